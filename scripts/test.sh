@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, and
+# the benchmarks once in a release build (run, not asserted).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+
+echo "== release build and benchmarks"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBRA_BUILD_TESTS=OFF
+cmake --build build/release
+for bench in build/release/bench/bench_*; do
+  "$bench" --benchmark_min_time=0.05
+done
+
+echo "== ThreadSanitizer: threaded tests"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRA_SANITIZE=thread \
+  -DLUMBRA_BUILD_BENCH=OFF
+cmake --build build/tsan --target test_threaded
+# ThreadSanitizer needs the address-space layout of a process without
+# randomisation on kernels with wide ASLR.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  setarch "$(uname -m)" -R ctest --test-dir build/tsan -L threaded --output-on-failure -j "$jobs"
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer: every test"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DLUMBRA_SANITIZE=address;undefined" \
+  -DLUMBRA_BUILD_BENCH=OFF
+cmake --build build/asan
+ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1" \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs"

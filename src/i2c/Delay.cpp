@@ -1,0 +1,131 @@
+#include "i2c/Delay.h"
+
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+
+#include <cerrno>
+#include <chrono>
+#include <pthread.h>
+#include <sched.h>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// The one counting loop, shared by the wait and the calibration so that the
+// calibration describes the wait. volatile keeps the optimiser from
+// shortening or removing it.
+__attribute__((noinline)) DWORD CountTo(DWORD limit)
+{
+    volatile DWORD i = 0;
+    while (i < limit)
+        i = i + 1;
+    return i;
+}
+
+// Real-time scheduling for the calling thread. Linux grants it to root or
+// with CAP_SYS_NICE only; a refusal is no error, the calibration then runs
+// at normal priority. Returns 0, or the error of another failure.
+int TryRealTime()
+{
+    sched_param param{};
+    param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+    const int err = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    return err == EPERM ? 0 : err;
+}
+
+struct Scheduling {
+    int policy = SCHED_OTHER;
+    sched_param param{};
+};
+
+void ShowMessage(const std::string& text)
+{
+    Ctx().Ui().MessageBox(text);
+}
+
+} // namespace
+
+CDelay::CDelay(DWORD us) : m_us(us)
+{
+    for (int run = 0; run < kMaxCalibrationRuns && m_loopsPerUs == 0.0; ++run)
+        Calibrate();
+    if (m_loopsPerUs == 0.0) {
+        m_loopsPerUs = kFallbackLoopsPerUs;
+        ShowMessage("CDelay::CDelay()->The delay loop could not be calibrated; delays now assume 5000 loops per "
+                    "microsecond and last at least as long as asked.");
+    }
+    SetLoops();
+}
+
+CDelay::CDelay(DWORD us, double loopsPerUs) : m_loopsPerUs(loopsPerUs), m_us(us)
+{
+    SetLoops();
+}
+
+void CDelay::SetLoops()
+{
+    const double loops = static_cast<double>(static_cast<unsigned long long>(m_us)) * m_loopsPerUs;
+    m_loops = loops >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<DWORD>(loops);
+}
+
+DWORD CDelay::Wait() const
+{
+    return CountTo(m_loops);
+}
+
+double CDelay::Calibrate()
+{
+    Start();
+    return m_loopsPerUs;
+}
+
+void CDelay::Start()
+{
+    Scheduling saved;
+    if (pthread_getschedparam(pthread_self(), &saved.policy, &saved.param) != 0) {
+        ShowMessage("CDelay::Start()->Failed to get priority class of process.");
+        return;
+    }
+    if (TryRealTime() != 0) {
+        ShowMessage("CDelay::Start()->Failed to set priority class of process to REALTIME_PRIORITY_CLASS.");
+        return;
+    }
+
+    Run run;
+    run.calibrationCount = m_calibrationCount;
+    try {
+        std::thread thread(do_delay_thread, &run);
+        thread.join();
+    } catch (const std::system_error& e) {
+        run.failure = std::string("CDelay::Start()->Failed to create the calibration thread: ") + e.what() + ".";
+    }
+
+    if (pthread_setschedparam(pthread_self(), saved.policy, &saved.param) != 0)
+        ShowMessage("CDelay::Start()->Failed to restore priority class of process.");
+    if (!run.failure.empty())
+        ShowMessage(run.failure);
+    m_loopsPerUs = run.loopsPerUs;
+}
+
+void do_delay_thread(CDelay::Run* run)
+{
+    Scheduling saved;
+    if (pthread_getschedparam(pthread_self(), &saved.policy, &saved.param) != 0
+        || TryRealTime() != 0) {
+        run->failure = "CDelay::Start()->Failed to set thread priority to THREAD_PRIORITY_TIME_CRITICAL.";
+        return;
+    }
+
+    IClock& clock = Ctx().Clock();
+    const IClock::time_point start = clock.Now();
+    CountTo(run->calibrationCount);
+    const IClock::time_point end = clock.Now();
+
+    const double elapsedUs = std::chrono::duration<double, std::micro>(end - start).count();
+    run->loopsPerUs = elapsedUs > 0.0 ? run->calibrationCount / elapsedUs : 0.0;
+
+    if (pthread_setschedparam(pthread_self(), saved.policy, &saved.param) != 0)
+        run->failure = "CDelay::Start()->Failed to restore thread priority.";
+}

@@ -1,0 +1,50 @@
+#pragma once
+// A busy-wait delay of a fixed number of microseconds, fine enough for the
+// few-microsecond half-bit times of the bus. At construction it measures how
+// many turns of its counting loop the processor makes per microsecond, in a
+// thread of its own at the highest priority the system grants, and turns the
+// delay into a loop count; a wait then counts to that number.
+#include "platform/WinTypes.h"
+
+#include <string>
+
+class CDelay {
+public:
+    static constexpr DWORD kCalibrationCount = 10'000'000;
+    // Bound on the calibration runs: a platform that never yields a rate
+    // gets the fallback rate, which no processor reaches, so delays are then
+    // at least as long as asked.
+    static constexpr int kMaxCalibrationRuns = 8;
+    static constexpr double kFallbackLoopsPerUs = 5000.0;
+
+    explicit CDelay(DWORD us);
+    // A delay on a rate measured before (no calibration run).
+    CDelay(DWORD us, double loopsPerUs);
+    virtual ~CDelay() = default;
+
+    DWORD Wait() const;
+    DWORD GetDelay() const { return m_us; }
+    DWORD GetLoopCount() const { return m_loops; }
+    double GetLoopsPerUs() const { return m_loopsPerUs; }
+
+    double Calibrate();
+    void Start();
+
+    // What one calibration thread run hands back.
+    struct Run {
+        DWORD calibrationCount = 0;
+        double loopsPerUs = 0.0;
+        std::string failure; // a message, or empty
+    };
+
+private:
+    void SetLoops();
+
+    double m_loopsPerUs = 0.0;
+    DWORD m_us = 0;
+    DWORD m_loops = 0;
+    DWORD m_calibrationCount = kCalibrationCount;
+};
+
+// The calibration thread's procedure.
+void do_delay_thread(CDelay::Run* run);

@@ -1,0 +1,594 @@
+#include "i2c/I2CBus.h"
+
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/ExitPath.h"
+#include "platform/PortIo.h"
+#include "platform/UiServices.h"
+#include "platform/UserException.h"
+#include "shell/ConfigTable.h"
+#include "vbi/Poller.h"
+
+#include <cstdio>
+
+namespace {
+
+// Port values. The data register drives SDA, the control register SCL; the
+// status register reads both lines back.
+constexpr BYTE kDataSdaLow = 0x80;
+constexpr BYTE kDataSdaReleased = 0x00;
+constexpr BYTE kControlSclReleased = 0x08;
+constexpr BYTE kControlSclLow = 0x00;
+constexpr BYTE kStatusSda = 0x80;
+constexpr BYTE kStatusScl = 0x08;
+
+// The four-channel decoder sits in the first video-decoder row as chip 10.
+constexpr int kFirstDecoderRow = 2;
+constexpr int kQuadDecoderChip = 10;
+constexpr DWORD kWriteSelectSub = 0xFE;
+constexpr DWORD kReadSelectSub = 0xFF;
+
+constexpr int kNoAck = -2; // SendByte: the acknowledge did not come
+
+struct ErrorText {
+    int code;
+    const char* shortText;
+    const char* longText;
+};
+constexpr ErrorText kErrorTexts[] = {
+    {CI2CBus::kWrDev, "WR-DEV", "NO ACKN: WR-DEV"},   {CI2CBus::kWrSub, "WR-SUB", "NO ACKN: WR-SUB"},
+    {CI2CBus::kWrData, "WR-DATA", "NO ACKN: WR-DATA"}, {CI2CBus::kRd1Dev, "RD1-DEV", "NO ACKN: RD1-DEV"},
+    {CI2CBus::kRd1Sub, "RD1-SUB", "NO ACKN: RD1-SUB"}, {CI2CBus::kRd2Dev, "RD2-DEV", "NO ACKN: RD2-DEV"},
+};
+
+// Decrements a nesting counter on every way out of a report.
+class CNestingExit {
+public:
+    explicit CNestingExit(std::atomic<int>& counter) : m_counter(counter) {}
+    // A nested report that ended the system has already set the counter to 0.
+    ~CNestingExit()
+    {
+        int value = m_counter.load();
+        while (value > 0 && !m_counter.compare_exchange_weak(value, value - 1)) {
+        }
+    }
+    CNestingExit(const CNestingExit&) = delete;
+    CNestingExit& operator=(const CNestingExit&) = delete;
+
+private:
+    std::atomic<int>& m_counter;
+};
+
+} // namespace
+
+// Holds the polling worker for the length of a transaction and lets it go on
+// every way out, exception or not.
+class CI2CBus::CPauseScope {
+public:
+    CPauseScope(CI2CBus& bus, bool pause) : m_bus(bus)
+    {
+        if (pause) {
+            m_bus.PausePoller();
+            m_paused = true;
+        }
+    }
+    ~CPauseScope()
+    {
+        if (m_paused)
+            m_bus.ResumePoller();
+    }
+    CPauseScope(const CPauseScope&) = delete;
+    CPauseScope& operator=(const CPauseScope&) = delete;
+
+private:
+    CI2CBus& m_bus;
+    bool m_paused = false;
+};
+
+CI2CBus::CI2CBus() : CI2CBus(0.0) {}
+
+CI2CBus::CI2CBus(double knownLoopsPerUs) : m_knownLoopsPerUs(knownLoopsPerUs)
+{
+    m_highDelay = MakeDelay(0);
+    m_lowDelay = MakeDelay(0);
+}
+
+CI2CBus::~CI2CBus() = default;
+
+std::unique_ptr<CDelay> CI2CBus::MakeDelay(DWORD us) const
+{
+    if (m_knownLoopsPerUs > 0.0)
+        return std::make_unique<CDelay>(us, m_knownLoopsPerUs);
+    return std::make_unique<CDelay>(us);
+}
+
+// ---------------------------------------------------------------- settings
+
+void CI2CBus::SetLowDelay(DWORD us)
+{
+    auto delay = MakeDelay(us);
+    std::lock_guard lock(m_wire);
+    m_lowDelay = std::move(delay);
+}
+
+void CI2CBus::SetHighDelay(DWORD us)
+{
+    auto delay = MakeDelay(us);
+    std::lock_guard lock(m_wire);
+    m_highDelay = std::move(delay);
+}
+
+DWORD CI2CBus::GetLowDelay() const
+{
+    std::lock_guard lock(m_wire);
+    return m_lowDelay->GetDelay();
+}
+
+DWORD CI2CBus::GetHighDelay() const
+{
+    std::lock_guard lock(m_wire);
+    return m_highDelay->GetDelay();
+}
+
+double CI2CBus::GetLowLoopsPerUs() const
+{
+    std::lock_guard lock(m_wire);
+    return m_lowDelay->GetLoopsPerUs();
+}
+
+double CI2CBus::GetHighLoopsPerUs() const
+{
+    std::lock_guard lock(m_wire);
+    return m_highDelay->GetLoopsPerUs();
+}
+
+// ------------------------------------------------------------ port access
+
+void CI2CBus::WritePort(WORD port, BYTE value)
+{
+    if (!m_noHardware)
+        DlPortWritePortUchar(port, value);
+}
+
+BYTE CI2CBus::ReadPort(WORD port)
+{
+    return m_noHardware ? 0 : DlPortReadPortUchar(port);
+}
+
+void CI2CBus::SdaRelease() { WritePort(kLptData, kDataSdaReleased); }
+void CI2CBus::SdaLow() { WritePort(kLptData, kDataSdaLow); }
+void CI2CBus::SclRelease() { WritePort(kLptControl, kControlSclReleased); }
+void CI2CBus::SclLow() { WritePort(kLptControl, kControlSclLow); }
+
+void CI2CBus::PulseControlLine(int line)
+{
+    static constexpr BYTE kPulse[] = {0x09, 0x0A, 0x0C};
+    std::lock_guard lock(m_wire);
+    if (line >= 0 && line < 3)
+        DlPortWritePortUchar(kLptControl, kPulse[line]);
+    DlPortWritePortUchar(kLptControl, kControlSclReleased);
+}
+
+// ------------------------------------------------------------- primitives
+
+// START: SDA falls while SCL is high. Both lines are first brought high, so
+// the same sequence also makes a repeated START in the middle of a message.
+void CI2CBus::Start()
+{
+    L();
+    SdaRelease();
+    L();
+    SclRelease();
+    L();
+    SdaLow();
+    L();
+    SclLow();
+    L();
+}
+
+// STOP: SDA rises while SCL is high. SDA is taken low while SCL is low so the
+// rise is the only change with SCL high. A slave may still stretch here.
+void CI2CBus::Stop()
+{
+    H();
+    SclLow();
+    L();
+    SdaLow();
+    L();
+    SclRelease();
+    WaitForScl();
+    L();
+    SdaRelease();
+    L();
+}
+
+// A data bit is set while SCL is low and read by the slave while SCL is high.
+// Slaves stretch the clock only at the first bit of a byte.
+void CI2CBus::WriteBit(int bit, int index)
+{
+    if (bit)
+        SdaRelease();
+    else
+        SdaLow();
+    L();
+    SclRelease();
+    if (index == 0)
+        WaitForScl();
+    H();
+    SclLow();
+    L();
+}
+
+// The slave sets the bit while SCL is low; it is read while SCL is high.
+int CI2CBus::ReadBit(int index)
+{
+    L();
+    SclLow();
+    H();
+    SclRelease();
+    if (index == 0)
+        WaitForScl();
+    H();
+    const BYTE status = ReadPort(kLptStatus);
+    SclLow();
+    L();
+    return (status & kStatusSda) ? 1 : 0;
+}
+
+// Eight bits, most significant first, then SDA is released for the slave's
+// acknowledge on the ninth clock. A missing acknowledge ends the message.
+int CI2CBus::SendByte(BYTE value)
+{
+    for (int index = 0; index < 8; ++index)
+        WriteBit((value >> (7 - index)) & 1, index);
+    H();
+    SdaRelease();
+    H();
+    int nack = ReadBit(8);
+    if (!m_checkAck)
+        nack = 0;
+    if (nack) {
+        Stop();
+        return kNoAck;
+    }
+    return 0;
+}
+
+BYTE CI2CBus::ReadByte()
+{
+    unsigned value = 0;
+    for (int index = 0; index < 8; ++index)
+        value = (value << 1) | static_cast<unsigned>(ReadBit(index));
+    return static_cast<BYTE>(value);
+}
+
+void CI2CBus::SendAck()
+{
+    WriteBit(0, 8);
+    SdaRelease();
+}
+
+void CI2CBus::SendNack()
+{
+    WriteBit(1, 8);
+}
+
+// A slave may hold SCL low after the master released it. Wait on the clock
+// for at most the stretch time-out; the deadline is taken only once SCL is
+// seen low, so a free clock costs one status read.
+void CI2CBus::WaitForScl()
+{
+    if (ReadPort(kLptStatus) & kStatusScl)
+        return;
+    IClock& clock = Ctx().Clock();
+    const IClock::time_point deadline = clock.Now() + kClockStretchTimeout;
+    while (!(ReadPort(kLptStatus) & kStatusScl)) {
+        if (clock.Now() >= deadline) {
+            OnClockStuckLow();
+            throw CUserException(m_lastError);
+        }
+    }
+}
+
+int CI2CBus::OnClockStuckLow()
+{
+    IUiServices& ui = Ctx().Ui();
+    if (!ui.IsUiThread()) {
+        // Not a thread for windows: the prompt is shown by the user interface
+        // and this transaction fails as after Continue.
+        ui.PostToUiThread([this] { ShowClockStuckPrompt(); });
+        return kReportContinue;
+    }
+    return ShowClockStuckPrompt();
+}
+
+int CI2CBus::ShowClockStuckPrompt()
+{
+    if (++m_stuckNesting > 1) {
+        m_stuckNesting = 0;
+        Ctx().Exit().Shutdown(0);
+    }
+    CNestingExit nesting(m_stuckNesting);
+    const int result = Ctx().Ui().I2CErrorReport(kClockStuckText, false, {});
+    if (result == kExitProgram)
+        Ctx().Exit().Shutdown(0);
+    return result;
+}
+
+// ---------------------------------------------------------- transactions
+
+[[noreturn]] void CI2CBus::Fail(int code)
+{
+    SetLastError(code);
+    throw CUserException(code);
+}
+
+void CI2CBus::SendOrFail(BYTE value, int code)
+{
+    if (SendByte(value) != 0)
+        Fail(code); // SendByte has already put STOP on the bus
+}
+
+template <typename Body>
+int CI2CBus::Transaction(bool pausePoller, Body body)
+{
+    CPauseScope pause(*this, pausePoller);
+    std::lock_guard lock(m_wire);
+    body();
+    return 0;
+}
+
+void CI2CBus::GetPassCount(BYTE dev, int& count) const
+{
+    const CConfigTable* config = Ctx().ConfigTable();
+    count = config && (config->GetI2CAddress(kFirstDecoderRow) & 0xFF) == dev
+                    && config->GetChipNumber(kFirstDecoderRow) == kQuadDecoderChip
+                ? 2
+                : 1;
+}
+
+bool CI2CBus::PreparePageSelect(int passCount, int pass, DWORD& sub, BYTE& data, bool read) const
+{
+    if (passCount != 2 || pass != 0 || sub == kWriteSelectSub || sub == kReadSelectSub)
+        return false;
+    sub = read ? kReadSelectSub : kWriteSelectSub;
+    data = static_cast<BYTE>(read ? m_readChannelMask.load() : m_writeChannelMask.load());
+    return true;
+}
+
+// Runs the caller's message once, or on the four-channel decoder first the
+// channel select (a write, inside the transaction's own pause) and then the
+// message. A caller addressing the select registers itself gets no select.
+template <typename Body>
+void CI2CBus::ForEachPass(BYTE dev, DWORD sub, bool read, Body body)
+{
+    int passes = 1;
+    GetPassCount(dev, passes);
+    for (int pass = 0; pass < passes; ++pass) {
+        if (passes == 2 && pass == 0) {
+            DWORD selectSub = sub;
+            BYTE mask = 0;
+            if (PreparePageSelect(passes, pass, selectSub, mask, read))
+                WriteMessage(dev, selectSub, &mask, 1, nullptr);
+            continue;
+        }
+        body();
+    }
+}
+
+void CI2CBus::WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WORD* written)
+{
+    Start();
+    SendOrFail(dev, kWrDev);
+    if (sub != kNoSubAddress)
+        SendOrFail(static_cast<BYTE>(sub), kWrSub);
+    for (int i = 0; i < count; ++i) {
+        SendOrFail(data[i], kWrData);
+        if (written)
+            ++*written;
+    }
+    Stop();
+}
+
+void CI2CBus::ReadMessage(BYTE dev, DWORD sub, BYTE* out, int count, bool repeatedStart, WORD* read)
+{
+    if (sub != kNoSubAddress) {
+        Start();
+        SendOrFail(dev, kRd1Dev);
+        SendOrFail(static_cast<BYTE>(sub), kRd1Sub);
+        if (!repeatedStart)
+            Stop();
+    }
+    Start();
+    SendOrFail(static_cast<BYTE>(dev + 1), kRd2Dev);
+    for (int i = 0; i < count; ++i) {
+        out[i] = ReadByte();
+        if (read)
+            ++*read;
+        if (i + 1 < count)
+            SendAck();
+        else
+            SendNack();
+    }
+    Stop();
+}
+
+namespace {
+// The next sub-address of a byte-by-byte run. "No sub-address" stays so: it
+// must not turn into sub-address 0.
+DWORD NextSub(DWORD sub, bool increment)
+{
+    return increment && sub != CI2CBus::kNoSubAddress ? sub + 1 : sub;
+}
+} // namespace
+
+int CI2CBus::WriteReg(BYTE dev, DWORD sub, BYTE data, bool pausePoller)
+{
+    return Transaction(pausePoller, [&] { ForEachPass(dev, sub, false, [&] { WriteMessage(dev, sub, &data, 1, nullptr); }); });
+}
+
+int CI2CBus::WriteBlock(BYTE dev, DWORD sub, const BYTE* data, int count, bool burst, bool pausePoller,
+                        bool incrementSub)
+{
+    count = count < 0 ? 0 : count;
+    return Transaction(pausePoller, [&] {
+        if (burst) {
+            ForEachPass(dev, sub, false, [&] { WriteMessage(dev, sub, data, count, nullptr); });
+            return;
+        }
+        DWORD at = sub;
+        for (int i = 0; i < count; ++i, at = NextSub(at, incrementSub))
+            WriteReg(dev, at, data[i], false);
+    });
+}
+
+int CI2CBus::WriteBlockCounted(BYTE dev, DWORD sub, const BYTE* data, int count, bool burst, WORD* written,
+                               bool pausePoller)
+{
+    *written = 0;
+    count = count < 0 ? 0 : count;
+    const DWORD first = sub & 0xFF; // the counted forms always send a sub-address byte
+    return Transaction(pausePoller, [&] {
+        if (burst) {
+            ForEachPass(dev, first, false, [&] { WriteMessage(dev, first, data, count, written); });
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            WriteReg(dev, (first + i) & 0xFF, data[i], false);
+            ++*written;
+        }
+    });
+}
+
+int CI2CBus::ReadReg(BYTE dev, DWORD sub, BYTE* out, bool pausePoller, bool repeatedStart)
+{
+    return Transaction(pausePoller, [&] {
+        ForEachPass(dev, sub, true, [&] {
+            BYTE value = 0;
+            ReadMessage(dev, sub, &value, 1, repeatedStart, nullptr);
+            *out = value; // untouched when the read failed
+        });
+    });
+}
+
+int CI2CBus::ReadBlock(BYTE dev, DWORD sub, BYTE* out, int count, bool burst, bool pausePoller, bool incrementSub,
+                       bool repeatedStart)
+{
+    if (count <= 0)
+        return 0; // nothing to read: no buffer touched, nothing on the bus
+    return Transaction(pausePoller, [&] {
+        if (burst) {
+            ForEachPass(dev, sub, true, [&] { ReadMessage(dev, sub, out, count, repeatedStart, nullptr); });
+            return;
+        }
+        DWORD at = sub;
+        for (int i = 0; i < count; ++i, at = NextSub(at, incrementSub))
+            ReadReg(dev, at, &out[i], false, repeatedStart);
+    });
+}
+
+int CI2CBus::ReadBlockCounted(BYTE dev, DWORD sub, BYTE* out, int count, bool burst, WORD* read, bool pausePoller,
+                              bool repeatedStart)
+{
+    *read = 0;
+    if (count <= 0)
+        return 0;
+    const DWORD first = sub & 0xFF;
+    return Transaction(pausePoller, [&] {
+        if (burst) {
+            ForEachPass(dev, first, true, [&] { ReadMessage(dev, first, out, count, repeatedStart, read); });
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            ReadReg(dev, (first + i) & 0xFF, &out[i], false, repeatedStart);
+            ++*read;
+        }
+    });
+}
+
+// ------------------------------------------------------ pause handshake
+
+void CI2CBus::PausePoller()
+{
+    CDatasetPoller* poller = m_poller;
+    if (!poller || !poller->IsRunning() || poller->IsOnWorkerThread())
+        return; // a worker never waits for itself
+    {
+        std::lock_guard lock(m_pauseMutex);
+        if (m_pauseDepth++ == 0)
+            poller->HoldPolling(true);
+    }
+    IClock& clock = Ctx().Clock();
+    const IClock::time_point deadline = clock.Now() + kPauseTimeout;
+    while (!poller->IsPollingIdle() && poller->IsRunning()) {
+        if (clock.Now() >= deadline) {
+            ResumePoller();
+            Ctx().Ui().MessageBox("CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms.",
+                                  MsgIcon::Stop);
+            throw CUserException(m_lastError);
+        }
+    }
+}
+
+void CI2CBus::ResumePoller()
+{
+    CDatasetPoller* poller = m_poller;
+    if (!poller || poller->IsOnWorkerThread())
+        return;
+    std::lock_guard lock(m_pauseMutex);
+    if (m_pauseDepth > 0 && --m_pauseDepth == 0)
+        poller->HoldPolling(false);
+}
+
+// --------------------------------------------------------- error reports
+
+void CI2CBus::GetErrorText(std::string& out, BYTE, DWORD, int err, bool shortForm)
+{
+    for (const ErrorText& entry : kErrorTexts) {
+        if (entry.code == err) {
+            out = shortForm ? entry.shortText : entry.longText;
+            return;
+        }
+    }
+    out = shortForm ? "UNKNOWN" : "UNKNOWN ERROR";
+}
+
+int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
+{
+    IUiServices& ui = Ctx().Ui();
+    if (!ui.IsUiThread()) {
+        // Shown by the user interface; this thread goes on at once.
+        if (m_reportErrors && err < 0)
+            ui.PostToUiThread([=, this] { ShowErrorReport(isWrite, dev, sub, data, err); });
+        return 0;
+    }
+    return ShowErrorReport(isWrite, dev, sub, data, err);
+}
+
+int CI2CBus::ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
+{
+    if (++m_reportNesting > 1) {
+        // A report asked for while one is open: the system ends.
+        m_reportNesting = 0;
+        Ctx().Exit().Shutdown(0);
+    }
+    CNestingExit nesting(m_reportNesting);
+    if (!m_reportErrors || err >= 0)
+        return 0;
+
+    char head[96];
+    if (isWrite)
+        std::snprintf(head, sizeof head, "Write, Dev=0x%2.2X, Addr=0x%2.2X, Data=0x%2.2X - ", dev, sub, data);
+    else
+        std::snprintf(head, sizeof head, "Read,  Dev=0x%2.2X, Addr=0x%2.2X, Data=??\t - ", dev, sub);
+    std::string errorText;
+    GetErrorText(errorText, dev, sub, err, false);
+
+    const int result = Ctx().Ui().I2CErrorReport(head + errorText, true, [this] {
+        SetCheckAck(false);
+        SetReportErrors(false);
+    });
+    if (result == kExitProgram)
+        Ctx().Exit().Shutdown(0);
+    return result;
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The one I2C master of the system. It drives SDA and SCL one line change at
+// a time through the parallel port's data register (SDA), control register
+// (SCL) and status register (both levels), with busy-wait delays between the
+// changes, and offers the six transactions every register access ends in.
+//
+// A missing acknowledge stores a negative result code and raises
+// CUserException; a transaction may first pause the polling worker, and on
+// the four-channel decoder every transfer is preceded by a channel select.
+// One mutex is held for each transaction, so two threads never interleave on
+// the wire.
+#include "i2c/Delay.h"
+#include "platform/WinTypes.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class CDatasetPoller;
+
+class CI2CBus {
+public:
+    static constexpr DWORD kNoSubAddress = 0xFFFFFFFF;
+
+    // Result codes; 0 is success.
+    static constexpr int kWrDev = -3;
+    static constexpr int kWrSub = -5;
+    static constexpr int kWrData = -9;
+    static constexpr int kRd1Dev = -17;
+    static constexpr int kRd1Sub = -33;
+    static constexpr int kRd2Dev = -65;
+
+    static constexpr std::chrono::milliseconds kClockStretchTimeout{3000};
+    static constexpr std::chrono::milliseconds kPauseTimeout{3000};
+
+    static constexpr const char* kClockStuckText =
+        "Timed out - I2C clock is stuck low.  Make sure that the EVM is powered on (or cycle power).  "
+        "Then, click Continue.";
+
+    // Port access off, acknowledge checking and error reports on, both phase
+    // delays 0 us, each calibrated.
+    CI2CBus();
+    // The same on a loop rate measured before: no calibration run, for the
+    // phase delays made now and later.
+    explicit CI2CBus(double knownLoopsPerUs);
+    ~CI2CBus();
+    CI2CBus(const CI2CBus&) = delete;
+    CI2CBus& operator=(const CI2CBus&) = delete;
+
+    // Transactions: all return 0 or raise CUserException after storing the code.
+    int WriteReg(BYTE dev, DWORD sub, BYTE data, bool pausePoller);
+    int WriteBlock(BYTE dev, DWORD sub, const BYTE* data, int count, bool burst, bool pausePoller,
+                   bool incrementSub);
+    int WriteBlockCounted(BYTE dev, DWORD sub, const BYTE* data, int count, bool burst, WORD* written,
+                          bool pausePoller);
+    int ReadReg(BYTE dev, DWORD sub, BYTE* out, bool pausePoller, bool repeatedStart);
+    int ReadBlock(BYTE dev, DWORD sub, BYTE* out, int count, bool burst, bool pausePoller, bool incrementSub,
+                  bool repeatedStart);
+    int ReadBlockCounted(BYTE dev, DWORD sub, BYTE* out, int count, bool burst, WORD* read, bool pausePoller,
+                         bool repeatedStart);
+
+    void SetCheckAck(bool on) { m_checkAck = on; }
+    bool GetCheckAck() const { return m_checkAck; }
+    void SetReportErrors(bool on) { m_reportErrors = on; }
+    bool GetReportErrors() const { return m_reportErrors; }
+    void SetNoHardware(bool on) { m_noHardware = on; }
+    bool GetNoHardware() const { return m_noHardware; }
+    void SetLastError(int code) { m_lastError = code; }
+    int GetLastError() const { return m_lastError; }
+
+    // Replace a phase delay by a newly calibrated one of that many microseconds.
+    void SetLowDelay(DWORD us);
+    void SetHighDelay(DWORD us);
+    DWORD GetLowDelay() const;
+    DWORD GetHighDelay() const;
+    double GetLowLoopsPerUs() const;
+    double GetHighLoopsPerUs() const;
+
+    // Program-wide channel-select bytes of the four-channel decoder (the low
+    // byte is sent).
+    void SetWriteChannelMask(DWORD mask) { m_writeChannelMask = mask; }
+    DWORD GetWriteChannelMask() const { return m_writeChannelMask; }
+    void SetReadChannelMask(DWORD mask) { m_readChannelMask = mask; }
+    DWORD GetReadChannelMask() const { return m_readChannelMask; }
+
+    void AttachPoller(CDatasetPoller* poller) { m_poller = poller; }
+    CDatasetPoller* GetPoller() const { return m_poller; }
+    void PausePoller();
+    void ResumePoller();
+
+    // One pulse on extra control line 0, 1 or 2 of the module, with SCL left
+    // released; written to the port whatever the no-hardware flag says.
+    void PulseControlLine(int line);
+
+    // 2 when dev is the four-channel decoder (the first video-decoder row of
+    // the configuration, chip 10), else 1.
+    void GetPassCount(BYTE dev, int& count) const;
+    // Turns pass 0 of a two-pass transaction into the channel-select write:
+    // sub-address 0xFE and the write mask, or 0xFF and the read mask for a
+    // read. Returns true when it did.
+    bool PreparePageSelect(int passCount, int pass, DWORD& sub, BYTE& data, bool read) const;
+
+    // Shows the I2C Error Report for a failed transaction (nothing when error
+    // reports are off or err is not negative) and returns its result, or 0.
+    int ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err);
+    static void GetErrorText(std::string& out, BYTE dev, DWORD sub, int err, bool shortForm);
+
+private:
+    class CPauseScope;
+    template <typename Body>
+    int Transaction(bool pausePoller, Body body);
+    template <typename Body>
+    void ForEachPass(BYTE dev, DWORD sub, bool read, Body body);
+
+    void WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WORD* written);
+    void ReadMessage(BYTE dev, DWORD sub, BYTE* out, int count, bool repeatedStart, WORD* read);
+    void SendOrFail(BYTE value, int code);
+    [[noreturn]] void Fail(int code);
+
+    // Bus primitives.
+    void Start();
+    void Stop();
+    void WriteBit(int bit, int index);
+    int ReadBit(int index);
+    int SendByte(BYTE value);
+    BYTE ReadByte();
+    void SendAck();
+    void SendNack();
+    void WaitForScl();
+    int OnClockStuckLow();
+    int ShowClockStuckPrompt();
+    int ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err);
+
+    void WritePort(WORD port, BYTE value);
+    BYTE ReadPort(WORD port);
+    void SdaRelease();
+    void SdaLow();
+    void SclRelease();
+    void SclLow();
+    void L() { m_lowDelay->Wait(); }
+    void H() { m_highDelay->Wait(); }
+    std::unique_ptr<CDelay> MakeDelay(DWORD us) const;
+
+    std::atomic<bool> m_checkAck{true};
+    std::atomic<bool> m_reportErrors{true};
+    std::atomic<bool> m_noHardware{true};
+    std::atomic<int> m_lastError{0};
+    std::unique_ptr<CDelay> m_highDelay;
+    std::unique_ptr<CDelay> m_lowDelay;
+    std::atomic<CDatasetPoller*> m_poller{nullptr};
+
+    double m_knownLoopsPerUs = 0.0; // 0: calibrate every new delay
+    std::atomic<DWORD> m_writeChannelMask{1};
+    std::atomic<DWORD> m_readChannelMask{1};
+    std::atomic<int> m_reportNesting{0};
+    std::atomic<int> m_stuckNesting{0};
+    std::mutex m_pauseMutex;
+    int m_pauseDepth = 0;
+    mutable std::recursive_mutex m_wire;
+};

@@ -1,0 +1,51 @@
+// Lumbra Workbench: bring-up and evaluation of video chips on evaluation
+// modules driven over an I2C bus on the parallel port.
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/ExitPath.h"
+#include "platform/PortChoice.h"
+#include "platform/QtUiServices.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Brelvik");
+    QApplication::setApplicationName("Lumbra");
+
+    CSteadyClock clock;
+    CQtUiServices ui;
+    CSettings settings;
+    CExitPath exitPath;
+    CAppContext context;
+    context.SetClock(&clock);
+    context.SetUi(&ui);
+    context.SetSettings(&settings);
+    context.SetExit(&exitPath);
+    context.Install();
+
+    // The port back-end is chosen once, here; a choice that cannot be used
+    // ends the program with the reason.
+    CPortChoice port;
+    try {
+        port = ChoosePortBackend(std::getenv("LUMBRA_PORT"), clock, std::getenv("LUMBRA_SIM_VCD"));
+    } catch (const CPortChoiceError& e) {
+        std::fprintf(stderr, "lumbra: %s\n", e.what());
+        QMessageBox::critical(nullptr, "Lumbra", QString::fromStdString(e.what()));
+        return 1;
+    }
+    context.SetPort(port.port.get());
+
+    CI2CBus bus;
+    context.SetBus(&bus);
+
+    std::printf("Lumbra Workbench 5.00g: I2C bus on the %s; delay loop %.1f loops per microsecond.\n",
+                port.port->Describe(), bus.GetLowLoopsPerUs());
+    return 0;
+}

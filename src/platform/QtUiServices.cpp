@@ -1,0 +1,141 @@
+#include "platform/QtUiServices.h"
+
+#include "platform/AppContext.h"
+#include "platform/ExitPath.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+const char* const kCaption = "Lumbra";
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Stop: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Modals cannot be shown from another thread: they are handed to the user
+// interface and the caller goes on with the given answer. An Exit Program
+// chosen there still ends the system.
+template <typename Show>
+int ShowLaterFromUiThread(IUiServices& ui, Show show, int answerNow)
+{
+    ui.PostToUiThread([show] {
+        if (show() == kExitProgram)
+            Ctx().Exit().Shutdown(0);
+    });
+    return answerNow;
+}
+
+} // namespace
+
+MsgResult CQtUiServices::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons)
+{
+    if (!qApp) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return MsgResult::Ok;
+    }
+    if (!IsUiThread()) {
+        PostToUiThread([this, text, icon, buttons] { MessageBox(text, icon, buttons); });
+        return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+    }
+    QMessageBox box(ToQtIcon(icon), kCaption, QString::fromStdString(text));
+    switch (buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    default: return MsgResult::Ok;
+    }
+}
+
+int CQtUiServices::I2CErrorReport(const std::string& text, bool showIgnoreBox,
+                                  const std::function<void()>& onIgnoreAck)
+{
+    if (!IsUiThread()) {
+        return ShowLaterFromUiThread(
+            *this, [this, text, showIgnoreBox, onIgnoreAck] { return I2CErrorReport(text, showIgnoreBox, onIgnoreAck); },
+            kReportContinue);
+    }
+    QMessageBox box(QMessageBox::NoIcon, "I2C Error Report", QString::fromStdString(text));
+    QPushButton* cont = box.addButton("&Continue", QMessageBox::RejectRole);
+    QPushButton* exitButton = box.addButton("E&xit Program", QMessageBox::DestructiveRole);
+    box.setEscapeButton(cont);
+    box.setDefaultButton(cont);
+    if (showIgnoreBox) {
+        auto* ignore = new QCheckBox("Ignore I2C Acknowledge Errors");
+        box.setCheckBox(ignore);
+        QObject::connect(ignore, &QCheckBox::toggled, [onIgnoreAck](bool on) {
+            if (on && onIgnoreAck)
+                onIgnoreAck();
+        });
+    }
+    box.exec();
+    return box.clickedButton() == exitButton ? kExitProgram : kReportContinue;
+}
+
+int CQtUiServices::Prompt(const std::string& text, int buttonMask)
+{
+    if (!IsUiThread()) {
+        return ShowLaterFromUiThread(
+            *this, [this, text, buttonMask] { return Prompt(text, buttonMask); }, kPromptAbort);
+    }
+    QMessageBox box(QMessageBox::NoIcon, kCaption, QString::fromStdString(text));
+    QPushButton* abort = box.addButton("&Abort", QMessageBox::RejectRole);
+    QPushButton* cont = box.addButton("&Continue", QMessageBox::AcceptRole);
+    QPushButton* exitButton = box.addButton("E&xit Program", QMessageBox::DestructiveRole);
+    cont->setEnabled((buttonMask & 1) != 0);
+    abort->setEnabled((buttonMask & 2) != 0);
+    exitButton->setEnabled((buttonMask & 4) != 0);
+    box.setEscapeButton(abort);
+    box.exec();
+    if (box.clickedButton() == cont)
+        return kPromptContinue;
+    if (box.clickedButton() == exitButton)
+        return kExitProgram;
+    return kPromptAbort;
+}
+
+void CQtUiServices::BeginWaitCursor()
+{
+    if (qApp && IsUiThread())
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CQtUiServices::EndWaitCursor()
+{
+    if (qApp && IsUiThread())
+        QApplication::restoreOverrideCursor();
+}
+
+bool CQtUiServices::IsUiThread() const
+{
+    return qApp && QThread::currentThread() == qApp->thread();
+}
+
+void CQtUiServices::PostToUiThread(std::function<void()> work)
+{
+    if (!qApp)
+        return work();
+    QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+}

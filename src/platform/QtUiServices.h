@@ -1,0 +1,15 @@
+#pragma once
+// The user-interface services of the running program, on Qt widgets.
+#include "platform/UiServices.h"
+
+class CQtUiServices final : public IUiServices {
+public:
+    MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons) override;
+    int I2CErrorReport(const std::string& text, bool showIgnoreBox,
+                       const std::function<void()>& onIgnoreAck) override;
+    int Prompt(const std::string& text, int buttonMask) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    bool IsUiThread() const override;
+    void PostToUiThread(std::function<void()> work) override;
+};

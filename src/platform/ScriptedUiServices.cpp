@@ -1,0 +1,149 @@
+#include "platform/ScriptedUiServices.h"
+
+namespace {
+const char* KindName(CScriptedUiServices::Kind kind)
+{
+    switch (kind) {
+    case CScriptedUiServices::Kind::Message: return "message box";
+    case CScriptedUiServices::Kind::ErrorReport: return "I2C error report";
+    case CScriptedUiServices::Kind::Prompt: return "prompt";
+    }
+    return "modal";
+}
+} // namespace
+
+CScriptedUiServices::CScriptedUiServices() : m_uiThread(std::this_thread::get_id()) {}
+
+void CScriptedUiServices::AnswerMessage(MsgResult result)
+{
+    std::lock_guard lock(m_mutex);
+    m_answers.push_back({Kind::Message, static_cast<int>(result), false, {}});
+}
+
+void CScriptedUiServices::AnswerErrorReport(int result, bool tickIgnore, std::function<void()> during)
+{
+    std::lock_guard lock(m_mutex);
+    m_answers.push_back({Kind::ErrorReport, result, tickIgnore, std::move(during)});
+}
+
+void CScriptedUiServices::AnswerPrompt(int result)
+{
+    std::lock_guard lock(m_mutex);
+    m_answers.push_back({Kind::Prompt, result, false, {}});
+}
+
+CScriptedUiServices::Answer CScriptedUiServices::Take(const Shown& shown)
+{
+    std::lock_guard lock(m_mutex);
+    m_shown.push_back(shown);
+    if (m_answers.empty() || m_answers.front().kind != shown.kind) {
+        std::string what = std::string("unscripted ") + KindName(shown.kind) + ": " + shown.text;
+        if (!m_answers.empty())
+            what += std::string(" (the script expected a ") + KindName(m_answers.front().kind) + ")";
+        m_unscripted.push_back(what);
+        throw CUnscriptedModal(what);
+    }
+    Answer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+MsgResult CScriptedUiServices::MessageBox(const std::string& text, MsgIcon icon, MsgButtons)
+{
+    return static_cast<MsgResult>(Take({Kind::Message, text, icon, false, 0}).result);
+}
+
+int CScriptedUiServices::I2CErrorReport(const std::string& text, bool showIgnoreBox,
+                                        const std::function<void()>& onIgnoreAck)
+{
+    const Answer answer = Take({Kind::ErrorReport, text, MsgIcon::None, showIgnoreBox, 0});
+    if (answer.tickIgnore && showIgnoreBox && onIgnoreAck)
+        onIgnoreAck();
+    if (answer.during)
+        answer.during();
+    return answer.result;
+}
+
+int CScriptedUiServices::Prompt(const std::string& text, int buttonMask)
+{
+    return Take({Kind::Prompt, text, MsgIcon::None, false, buttonMask}).result;
+}
+
+void CScriptedUiServices::BeginWaitCursor()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_waitCursor;
+}
+
+void CScriptedUiServices::EndWaitCursor()
+{
+    std::lock_guard lock(m_mutex);
+    --m_waitCursor;
+}
+
+bool CScriptedUiServices::IsUiThread() const
+{
+    return std::this_thread::get_id() == m_uiThread;
+}
+
+void CScriptedUiServices::PostToUiThread(std::function<void()> work)
+{
+    std::lock_guard lock(m_mutex);
+    m_posted.push_back(std::move(work));
+}
+
+int CScriptedUiServices::RunPosted()
+{
+    int ran = 0;
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_posted.empty())
+                return ran;
+            work = std::move(m_posted.front());
+            m_posted.pop_front();
+        }
+        work();
+        ++ran;
+    }
+}
+
+std::size_t CScriptedUiServices::PostedCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_posted.size();
+}
+
+std::vector<CScriptedUiServices::Shown> CScriptedUiServices::ShownSoFar() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_shown;
+}
+
+std::vector<std::string> CScriptedUiServices::TextsSoFar() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> texts;
+    for (const Shown& s : m_shown)
+        texts.push_back(s.text);
+    return texts;
+}
+
+std::size_t CScriptedUiServices::PendingAnswers() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_answers.size();
+}
+
+std::vector<std::string> CScriptedUiServices::Unscripted() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unscripted;
+}
+
+int CScriptedUiServices::WaitCursorDepth() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_waitCursor;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The test stand-in for the user: every text shown is recorded, every modal
+// question is answered from a queue the test filled beforehand. A modal that
+// nobody scripted is recorded and raises CUnscriptedModal instead of hanging.
+#include "platform/UiServices.h"
+
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+class CUnscriptedModal : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+class CScriptedUiServices final : public IUiServices {
+public:
+    enum class Kind { Message, ErrorReport, Prompt };
+
+    struct Shown {
+        Kind kind;
+        std::string text;
+        MsgIcon icon = MsgIcon::None;      // messages
+        bool showIgnoreBox = false;        // error reports
+        int buttonMask = 0;                // prompts
+    };
+
+    CScriptedUiServices();
+
+    void AnswerMessage(MsgResult result = MsgResult::Ok);
+    // `during` runs while the report is open, before it returns.
+    void AnswerErrorReport(int result, bool tickIgnore = false, std::function<void()> during = {});
+    void AnswerPrompt(int result);
+
+    std::vector<Shown> ShownSoFar() const;
+    std::vector<std::string> TextsSoFar() const;
+    std::size_t PendingAnswers() const;
+    // Texts of modals that came without an answer in the queue.
+    std::vector<std::string> Unscripted() const;
+    int WaitCursorDepth() const;
+
+    // Runs what other threads posted, on the calling thread; returns how many.
+    int RunPosted();
+    std::size_t PostedCount() const;
+
+    MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons) override;
+    int I2CErrorReport(const std::string& text, bool showIgnoreBox,
+                       const std::function<void()>& onIgnoreAck) override;
+    int Prompt(const std::string& text, int buttonMask) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    bool IsUiThread() const override;
+    void PostToUiThread(std::function<void()> work) override;
+
+private:
+    struct Answer {
+        Kind kind;
+        int result;
+        bool tickIgnore;
+        std::function<void()> during;
+    };
+    Answer Take(const Shown& shown);
+
+    mutable std::mutex m_mutex;
+    std::deque<Answer> m_answers;
+    std::vector<Shown> m_shown;
+    std::vector<std::string> m_unscripted;
+    std::deque<std::function<void()>> m_posted;
+    int m_waitCursor = 0;
+    std::thread::id m_uiThread;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Everything the system asks of the user goes through here: message boxes,
+// the I2C error report, the three-button prompt of command files, the wait
+// cursor. The program shows real dialogs; tests answer from a script.
+#include <functional>
+#include <string>
+
+enum class MsgIcon { None, Information, Exclamation, Stop, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+// Results of the I2C error report and of the prompt.
+constexpr int kPromptContinue = 1;
+constexpr int kPromptAbort = 2;
+constexpr int kReportContinue = 2;
+constexpr int kExitProgram = 4;
+
+class IUiServices {
+public:
+    virtual ~IUiServices() = default;
+
+    virtual MsgResult MessageBox(const std::string& text, MsgIcon icon = MsgIcon::None,
+                                 MsgButtons buttons = MsgButtons::Ok) = 0;
+
+    // The I2C Error Report, modal. Returns kReportContinue or kExitProgram.
+    // onIgnoreAck runs the moment the "Ignore I2C Acknowledge Errors" box
+    // becomes ticked; the box is hidden when showIgnoreBox is false.
+    virtual int I2CErrorReport(const std::string& text, bool showIgnoreBox,
+                               const std::function<void()>& onIgnoreAck) = 0;
+
+    // Abort / Continue / Exit Program. buttonMask bit 0 enables Continue,
+    // bit 1 Abort, bit 2 Exit Program. Returns kPromptContinue, kPromptAbort
+    // or kExitProgram.
+    virtual int Prompt(const std::string& text, int buttonMask) = 0;
+
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+
+    // Windows live on the user-interface thread only. Another thread that
+    // must tell the user something hands the work over with PostToUiThread
+    // and goes on without waiting for it.
+    virtual bool IsUiThread() const = 0;
+    virtual void PostToUiThread(std::function<void()> work) = 0;
+};

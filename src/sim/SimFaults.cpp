@@ -1,0 +1,45 @@
+#include "sim/SimFaults.h"
+
+void CSimFaults::NackAt(BYTE address, SimPhase phase, int dataIndex, int times)
+{
+    m_nacks.push_back({static_cast<BYTE>(address & 0xFE), phase, dataIndex, times});
+}
+
+void CSimFaults::StretchAfterByte(int byteIndex, std::chrono::nanoseconds duration, int times, int address)
+{
+    m_stretches.push_back({address == kAnyAddress ? address : (address & 0xFE), byteIndex, duration, times});
+}
+
+bool CSimFaults::UseOnce(int& remaining)
+{
+    if (remaining == 0)
+        return false;
+    if (remaining > 0)
+        --remaining;
+    return true;
+}
+
+bool CSimFaults::TakeNack(BYTE address, SimPhase phase, int dataIndex)
+{
+    for (Nack& nack : m_nacks) {
+        if (nack.address == (address & 0xFE) && nack.phase == phase
+            && (phase != SimPhase::Data || nack.dataIndex == dataIndex) && UseOnce(nack.remaining))
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::chrono::nanoseconds> CSimFaults::TakeStretch(BYTE address, int byteIndex)
+{
+    for (Stretch& stretch : m_stretches) {
+        if ((stretch.address == kAnyAddress || stretch.address == (address & 0xFE))
+            && stretch.byteIndex == byteIndex && UseOnce(stretch.remaining))
+            return stretch.duration;
+    }
+    return std::nullopt;
+}
+
+void CSimFaults::Clear()
+{
+    *this = CSimFaults();
+}

@@ -1,0 +1,51 @@
+#include "sim/SimVcdWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+CSimVcdWriter::CSimVcdWriter(const std::string& path) : m_path(path)
+{
+    m_file = std::fopen(path.c_str(), "w");
+    if (!m_file)
+        throw std::runtime_error("Cannot create the waveform file " + path + ": " + std::strerror(errno) + ".");
+    std::fputs("$date simulated evaluation module $end\n"
+               "$timescale 1ns $end\n"
+               "$scope module evm $end\n"
+               "$var wire 1 ! SCL $end\n"
+               "$var wire 1 \" SDA $end\n"
+               "$var wire 3 # CTRL $end\n"
+               "$upscope $end\n"
+               "$enddefinitions $end\n",
+               m_file);
+}
+
+CSimVcdWriter::~CSimVcdWriter()
+{
+    if (!m_file)
+        return;
+    const bool failed = std::ferror(m_file) != 0;
+    if (std::fclose(m_file) != 0 || failed)
+        std::fprintf(stderr, "lumbra: writing the waveform file %s failed: %s\n", m_path.c_str(), std::strerror(errno));
+}
+
+void CSimVcdWriter::Record(std::int64_t ns, bool scl, bool sda, unsigned controlLines)
+{
+    controlLines &= 7u;
+    if (m_any && scl == m_scl && sda == m_sda && controlLines == m_control)
+        return;
+    if (ns <= m_lastNs)
+        ns = m_lastNs + 1; // keep time strictly increasing for viewers
+    std::fprintf(m_file, "#%lld\n", static_cast<long long>(ns));
+    if (!m_any || scl != m_scl)
+        std::fprintf(m_file, "%d!\n", scl ? 1 : 0);
+    if (!m_any || sda != m_sda)
+        std::fprintf(m_file, "%d\"\n", sda ? 1 : 0);
+    if (!m_any || controlLines != m_control)
+        std::fprintf(m_file, "b%u%u%u #\n", (controlLines >> 2) & 1u, (controlLines >> 1) & 1u, controlLines & 1u);
+    m_any = true;
+    m_scl = scl;
+    m_sda = sda;
+    m_control = controlLines;
+    m_lastNs = ns;
+}

@@ -1,0 +1,81 @@
+#include "vbi/MyWinThread.h"
+
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "platform/UserException.h"
+
+#include <chrono>
+
+CMyWinThread::~CMyWinThread()
+{
+    m_stop = true;
+    Join();
+}
+
+void CMyWinThread::Join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CMyWinThread::StartPolling(Pass pass)
+{
+    if (m_started || m_alive)
+        return;
+    Join(); // a worker that ended before
+    m_stop = false;
+    m_idle = false;
+    m_alive = true; // set before the thread runs, so a stop never misses it
+    m_thread = std::thread(&CMyWinThread::Run, this, std::move(pass));
+    m_started = true;
+}
+
+void CMyWinThread::Run(Pass pass)
+{
+    m_threadId = std::this_thread::get_id();
+    m_ended = false;
+    m_alive = true;
+    bool failed = false;
+    while (!m_stop) {
+        m_idle = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (m_hold && !m_stop)
+            std::this_thread::yield();
+        m_idle = false;
+        // A hold that came between the check and leaving the wait point is
+        // still honoured: the bus saw idle and goes ahead, so wait again.
+        if (m_hold)
+            continue;
+        try {
+            pass();
+        } catch (const CUserException&) {
+            failed = true;
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        if (failed)
+            break;
+    }
+    m_idle = true;
+    m_alive = false;
+    m_ended = true;
+    if (failed)
+        Ctx().Ui().PostToUiThread(
+            [] { Ctx().Ui().MessageBox("Real-time polling will now be disabled."); });
+}
+
+void CMyWinThread::StopPolling()
+{
+    if (m_alive) {
+        m_stop = true;
+        IClock& clock = Ctx().Clock();
+        const IClock::time_point deadline = clock.Now() + std::chrono::milliseconds(kStopTimeoutMs);
+        while (m_alive && clock.Now() < deadline)
+            std::this_thread::yield();
+    }
+    m_idle = true;
+    m_started = false;
+    if (m_ended)
+        Join();
+}

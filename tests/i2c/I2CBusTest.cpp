@@ -1,0 +1,418 @@
+// The bus master's transactions, checked on the decoded events of the
+// simulated module and, where the order of line changes matters, on its
+// port-access trace.
+#include "support/BusFixture.h"
+
+#include "platform/UserException.h"
+#include "sim/SimQuadDecoder.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr DWORD kNoSub = CI2CBus::kNoSubAddress;
+
+int CodeOf(const std::function<void()>& transaction)
+{
+    try {
+        transaction();
+    } catch (const CUserException& e) {
+        return e.GetCode();
+    }
+    return 0;
+}
+} // namespace
+
+TEST_F(BusTest, SingleWriteIsStartAddressSubDataStop)
+{
+    auto chip = AddChip(0x88);
+    EXPECT_EQ(bus.WriteReg(0x88, 0x1F, 0x00, true), 0);
+    EXPECT_EQ(Events(), "S 88a 1Fa 00a P");
+    EXPECT_EQ(chip->Writes(), (std::vector<std::pair<BYTE, BYTE>>{{0x1F, 0x00}}));
+}
+
+// START: SDA released, SCL released, SDA low, SCL low. STOP: SCL low, SDA low,
+// SCL released, the stretch wait's status read, SDA released. The stretch
+// wait reads the status at the first clock of every byte and in STOP only.
+TEST_F(BusTest, StartAndStopChangeTheLinesInOrder)
+{
+    AddChip(0x88);
+    bus.WriteReg(0x88, 0x1F, 0x00, true);
+    const std::string trace = board.PortTrace();
+
+    const std::string start = "W378=00 W37A=08 W378=80 W37A=00";
+    const std::string firstBit = " W378=00 W37A=08 R379=88 W37A=00"; // bit 7 of 0x88 with the stretch wait
+    const std::string secondBit = " W378=80 W37A=08 W37A=00";         // bit 6, no wait
+    EXPECT_EQ(trace.substr(0, start.size() + firstBit.size() + secondBit.size()), start + firstBit + secondBit);
+
+    const std::string lastAck = "W37A=00 W37A=08 R379=08 W37A=00"; // ninth clock: SDA held low by the slave
+    const std::string stop = " W37A=00 W378=80 W37A=08 R379=08 W378=00";
+    EXPECT_EQ(trace.substr(trace.size() - stop.size()), stop);
+    EXPECT_EQ(trace.substr(trace.size() - stop.size() - lastAck.size(), lastAck.size()), lastAck);
+
+    // 3 first-bit waits + 3 acknowledge reads + 1 wait in STOP.
+    int statusReads = 0;
+    for (const CSimPortAccess& access : board.PortAccesses())
+        statusReads += !access.write && access.port == kLptStatus;
+    EXPECT_EQ(statusReads, 7);
+}
+
+TEST_F(BusTest, NoSubAddressMeansNoSubAddressByte)
+{
+    auto chip = AddChip(0x88);
+    chip->SetRegister(0x00, 0x5A);
+    bus.WriteReg(0x88, kNoSub, 0x00, true); // the pointer gets 0x00
+    EXPECT_EQ(Events(), "S 88a 00a P");
+
+    BYTE value = 0;
+    bus.ReadReg(0x88, kNoSub, &value, true, true);
+    EXPECT_EQ(Events(), "S 89a 5An P");
+    EXPECT_EQ(value, 0x5A);
+}
+
+TEST_F(BusTest, ReadWithAndWithoutRepeatedStart)
+{
+    auto chip = AddChip(0x88);
+    chip->SetRegister(0x1F, 0xC3);
+    BYTE value = 0;
+
+    bus.ReadReg(0x88, 0x1F, &value, true, false);
+    EXPECT_EQ(Events(), "S 88a 1Fa P S 89a C3n P");
+    EXPECT_EQ(value, 0xC3);
+
+    value = 0;
+    bus.ReadReg(0x88, 0x1F, &value, true, true);
+    EXPECT_EQ(Events(), "S 88a 1Fa Sr 89a C3n P");
+    EXPECT_EQ(value, 0xC3);
+}
+
+TEST_F(BusTest, BurstReadAcknowledgesAllButTheLastByte)
+{
+    auto chip = AddChip(0x88);
+    chip->SetRegister(0x10, 0x11);
+    chip->SetRegister(0x11, 0x22);
+    chip->SetRegister(0x12, 0x33);
+
+    std::array<BYTE, 3> out{};
+    bus.ReadBlock(0x88, 0x10, out.data(), 3, true, true, true, true);
+    EXPECT_EQ(Events(), "S 88a 10a Sr 89a 11a 22a 33n P");
+    EXPECT_EQ(out, (std::array<BYTE, 3>{0x11, 0x22, 0x33}));
+
+    out = {};
+    WORD read = 99;
+    bus.ReadBlockCounted(0x88, 0x10, out.data(), 3, true, &read, true, true);
+    EXPECT_EQ(Events(), "S 88a 10a Sr 89a 11a 22a 33n P");
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(out, (std::array<BYTE, 3>{0x11, 0x22, 0x33}));
+}
+
+TEST_F(BusTest, BurstWriteAndCountedWrite)
+{
+    auto chip = AddChip(0x88);
+    const BYTE data[] = {0x01, 0x02, 0x03};
+    bus.WriteBlock(0x88, 0x40, data, 3, true, true, true);
+    EXPECT_EQ(Events(), "S 88a 40a 01a 02a 03a P");
+
+    WORD written = 0;
+    bus.WriteBlockCounted(0x88, 0x50, data, 3, true, &written, true);
+    EXPECT_EQ(Events(), "S 88a 50a 01a 02a 03a P");
+    EXPECT_EQ(written, 3);
+    EXPECT_EQ(chip->GetRegister(0x52), 0x03);
+}
+
+TEST_F(BusTest, NonBurstFormsMakeOneTransactionPerByte)
+{
+    AddChip(0x88);
+    const BYTE data[] = {0xA0, 0xA1, 0xA2, 0xA3};
+
+    bus.WriteBlock(0x88, 0x10, data, 4, false, true, true);
+    EXPECT_EQ(Events(), "S 88a 10a A0a P S 88a 11a A1a P S 88a 12a A2a P S 88a 13a A3a P");
+
+    bus.WriteBlock(0x88, 0x10, data, 4, false, true, false);
+    EXPECT_EQ(Events(), "S 88a 10a A0a P S 88a 10a A1a P S 88a 10a A2a P S 88a 10a A3a P");
+
+    std::array<BYTE, 2> out{};
+    bus.ReadBlock(0x88, 0x10, out.data(), 2, false, true, true, true);
+    EXPECT_EQ(Events(), "S 88a 10a Sr 89a A3n P S 88a 11a Sr 89a A1n P");
+
+    bus.ReadBlock(0x88, 0x10, out.data(), 2, false, true, false, false);
+    EXPECT_EQ(Events(), "S 88a 10a P S 89a A3n P S 88a 10a P S 89a A3n P");
+
+    // The counted forms always step the sub-address.
+    WORD count = 0;
+    bus.ReadBlockCounted(0x88, 0x12, out.data(), 2, false, &count, true, true);
+    EXPECT_EQ(Events(), "S 88a 12a Sr 89a A2n P S 88a 13a Sr 89a A3n P");
+    EXPECT_EQ(count, 2);
+    bus.WriteBlockCounted(0x88, 0x20, data, 2, false, &count, true);
+    EXPECT_EQ(Events(), "S 88a 20a A0a P S 88a 21a A1a P");
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(BusTest, ZeroByteBurstReadTouchesNothing)
+{
+    AddChip(0x88);
+    BYTE buffer = 0xEE;
+    WORD read = 7;
+    EXPECT_EQ(bus.ReadBlock(0x88, 0x10, &buffer, 0, true, true, true, true), 0);
+    EXPECT_EQ(bus.ReadBlockCounted(0x88, 0x10, &buffer, 0, true, &read, true, true), 0);
+    EXPECT_EQ(buffer, 0xEE);
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(board.PortTrace(), "");
+}
+
+struct NackCase {
+    const char* name;
+    SimPhase phase;
+    int dataIndex;
+    std::function<void(CI2CBus&)> transaction;
+    int code;
+    const char* events;
+};
+
+TEST_F(BusTest, EachMissingAcknowledgeHasItsCode)
+{
+    BYTE out[4] = {};
+    WORD count = 0;
+    const BYTE data[] = {0x01, 0x02, 0x03};
+    const std::vector<NackCase> cases = {
+        {"write address", SimPhase::AddressWrite, 0, [](CI2CBus& b) { b.WriteReg(0x88, 0x1F, 0x00, true); },
+         CI2CBus::kWrDev, "S 88n P"},
+        {"write sub-address", SimPhase::SubAddress, 0, [](CI2CBus& b) { b.WriteReg(0x88, 0x1F, 0x00, true); },
+         CI2CBus::kWrSub, "S 88a 1Fn P"},
+        {"second data byte", SimPhase::Data, 1,
+         [&](CI2CBus& b) { b.WriteBlock(0x88, 0x10, data, 3, true, true, true); }, CI2CBus::kWrData,
+         "S 88a 10a 01a 02n P"},
+        {"counted write data", SimPhase::Data, 0,
+         [&](CI2CBus& b) { b.WriteBlockCounted(0x88, 0x10, data, 3, true, &count, true); }, CI2CBus::kWrData,
+         "S 88a 10a 01n P"},
+        {"single read, first phase address", SimPhase::AddressWrite, 0,
+         [&](CI2CBus& b) { b.ReadReg(0x88, 0x1F, out, true, true); }, CI2CBus::kRd1Dev, "S 88n P"},
+        {"block read, first phase address", SimPhase::AddressWrite, 0,
+         [&](CI2CBus& b) { b.ReadBlock(0x88, 0x1F, out, 2, true, true, true, true); }, CI2CBus::kRd1Dev,
+         "S 88n P"},
+        {"counted read, first phase address", SimPhase::AddressWrite, 0,
+         [&](CI2CBus& b) { b.ReadBlockCounted(0x88, 0x1F, out, 2, true, &count, true, true); }, CI2CBus::kRd1Dev,
+         "S 88n P"},
+        {"read sub-address", SimPhase::SubAddress, 0, [&](CI2CBus& b) { b.ReadReg(0x88, 0x1F, out, true, true); },
+         CI2CBus::kRd1Sub, "S 88a 1Fn P"},
+        {"read address of the second phase", SimPhase::AddressRead, 0,
+         [&](CI2CBus& b) { b.ReadReg(0x88, 0x1F, out, true, true); }, CI2CBus::kRd2Dev, "S 88a 1Fa Sr 89n P"},
+        {"read without sub-address", SimPhase::AddressRead, 0,
+         [&](CI2CBus& b) { b.ReadReg(0x88, kNoSub, out, true, true); }, CI2CBus::kRd2Dev, "S 89n P"},
+    };
+    AddChip(0x88);
+    for (const NackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.Faults().NackAt(0x88, c.phase, c.dataIndex, 1);
+        bus.SetLastError(0);
+        EXPECT_EQ(CodeOf([&] { c.transaction(bus); }), c.code);
+        EXPECT_EQ(bus.GetLastError(), c.code);
+        EXPECT_EQ(Events(), c.events);
+    }
+}
+
+TEST_F(BusTest, FailedReadLeavesTheCallersByteAlone)
+{
+    AddChip(0x88);
+    board.Faults().NackAt(0x88, SimPhase::AddressRead, 0, 1);
+    BYTE value = 0x77;
+    EXPECT_EQ(CodeOf([&] { bus.ReadReg(0x88, 0x10, &value, true, true); }), CI2CBus::kRd2Dev);
+    EXPECT_EQ(value, 0x77);
+}
+
+TEST_F(BusTest, CountedWriteCountsOnlyAcknowledgedBytes)
+{
+    AddChip(0x88);
+    board.Faults().NackAt(0x88, SimPhase::Data, 2, 1);
+    const BYTE data[] = {1, 2, 3, 4};
+    WORD written = 0;
+    EXPECT_EQ(CodeOf([&] { bus.WriteBlockCounted(0x88, 0x00, data, 4, true, &written, true); }), CI2CBus::kWrData);
+    EXPECT_EQ(written, 2);
+}
+
+TEST_F(BusTest, WithoutAcknowledgeCheckingNothingFails)
+{
+    bus.SetCheckAck(false); // nothing answers at 0x50
+    BYTE value = 0;
+    EXPECT_EQ(bus.ReadReg(0x50, 0x10, &value, true, true), 0);
+    EXPECT_EQ(Events(), "S 50n 10n Sr 51n FFn P");
+    EXPECT_EQ(value, 0xFF); // the released lines read high
+
+    const BYTE data[] = {0x12, 0x34};
+    WORD written = 0;
+    EXPECT_EQ(bus.WriteBlockCounted(0x50, 0x00, data, 2, true, &written, true), 0);
+    EXPECT_EQ(Events(), "S 50n 00n 12n 34n P");
+    EXPECT_EQ(written, 2);
+}
+
+class QuadDecoderTest : public BusTest {
+protected:
+    QuadDecoderTest()
+    {
+        board.Attach(0xB8, decoder);
+        ConfigureQuadDecoder(0xB8);
+    }
+    std::shared_ptr<CSimQuadDecoder> decoder = std::make_shared<CSimQuadDecoder>();
+};
+
+TEST_F(QuadDecoderTest, WritesAreSentToTheSelectedChannels)
+{
+    bus.SetWriteChannelMask(0x05);
+    bus.WriteReg(0xB8, 0x10, 0x55, true);
+    EXPECT_EQ(Events(), "S B8a FEa 05a P S B8a 10a 55a P");
+    EXPECT_EQ(decoder->Channel(0).GetRegister(0x10), 0x55);
+    EXPECT_EQ(decoder->Channel(1).GetRegister(0x10), 0x00);
+    EXPECT_EQ(decoder->Channel(2).GetRegister(0x10), 0x55);
+}
+
+TEST_F(QuadDecoderTest, ReadsComeFromTheReadChannel)
+{
+    decoder->Channel(2).SetRegister(0x10, 0x2C);
+    bus.SetReadChannelMask(0x04);
+    BYTE value = 0;
+    bus.ReadReg(0xB8, 0x10, &value, true, true);
+    EXPECT_EQ(Events(), "S B8a FFa 04a P S B8a 10a Sr B9a 2Cn P");
+    EXPECT_EQ(value, 0x2C);
+}
+
+TEST_F(QuadDecoderTest, TheSelectRegistersThemselvesGetNoSelectPass)
+{
+    bus.WriteReg(0xB8, 0xFE, 0x03, true);
+    bus.WriteReg(0xB8, 0xFF, 0x02, true);
+    EXPECT_EQ(Events(), "S B8a FEa 03a P S B8a FFa 02a P");
+    BYTE value = 0;
+    bus.ReadReg(0xB8, 0xFE, &value, true, true);
+    EXPECT_EQ(Events(), "S B8a FEa Sr B9a 03n P");
+    EXPECT_EQ(value, 0x03);
+}
+
+TEST_F(QuadDecoderTest, EveryByteOfANonBurstRunHasItsOwnSelect)
+{
+    const BYTE data[] = {0x0A, 0x0B};
+    bus.WriteBlock(0xB8, 0x20, data, 2, false, true, true);
+    EXPECT_EQ(Events(), "S B8a FEa 01a P S B8a 20a 0Aa P S B8a FEa 01a P S B8a 21a 0Ba P");
+}
+
+TEST_F(QuadDecoderTest, OtherAddressesAndChipsHaveOnePass)
+{
+    AddChip(0xBA);
+    bus.WriteReg(0xBA, 0x10, 0x01, true);
+    EXPECT_EQ(Events(), "S BAa 10a 01a P");
+
+    test.config.SetRow(2, 2, 9, 0xB8); // another decoder chip at the same address
+    bus.WriteReg(0xB8, 0x10, 0x01, true);
+    EXPECT_EQ(Events(), "S B8a 10a 01a P");
+}
+
+TEST_F(QuadDecoderTest, AMissingAcknowledgeOfTheSelectIsAWriteFailure)
+{
+    board.Faults().NackAt(0xB8, SimPhase::Data, 0, 1);
+    BYTE value = 0;
+    EXPECT_EQ(CodeOf([&] { bus.ReadReg(0xB8, 0x10, &value, true, true); }), CI2CBus::kWrData);
+    EXPECT_EQ(Events(), "S B8a FFa 01n P");
+}
+
+TEST_F(BusTest, ShortClockStretchIsWaitedFor)
+{
+    auto chip = AddChip(0x88);
+    board.Faults().StretchAfterByte(1, 2ms);
+    bus.WriteReg(0x88, 0x1F, 0x42, true);
+    EXPECT_EQ(Events(), "S 88a 1Fa 42a P");
+    EXPECT_EQ(chip->GetRegister(0x1F), 0x42);
+    EXPECT_GE(test.clock.Elapsed(), 2ms);
+}
+
+TEST_F(BusTest, ClockStuckLowPromptsThenContinueFails)
+{
+    AddChip(0x88);
+    board.SetAccessCost(1ms); // virtual time: the 3000 ms pass in a few thousand accesses
+    board.Faults().StretchAfterByte(0, 3500ms);
+    test.ui.AnswerErrorReport(kReportContinue);
+    bus.SetLastError(-9);
+
+    EXPECT_THROW(bus.WriteReg(0x88, 0x1F, 0x00, true), CUserException);
+    EXPECT_EQ(bus.GetLastError(), -9); // the stuck clock keeps the last code
+    const auto shown = test.ui.ShownSoFar();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Timed out - I2C clock is stuck low.  Make sure that the EVM is powered on (or cycle "
+                             "power).  Then, click Continue.");
+    EXPECT_FALSE(shown[0].showIgnoreBox);
+    EXPECT_GE(test.clock.Elapsed(), 3000ms);
+    EXPECT_LT(test.clock.Elapsed(), 3100ms);
+    EXPECT_EQ(Events(), "S 88a");
+
+    // Once the slave lets go the bus works again, and so does the prompt.
+    test.clock.Advance(1s);
+    bus.WriteReg(0x88, 0x1F, 0x00, true);
+    // The next START first releases SDA, which the aborted byte had left low
+    // under a now free SCL: that reads as a STOP on the wire.
+    EXPECT_EQ(Events(), "P S 88a 1Fa 00a P");
+}
+
+TEST_F(BusTest, ClockStuckLowExitProgramEndsTheSystem)
+{
+    AddChip(0x88);
+    board.SetAccessCost(1ms);
+    board.Faults().sclStuckLow = true;
+    test.ui.AnswerErrorReport(kExitProgram);
+    test.settings->WriteProfileInt("Settings", "Instance Count", 1);
+
+    try {
+        bus.WriteReg(0x88, 0x1F, 0x00, true);
+        ADD_FAILURE() << "the program did not end";
+    } catch (const CProgramExit& exit) {
+        EXPECT_EQ(exit.exitCode, 0);
+    }
+    EXPECT_EQ(test.settings->GetProfileInt("Settings", "Instance Count", -1), 0);
+}
+
+TEST_F(BusTest, WithoutPortAccessTheClockReadsStuck)
+{
+    bus.SetNoHardware(true);
+    test.clock.SetAutoStep(1ms);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_THROW(bus.WriteReg(0x88, 0x1F, 0x00, true), CUserException);
+    EXPECT_EQ(board.PortTrace(), ""); // nothing reached the port
+}
+
+TEST_F(BusTest, PulseControlLineReachesThePortEvenWithoutPortAccess)
+{
+    bus.SetNoHardware(true);
+    bus.PulseControlLine(0);
+    bus.PulseControlLine(1);
+    bus.PulseControlLine(2);
+    bus.PulseControlLine(3);
+    EXPECT_EQ(board.PortTrace(), "W37A=09 W37A=08 W37A=0A W37A=08 W37A=0C W37A=08 W37A=08");
+}
+
+TEST_F(BusTest, PhaseDelaysAreReplaced)
+{
+    EXPECT_EQ(bus.GetLowDelay(), 0u);
+    EXPECT_EQ(bus.GetHighDelay(), 0u);
+    bus.SetLowDelay(5);
+    bus.SetHighDelay(7);
+    EXPECT_EQ(bus.GetLowDelay(), 5u);
+    EXPECT_EQ(bus.GetHighDelay(), 7u);
+    EXPECT_DOUBLE_EQ(bus.GetLowLoopsPerUs(), kTestLoopsPerUs);
+    EXPECT_DOUBLE_EQ(bus.GetHighLoopsPerUs(), kTestLoopsPerUs);
+    AddChip(0x88);
+    bus.WriteReg(0x88, 0x01, 0x02, true); // still a whole transaction with real waits
+    EXPECT_EQ(Events(), "S 88a 01a 02a P");
+}
+
+TEST(BusConstruction, StartsWithPortAccessOffAndChecksOn)
+{
+    CTestContext test;
+    CI2CBus bus(kTestLoopsPerUs);
+    EXPECT_TRUE(bus.GetNoHardware());
+    EXPECT_TRUE(bus.GetCheckAck());
+    EXPECT_TRUE(bus.GetReportErrors());
+    EXPECT_EQ(bus.GetLastError(), 0);
+    EXPECT_EQ(bus.GetWriteChannelMask(), 1u);
+    EXPECT_EQ(bus.GetReadChannelMask(), 1u);
+    EXPECT_EQ(bus.GetPoller(), nullptr);
+}
