@@ -14,7 +14,9 @@ echo "== release build and benchmarks"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBRA_BUILD_TESTS=OFF
 cmake --build build/release
 for bench in build/release/bench/bench_*; do
-  "$bench" --benchmark_min_time=0.05
+  if [ -f "$bench" ] && [ -x "$bench" ]; then
+    "$bench" --benchmark_min_time=0.05
+  fi
 done
 
 echo "== ThreadSanitizer: threaded tests"

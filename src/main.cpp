@@ -6,10 +6,10 @@
 #include "platform/ExitPath.h"
 #include "platform/PortChoice.h"
 #include "platform/QtUiServices.h"
+#include "platform/UiServices.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
         port = ChoosePortBackend(std::getenv("LUMBRA_PORT"), clock, std::getenv("LUMBRA_SIM_VCD"));
     } catch (const CPortChoiceError& e) {
         std::fprintf(stderr, "lumbra: %s\n", e.what());
-        QMessageBox::critical(nullptr, "Lumbra", QString::fromStdString(e.what()));
+        Ctx().Ui().MessageBox(e.what(), MsgIcon::Stop);
         return 1;
     }
     context.SetPort(port.port.get());

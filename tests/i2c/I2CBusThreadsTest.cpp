@@ -173,6 +173,19 @@ TEST_F(BusThreadsTest, APauseTheWorkerNeverGrantsIsGivenUp)
     poller.StopWorker();
 }
 
+TEST_F(BusThreadsTest, AFailedPausedTransactionLetsTheWorkerGoOn)
+{
+    CDatasetPoller poller;
+    std::atomic<int> passes{0};
+    poller.Worker().StartPolling([&] { ++passes; });
+    EXPECT_THROW(bus.WriteReg(0x50, 0x10, 0x01, /*pausePoller=*/true), CUserException); // nothing at 0x50
+    EXPECT_EQ(bus.GetLastError(), CI2CBus::kWrDev);
+    const int before = passes;
+    while (passes < before + 3)
+        std::this_thread::yield();
+    poller.StopWorker();
+}
+
 TEST_F(BusThreadsTest, AFailingPassEndsTheWorkerAndTellsTheUser)
 {
     CDatasetPoller poller;
