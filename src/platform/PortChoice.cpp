@@ -39,7 +39,7 @@ CPortChoice ChoosePortBackend(const char* choice, IClock& clock, const char* vcd
         result.port = std::move(board);
     } else if (value == "io") {
         result.port = CDirectIoPort::Open();
-    } else if (value.rfind("/dev/", 0) == 0) {
+    } else if (value.front() == '/') { // a device path, wherever the device node is
         result.port = CPpdevPort::Open(value);
     } else {
         throw CPortChoiceError("LUMBRA_PORT=" + value

@@ -3,12 +3,12 @@
 #include "platform/AppContext.h"
 #include "platform/ExitPath.h"
 
+#include "common/I2CErrorDlg.h"
+#include "common/PromptDlg.h"
+
 #include <QApplication>
-#include <QCheckBox>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QThread>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -77,21 +77,12 @@ int CQtUiServices::I2CErrorReport(const std::string& text, bool showIgnoreBox,
             *this, [this, text, showIgnoreBox, onIgnoreAck] { return I2CErrorReport(text, showIgnoreBox, onIgnoreAck); },
             kReportContinue);
     }
-    QMessageBox box(QMessageBox::NoIcon, "I2C Error Report", QString::fromStdString(text));
-    QPushButton* cont = box.addButton("&Continue", QMessageBox::RejectRole);
-    QPushButton* exitButton = box.addButton("E&xit Program", QMessageBox::DestructiveRole);
-    box.setEscapeButton(cont);
-    box.setDefaultButton(cont);
-    if (showIgnoreBox) {
-        auto* ignore = new QCheckBox("Ignore I2C Acknowledge Errors");
-        box.setCheckBox(ignore);
-        QObject::connect(ignore, &QCheckBox::toggled, [onIgnoreAck](bool on) {
-            if (on && onIgnoreAck)
-                onIgnoreAck();
-        });
-    }
-    box.exec();
-    return box.clickedButton() == exitButton ? kExitProgram : kReportContinue;
+    CI2CErrorDlg dialog(showIgnoreBox);
+    dialog.SetMessage(text);
+    if (onIgnoreAck)
+        dialog.SetIgnoreAction(onIgnoreAck);
+    dialog.DoModal();
+    return dialog.GetResult() == kExitProgram ? kExitProgram : kReportContinue;
 }
 
 int CQtUiServices::Prompt(const std::string& text, int buttonMask)
@@ -100,20 +91,22 @@ int CQtUiServices::Prompt(const std::string& text, int buttonMask)
         return ShowLaterFromUiThread(
             *this, [this, text, buttonMask] { return Prompt(text, buttonMask); }, kPromptAbort);
     }
-    QMessageBox box(QMessageBox::NoIcon, kCaption, QString::fromStdString(text));
-    QPushButton* abort = box.addButton("&Abort", QMessageBox::RejectRole);
-    QPushButton* cont = box.addButton("&Continue", QMessageBox::AcceptRole);
-    QPushButton* exitButton = box.addButton("E&xit Program", QMessageBox::DestructiveRole);
-    cont->setEnabled((buttonMask & 1) != 0);
-    abort->setEnabled((buttonMask & 2) != 0);
-    exitButton->setEnabled((buttonMask & 4) != 0);
-    box.setEscapeButton(abort);
-    box.exec();
-    if (box.clickedButton() == cont)
-        return kPromptContinue;
-    if (box.clickedButton() == exitButton)
-        return kExitProgram;
-    return kPromptAbort;
+    CPromptDlg dialog(buttonMask);
+    dialog.SetMessage(text);
+    dialog.DoModal();
+    return dialog.GetResult() == 0 ? kPromptAbort : dialog.GetResult();
+}
+
+int CQtUiServices::RunModal(CDialog& dialog)
+{
+    if (!IsUiThread()) {
+        // No window can open here: the text goes to the user interface, the
+        // caller gets Cancel.
+        const std::string text = dialog.ScriptText();
+        PostToUiThread([this, text] { MessageBox(text, MsgIcon::None, MsgButtons::Ok); });
+        return IDCANCEL;
+    }
+    return dialog.RunModalLoop();
 }
 
 void CQtUiServices::BeginWaitCursor()

@@ -8,6 +8,7 @@ public:
     int I2CErrorReport(const std::string& text, bool showIgnoreBox,
                        const std::function<void()>& onIgnoreAck) override;
     int Prompt(const std::string& text, int buttonMask) override;
+    int RunModal(CDialog& dialog) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     bool IsUiThread() const override;

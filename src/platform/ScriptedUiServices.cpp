@@ -1,5 +1,9 @@
 #include "platform/ScriptedUiServices.h"
 
+#include "common/Dialog.h"
+
+#include <utility>
+
 namespace {
 const char* KindName(CScriptedUiServices::Kind kind)
 {
@@ -7,6 +11,7 @@ const char* KindName(CScriptedUiServices::Kind kind)
     case CScriptedUiServices::Kind::Message: return "message box";
     case CScriptedUiServices::Kind::ErrorReport: return "I2C error report";
     case CScriptedUiServices::Kind::Prompt: return "prompt";
+    case CScriptedUiServices::Kind::Modal: return "dialog";
     }
     return "modal";
 }
@@ -36,10 +41,15 @@ CScriptedUiServices::Answer CScriptedUiServices::Take(const Shown& shown)
 {
     std::lock_guard lock(m_mutex);
     m_shown.push_back(shown);
-    if (m_answers.empty() || m_answers.front().kind != shown.kind) {
+    if (m_answers.empty() || m_answers.front().kind != shown.kind
+        || (shown.kind == Kind::Modal && m_answers.front().templateId != shown.templateId)) {
         std::string what = std::string("unscripted ") + KindName(shown.kind) + ": " + shown.text;
         if (!m_answers.empty())
-            what += std::string(" (the script expected a ") + KindName(m_answers.front().kind) + ")";
+            what += std::string(" (the script expected a ") + KindName(m_answers.front().kind)
+                    + (m_answers.front().kind == Kind::Modal ? " of template " + std::to_string(m_answers.front().templateId) : "")
+                    + ")";
+        if (shown.kind == Kind::Modal)
+            what += " [template " + std::to_string(shown.templateId) + "]";
         m_unscripted.push_back(what);
         throw CUnscriptedModal(what);
     }
@@ -67,6 +77,24 @@ int CScriptedUiServices::I2CErrorReport(const std::string& text, bool showIgnore
 int CScriptedUiServices::Prompt(const std::string& text, int buttonMask)
 {
     return Take({Kind::Prompt, text, MsgIcon::None, false, buttonMask}).result;
+}
+
+void CScriptedUiServices::AnswerModal(int templateId, int result, ModalAction action)
+{
+    std::lock_guard lock(m_mutex);
+    m_answers.push_back({Kind::Modal, result, false, {}, templateId, std::move(action)});
+}
+
+int CScriptedUiServices::RunModal(CDialog& dialog)
+{
+    Shown shown{Kind::Modal, dialog.ScriptText()};
+    shown.templateId = dialog.GetTemplateId();
+    const Answer answer = Take(shown);
+    if (!answer.action)
+        return answer.result;
+    dialog.Create();
+    answer.action(dialog);
+    return dialog.HasEnded() ? dialog.GetModalResult() : answer.result;
 }
 
 void CScriptedUiServices::BeginWaitCursor()
@@ -140,6 +168,12 @@ std::vector<std::string> CScriptedUiServices::Unscripted() const
 {
     std::lock_guard lock(m_mutex);
     return m_unscripted;
+}
+
+std::vector<std::string> CScriptedUiServices::TakeUnscripted()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_unscripted, {});
 }
 
 int CScriptedUiServices::WaitCursorDepth() const

@@ -17,7 +17,7 @@ public:
 
 class CScriptedUiServices final : public IUiServices {
 public:
-    enum class Kind { Message, ErrorReport, Prompt };
+    enum class Kind { Message, ErrorReport, Prompt, Modal };
 
     struct Shown {
         Kind kind;
@@ -25,6 +25,7 @@ public:
         MsgIcon icon = MsgIcon::None;      // messages
         bool showIgnoreBox = false;        // error reports
         int buttonMask = 0;                // prompts
+        int templateId = 0;                // other dialogs
     };
 
     CScriptedUiServices();
@@ -33,12 +34,19 @@ public:
     // `during` runs while the report is open, before it returns.
     void AnswerErrorReport(int result, bool tickIgnore = false, std::function<void()> during = {});
     void AnswerPrompt(int result);
+    // A dialog of this template ends with `result`. With an action, its
+    // window is built (hidden) and the action works it as the user would, by
+    // control id; the code the dialog ended with then wins over `result`.
+    using ModalAction = std::function<void(CDialog&)>;
+    void AnswerModal(int templateId, int result, ModalAction action = {});
 
     std::vector<Shown> ShownSoFar() const;
     std::vector<std::string> TextsSoFar() const;
     std::size_t PendingAnswers() const;
     // Texts of modals that came without an answer in the queue.
     std::vector<std::string> Unscripted() const;
+    // The same, emptied: for a test that provokes one on purpose.
+    std::vector<std::string> TakeUnscripted();
     int WaitCursorDepth() const;
 
     // Runs what other threads posted, on the calling thread; returns how many.
@@ -49,6 +57,7 @@ public:
     int I2CErrorReport(const std::string& text, bool showIgnoreBox,
                        const std::function<void()>& onIgnoreAck) override;
     int Prompt(const std::string& text, int buttonMask) override;
+    int RunModal(CDialog& dialog) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     bool IsUiThread() const override;
@@ -60,6 +69,8 @@ private:
         int result;
         bool tickIgnore;
         std::function<void()> during;
+        int templateId = 0;
+        ModalAction action;
     };
     Answer Take(const Shown& shown);
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+class CDialog;
+
 enum class MsgIcon { None, Information, Exclamation, Stop, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
@@ -32,6 +34,9 @@ public:
     // bit 1 Abort, bit 2 Exit Program. Returns kPromptContinue, kPromptAbort
     // or kExitProgram.
     virtual int Prompt(const std::string& text, int buttonMask) = 0;
+
+    // Runs a dialog modally and returns the code it ended with.
+    virtual int RunModal(CDialog& dialog) = 0;
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;

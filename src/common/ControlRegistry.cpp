@@ -1,0 +1,31 @@
+#include "common/ControlRegistry.h"
+
+#include <QtGlobal>
+
+void CControlRegistry::Add(int id, QWidget* widget)
+{
+    m_controls[id] = widget;
+}
+
+void CControlRegistry::Clear()
+{
+    m_controls.clear();
+}
+
+bool CControlRegistry::Has(int id) const
+{
+    const auto it = m_controls.find(id);
+    return it != m_controls.end() && it->second;
+}
+
+QWidget* CControlRegistry::Find(int id) const
+{
+    const auto it = m_controls.find(id);
+    if (it != m_controls.end() && it->second)
+        return it->second;
+#ifndef NDEBUG
+    if (m_reported.insert(id).second)
+        qWarning("%s: no control with id %d", m_owner, id);
+#endif
+    return nullptr;
+}

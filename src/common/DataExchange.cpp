@@ -1,0 +1,270 @@
+#include "common/DataExchange.h"
+
+#include "common/Dialog.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "platform/UserException.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <cerrno>
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+const char* const kParseInt = "Please enter an integer.";
+const char* const kParseUInt = "Please enter a positive integer.";
+const char* const kParseReal = "Please enter a number.";
+
+void FailWith(CDataExchange* pDX, const std::string& text)
+{
+    Ctx().Ui().MessageBox(text, MsgIcon::Exclamation);
+    pDX->Fail();
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// Whole-text number parsing: blanks around the number are allowed, anything
+// else makes the text no number.
+template <typename T>
+bool ParseSigned(const std::string& text, T& out)
+{
+    const std::string t = Trimmed(text);
+    if (t.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(t.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        return false;
+    out = static_cast<T>(value);
+    return true;
+}
+
+template <typename T>
+bool ParseUnsigned(const std::string& text, T& out)
+{
+    const std::string t = Trimmed(text);
+    if (t.empty() || t[0] == '-')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(t.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value > std::numeric_limits<T>::max())
+        return false;
+    out = static_cast<T>(value);
+    return true;
+}
+
+template <typename T, typename Parse>
+void ExchangeNumber(CDataExchange* pDX, int id, T& value, Parse parse, const char* failure)
+{
+    pDX->PrepareEditCtrl(id);
+    if (pDX->m_bSaveAndValidate) {
+        if (!parse(pDX->m_pDlgWnd->GetDlgItemText(id), value))
+            FailWith(pDX, failure);
+    } else {
+        pDX->m_pDlgWnd->SetDlgItemText(id, std::to_string(value));
+    }
+}
+
+std::string FormatDouble(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", DBL_DIG, value);
+    return text;
+}
+
+std::string RangeText(const char* what, const std::string& low, const std::string& high)
+{
+    return std::string("Please enter ") + what + " between " + low + " and " + high + ".";
+}
+
+template <typename T>
+void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal)
+{
+    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+        FailWith(pDX, RangeText("an integer", std::to_string(minVal), std::to_string(maxVal)));
+}
+
+} // namespace
+
+void CDataExchange::PrepareCtrl(int id)
+{
+    m_idLastControl = id;
+    m_bEditLastControl = false;
+}
+
+void CDataExchange::PrepareEditCtrl(int id)
+{
+    m_idLastControl = id;
+    m_bEditLastControl = true;
+}
+
+void CDataExchange::Fail()
+{
+    if (m_idLastControl != 0) {
+        m_pDlgWnd->GotoDlgCtrl(m_idLastControl);
+        if (m_bEditLastControl)
+            m_pDlgWnd->SetSel(m_idLastControl, 0, -1);
+    }
+    throw CUserException();
+}
+
+void DDX_Text(CDataExchange* pDX, int id, int& value)
+{
+    ExchangeNumber(pDX, id, value, ParseSigned<int>, kParseInt);
+}
+
+void DDX_Text(CDataExchange* pDX, int id, long& value)
+{
+    ExchangeNumber(pDX, id, value, ParseSigned<long>, kParseInt);
+}
+
+void DDX_Text(CDataExchange* pDX, int id, unsigned& value)
+{
+    ExchangeNumber(pDX, id, value, ParseUnsigned<unsigned>, kParseUInt);
+}
+
+void DDX_Text(CDataExchange* pDX, int id, unsigned long& value)
+{
+    ExchangeNumber(pDX, id, value, ParseUnsigned<unsigned long>, kParseUInt);
+}
+
+void DDX_Text(CDataExchange* pDX, int id, double& value)
+{
+    pDX->PrepareEditCtrl(id);
+    if (!pDX->m_bSaveAndValidate) {
+        pDX->m_pDlgWnd->SetDlgItemText(id, FormatDouble(value));
+        return;
+    }
+    const std::string text = Trimmed(pDX->m_pDlgWnd->GetDlgItemText(id));
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+    if (text.empty() || errno != 0 || *end != '\0')
+        FailWith(pDX, kParseReal);
+    value = parsed;
+}
+
+void DDX_Text(CDataExchange* pDX, int id, std::string& value)
+{
+    pDX->PrepareEditCtrl(id);
+    if (pDX->m_bSaveAndValidate)
+        value = pDX->m_pDlgWnd->GetDlgItemText(id);
+    else
+        pDX->m_pDlgWnd->SetDlgItemText(id, value);
+}
+
+void DDX_Check(CDataExchange* pDX, int id, int& value)
+{
+    pDX->PrepareCtrl(id);
+    if (pDX->m_bSaveAndValidate)
+        value = pDX->m_pDlgWnd->IsDlgButtonChecked(id);
+    else
+        pDX->m_pDlgWnd->CheckDlgButton(id, value);
+}
+
+void DDX_Radio(CDataExchange* pDX, int id, int& value)
+{
+    pDX->PrepareCtrl(id);
+    auto* first = qobject_cast<QAbstractButton*>(pDX->m_pDlgWnd->GetDlgItem(id));
+    QButtonGroup* group = first ? first->group() : nullptr;
+    if (!group)
+        return;
+    const QList<QAbstractButton*> buttons = group->buttons();
+    if (pDX->m_bSaveAndValidate) {
+        value = -1;
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            if (buttons[i]->isChecked())
+                value = static_cast<int>(i);
+    } else {
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            pDX->m_pDlgWnd->CheckDlgButton(group->id(buttons[i]), i == value);
+    }
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index)
+{
+    pDX->PrepareCtrl(id);
+    if (pDX->m_bSaveAndValidate)
+        index = pDX->m_pDlgWnd->GetCurSel(id);
+    else
+        pDX->m_pDlgWnd->SetCurSel(id, index);
+}
+
+void DDX_CBString(CDataExchange* pDX, int id, std::string& value)
+{
+    pDX->PrepareCtrl(id);
+    if (pDX->m_bSaveAndValidate) {
+        value = pDX->m_pDlgWnd->GetDlgItemText(id);
+        return;
+    }
+    // Selects the first entry that begins with the text, as a combo box does.
+    CDialog* dlg = pDX->m_pDlgWnd;
+    for (int i = 0; i < dlg->GetCount(id); ++i) {
+        if (dlg->GetItemText(id, i).rfind(value, 0) == 0) {
+            dlg->SetCurSel(id, i);
+            return;
+        }
+    }
+    dlg->SetDlgItemText(id, value);
+}
+
+void DDX_LBIndex(CDataExchange* pDX, int id, int& index)
+{
+    DDX_CBIndex(pDX, id, index);
+}
+
+void DDX_Slider(CDataExchange* pDX, int id, int& value)
+{
+    pDX->PrepareCtrl(id);
+    if (pDX->m_bSaveAndValidate)
+        value = pDX->m_pDlgWnd->GetPos(id);
+    else
+        pDX->m_pDlgWnd->SetPos(id, value);
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
+{
+    CheckRange(pDX, value, minVal, maxVal);
+}
+
+void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minVal, unsigned maxVal)
+{
+    CheckRange(pDX, value, minVal, maxVal);
+}
+
+void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal)
+{
+    CheckRange(pDX, value, minVal, maxVal);
+}
+
+void DDV_MinMaxDWord(CDataExchange* pDX, unsigned long value, unsigned long minVal, unsigned long maxVal)
+{
+    CheckRange(pDX, value, minVal, maxVal);
+}
+
+void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal)
+{
+    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+        FailWith(pDX, RangeText("a number", FormatDouble(minVal), FormatDouble(maxVal)));
+}
+
+void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars)
+{
+    if (pDX->m_bSaveAndValidate && static_cast<int>(value.size()) > maxChars)
+        FailWith(pDX, "Please enter no more than " + std::to_string(maxChars) + " characters.");
+    if (!pDX->m_bSaveAndValidate)
+        pDX->m_pDlgWnd->LimitText(pDX->m_idLastControl, maxChars);
+}

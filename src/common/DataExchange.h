@@ -1,0 +1,50 @@
+#pragma once
+// Data exchange between a dialog's members and its controls. Loading
+// (saveAndValidate false) puts member values into the controls; saving reads
+// and validates them in the order DoDataExchange lists them. The first
+// failure tells the user, puts the focus on the control (with its text
+// selected) and stops the exchange.
+#include <string>
+
+class CDialog;
+
+class CDataExchange {
+public:
+    CDataExchange(CDialog* dialog, bool saveAndValidate)
+        : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate)
+    {
+    }
+
+    // Remembers the control that a following DDV_ checks.
+    void PrepareCtrl(int id);
+    void PrepareEditCtrl(int id);
+    // Puts the focus back on the last control and ends the exchange.
+    [[noreturn]] void Fail();
+
+    CDialog* m_pDlgWnd;
+    bool m_bSaveAndValidate;
+    int m_idLastControl = 0;
+    bool m_bEditLastControl = false;
+};
+
+void DDX_Text(CDataExchange* pDX, int id, int& value);
+void DDX_Text(CDataExchange* pDX, int id, unsigned& value);
+void DDX_Text(CDataExchange* pDX, int id, long& value);
+void DDX_Text(CDataExchange* pDX, int id, unsigned long& value);
+void DDX_Text(CDataExchange* pDX, int id, double& value);
+void DDX_Text(CDataExchange* pDX, int id, std::string& value);
+void DDX_Check(CDataExchange* pDX, int id, int& value);
+// id is the first radio button of its group; value the index of the checked
+// one, -1 for none.
+void DDX_Radio(CDataExchange* pDX, int id, int& value);
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
+void DDX_CBString(CDataExchange* pDX, int id, std::string& value);
+void DDX_LBIndex(CDataExchange* pDX, int id, int& index);
+void DDX_Slider(CDataExchange* pDX, int id, int& value);
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
+void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minVal, unsigned maxVal);
+void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
+void DDV_MinMaxDWord(CDataExchange* pDX, unsigned long value, unsigned long minVal, unsigned long maxVal);
+void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal);
+void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars);

@@ -1,0 +1,133 @@
+#pragma once
+// The base of every dialog: a window built from a template, the controls
+// addressed by id, a message map from control notifications to handlers,
+// data exchange between members and controls, and modal running through the
+// user-interface services (so tests can answer it).
+//
+// The object lives as long as its owner wants; its window exists only from
+// Create() until it is destroyed.
+#include "common/ControlRegistry.h"
+#include "common/DialogBuilder.h"
+#include "common/DialogTemplate.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDataExchange;
+
+class CDialog {
+public:
+    CDialog(int templateId, QWidget* parent = nullptr);
+    // A dialog on a template of its own, not in the program's table.
+    CDialog(const CDialogTemplate& dialogTemplate, QWidget* parent = nullptr);
+    virtual ~CDialog();
+    CDialog(const CDialog&) = delete;
+    CDialog& operator=(const CDialog&) = delete;
+
+    // Runs the dialog modally through the user-interface services; returns
+    // the code it ended with.
+    int DoModal();
+
+    // Builds the window from the template and runs OnInitDialog once.
+    void Create();
+    bool IsCreated() const { return m_window != nullptr; }
+    QDialog* Window() const { return m_window; }
+    void DestroyWindow();
+    // Shows the built window and runs its event loop until it ends.
+    int RunModalLoop();
+
+    void EndDialog(int result);
+    bool HasEnded() const { return m_ended; }
+    int GetModalResult() const { return m_result; }
+    int GetTemplateId() const { return m_templateId; }
+    const CDialogTemplate& Template() const { return *m_template; }
+    // What a test script records of this dialog: its caption and its texts.
+    virtual std::string ScriptText() const;
+
+    void SetWindowText(const std::string& text);
+    std::string GetWindowText() const;
+
+    // Controls by id.
+    QWidget* GetDlgItem(int id) const;
+    void SetDlgItemText(int id, const std::string& text);
+    std::string GetDlgItemText(int id) const;
+    void SetDlgItemInt(int id, int value);
+    void CheckDlgButton(int id, int check);
+    int IsDlgButtonChecked(int id) const;
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    int GetCheckedRadioButton(int firstId, int lastId) const;
+    void EnableDlgItem(int id, bool enable);
+    bool IsDlgItemEnabled(int id) const;
+    void ShowDlgItem(int id, bool show);
+    bool IsDlgItemVisible(int id) const;
+    void GotoDlgCtrl(int id);
+    // Combo and list boxes.
+    void ResetContent(int id);
+    int AddString(int id, const std::string& text);
+    void SetCurSel(int id, int index);
+    int GetCurSel(int id) const;
+    int GetCount(int id) const;
+    std::string GetItemText(int id, int index) const;
+    // Sliders, up-down controls and progress bars.
+    void SetRange(int id, int lower, int upper);
+    void SetPos(int id, int pos);
+    int GetPos(int id) const;
+    // Edit boxes: the limit applies to typing, not to text the program sets.
+    void LimitText(int id, int maxChars);
+    void SetSel(int id, int start, int end);
+
+    // What the user does, through the same path: clicking a button,
+    // pressing Escape or Enter, choosing a combo entry, typing, dragging a
+    // slider, stepping an up-down control.
+    void ClickItem(int id);
+    void PressEscape();
+    void PressEnter();
+    void ChooseItem(int id, int index);
+    void TypeText(int id, const std::string& text);
+    void DragSlider(int id, int pos);
+    void StepUpDown(int id, int delta);
+
+protected:
+    virtual bool OnInitDialog();
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnOK();
+    virtual void OnCancel();
+    bool UpdateData(bool saveAndValidate = true);
+
+    // The message map.
+    void OnClicked(int id, std::function<void()> handler);
+    void OnEditChange(int id, std::function<void()> handler);
+    void OnSelChange(int id, std::function<void()> handler);
+    void OnScroll(int id, std::function<void(int code, int pos)> handler);
+    // A command, as a click of control `id` sends it.
+    void OnCommand(int id);
+
+    QWidget* ParentWidget() const { return m_parent; }
+    CControlRegistry& Controls() { return m_controls; }
+    const CControlRegistry& Controls() const { return m_controls; }
+
+private:
+    class CWindow;
+    friend class CWindow;
+    void Wire(int id, QWidget* widget);
+    void Notify(const std::map<int, std::function<void()>>& handlers, int id);
+
+    int m_templateId;
+    const CDialogTemplate* m_template;
+    QPointer<QWidget> m_parent;
+    QPointer<QDialog> m_window;
+    CControlRegistry m_controls;
+    std::map<int, std::function<void()>> m_clicked;
+    std::map<int, std::function<void()>> m_editChanged;
+    std::map<int, std::function<void()>> m_selChanged;
+    std::map<int, std::function<void(int, int)>> m_scrolled;
+    std::map<int, int> m_sliderCode;
+    int m_programChange = 0;
+    bool m_ended = false;
+    int m_result = 0;
+};

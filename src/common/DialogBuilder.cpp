@@ -1,0 +1,178 @@
+#include "common/DialogBuilder.h"
+
+#include "common/ImageButton.h"
+#include "common/UpDownCtrl.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <map>
+
+QString LabelText(const std::string& caption)
+{
+    QString text;
+    const QString source = QString::fromStdString(caption);
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (source[i] == '&') {
+            if (i + 1 < source.size() && source[i + 1] == '&')
+                text += '&', ++i;
+            continue;
+        }
+        text += source[i];
+    }
+    return text;
+}
+
+namespace {
+
+QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
+{
+    const QString caption = QString::fromStdString(def.caption);
+    switch (def.kind) {
+    case CtlKind::Static: {
+        auto* label = new QLabel(LabelText(def.caption), parent);
+        if (def.flags & kBorder)
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return label;
+    }
+    case CtlKind::Edit: {
+        if (def.flags & kMultiline) {
+            auto* edit = new QPlainTextEdit(caption, parent);
+            edit->setReadOnly(def.flags & kReadOnly);
+            return edit;
+        }
+        auto* edit = new QLineEdit(caption, parent);
+        edit->setReadOnly(def.flags & kReadOnly);
+        return edit;
+    }
+    case CtlKind::PushButton: {
+        auto* button = new QPushButton(caption, parent);
+        button->setAutoDefault(false);
+        button->setDefault(def.flags & kDefault);
+        button->setCheckable(def.flags & kCheckStyle);
+        return button;
+    }
+    case CtlKind::CheckBox: return new QCheckBox(caption, parent);
+    case CtlKind::Radio: return new QRadioButton(caption, parent);
+    case CtlKind::GroupBox: return new QGroupBox(caption, parent);
+    case CtlKind::ComboBox: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(!(def.flags & kDropList));
+        for (const std::string& item : def.items)
+            combo->addItem(QString::fromStdString(item));
+        combo->setCurrentIndex(-1);
+        return combo;
+    }
+    case CtlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        for (const std::string& item : def.items)
+            list->addItem(QString::fromStdString(item));
+        return list;
+    }
+    case CtlKind::Slider:
+        return new QSlider((def.flags & kVertical) ? Qt::Vertical : Qt::Horizontal, parent);
+    case CtlKind::UpDown: return new CUpDownCtrl(def.flags & kVertical, parent);
+    case CtlKind::Progress: return new QProgressBar(parent);
+    case CtlKind::ImageButton: {
+        auto* button = new CImageButton(parent);
+        button->setText(caption);
+        button->SetCheckBoxStyle(def.flags & kCheckStyle);
+        button->SetDefaultButton(def.flags & kDefault);
+        return button;
+    }
+    }
+    return new QWidget(parent);
+}
+
+struct Placed {
+    const CControlDef* def;
+    QWidget* widget;
+};
+
+// Rows of one container (the window or a group box), by row number.
+using Rows = std::map<int, std::vector<Placed>>;
+
+void LayOut(QBoxLayout* column, const Rows& rows, const std::map<int, Rows>& groups,
+            const std::map<int, QGroupBox*>& groupBoxes)
+{
+    QHBoxLayout* buttons = nullptr;
+    for (const auto& [row, placed] : rows) {
+        auto* line = new QHBoxLayout;
+        if (row >= kButtonRow) {
+            if (!buttons) {
+                buttons = new QHBoxLayout;
+                buttons->addStretch(1);
+            }
+            for (const Placed& p : placed)
+                buttons->addWidget(p.widget);
+            delete line;
+            continue;
+        }
+        for (const Placed& p : placed) {
+            line->addWidget(p.widget);
+            if (p.def->kind == CtlKind::GroupBox) {
+                auto* inner = new QVBoxLayout(groupBoxes.at(p.def->id));
+                const auto it = groups.find(p.def->id);
+                if (it != groups.end())
+                    LayOut(inner, it->second, groups, groupBoxes);
+            }
+        }
+        column->addLayout(line);
+    }
+    if (buttons)
+        column->addLayout(buttons);
+}
+
+} // namespace
+
+CBuiltDialog BuildDialog(const CDialogTemplate& dialogTemplate, QWidget* window, CControlRegistry& registry)
+{
+    CBuiltDialog built;
+    std::map<int, QGroupBox*> groupBoxes;
+    std::map<int, Rows> groups; // by group box id; 0 is the window
+    QButtonGroup* radios = nullptr;
+
+    for (const CControlDef& def : dialogTemplate.controls) {
+        QWidget* widget = MakeWidget(def, window);
+        widget->setProperty("controlId", def.id);
+        if (def.id != IDC_STATIC)
+            registry.Add(def.id, widget);
+        if (def.kind == CtlKind::GroupBox)
+            groupBoxes[def.id] = static_cast<QGroupBox*>(widget);
+        if (def.flags & kGroup)
+            radios = nullptr;
+        if (def.kind == CtlKind::Radio) {
+            if (!radios) {
+                radios = new QButtonGroup(window);
+                built.radioGroups.push_back(radios);
+            }
+            radios->addButton(static_cast<QRadioButton*>(widget), def.id);
+        }
+        widget->setEnabled(!(def.flags & kDisabled));
+        if (def.flags & kHidden)
+            widget->hide();
+        groups[def.group][def.row].push_back({&def, widget});
+    }
+
+    // Up-down controls show their position in their buddy edit box.
+    for (const CControlDef& def : dialogTemplate.controls) {
+        if (def.kind == CtlKind::UpDown && def.buddy)
+            if (auto* upDown = registry.As<CUpDownCtrl>(def.id))
+                upDown->SetBuddy(registry.As<QLineEdit>(def.buddy));
+    }
+
+    auto* column = new QVBoxLayout(window);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    LayOut(column, groups[0], groups, groupBoxes);
+    window->setWindowTitle(QString::fromStdString(dialogTemplate.caption));
+    return built;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Abort / Continue / Exit Program, asked while command files load and run.
+// All three buttons start disabled; the mask enables them (bit 0 Continue,
+// bit 1 Abort, bit 2 Exit Program). Escape aborts, even with Abort disabled.
+#include "common/Dialog.h"
+
+class CPromptDlg : public CDialog {
+public:
+    static constexpr int kContinue = 1;
+    static constexpr int kAbort = 2;
+    static constexpr int kExitProgram = 4;
+
+    explicit CPromptDlg(int buttonMask, QWidget* parent = nullptr);
+    void SetMessage(const std::string& text) { m_message = text; }
+    int GetResult() const { return m_result; }
+    std::string ScriptText() const override { return m_message; }
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void Finish(int result);
+
+    std::string m_message;
+    int m_result = 0;
+    int m_buttonMask;
+};

@@ -1,0 +1,27 @@
+#include "res/Templates.h"
+
+namespace {
+// Each group of dialogs adds its table here.
+using Group = const std::vector<CDialogTemplate>& (*)();
+constexpr Group kGroups[] = {
+    CommonDialogTemplates,
+};
+} // namespace
+
+std::vector<const CDialogTemplate*> AllDialogTemplates()
+{
+    std::vector<const CDialogTemplate*> all;
+    for (Group group : kGroups)
+        for (const CDialogTemplate& dialogTemplate : group())
+            all.push_back(&dialogTemplate);
+    return all;
+}
+
+const CDialogTemplate* FindDialogTemplate(int id)
+{
+    for (Group group : kGroups)
+        for (const CDialogTemplate& dialogTemplate : group())
+            if (dialogTemplate.id == id)
+                return &dialogTemplate;
+    return nullptr;
+}

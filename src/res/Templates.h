@@ -1,0 +1,11 @@
+#pragma once
+// Every dialog template of the program, by template id.
+#include "common/DialogTemplate.h"
+
+#include <vector>
+
+const CDialogTemplate* FindDialogTemplate(int id);
+std::vector<const CDialogTemplate*> AllDialogTemplates();
+
+// The templates of each group of dialogs.
+const std::vector<CDialogTemplate>& CommonDialogTemplates();

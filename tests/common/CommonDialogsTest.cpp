@@ -1,0 +1,207 @@
+// The common dialogs, worked by control id the way a user works them.
+#include "common/FileExistsDlg.h"
+#include "common/I2CErrorDlg.h"
+#include "common/MessageDlg.h"
+#include "common/PromptDlg.h"
+#include "common/SiliconRevDlg.h"
+#include "i2c/I2CBus.h"
+#include "res/CommonIds.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DialogTest : public ::testing::Test {
+protected:
+    void TearDown() override { test.ExpectScriptDone(); }
+    CTestContext test;
+};
+
+} // namespace
+
+TEST_F(DialogTest, PromptButtonsFollowTheMask)
+{
+    const struct {
+        int mask;
+        bool continueOn, abortOn, exitOn;
+    } cases[] = {{5, true, false, true}, {2, false, true, false}, {7, true, true, true}, {0, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        CPromptDlg prompt(c.mask);
+        prompt.SetMessage("Line 12: unknown key word.");
+        prompt.Create();
+        EXPECT_EQ(prompt.GetWindowText(), "Lumbra");
+        EXPECT_EQ(prompt.GetDlgItemText(IDC_PROMPT_TEXT), "Line 12: unknown key word.");
+        EXPECT_EQ(prompt.IsDlgItemEnabled(IDC_PROMPT_CONTINUE), c.continueOn);
+        EXPECT_EQ(prompt.IsDlgItemEnabled(IDCANCEL), c.abortOn);
+        EXPECT_EQ(prompt.IsDlgItemEnabled(IDC_EXIT_PROGRAM), c.exitOn);
+        EXPECT_EQ(prompt.GetDlgItemText(IDCANCEL), "&Abort");
+        EXPECT_EQ(prompt.GetDlgItemText(IDC_PROMPT_CONTINUE), "&Continue");
+        EXPECT_EQ(prompt.GetDlgItemText(IDC_EXIT_PROGRAM), "E&xit Program");
+    }
+}
+
+TEST_F(DialogTest, PromptResults)
+{
+    const struct {
+        const char* name;
+        std::function<void(CDialog&)> act;
+        int result;
+    } cases[] = {
+        {"Continue", [](CDialog& d) { d.ClickItem(IDC_PROMPT_CONTINUE); }, CPromptDlg::kContinue},
+        {"Abort", [](CDialog& d) { d.ClickItem(IDCANCEL); }, CPromptDlg::kAbort},
+        {"Exit Program", [](CDialog& d) { d.ClickItem(IDC_EXIT_PROGRAM); }, CPromptDlg::kExitProgram},
+        {"Escape", [](CDialog& d) { d.PressEscape(); }, CPromptDlg::kAbort},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPromptDlg prompt(7);
+        test.ui.AnswerModal(IDD_PROMPT, 0, c.act);
+        EXPECT_EQ(prompt.DoModal(), c.result);
+        EXPECT_EQ(prompt.GetResult(), c.result);
+    }
+}
+
+TEST_F(DialogTest, PromptEscapeAbortsEvenWithAbortDisabled)
+{
+    CPromptDlg prompt(5);
+    prompt.Create();
+    prompt.ClickItem(IDCANCEL); // disabled: a click does nothing
+    EXPECT_FALSE(prompt.HasEnded());
+    prompt.PressEscape();
+    EXPECT_TRUE(prompt.HasEnded());
+    EXPECT_EQ(prompt.GetResult(), CPromptDlg::kAbort);
+}
+
+TEST_F(DialogTest, ErrorReportButtonsAndTexts)
+{
+    const struct {
+        const char* name;
+        std::function<void(CDialog&)> act;
+        int result;
+    } cases[] = {
+        {"Continue", [](CDialog& d) { d.ClickItem(IDCANCEL); }, CI2CErrorDlg::kContinue},
+        {"Escape", [](CDialog& d) { d.PressEscape(); }, CI2CErrorDlg::kContinue},
+        {"Exit Program", [](CDialog& d) { d.ClickItem(IDC_EXIT_PROGRAM); }, CI2CErrorDlg::kExitProgram},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CI2CErrorDlg report(true);
+        report.SetMessage("Write, Dev=0x88, Addr=0x1F, Data=0x00 - NO ACKN: WR-DATA");
+        report.Create();
+        EXPECT_EQ(report.GetWindowText(), "I2C Error Report");
+        EXPECT_EQ(report.GetDlgItemText(IDC_I2C_ERROR_TEXT), "Write, Dev=0x88, Addr=0x1F, Data=0x00 - NO ACKN: WR-DATA");
+        EXPECT_EQ(report.GetDlgItemText(IDCANCEL), "&Continue");
+        EXPECT_EQ(report.GetDlgItemText(IDC_EXIT_PROGRAM), "E&xit Program");
+        EXPECT_EQ(report.GetDlgItemText(IDC_I2C_ERROR_IGNORE_ACK), "Ignore I2C Acknowledge Errors");
+        c.act(report);
+        EXPECT_EQ(report.GetResult(), c.result);
+        EXPECT_EQ(report.GetModalResult(), c.result);
+    }
+}
+
+TEST_F(DialogTest, IgnoreBoxShowsOnlyWhenAskedAndActsWhenTicked)
+{
+    CI2CErrorDlg stuck(false);
+    stuck.Create();
+    EXPECT_FALSE(stuck.IsDlgItemVisible(IDC_I2C_ERROR_IGNORE_ACK));
+
+    int ignored = 0;
+    CI2CErrorDlg report(true);
+    report.SetIgnoreAction([&] { ++ignored; });
+    report.Create();
+    EXPECT_TRUE(report.IsDlgItemVisible(IDC_I2C_ERROR_IGNORE_ACK));
+    report.ClickItem(IDC_I2C_ERROR_IGNORE_ACK);
+    EXPECT_TRUE(report.GetIgnoreAck());
+    EXPECT_EQ(ignored, 1);
+    report.ClickItem(IDC_I2C_ERROR_IGNORE_ACK); // clearing it switches nothing back
+    EXPECT_FALSE(report.GetIgnoreAck());
+    EXPECT_EQ(ignored, 1);
+}
+
+TEST_F(DialogTest, IgnoreBoxSwitchesTheBusOff)
+{
+    CI2CBus bus(100.0);
+    test.context.SetBus(&bus);
+    CI2CErrorDlg report(true);
+    report.Create();
+    report.ClickItem(IDC_I2C_ERROR_IGNORE_ACK);
+    EXPECT_FALSE(bus.GetCheckAck());
+    EXPECT_FALSE(bus.GetReportErrors());
+}
+
+TEST_F(DialogTest, MessageDialog)
+{
+    CMessageDlg plain(false);
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK, [](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Lumbra");
+        EXPECT_EQ(d.GetDlgItemText(IDC_MESSAGE_TEXT), "CUtil::OutputHex()->Error: Passed in a NULL file pointer.");
+        EXPECT_FALSE(d.IsDlgItemVisible(IDC_MESSAGE_DONT_DISPLAY));
+        d.ClickItem(IDOK);
+    });
+    plain.ShowMessage("CUtil::OutputHex()->Error: Passed in a NULL file pointer.");
+    EXPECT_FALSE(plain.GetDontDisplay());
+
+    CMessageDlg withBox(true);
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK, [](CDialog& d) {
+        EXPECT_TRUE(d.IsDlgItemVisible(IDC_MESSAGE_DONT_DISPLAY));
+        EXPECT_EQ(d.GetDlgItemText(IDC_MESSAGE_DONT_DISPLAY), "Do not display this message");
+        d.ClickItem(IDC_MESSAGE_DONT_DISPLAY);
+        d.PressEnter();
+    });
+    withBox.ShowMessage("text");
+    EXPECT_TRUE(withBox.GetDontDisplay());
+
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    ReportMessage("Failed to open file.");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Failed to open file.");
+}
+
+TEST_F(DialogTest, SiliconRevisionOpensOnTheSecondEntry)
+{
+    const char* revisions[] = {"Rev A", "Rev B", "Rev C", "Rev D"};
+    CSiliconRevDlg dialog(4, revisions, "Select Silicon Rev for QMV9902");
+    test.ui.AnswerModal(IDD_SILICON_REV, 0, [](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Select Silicon Rev for QMV9902");
+        EXPECT_EQ(d.GetCount(IDC_SILICON_REV_LIST), 4);
+        EXPECT_EQ(d.GetItemText(IDC_SILICON_REV_LIST, 3), "Rev D");
+        d.ClickItem(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetRevision(), 1);
+
+    CSiliconRevDlg chosen(4, revisions, "caption");
+    test.ui.AnswerModal(IDD_SILICON_REV, 0, [](CDialog& d) {
+        d.ChooseItem(IDC_SILICON_REV_LIST, 3);
+        d.ClickItem(IDOK);
+    });
+    chosen.DoModal();
+    EXPECT_EQ(chosen.GetRevision(), 3);
+
+    const char* only[] = {"Rev A"};
+    CSiliconRevDlg single(1, only, "caption");
+    test.ui.AnswerModal(IDD_SILICON_REV, 0, [](CDialog& d) { d.ClickItem(IDOK); });
+    single.DoModal();
+    EXPECT_EQ(single.GetRevision(), 0);
+}
+
+TEST_F(DialogTest, FileExistsAnswers)
+{
+    CFileExistsDlg before;
+    EXPECT_EQ(before.GetResult(), -1);
+
+    CFileExistsDlg no;
+    test.ui.AnswerModal(IDD_FILE_EXISTS, 0, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_EXISTS_TEXT1), "The specified file already exists.");
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILE_EXISTS_TEXT2), "Replace existing file?");
+        d.PressEnter(); // No is the default
+    });
+    no.DoModal();
+    EXPECT_EQ(no.GetResult(), 1);
+
+    CFileExistsDlg yes;
+    test.ui.AnswerModal(IDD_FILE_EXISTS, 0, [](CDialog& d) { d.ClickItem(IDC_FILE_EXISTS_YES); });
+    yes.DoModal();
+    EXPECT_EQ(yes.GetResult(), 0);
+}

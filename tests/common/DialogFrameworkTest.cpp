@@ -1,0 +1,258 @@
+// The dialog layer under every window: data exchange in its order and with
+// its messages, notifications for user changes only, the up-down control,
+// the typing limit, unknown ids.
+#include "common/DataExchange.h"
+#include "common/Dialog.h"
+#include "common/ScrollCodes.h"
+#include "platform/UserException.h"
+#include "support/TestContext.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum : int {
+    kTemplate = 9000,
+    kCount = 3001,
+    kRatio = 3002,
+    kName = 3003,
+    kEnable = 3004,
+    kModeA = 3005,
+    kModeB = 3006,
+    kModeC = 3007,
+    kChoice = 3008,
+    kLevel = 3009,
+    kSpinEdit = 3010,
+    kSpin = 3011,
+    kFrame = 3012,
+    kOther = 3013,
+};
+
+const CDialogTemplate kTestTemplate = {
+    kTemplate,
+    "Data Exchange",
+    {
+        {.id = kCount, .kind = CtlKind::Edit, .row = 0},
+        {.id = kRatio, .kind = CtlKind::Edit, .row = 0},
+        {.id = kName, .kind = CtlKind::Edit, .row = 1},
+        {.id = kEnable, .kind = CtlKind::CheckBox, .caption = "&Enable", .row = 1},
+        {.id = kFrame, .kind = CtlKind::GroupBox, .caption = "Mode", .row = 2},
+        {.id = kModeA, .kind = CtlKind::Radio, .caption = "A", .flags = kGroup, .row = 0, .group = kFrame},
+        {.id = kModeB, .kind = CtlKind::Radio, .caption = "B", .row = 0, .group = kFrame},
+        {.id = kModeC, .kind = CtlKind::Radio, .caption = "C", .row = 0, .group = kFrame},
+        {.id = kChoice, .kind = CtlKind::ComboBox, .flags = kDropList | kGroup, .row = 3, .items = {"one", "two", "three"}},
+        {.id = kLevel, .kind = CtlKind::Slider, .row = 4},
+        {.id = kSpinEdit, .kind = CtlKind::Edit, .row = 5},
+        {.id = kSpin, .kind = CtlKind::UpDown, .flags = kVertical, .row = 5, .buddy = kSpinEdit},
+        {.id = kOther, .kind = CtlKind::Edit, .flags = kHidden, .row = 6},
+        {.id = IDOK, .kind = CtlKind::PushButton, .caption = "OK", .flags = kDefault, .row = kButtonRow},
+        {.id = IDCANCEL, .kind = CtlKind::PushButton, .caption = "Cancel", .row = kButtonRow},
+    },
+};
+
+class CExchangeDlg : public CDialog {
+public:
+    CExchangeDlg() : CDialog(kTestTemplate)
+    {
+        OnSelChange(kChoice, [this] { ++selChanges; });
+        OnEditChange(kName, [this] { ++nameChanges; });
+        OnScroll(kLevel, [this](int code, int pos) { scrolls.emplace_back(code, pos); });
+        OnScroll(kSpin, [this](int code, int pos) { scrolls.emplace_back(code, pos); });
+    }
+
+    int count = 5;
+    double ratio = 0.5;
+    std::string name = "abc";
+    int enable = 1;
+    int mode = 1;
+    int choice = 2;
+    int level = 30;
+    int selChanges = 0;
+    int nameChanges = 0;
+    std::vector<std::pair<int, int>> scrolls;
+
+protected:
+    bool OnInitDialog() override
+    {
+        SetRange(kLevel, 0, 100);
+        SetRange(kSpin, 0, 10);
+        return CDialog::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, kCount, count);
+        DDV_MinMaxInt(pDX, count, 1, 10);
+        DDX_Text(pDX, kRatio, ratio);
+        DDV_MinMaxDouble(pDX, ratio, 0.0, 1.0);
+        DDX_Text(pDX, kName, name);
+        DDV_MaxChars(pDX, name, 4);
+        DDX_Check(pDX, kEnable, enable);
+        DDX_Radio(pDX, kModeA, mode);
+        DDX_CBIndex(pDX, kChoice, choice);
+        DDX_Slider(pDX, kLevel, level);
+    }
+};
+
+class DialogFrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override { dlg.Create(); }
+    void TearDown() override { test.ExpectScriptDone(); }
+    CTestContext test;
+    CExchangeDlg dlg;
+};
+
+} // namespace
+
+TEST_F(DialogFrameworkTest, LoadingPutsMembersIntoControls)
+{
+    EXPECT_EQ(dlg.GetWindowText(), "Data Exchange");
+    EXPECT_EQ(dlg.GetDlgItemText(kCount), "5");
+    EXPECT_EQ(dlg.GetDlgItemText(kRatio), "0.5");
+    EXPECT_EQ(dlg.GetDlgItemText(kName), "abc");
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kEnable), 1);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(kModeA, kModeC), kModeB);
+    EXPECT_EQ(dlg.GetCurSel(kChoice), 2);
+    EXPECT_EQ(dlg.GetPos(kLevel), 30);
+    EXPECT_FALSE(dlg.IsDlgItemVisible(kOther));
+    // Loading sends no user notifications for lists and sliders.
+    EXPECT_EQ(dlg.selChanges, 0);
+    EXPECT_TRUE(dlg.scrolls.empty());
+}
+
+TEST_F(DialogFrameworkTest, OkSavesEveryControlInOrder)
+{
+    dlg.TypeText(kCount, "7");
+    dlg.TypeText(kRatio, "0.25");
+    dlg.TypeText(kName, "wxyz");
+    dlg.ClickItem(kEnable);
+    dlg.ClickItem(kModeC);
+    dlg.ChooseItem(kChoice, 0);
+    dlg.DragSlider(kLevel, 80);
+    dlg.ClickItem(IDOK);
+    EXPECT_TRUE(dlg.HasEnded());
+    EXPECT_EQ(dlg.GetModalResult(), IDOK);
+    EXPECT_EQ(dlg.count, 7);
+    EXPECT_DOUBLE_EQ(dlg.ratio, 0.25);
+    EXPECT_EQ(dlg.name, "wxyz");
+    EXPECT_EQ(dlg.enable, 0);
+    EXPECT_EQ(dlg.mode, 2);
+    EXPECT_EQ(dlg.choice, 0);
+    EXPECT_EQ(dlg.level, 80);
+}
+
+TEST_F(DialogFrameworkTest, TheFirstBadValueStopsTheExchangeWithItsMessage)
+{
+    const struct {
+        int id;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {kCount, "x7", "Please enter an integer."},
+        {kCount, "", "Please enter an integer."},
+        {kCount, "11", "Please enter an integer between 1 and 10."},
+        {kRatio, "half", "Please enter a number."},
+        {kRatio, "1.5", "Please enter a number between 0 and 1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CExchangeDlg fresh;
+        fresh.Create();
+        fresh.SetDlgItemText(c.id, c.text);
+        fresh.SetDlgItemText(kName, "toolong"); // also bad, but later in the order
+        test.ui.AnswerMessage();
+        fresh.ClickItem(IDOK);
+        EXPECT_FALSE(fresh.HasEnded());
+        EXPECT_EQ(test.ui.ShownSoFar().back().text, c.message);
+        EXPECT_EQ(test.ui.ShownSoFar().back().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(fresh.name, "abc"); // the exchange stopped before the name
+    }
+}
+
+TEST_F(DialogFrameworkTest, MaxCharsLimitsTypingButNotTheProgram)
+{
+    dlg.TypeText(kName, "abcdefg");
+    EXPECT_EQ(dlg.GetDlgItemText(kName), "abc"); // typing past the limit is refused
+    dlg.TypeText(kName, "wxyz");
+    EXPECT_EQ(dlg.GetDlgItemText(kName), "wxyz");
+    dlg.SetDlgItemText(kName, "program text");
+    EXPECT_EQ(dlg.GetDlgItemText(kName), "program text");
+    test.ui.AnswerMessage();
+    dlg.ClickItem(IDOK);
+    EXPECT_EQ(test.ui.ShownSoFar().back().text, "Please enter no more than 4 characters.");
+}
+
+TEST_F(DialogFrameworkTest, NotificationsComeFromUserChangesOnly)
+{
+    dlg.SetCurSel(kChoice, 1);
+    dlg.SetPos(kLevel, 50);
+    EXPECT_EQ(dlg.selChanges, 0);
+    EXPECT_TRUE(dlg.scrolls.empty());
+    dlg.ChooseItem(kChoice, 1);
+    EXPECT_EQ(dlg.selChanges, 1);
+
+    const int before = dlg.nameChanges;
+    dlg.SetDlgItemText(kName, "abc"); // the same text: nothing changed
+    EXPECT_EQ(dlg.nameChanges, before);
+    dlg.TypeText(kName, "ab");
+    EXPECT_EQ(dlg.nameChanges, before + 1);
+
+    dlg.DragSlider(kLevel, 70);
+    EXPECT_EQ(dlg.scrolls, (std::vector<std::pair<int, int>>{
+                               {SB_THUMBTRACK, 70}, {SB_THUMBPOSITION, 70}, {SB_ENDSCROLL, 70}}));
+}
+
+TEST_F(DialogFrameworkTest, UpDownStepsItsBuddyAndNotifies)
+{
+    dlg.SetPos(kSpin, 9);
+    EXPECT_EQ(dlg.GetDlgItemText(kSpinEdit), "9");
+    dlg.StepUpDown(kSpin, +1);
+    EXPECT_EQ(dlg.GetPos(kSpin), 10);
+    EXPECT_EQ(dlg.GetDlgItemText(kSpinEdit), "10");
+    EXPECT_EQ(dlg.scrolls, (std::vector<std::pair<int, int>>{{SB_THUMBPOSITION, 10}, {SB_ENDSCROLL, 10}}));
+    dlg.StepUpDown(kSpin, +1); // at the top: no move, no notification
+    EXPECT_EQ(dlg.scrolls.size(), 2u);
+    dlg.StepUpDown(kSpin, -1);
+    EXPECT_EQ(dlg.GetPos(kSpin), 9);
+}
+
+TEST_F(DialogFrameworkTest, RadioButtonsAndChecksByProgram)
+{
+    dlg.CheckRadioButton(kModeA, kModeC, kModeA);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(kModeA, kModeC), kModeA);
+    dlg.CheckDlgButton(kModeA, 0);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(kModeA, kModeC), 0);
+}
+
+TEST_F(DialogFrameworkTest, UnknownIdsAreIgnored)
+{
+    dlg.SetDlgItemText(4242, "x");
+    dlg.EnableDlgItem(4242, false);
+    dlg.ClickItem(4242);
+    EXPECT_EQ(dlg.GetDlgItemText(4242), "");
+    EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
+    EXPECT_EQ(dlg.GetCurSel(4242), -1);
+}
+
+TEST_F(DialogFrameworkTest, EscapeAndCloseBoxCancel)
+{
+    dlg.PressEscape();
+    EXPECT_EQ(dlg.GetModalResult(), IDCANCEL);
+
+    CExchangeDlg closed;
+    closed.Create();
+    closed.Window()->close();
+    EXPECT_TRUE(closed.HasEnded());
+    EXPECT_EQ(closed.GetModalResult(), IDCANCEL);
+}
+
+TEST_F(DialogFrameworkTest, AModalNobodyAnsweredFailsInsteadOfHanging)
+{
+    CExchangeDlg unanswered;
+    EXPECT_THROW(unanswered.DoModal(), CUnscriptedModal);
+    ASSERT_EQ(test.ui.TakeUnscripted().size(), 1u);
+    test.ui.AnswerModal(kTemplate, IDCANCEL);
+    EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
+    EXPECT_FALSE(unanswered.IsCreated()); // no window without an action
+}

@@ -1,0 +1,47 @@
+// The manual clock every timed path runs on in tests.
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+std::chrono::nanoseconds Since0(IClock::time_point t)
+{
+    return t.time_since_epoch();
+}
+} // namespace
+
+TEST(ManualClock, MovesOnlyWhenTold)
+{
+    CManualClock clock;
+    EXPECT_EQ(Since0(clock.Now()), 0ns);
+    EXPECT_EQ(Since0(clock.Now()), 0ns);
+    clock.Advance(3ms);
+    clock.Spend(250ns); // what a port access costs moves it as well
+    EXPECT_EQ(Since0(clock.Now()), 3000250ns);
+    EXPECT_EQ(clock.Elapsed(), 3000250ns);
+    EXPECT_EQ(clock.Readings(), 3);
+}
+
+TEST(ManualClock, AnAutomaticStepFollowsEachReading)
+{
+    CManualClock clock;
+    clock.SetAutoStep(1ms);
+    EXPECT_EQ(Since0(clock.Now()), 0ms); // the reading, then the step
+    EXPECT_EQ(Since0(clock.Now()), 1ms);
+    EXPECT_EQ(clock.Elapsed(), 2ms);
+    clock.Advance(10ms);
+    EXPECT_EQ(Since0(clock.Now()), 12ms);
+
+    // A busy wait on it ends after a known number of readings.
+    const IClock::time_point deadline = clock.Now() + 5ms;
+    const long long before = clock.Readings();
+    while (clock.Now() < deadline) {
+    }
+    EXPECT_EQ(clock.Readings() - before, 5);
+
+    clock.SetAutoStep(0ns);
+    const IClock::time_point still = clock.Now();
+    EXPECT_EQ(clock.Now(), still);
+}

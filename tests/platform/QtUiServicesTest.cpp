@@ -1,0 +1,252 @@
+// The real dialogs on the offscreen platform, clicked the way a user clicks
+// them: buttons found by their captions, keys sent to the open dialog.
+#include "platform/QtUiServices.h"
+
+#include "support/TestContext.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// Acts on the first modal dialog that opens while it lives. Should the
+// dialog still be open long after that, it fails the test and closes it, so
+// a dialog that ignores its input cannot hang the run.
+class CModalDriver {
+public:
+    explicit CModalDriver(std::function<void(QDialog&)> act) : m_act(std::move(act))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { Poll(); });
+        m_poll.start(1);
+        m_watchdog.setSingleShot(true);
+        QObject::connect(&m_watchdog, &QTimer::timeout, [this] { GiveUp(); });
+        m_watchdog.start(10000);
+    }
+
+    bool Acted() const { return m_acted; }
+
+private:
+    void Poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || m_acted)
+            return;
+        m_acted = true;
+        m_act(*dialog);
+    }
+
+    void GiveUp()
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the dialog did not close";
+            dialog->done(-1);
+        }
+    }
+
+    std::function<void(QDialog&)> m_act;
+    QTimer m_poll;
+    QTimer m_watchdog;
+    bool m_acted = false;
+};
+
+// Button captions as the user reads them, mnemonics aside.
+QString Plain(QString text)
+{
+    return text.remove('&');
+}
+
+QPushButton* Button(QDialog& dialog, const QString& text)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == text || Plain(button->text()) == text)
+            return button;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+void Click(QDialog& dialog, const QString& text)
+{
+    if (QPushButton* button = Button(dialog, text))
+        button->click();
+}
+
+QStringList VisibleButtons(QDialog& dialog)
+{
+    QStringList texts;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->isVisible())
+            texts << button->text();
+    texts.sort();
+    return texts;
+}
+
+QCheckBox* VisibleCheckBox(QDialog& dialog)
+{
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+
+bool ShowsText(QDialog& dialog, const QString& text)
+{
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == text)
+            return true;
+    return false;
+}
+
+void Act(QDialog& dialog, const char* action)
+{
+    if (std::string(action) == "Escape")
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else
+        Click(dialog, action);
+}
+
+} // namespace
+
+// The Qt services are the installed ones: dialogs run through them.
+class QtUiServicesTest : public ::testing::Test {
+protected:
+    QtUiServicesTest() { test.context.SetUi(&ui); }
+
+    CTestContext test;
+    CQtUiServices ui;
+};
+
+TEST_F(QtUiServicesTest, TheErrorReportOffersContinueAndExitProgram)
+{
+    struct Case {
+        const char* action;
+        int result;
+    };
+    const Case cases[] = {{"&Continue", kReportContinue}, {"E&xit Program", kExitProgram}, {"Escape", kReportContinue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        int called = 0;
+        CModalDriver driver([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "I2C Error Report");
+            EXPECT_TRUE(ShowsText(dialog, "NO ACKN: WR-DEV"));
+            EXPECT_EQ(VisibleButtons(dialog), (QStringList{"&Continue", "E&xit Program"}));
+            EXPECT_EQ(VisibleCheckBox(dialog), nullptr);
+            Act(dialog, c.action);
+        });
+        EXPECT_EQ(ui.I2CErrorReport("NO ACKN: WR-DEV", false, [&] { ++called; }), c.result);
+        EXPECT_TRUE(driver.Acted());
+        EXPECT_EQ(called, 0);
+    }
+}
+
+TEST_F(QtUiServicesTest, TickingTheIgnoreBoxCallsBackAtOnce)
+{
+    int called = 0;
+    CModalDriver driver([&](QDialog& dialog) {
+        QCheckBox* ignore = VisibleCheckBox(dialog);
+        ASSERT_NE(ignore, nullptr);
+        EXPECT_EQ(ignore->text(), "Ignore I2C Acknowledge Errors");
+        EXPECT_FALSE(ignore->isChecked());
+        ignore->click();
+        EXPECT_EQ(called, 1); // while the report is still open
+        ignore->click();      // unticking calls nothing
+        ignore->click();
+        EXPECT_EQ(called, 2);
+        Click(dialog, "E&xit Program");
+    });
+    EXPECT_EQ(ui.I2CErrorReport("NO ACKN: RD2-DEV", true, [&] { ++called; }), kExitProgram);
+    EXPECT_TRUE(driver.Acted());
+    EXPECT_EQ(called, 2);
+}
+
+TEST_F(QtUiServicesTest, ThePromptEnablesButtonsByMask)
+{
+    struct Case {
+        int mask;
+        const char* action;
+        int result;
+    };
+    const Case cases[] = {
+        {7, "&Abort", kPromptAbort},         {7, "&Continue", kPromptContinue}, {7, "E&xit Program", kExitProgram},
+        {7, "Escape", kPromptAbort},         {5, "&Continue", kPromptContinue}, {5, "E&xit Program", kExitProgram},
+        {5, "Escape", kPromptAbort}, // Abort is disabled, yet Escape still means Abort
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mask " << c.mask << ", " << c.action);
+        CModalDriver driver([&](QDialog& dialog) {
+            EXPECT_TRUE(ShowsText(dialog, "Continue the command file?"));
+            EXPECT_EQ(VisibleButtons(dialog), (QStringList{"&Abort", "&Continue", "E&xit Program"}));
+            const std::pair<const char*, int> bits[] = {{"&Continue", 1}, {"&Abort", 2}, {"E&xit Program", 4}};
+            for (const auto& [text, bit] : bits) {
+                if (QPushButton* button = Button(dialog, text)) {
+                    EXPECT_EQ(button->isEnabled(), (c.mask & bit) != 0) << text;
+                }
+            }
+            Act(dialog, c.action);
+        });
+        EXPECT_EQ(ui.Prompt("Continue the command file?", c.mask), c.result);
+        EXPECT_TRUE(driver.Acted());
+    }
+}
+
+TEST_F(QtUiServicesTest, MessageBoxesAnswerWithTheButtonClicked)
+{
+    struct Case {
+        MsgButtons buttons;
+        QStringList shown;
+        const char* click;
+        MsgResult result;
+    };
+    const Case cases[] = {
+        {MsgButtons::Ok, {"OK"}, "OK", MsgResult::Ok},
+        {MsgButtons::OkCancel, {"Cancel", "OK"}, "Cancel", MsgResult::Cancel},
+        {MsgButtons::YesNo, {"No", "Yes"}, "No", MsgResult::No},
+        {MsgButtons::YesNoCancel, {"Cancel", "No", "Yes"}, "Yes", MsgResult::Yes},
+        {MsgButtons::YesNoCancel, {"Cancel", "No", "Yes"}, "Cancel", MsgResult::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.click);
+        CModalDriver driver([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Lumbra");
+            EXPECT_TRUE(ShowsText(dialog, "Text"));
+            QStringList shown;
+            for (const QString& text : VisibleButtons(dialog))
+                shown << Plain(text);
+            shown.sort();
+            EXPECT_EQ(shown, c.shown);
+            Click(dialog, c.click);
+        });
+        EXPECT_EQ(ui.MessageBox("Text", MsgIcon::Information, c.buttons), c.result);
+        EXPECT_TRUE(driver.Acted());
+    }
+}
+
+TEST_F(QtUiServicesTest, AReportFromAnotherThreadIsShownLaterOnTheUiThread)
+{
+    EXPECT_TRUE(ui.IsUiThread());
+    int answer = 0;
+    bool workerIsUiThread = true;
+    std::thread worker([&] {
+        workerIsUiThread = ui.IsUiThread();
+        answer = ui.I2CErrorReport("NO ACKN: WR-SUB", false, {});
+    });
+    worker.join();
+    EXPECT_FALSE(workerIsUiThread);
+    EXPECT_EQ(answer, kReportContinue); // the worker goes on at once
+
+    bool shown = false;
+    CModalDriver driver([&](QDialog& dialog) {
+        shown = ShowsText(dialog, "NO ACKN: WR-SUB");
+        Click(dialog, "&Continue");
+    });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(driver.Acted());
+    EXPECT_TRUE(shown);
+}
