@@ -1,0 +1,162 @@
+#pragma once
+// The one file class of the system. Every text and binary file is read and
+// written through it: block reads and writes through a buffer whose size the
+// owner chooses, text lines with CR/LF handling and an optional Ctrl-Z end
+// mark, lines written with CR LF, seeking, the modification time as text,
+// blanking of Ctrl-Z bytes, and descrambling of scrambled payloads.
+//
+// Opening fails quietly for reading (the caller reports, GetErrorText() says
+// why) and with a message for writing. Read, write, seek and close errors
+// raise CFileException, which owners catch around their file work.
+//
+// A file opened with modeCreate (and without modeNoTruncate) is written to a
+// temporary file in the same folder and renamed over the old one by Close:
+// until then, and after any failure, the old file stays as it was. Opening an
+// existing file without modeCreate, or with modeNoTruncate, writes in place.
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A read, write, seek or close failure: which file and what the system said.
+class CFileException : public std::runtime_error {
+public:
+    // `action` completes "Could not <action> the file": "read", "write" ...
+    CFileException(const std::string& path, const std::string& reason, const std::string& action);
+    const std::string& GetPath() const { return m_path; }
+    const std::string& GetReason() const { return m_reason; }
+
+private:
+    std::string m_path;
+    std::string m_reason;
+};
+
+// The hex dump line CUtil::OutputHex is building for one file, and how many
+// bytes are on it. It belongs to the file so that two dumps never mix.
+struct CHexLineState {
+    std::string text;
+    WORD count = 0;
+};
+
+class CFileBuf {
+public:
+    // Open modes.
+    static constexpr DWORD modeRead = 0x0000;
+    static constexpr DWORD modeWrite = 0x0001;
+    static constexpr DWORD modeCreate = 0x1000;
+    static constexpr DWORD modeNoTruncate = 0x2000;
+    // Passed by writers that replace an existing file. Opens never ask the
+    // user: an existing file is always replaced.
+    static constexpr DWORD modeReplace = 0x40000000;
+    // Read opens only: Ctrl-Z is ordinary data rather than the end of the text.
+    static constexpr DWORD modeCtrlZIsData = 0x80000000;
+
+    // Seek origins.
+    static constexpr WORD begin = 0;
+    static constexpr WORD current = 1;
+    static constexpr WORD end = 2;
+
+    static constexpr char kCtrlZ = 26;
+
+    // A buffer of bufferSize bytes (at least 1).
+    explicit CFileBuf(DWORD bufferSize);
+    // Closes an open file. A file being written is put in place, except while
+    // an exception is unwinding the owner: then the old file is kept. A close
+    // failure here is shown in the message dialog.
+    virtual ~CFileBuf();
+    CFileBuf(const CFileBuf&) = delete;
+    CFileBuf& operator=(const CFileBuf&) = delete;
+
+    // The name may use "\" and differ in case from the file (ResolvePath).
+    // Bit 0 of the mode chooses writing. An open file is closed first.
+    bool Open(const char* name, DWORD mode);
+    bool Open(const std::string& name, DWORD mode) { return Open(name.c_str(), mode); }
+
+    // Reads one text line into buf, which has `size` bytes: at most size - 1
+    // characters and the terminator are stored, the rest of buf is zeroed.
+    // Returns the line's length; *eof (may be null) becomes 1 at the end of
+    // the file or at a Ctrl-Z end mark.
+    //  - CR, LF and CR LF end a line; an LF before the first character is
+    //    skipped (so the LF of CR LF and runs of bare LF vanish), a CR there
+    //    ends an empty line.
+    //  - The end of the file after some characters returns the line with
+    //    *eof = 0; the next call returns 0 with *eof = 1.
+    //  - Without modeCtrlZIsData a Ctrl-Z ends the text: the line so far
+    //    comes back with *eof = 1.
+    //  - A line that does not fit is cut: WasLineCut() says so until the next
+    //    call, which returns the rest of the line.
+    DWORD ReadLine(char* buf, DWORD size, DWORD* eof);
+    bool WasLineCut() const { return m_lineCut; }
+
+    // Copies up to `size` bytes; returns how many (fewer only at the end).
+    DWORD Read(BYTE* buf, DWORD size);
+
+    // Writes the text cut after maxLen characters (a negative maxLen takes
+    // the whole text) followed by CR LF; maxLen 0 writes nothing.
+    void WriteLine(const char* text, int maxLen);
+    void Write(const BYTE* data, DWORD len);
+    // Write mode: hands the filled part of the buffer to the file.
+    void Flush();
+    // Flushes and closes; a file written through a temporary name is renamed
+    // into place now.
+    void Close();
+    // Closes without keeping what was written through a temporary name.
+    void Abandon();
+
+    // Origins begin, current (from GetPosition()) and end. Returns the new
+    // position.
+    DWORD Seek(std::int32_t offset, WORD from);
+    DWORD GetPosition() const;
+    DWORD GetLength();
+
+    bool IsOpen() const { return m_file != nullptr; }
+    bool IsWriteMode() const { return m_writeMode; }
+    const std::string& GetFileName() const { return m_fileName; }
+    // Why the last open failed (the system's text).
+    const std::string& GetErrorText() const { return m_errorText; }
+    const std::string& GetFileTimeText() const { return m_fileTimeText; }
+    void SetFileTimeToNow();
+
+    // Replaces every Ctrl-Z byte of the named file by a blank, in place.
+    // Returns how many (0 when the file cannot be opened).
+    DWORD ReplaceCtrlZ(const char* name);
+    // The modification time as "MM/DD/YYYY  hh:mm:ss AM" (two blanks after
+    // the year, 12-hour clock); empty when the file cannot be found.
+    static std::string FormatFileTime(const std::string& name);
+    void Descramble(BYTE* buf, DWORD len);
+
+    std::FILE* GetFile() const { return m_file; }
+    int GetHandle() const;
+    CHexLineState& HexLine() { return m_hexLine; }
+
+private:
+    bool OpenForRead(DWORD mode);
+    bool OpenForWrite(DWORD mode);
+    bool OpenTemporary();
+    // Read mode: true at the end of the file.
+    bool Refill();
+    void ResetState();
+    [[noreturn]] void FailWrite(int error, const char* action);
+
+    std::string m_fileTimeText;
+    bool m_ctrlZIsData = true;
+    std::string m_fileName;
+    bool m_writeMode = false;
+    std::FILE* m_file = nullptr;
+    DWORD m_fileLength = 0;
+    DWORD m_unread = 0;
+    std::vector<BYTE> m_buffer;
+    DWORD m_bufferSize;
+    DWORD m_bufferPos = 0;
+    DWORD m_bufferCount = 0;
+
+    std::string m_path;       // the name as resolved on disk
+    std::string m_tempPath;   // where a replacing write goes until Close
+    std::string m_errorText;
+    bool m_lineCut = false;
+    int m_uncaughtAtOpen = 0;
+    CHexLineState m_hexLine;
+};

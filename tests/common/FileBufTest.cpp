@@ -1,0 +1,375 @@
+// The buffered file: line rules, block reads and seeks across buffer
+// boundaries, writing through a temporary file, Ctrl-Z blanking, file times
+// and the resolution of Windows-style names.
+#include "common/DialogTemplate.h"
+#include "common/FileBuf.h"
+#include "common/PathResolve.h"
+#include "common/Scrambler.h"
+#include "res/CommonIds.h"
+#include "support/TestContext.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+class FileBufTest : public ::testing::Test {
+protected:
+    void TearDown() override { test.ExpectScriptDone(); }
+
+    std::string PathOf(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    std::string Make(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = PathOf(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    static std::string Contents(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+    CTestContext test;
+    QTemporaryDir dir;
+};
+
+struct Line {
+    std::string text;
+    DWORD eof = 0;
+    bool cut = false;
+};
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    DWORD mode;
+    DWORD size;
+    std::vector<Line> lines;
+};
+
+const std::string kCtrlZ(1, CFileBuf::kCtrlZ);
+
+TEST_F(FileBufTest, ReadLineRules)
+{
+    const DWORD kRead = CFileBuf::modeRead;
+    const DWORD kZData = CFileBuf::modeRead | CFileBuf::modeCtrlZIsData;
+    const LineCase cases[] = {
+        {"CR LF", "A\r\nB\r\n", kRead, 64, {{"A"}, {"B"}, {"", 1}}},
+        {"bare LF runs are skipped", "A\n\n\nB", kRead, 64, {{"A"}, {"B"}, {"", 1}}},
+        {"blank CR LF line", "A\r\n\r\nB", kRead, 64, {{"A"}, {""}, {"B"}, {"", 1}}},
+        {"bare CR", "A\rB\r", kRead, 64, {{"A"}, {"B"}, {"", 1}}},
+        {"last line without newline", "xyz", kRead, 64, {{"xyz"}, {"", 1}}},
+        {"empty file", "", kRead, 64, {{"", 1}}},
+        {"Ctrl-Z ends the text", "AB" + kCtrlZ + "CD", kRead, 64, {{"AB", 1}}},
+        {"Ctrl-Z at a line start", "A\r\n" + kCtrlZ + "B", kRead, 64, {{"A"}, {"", 1}}},
+        {"Ctrl-Z as data", "AB" + kCtrlZ + "CD", kZData, 64, {{"AB" + kCtrlZ + "CD"}, {"", 1}}},
+        {"over-long line continues", "abcdefg\r\nxy", kRead, 4,
+         {{"abc", 0, true}, {"def", 0, true}, {"g"}, {"xy"}, {"", 1}}},
+        {"line that just fits is not cut", "abc\r\nd\nefg", kRead, 4, {{"abc"}, {"d"}, {"efg"}, {"", 1}}},
+        {"cut before a Ctrl-Z end", "abcd" + kCtrlZ, kRead, 4, {{"abc", 0, true}, {"d", 1}}},
+        {"size 1 holds only the terminator", "a", kRead, 1, {{"", 0, true}}},
+    };
+    for (const DWORD bufferSize : {1u, 3u, 4096u}) {
+        for (const LineCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bufferSize));
+            const std::string path = Make("lines.txt", c.bytes);
+            CFileBuf file(bufferSize);
+            ASSERT_TRUE(file.Open(path.c_str(), c.mode));
+            for (const Line& expected : c.lines) {
+                std::vector<char> buf(c.size + 8, '#'); // bytes past `size` must stay untouched
+                DWORD eof = 7;
+                const DWORD length = file.ReadLine(buf.data(), c.size, &eof);
+                EXPECT_EQ(std::string(buf.data(), length), expected.text);
+                EXPECT_EQ(buf[length], '\0');
+                EXPECT_EQ(eof, expected.eof);
+                EXPECT_EQ(file.WasLineCut(), expected.cut);
+                EXPECT_EQ(std::string(buf.data() + c.size, 8), std::string(8, '#'));
+            }
+        }
+    }
+}
+
+TEST_F(FileBufTest, BlockReadsAcrossBufferBoundaries)
+{
+    std::string data;
+    for (int i = 0; i < 37; ++i)
+        data += static_cast<char>('A' + i % 26);
+    const std::string path = Make("block.bin", data);
+    for (const DWORD bufferSize : {1u, 2u, 7u, 36u, 37u, 64u}) {
+        for (const DWORD chunk : {1u, 3u, 5u, 100u}) {
+            SCOPED_TRACE("buffer " + std::to_string(bufferSize) + ", chunk " + std::to_string(chunk));
+            CFileBuf file(bufferSize);
+            ASSERT_TRUE(file.Open(path, CFileBuf::modeRead));
+            EXPECT_EQ(file.GetLength(), 37u);
+            std::string got;
+            std::vector<BYTE> buf(chunk);
+            while (const DWORD n = file.Read(buf.data(), chunk)) {
+                got.append(reinterpret_cast<const char*>(buf.data()), n);
+                EXPECT_EQ(file.GetPosition(), got.size());
+            }
+            EXPECT_EQ(got, data);
+            EXPECT_EQ(file.Read(buf.data(), chunk), 0u);
+        }
+    }
+}
+
+TEST_F(FileBufTest, SeekInReadMode)
+{
+    const std::string path = Make("seek.bin", "0123456789");
+    CFileBuf file(4);
+    ASSERT_TRUE(file.Open(path, CFileBuf::modeRead));
+    BYTE two[2];
+    ASSERT_EQ(file.Read(two, 2), 2u); // at 2, part of the buffer used
+    const struct {
+        std::int32_t offset;
+        WORD from;
+        DWORD position;
+        std::string next;
+    } steps[] = {
+        {5, CFileBuf::begin, 5, "567"},
+        {-4, CFileBuf::current, 4, "456"},  // from the logical position, not the file's
+        {-2, CFileBuf::end, 8, "89"},
+        {0, CFileBuf::begin, 0, "012"},
+        {12, CFileBuf::begin, 12, ""},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.position);
+        EXPECT_EQ(file.Seek(s.offset, s.from), s.position);
+        EXPECT_EQ(file.GetPosition(), std::min<DWORD>(s.position, 10));
+        BYTE buf[3] = {};
+        const DWORD n = file.Read(buf, 3);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), n), s.next);
+    }
+    EXPECT_THROW(file.Seek(-1, CFileBuf::begin), CFileException);
+}
+
+TEST_F(FileBufTest, WritesLinesAndBlocksThroughASmallBuffer)
+{
+    const std::string path = PathOf("out.txt");
+    {
+        CFileBuf file(3);
+        ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+        file.WriteLine("abcdef", 3);
+        file.WriteLine("skipped", 0);
+        file.WriteLine("whole", -1);
+        file.WriteLine("ab", 10);
+        file.Write(reinterpret_cast<const BYTE*>("0123456789"), 10);
+        EXPECT_EQ(file.GetPosition(), 26u);
+        EXPECT_EQ(file.Seek(2, CFileBuf::begin), 2u);
+        file.Write(reinterpret_cast<const BYTE*>("XY"), 2);
+        EXPECT_EQ(file.GetPosition(), 4u);
+        EXPECT_EQ(file.GetLength(), 26u);
+        file.Close();
+    }
+    EXPECT_EQ(Contents(path), "abXY\nwhole\r\nab\r\n0123456789");
+}
+
+TEST_F(FileBufTest, ReplacingWriteKeepsTheOldFileUntilClose)
+{
+    const std::string path = Make("data.txt", "old contents");
+    ::chmod(path.c_str(), 0640);
+    CFileBuf file(4);
+    ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeReplace));
+    file.WriteLine("new", -1);
+    file.Flush();
+    EXPECT_EQ(Contents(path), "old contents");
+    EXPECT_EQ(Entries().size(), 2u); // the file and its temporary
+    file.Close();
+    EXPECT_EQ(Contents(path), "new\r\n");
+    EXPECT_EQ(Entries(), QStringList{"data.txt"});
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(FileBufTest, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    const std::string path = Make("data.txt", "old contents");
+    // The file-size limit makes the system refuse the write, even for root.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    CFileBuf file(16);
+    ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+    const std::string big(1000, 'x');
+    try {
+        file.Write(reinterpret_cast<const BYTE*>(big.data()), static_cast<DWORD>(big.size()));
+        file.Close();
+        ADD_FAILURE() << "the write was not refused";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.GetPath(), path);
+        EXPECT_EQ(e.GetReason(), std::strerror(EFBIG));
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(Contents(path), "old contents");
+    EXPECT_EQ(Entries(), QStringList{"data.txt"});
+}
+
+TEST_F(FileBufTest, CloseFailsWhenTheFolderDisappeared)
+{
+    QDir(dir.path()).mkdir("gone");
+    const std::string path = PathOf("gone/new.txt");
+    CFileBuf file(64);
+    ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+    file.WriteLine("text", -1);
+    ASSERT_TRUE(QDir(QString::fromStdString(PathOf("gone"))).removeRecursively());
+    try {
+        file.Close();
+        ADD_FAILURE() << "the close did not fail";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.GetPath(), path);
+        EXPECT_EQ(e.GetReason(), std::strerror(ENOENT));
+    }
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST_F(FileBufTest, UnwindingDiscardsAHalfWrittenFile)
+{
+    const std::string path = Make("data.txt", "old contents");
+    try {
+        CFileBuf file(64);
+        ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+        file.WriteLine("half", -1);
+        throw std::runtime_error("bus failure");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Contents(path), "old contents");
+    EXPECT_EQ(Entries(), QStringList{"data.txt"});
+
+    {
+        CFileBuf file(64); // closed, and so put in place, by the destructor
+        ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+        file.WriteLine("whole", -1);
+    }
+    EXPECT_EQ(Contents(path), "whole\r\n");
+}
+
+TEST_F(FileBufTest, OpenFailures)
+{
+    CFileBuf file(64);
+    EXPECT_FALSE(file.Open(PathOf("missing.txt"), CFileBuf::modeRead));
+    EXPECT_EQ(file.GetErrorText(), std::strerror(ENOENT));
+    EXPECT_FALSE(file.Open(dir.path().toStdString(), CFileBuf::modeRead));
+    EXPECT_EQ(file.GetErrorText(), std::strerror(EISDIR));
+
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    const std::string bad = PathOf("no/such/folder/out.txt");
+    EXPECT_FALSE(file.Open(bad, CFileBuf::modeCreate | CFileBuf::modeWrite));
+    EXPECT_FALSE(file.IsOpen());
+    ASSERT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(test.ui.TextsSoFar()[0], "CFileBuf::OpenForWrite()->Failed to open file \"" + bad + "\" for writing.");
+}
+
+TEST_F(FileBufTest, ReplaceCtrlZBlanksInPlace)
+{
+    const std::string path = Make("z.txt", "a" + kCtrlZ + "b\r\n" + kCtrlZ);
+    CFileBuf file(2);
+    EXPECT_EQ(file.ReplaceCtrlZ(path.c_str()), 2u);
+    EXPECT_EQ(Contents(path), "a b\r\n ");
+
+    const std::string clean = Make("clean.txt", "abc");
+    EXPECT_EQ(file.ReplaceCtrlZ(clean.c_str()), 0u);
+    EXPECT_EQ(Contents(clean), "abc");
+    EXPECT_EQ(file.ReplaceCtrlZ(PathOf("missing.txt").c_str()), 0u);
+}
+
+TEST_F(FileBufTest, ModificationTimeText)
+{
+    const std::string path = Make("t.txt", "x");
+    const struct {
+        int hour, minute, second;
+        const char* text;
+    } cases[] = {
+        {15, 6, 7, "03/04/2021  03:06:07 PM"},
+        {0, 5, 9, "03/04/2021  12:05:09 AM"},
+        {12, 0, 0, "03/04/2021  12:00:00 PM"},
+        {11, 59, 59, "03/04/2021  11:59:59 AM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(c.hour, c.minute, c.second)),
+                                     QFileDevice::FileModificationTime));
+        file.close();
+        EXPECT_EQ(CFileBuf::FormatFileTime(path), c.text);
+    }
+    EXPECT_EQ(CFileBuf::FormatFileTime(PathOf("missing.txt")), "");
+
+    CFileBuf buf(16);
+    ASSERT_TRUE(buf.Open(path, CFileBuf::modeRead));
+    EXPECT_EQ(buf.GetFileTimeText(), "03/04/2021  11:59:59 AM");
+    buf.SetFileTimeToNow();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_LE(std::abs(std::time(nullptr) - st.st_mtim.tv_sec), 5);
+}
+
+TEST_F(FileBufTest, ResolvesWindowsNames)
+{
+    QDir(dir.path()).mkpath("Data/Sub");
+    const std::string file = Make("Data/Sub/File.TXT", "found\r\n");
+    const std::string root = dir.path().toStdString();
+    const struct {
+        std::string name;
+        std::string resolved;
+    } cases[] = {
+        {root + "/Data/Sub/File.TXT", file},
+        {root + "\\data\\SUB\\file.txt", file},
+        {root + "/DATA/sub\\new.txt", root + "/Data/Sub/new.txt"},
+        {root + "\\missing\\Sub\\x.txt", root + "/missing/Sub/x.txt"},
+        {root + "/Data/./SUB/../sub/FILE.txt", root + "/Data/./Sub/../Sub/File.TXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ResolvePath(c.name), c.resolved);
+    }
+
+    CFileBuf buf(16);
+    ASSERT_TRUE(buf.Open(root + "\\DATA\\SUB\\FILE.TXT", CFileBuf::modeRead));
+    char line[16];
+    DWORD eof = 0;
+    EXPECT_EQ(buf.ReadLine(line, sizeof line, &eof), 5u);
+    EXPECT_STREQ(line, "found");
+}
+
+TEST_F(FileBufTest, DescrambleUndoesScramble)
+{
+    std::vector<BYTE> data(50);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<BYTE>(i * 7);
+    std::vector<BYTE> work = data;
+    CScrambler().Scramble(work.data(), static_cast<DWORD>(work.size()));
+    ASSERT_NE(work, data);
+    CFileBuf(16).Descramble(work.data(), static_cast<DWORD>(work.size()));
+    EXPECT_EQ(work, data);
+}
+
+} // namespace
