@@ -60,18 +60,19 @@ private:
 
 // Runs `body` with the effective user "nobody" when the test runs as root,
 // who may open any file; the real user stays root, so it is undone after.
+// False when the privileges cannot be dropped here (a user namespace
+// without that user, say); body has then not run.
 template <typename Body>
-void AsOrdinaryUser(Body body)
+bool AsOrdinaryUser(Body body)
 {
     const bool root = ::geteuid() == 0;
     constexpr uid_t kNobody = 65534;
-    if (root) {
-        ASSERT_EQ(::seteuid(kNobody), 0);
-    }
+    if (root && ::seteuid(kNobody) != 0)
+        return false;
     body();
-    if (root) {
-        ASSERT_EQ(::seteuid(0), 0);
-    }
+    if (root && ::seteuid(0) != 0)
+        ADD_FAILURE() << "could not return to root: " << std::strerror(errno);
+    return true;
 }
 
 bool Exists(const std::string& path)
@@ -201,7 +202,9 @@ TEST(PortStartup, AnUnusableDeviceEndsTheStartWithTheReason)
         CScopedEnv port("LUMBRA_PORT", c.path.c_str());
         test.ui.AnswerMessage();
         std::optional<CPortChoice> chosen;
-        AsOrdinaryUser([&] { chosen = ChoosePortFromEnvironment(test.clock); });
+        if (!AsOrdinaryUser([&] { chosen = ChoosePortFromEnvironment(test.clock); })) {
+            GTEST_SKIP() << "root privileges cannot be dropped here";
+        }
         EXPECT_FALSE(chosen.has_value());
         const auto shown = test.ui.ShownSoFar();
         ASSERT_EQ(shown.size(), 1u);
