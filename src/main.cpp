@@ -4,14 +4,13 @@
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/ExitPath.h"
-#include "platform/PortChoice.h"
+#include "platform/PortStartup.h"
 #include "platform/QtUiServices.h"
 #include "platform/UiServices.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -32,20 +31,15 @@ int main(int argc, char* argv[])
 
     // The port back-end is chosen once, here; a choice that cannot be used
     // ends the program with the reason.
-    CPortChoice port;
-    try {
-        port = ChoosePortBackend(std::getenv("LUMBRA_PORT"), clock, std::getenv("LUMBRA_SIM_VCD"));
-    } catch (const CPortChoiceError& e) {
-        std::fprintf(stderr, "lumbra: %s\n", e.what());
-        Ctx().Ui().MessageBox(e.what(), MsgIcon::Stop);
-        return 1;
-    }
-    context.SetPort(port.port.get());
+    std::optional<CPortChoice> port = ChoosePortFromEnvironment(clock);
+    if (!port)
+        return kUnusablePortExitCode;
+    context.SetPort(port->port.get());
 
     CI2CBus bus;
     context.SetBus(&bus);
 
     std::printf("Lumbra Workbench 5.00g: I2C bus on the %s; delay loop %.1f loops per microsecond.\n",
-                port.port->Describe(), bus.GetLowLoopsPerUs());
+                port->port->Describe(), bus.GetLowLoopsPerUs());
     return 0;
 }

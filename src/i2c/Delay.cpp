@@ -40,21 +40,16 @@ struct Scheduling {
     sched_param param{};
 };
 
-void ShowMessage(const std::string& text)
-{
-    Ctx().Ui().MessageBox(text);
-}
-
 } // namespace
 
 CDelay::CDelay(DWORD us) : m_us(us)
 {
-    for (int run = 0; run < kMaxCalibrationRuns && m_loopsPerUs == 0.0; ++run)
+    for (int run = 0; run < kMaxCalibrationRuns && m_loopsPerUs == 0.0 && !m_platformFailed; ++run)
         Calibrate();
     if (m_loopsPerUs == 0.0) {
         m_loopsPerUs = kFallbackLoopsPerUs;
-        ShowMessage("CDelay::CDelay()->The delay loop could not be calibrated; delays now assume 5000 loops per "
-                    "microsecond and last at least as long as asked.");
+        Ctx().Ui().MessageBox("CDelay::CDelay()->The delay loop could not be calibrated; delays now assume 5000 "
+                              "loops per microsecond and last at least as long as asked.");
     }
     SetLoops();
 }
@@ -62,6 +57,13 @@ CDelay::CDelay(DWORD us) : m_us(us)
 CDelay::CDelay(DWORD us, double loopsPerUs) : m_loopsPerUs(loopsPerUs), m_us(us)
 {
     SetLoops();
+}
+
+// A platform call failed: said once, and no further run is made.
+void CDelay::ShowFailure(const std::string& text)
+{
+    m_platformFailed = true;
+    Ctx().Ui().MessageBox(text);
 }
 
 void CDelay::SetLoops()
@@ -85,11 +87,11 @@ void CDelay::Start()
 {
     Scheduling saved;
     if (pthread_getschedparam(pthread_self(), &saved.policy, &saved.param) != 0) {
-        ShowMessage("CDelay::Start()->Failed to get priority class of process.");
+        ShowFailure("CDelay::Start()->Failed to get priority class of process.");
         return;
     }
     if (TryRealTime() != 0) {
-        ShowMessage("CDelay::Start()->Failed to set priority class of process to REALTIME_PRIORITY_CLASS.");
+        ShowFailure("CDelay::Start()->Failed to set priority class of process to REALTIME_PRIORITY_CLASS.");
         return;
     }
 
@@ -103,9 +105,9 @@ void CDelay::Start()
     }
 
     if (pthread_setschedparam(pthread_self(), saved.policy, &saved.param) != 0)
-        ShowMessage("CDelay::Start()->Failed to restore priority class of process.");
+        ShowFailure("CDelay::Start()->Failed to restore priority class of process.");
     if (!run.failure.empty())
-        ShowMessage(run.failure);
+        ShowFailure(run.failure);
     m_loopsPerUs = run.loopsPerUs;
 }
 

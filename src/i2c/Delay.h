@@ -11,9 +11,10 @@
 class CDelay {
 public:
     static constexpr DWORD kCalibrationCount = 10'000'000;
-    // Bound on the calibration runs: a platform that never yields a rate
-    // gets the fallback rate, which no processor reaches, so delays are then
-    // at least as long as asked.
+    // Bound on the calibration runs: a platform that never yields a rate (or
+    // refuses a call, which ends the calibration at once) gets the fallback
+    // rate, which no processor reaches, so delays are then at least as long
+    // as asked.
     static constexpr int kMaxCalibrationRuns = 8;
     static constexpr double kFallbackLoopsPerUs = 5000.0;
 
@@ -39,11 +40,13 @@ public:
 
 private:
     void SetLoops();
+    void ShowFailure(const std::string& text);
 
     double m_loopsPerUs = 0.0;
     DWORD m_us = 0;
     DWORD m_loops = 0;
     DWORD m_calibrationCount = kCalibrationCount;
+    bool m_platformFailed = false; // a run failed on a platform call
 };
 
 // The calibration thread's procedure.

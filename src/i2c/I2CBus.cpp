@@ -67,10 +67,8 @@ class CI2CBus::CPauseScope {
 public:
     CPauseScope(CI2CBus& bus, bool pause) : m_bus(bus)
     {
-        if (pause) {
-            m_bus.PausePoller();
-            m_paused = true;
-        }
+        if (pause)
+            m_paused = m_bus.PausePoller();
     }
     ~CPauseScope()
     {
@@ -508,11 +506,11 @@ int CI2CBus::ReadBlockCounted(BYTE dev, DWORD sub, BYTE* out, int count, bool bu
 
 // ------------------------------------------------------ pause handshake
 
-void CI2CBus::PausePoller()
+bool CI2CBus::PausePoller()
 {
     CDatasetPoller* poller = m_poller;
     if (!poller || !poller->IsRunning() || poller->IsOnWorkerThread())
-        return; // a worker never waits for itself
+        return false; // a worker never waits for itself
     {
         std::lock_guard lock(m_pauseMutex);
         if (m_pauseDepth++ == 0)
@@ -528,6 +526,7 @@ void CI2CBus::PausePoller()
             throw CUserException(m_lastError);
         }
     }
+    return true;
 }
 
 void CI2CBus::ResumePoller()

@@ -87,7 +87,11 @@ public:
 
     void AttachPoller(CDatasetPoller* poller) { m_poller = poller; }
     CDatasetPoller* GetPoller() const { return m_poller; }
-    void PausePoller();
+    // Holds the attached worker at its wait point and waits, at most
+    // kPauseTimeout, until it is there. False when there was nothing to hold:
+    // no worker running, or the caller is the worker itself. Each true is
+    // matched by one ResumePoller.
+    bool PausePoller();
     void ResumePoller();
 
     // One pulse on extra control line 0, 1 or 2 of the module, with SCL left

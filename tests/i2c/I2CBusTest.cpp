@@ -370,6 +370,21 @@ TEST_F(BusTest, ClockStuckLowExitProgramEndsTheSystem)
     EXPECT_EQ(test.settings->GetProfileInt("Settings", "Instance Count", -1), 0);
 }
 
+// A second stuck clock while the first prompt is still open (a transaction
+// made from inside it) ends the system; the count starts again afterwards.
+TEST_F(BusTest, AStuckClockPromptInsideAnotherEndsTheSystem)
+{
+    board.SetAccessCost(1ms);
+    board.Faults().sclStuckLow = true;
+    test.ui.AnswerErrorReport(kReportContinue, false, [&] { bus.WriteReg(0x88, 0x1F, 0x00, true); });
+    EXPECT_THROW(bus.WriteReg(0x88, 0x1F, 0x00, true), CProgramExit);
+    EXPECT_EQ(test.ui.ShownSoFar().size(), 1u); // the second prompt never showed
+
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_THROW(bus.WriteReg(0x88, 0x1F, 0x00, true), CUserException);
+    EXPECT_EQ(test.ui.ShownSoFar().size(), 2u);
+}
+
 TEST_F(BusTest, WithoutPortAccessTheClockReadsStuck)
 {
     bus.SetNoHardware(true);

@@ -173,16 +173,42 @@ TEST_F(BusThreadsTest, APauseTheWorkerNeverGrantsIsGivenUp)
     poller.StopWorker();
 }
 
+// A paused transaction that fails, by a missing acknowledge or by a clock
+// stuck low past its time-out, lets the worker go on.
 TEST_F(BusThreadsTest, AFailedPausedTransactionLetsTheWorkerGoOn)
 {
+    CManualClock& clock = test.clock; // moves only with the stuck board's accesses
+    CSimBoard stuckBoard(clock);
+    stuckBoard.SetAccessCost(1ms);
+    stuckBoard.Faults().sclStuckLow = true;
+
+    struct Case {
+        const char* name;
+        IPortIo* port;
+        int lastError;
+    };
+    const Case cases[] = {
+        {"nothing at the address", &board, CI2CBus::kWrDev},
+        {"clock stuck low", &stuckBoard, CI2CBus::kWrDev}, // the stuck clock keeps the last code
+    };
     CDatasetPoller poller;
     std::atomic<int> passes{0};
     poller.Worker().StartPolling([&] { ++passes; });
-    EXPECT_THROW(bus.WriteReg(0x50, 0x10, 0x01, /*pausePoller=*/true), CUserException); // nothing at 0x50
-    EXPECT_EQ(bus.GetLastError(), CI2CBus::kWrDev);
-    const int before = passes;
-    while (passes < before + 3)
-        std::this_thread::yield();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test.context.SetPort(c.port);
+        test.context.SetClock(c.port == &board ? static_cast<IClock*>(&steady) : &clock);
+        if (c.port == &stuckBoard)
+            test.ui.AnswerErrorReport(kReportContinue);
+        EXPECT_THROW(bus.WriteReg(0x50, 0x10, 0x01, /*pausePoller=*/true), CUserException);
+        EXPECT_EQ(bus.GetLastError(), c.lastError);
+
+        const int before = passes;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (passes < before + 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_GE(passes, before + 3) << "the worker was left on hold";
+    }
     poller.StopWorker();
 }
 

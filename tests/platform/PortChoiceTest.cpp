@@ -2,6 +2,7 @@
 // "io" and never open a real parallel-port device: either could drive real
 // hardware.
 #include "platform/PortChoice.h"
+#include "platform/PortStartup.h"
 
 #include "i2c/I2CBus.h"
 #include "platform/UserException.h"
@@ -13,7 +14,9 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr double kTestLoopsPerUs = 100.0;
@@ -28,6 +31,48 @@ std::string ChoiceError(const char* choice, const char* vcdPath = nullptr)
         return e.what();
     }
     return "";
+}
+
+// Sets an environment variable for the length of a scope (unset when null).
+class CScopedEnv {
+public:
+    CScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        Set(value);
+    }
+    ~CScopedEnv() { Set(m_old ? m_old->c_str() : nullptr); }
+    CScopedEnv(const CScopedEnv&) = delete;
+    CScopedEnv& operator=(const CScopedEnv&) = delete;
+
+private:
+    void Set(const char* value)
+    {
+        if (value)
+            ::setenv(m_name, value, 1);
+        else
+            ::unsetenv(m_name);
+    }
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// Runs `body` with the effective user "nobody" when the test runs as root,
+// who may open any file; the real user stays root, so it is undone after.
+// False when the privileges cannot be dropped here (a user namespace
+// without that user, say); body has then not run.
+template <typename Body>
+bool AsOrdinaryUser(Body body)
+{
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (root && ::seteuid(kNobody) != 0)
+        return false;
+    body();
+    if (root && ::seteuid(0) != 0)
+        ADD_FAILURE() << "could not return to root: " << std::strerror(errno);
+    return true;
 }
 
 bool Exists(const std::string& path)
@@ -130,4 +175,66 @@ TEST(PortChoice, DescribePortErrorSpeaksOfThePort)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DescribePortError(c.errnoValue), c.text) << "errno " << c.errnoValue;
+}
+
+// Start-up: an unusable LUMBRA_PORT is told to the user with its reason and
+// no back-end is returned, so the program ends; it never falls back to the
+// simulated module.
+TEST(PortStartup, AnUnusableDeviceEndsTheStartWithTheReason)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(dir.path().toUtf8().constData(), 0755), 0);
+    const std::string missing = dir.filePath("parport0").toStdString();
+    const std::string locked = dir.filePath("parport1").toStdString();
+    {
+        QFile file(QString::fromStdString(locked));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{missing, "no such device."}, Case{locked, "permission denied."}}) {
+        SCOPED_TRACE(c.path);
+        CTestContext test;
+        CScopedEnv port("LUMBRA_PORT", c.path.c_str());
+        test.ui.AnswerMessage();
+        std::optional<CPortChoice> chosen;
+        if (!AsOrdinaryUser([&] { chosen = ChoosePortFromEnvironment(test.clock); })) {
+            GTEST_SKIP() << "root privileges cannot be dropped here";
+        }
+        EXPECT_FALSE(chosen.has_value());
+        const auto shown = test.ui.ShownSoFar();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "LUMBRA_PORT=" + c.path + ": " + c.reason);
+        EXPECT_EQ(shown[0].icon, MsgIcon::Stop);
+        test.ExpectScriptDone();
+    }
+}
+
+TEST(PortStartup, TheSimulatedModuleWritesItsWaveformWhereTheEnvironmentSays)
+{
+    QTemporaryDir dir;
+    const std::string vcd = dir.filePath("bus.vcd").toStdString();
+    CTestContext test;
+    {
+        CScopedEnv port("LUMBRA_PORT", nullptr);
+        CScopedEnv wave("LUMBRA_SIM_VCD", vcd.c_str());
+        std::optional<CPortChoice> chosen = ChoosePortFromEnvironment(test.clock);
+        ASSERT_TRUE(chosen.has_value());
+        ASSERT_NE(chosen->board, nullptr);
+        test.context.SetPort(chosen->port.get());
+        CI2CBus bus(kTestLoopsPerUs);
+        bus.SetNoHardware(false);
+        bus.WriteReg(0xFC, 0x00, 0x00, true);
+        test.context.SetPort(nullptr);
+    } // the file is complete once the module is gone
+    QFile file(QString::fromStdString(vcd));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    // 3 bytes of 9 clocks and the STOP's clock, after the levels at time 0.
+    EXPECT_EQ(text.count("\n1!\n"), 1 + 27 + 1) << text.toStdString();
+    EXPECT_TRUE(test.ui.ShownSoFar().empty());
 }
