@@ -36,7 +36,8 @@ public:
 
     // The command that shows a text file when the file's path is appended:
     // the desktop's program for text files (xdg-open), else the editor that
-    // VISUAL or EDITOR names. Returns 0 when one was found; otherwise tells
+    // VISUAL or EDITOR names (words split at blanks, double quotes keep a
+    // word together). Returns 0 when one was found; otherwise tells
     // the user what was tried and returns 1.
     int GetTextEditorPath(std::vector<std::string>& command);
 
