@@ -74,14 +74,15 @@ void CIdleScheduler::Resume()
 
 void CIdleScheduler::Tick()
 {
-    if (m_inStep)
-        return; // a step's own modal loop: the step is not entered again
-    if (ModalDialogOpen() || !AnyWork()) {
+    // Inside a step that handles events itself (a wait that keeps the
+    // window alive, a report), no step starts; the calls go on after it.
+    if (m_inStep || ModalDialogOpen() || !AnyWork()) {
         m_timer.stop();
         return;
     }
     OnIdle(m_count);
     ++m_count;
+    Resume();
 }
 
 void CIdleScheduler::RunStep(Step step)

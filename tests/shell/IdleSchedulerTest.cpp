@@ -122,6 +122,24 @@ TEST_F(IdleSchedulerTest, TheTimerRunsOnlyWhileThereIsWork)
     EXPECT_EQ(log, "patch patch patch");
 }
 
+TEST_F(IdleSchedulerTest, AStepThatHandlesEventsIsNotEnteredAgain)
+{
+    int depth = 0, deepest = 0, steps = 0;
+    scheduler.SetStep(
+        Step::VbiFifoUpload, [&steps] { return steps < 3; },
+        [&] {
+            deepest = std::max(deepest, ++depth);
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents(); // a wait that keeps the window alive
+            ++steps;
+            --depth;
+        });
+    scheduler.Wake();
+    ASSERT_TRUE(PumpUntil([&] { return steps == 3; }));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_TRUE(PumpUntil([this] { return !scheduler.IsRunning(); }));
+}
+
 TEST_F(IdleSchedulerTest, AModalDialogHoldsTheIdleCalls)
 {
     AddTool(Step::TunerScan, "tuner", 2);
