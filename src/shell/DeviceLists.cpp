@@ -10,8 +10,8 @@ constexpr int kShortDecoderCount = 8;
 const std::vector<std::string>& Decoders(bool full)
 {
     static const std::vector<std::string> fullList = {
-        "NOT USED",   "QMD4402PFP",  "QMD4417CPFP",   "QMD4425", "QMD6631PFP", "QMD6634PFP",
-        "QMD6637PFP", "QMD2281PBS",  "QMD2281APBS", "QMD2281AM1PBS", "QMD2290", "QMD6650PNP",
+        "NOT USED",   "QMD4402PFP", "QMD4417CPFP", "QMD4425",       "QMD6631PFP", "QMD6634PFP",
+        "QMD6637PFP", "QMD2281PBS", "QMD2281APBS", "QMD2281AM1PBS", "QMD2290",    "QMD6650PNP",
     };
     static const std::vector<std::string> shortList = [] {
         std::vector<std::string> list = {fullList[0]};
