@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QThread>
 #include <cstdio>
 
@@ -119,6 +120,22 @@ void CQtUiServices::EndWaitCursor()
 {
     if (qApp && IsUiThread())
         QApplication::restoreOverrideCursor();
+}
+
+std::string CQtUiServices::StartProgram(const std::vector<std::string>& argv)
+{
+    if (argv.empty())
+        return "No program to start.";
+    QProcess process;
+    process.setProgram(QString::fromStdString(argv.front()));
+    QStringList arguments;
+    for (std::size_t i = 1; i < argv.size(); ++i)
+        arguments << QString::fromStdString(argv[i]);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        return "Cannot start " + argv.front() + ": " + process.errorString().toStdString();
+    return {};
 }
 
 bool CQtUiServices::IsUiThread() const

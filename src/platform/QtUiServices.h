@@ -11,6 +11,7 @@ public:
     int RunModal(CDialog& dialog) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    std::string StartProgram(const std::vector<std::string>& argv) override;
     bool IsUiThread() const override;
     void PostToUiThread(std::function<void()> work) override;
 };

@@ -109,6 +109,25 @@ void CScriptedUiServices::EndWaitCursor()
     --m_waitCursor;
 }
 
+std::string CScriptedUiServices::StartProgram(const std::vector<std::string>& argv)
+{
+    std::lock_guard lock(m_mutex);
+    m_started.push_back(argv);
+    return m_startFailure;
+}
+
+std::vector<std::vector<std::string>> CScriptedUiServices::StartedPrograms() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_started;
+}
+
+void CScriptedUiServices::FailProgramStarts(std::string reason)
+{
+    std::lock_guard lock(m_mutex);
+    m_startFailure = std::move(reason);
+}
+
 bool CScriptedUiServices::IsUiThread() const
 {
     return std::this_thread::get_id() == m_uiThread;

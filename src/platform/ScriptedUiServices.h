@@ -48,6 +48,10 @@ public:
     // The same, emptied: for a test that provokes one on purpose.
     std::vector<std::string> TakeUnscripted();
     int WaitCursorDepth() const;
+    // Programs started so far, each as its argument list.
+    std::vector<std::vector<std::string>> StartedPrograms() const;
+    // Every later start fails with this reason (empty: starts succeed).
+    void FailProgramStarts(std::string reason);
 
     // Runs what other threads posted, on the calling thread; returns how many.
     int RunPosted();
@@ -60,6 +64,7 @@ public:
     int RunModal(CDialog& dialog) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    std::string StartProgram(const std::vector<std::string>& argv) override;
     bool IsUiThread() const override;
     void PostToUiThread(std::function<void()> work) override;
 
@@ -80,5 +85,7 @@ private:
     std::vector<std::string> m_unscripted;
     std::deque<std::function<void()>> m_posted;
     int m_waitCursor = 0;
+    std::vector<std::vector<std::string>> m_started;
+    std::string m_startFailure;
     std::thread::id m_uiThread;
 };

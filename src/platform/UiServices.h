@@ -4,6 +4,7 @@
 // cursor. The program shows real dialogs; tests answer from a script.
 #include <functional>
 #include <string>
+#include <vector>
 
 class CDialog;
 
@@ -40,6 +41,11 @@ public:
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+
+    // Starts a program (the text editor) without waiting for it: argv[0] is
+    // the program, the rest its arguments, passed as they are (no shell).
+    // Returns an empty text when it started, else the reason it did not.
+    virtual std::string StartProgram(const std::vector<std::string>& argv) = 0;
 
     // Windows live on the user-interface thread only. Another thread that
     // must tell the user something hands the work over with PostToUiThread

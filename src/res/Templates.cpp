@@ -5,6 +5,8 @@ namespace {
 using Group = const std::vector<CDialogTemplate>& (*)();
 constexpr Group kGroups[] = {
     CommonDialogTemplates,
+    ShellDialogTemplates,
+    CmdFileDialogTemplates,
 };
 } // namespace
 

@@ -9,3 +9,5 @@ std::vector<const CDialogTemplate*> AllDialogTemplates();
 
 // The templates of each group of dialogs.
 const std::vector<CDialogTemplate>& CommonDialogTemplates();
+const std::vector<CDialogTemplate>& ShellDialogTemplates();
+const std::vector<CDialogTemplate>& CmdFileDialogTemplates();

@@ -1,0 +1,65 @@
+#pragma once
+// The configuration dialog, shown modally once at start-up, and the
+// configuration table that every subsystem reads from it for the rest of
+// the run. Per device family the user picks the chip and its I2C address;
+// three program options (system test, acknowledge checking, auto-update)
+// start on in every run and are not kept. OK keeps the choices in the
+// settings, builds the table and switches port access on; "Exit Program"
+// ends the dialog with Cancel, which ends the system at start-up.
+#include "common/Dialog.h"
+#include "shell/ConfigTable.h"
+#include "shell/Persis.h"
+
+class CConfigDlg : public CDialog, public CConfigTable {
+public:
+    explicit CConfigDlg(QWidget* parent = nullptr);
+
+    // Start-up: runs the dialog modally; Exit Program ends the system
+    // through the one exit path and does not return.
+    void RunAtStartUp();
+
+    bool IsAutoUpdateEnabled() const { return m_autoUpdate; }
+    bool IsExtendedMode() const { return m_fullLists; }
+    bool IsDecoderDvb() const { return m_decoderDvb != 0; }
+    bool IsDigitiserDvb() const { return m_qma7720Dvb != 0; }
+    bool IsSystemTestEnabled() const { return m_systemTest; }
+
+    // Alt+D / Alt+d: switches between the short and the full device lists,
+    // keeping the chosen chips where the new lists hold them. With the
+    // dialog closed only the flag and the kept choices change.
+    void ToggleExtendedMode();
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+
+private:
+    void LoadSettings();
+    void SaveSettings();
+    void BuildTable();
+    bool HasAddressConflict() const;
+    int DecoderChip(int index) const;
+    int EncoderChip(int index) const;
+    void ShowDecoderAddressButtons(int decoderChip);
+    void LabelEncoderAddressButtons(int encoderIndex);
+    void FillDeviceLists();
+    void ToggleOption(int id, bool& option);
+    void ShowOption(int id, bool option);
+
+    int m_decoderIndex = 0;
+    int m_encoderIndex = 0;
+    int m_qmv9902Index = 0;
+    int m_qma7720Index = 0;
+    int m_decoderAddress = 0;
+    int m_encoderAddress = 0;
+    int m_qmv9902Address = 0;
+    int m_qma7720Address = 0;
+    int m_pcInterface = 0; // 0 "Parallel Port", 1 "USB"; hidden, stays 0
+    int m_decoderDvb = 0;
+    int m_qma7720Dvb = 0;
+    bool m_fullLists = false;
+    bool m_ackCheck = true;
+    bool m_autoUpdate = true;
+    bool m_systemTest = true;
+};

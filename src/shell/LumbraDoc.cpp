@@ -1,0 +1,14 @@
+#include "shell/LumbraDoc.h"
+
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+
+#include <chrono>
+
+void CLumbraDoc::Delay(unsigned milliseconds)
+{
+    IClock& clock = Ctx().Clock();
+    const IClock::time_point deadline = clock.Now() + std::chrono::milliseconds(milliseconds);
+    while (clock.Now() < deadline) {
+    }
+}

@@ -1,0 +1,40 @@
+// Starting a program from the user interface: an argument list, never a
+// shell line, and a failure that says why.
+#include "platform/QtUiServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(ProgramStart, ArgumentsReachTheProgramAsTheyAre)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("show");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Writes each argument on a line of its own, then renames the result
+    // into place so the test never reads half of it.
+    file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\nmv \"$0.tmp\" \"$0.txt\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const std::string tricky = "my file; touch " + dir.filePath("pwned").toStdString() + " $(id)";
+    CQtUiServices ui;
+    EXPECT_EQ(ui.StartProgram({script.toStdString(), "--wait", tricky}), "");
+    const QString result = script + ".txt";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(result); }, 10000));
+    QFile args(result);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll().toStdString(), "--wait\n" + tricky + "\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("pwned")));
+}
+
+TEST(ProgramStart, AProgramThatCannotStartSaysWhy)
+{
+    CQtUiServices ui;
+    const std::string reason = ui.StartProgram({"/nonexistent/editor", "a.txt"});
+    EXPECT_NE(reason.find("Cannot start /nonexistent/editor"), std::string::npos) << reason;
+    EXPECT_EQ(ui.StartProgram({}), "No program to start.");
+}
