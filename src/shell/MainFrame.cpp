@@ -1,0 +1,289 @@
+#include "shell/MainFrame.h"
+
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "res/MainMenu.h"
+#include "res/MenuIds.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <algorithm>
+
+namespace {
+
+CMainFrame* g_mainFrame = nullptr;
+
+// Positions of the per-device popups and of the Tools items.
+constexpr int kEditRegisterMap = 0;
+constexpr int kEditPropertySheets = 1;
+constexpr int kToolsRealTimePolling = 1;
+constexpr int kToolsMultiByte = 4;
+constexpr int kToolsContinuousTest = 7;
+
+constexpr const char* kGenericLabel = "Generic I2C";
+
+void Report(const QString& text)
+{
+    Ctx().Ui().MessageBox(text.toStdString(), MsgIcon::None);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+    BuildMenuBar();
+    m_windowList = std::make_unique<CWindowList>(MenuAt(m_posWindow));
+    CreateStatusBar();
+    g_mainFrame = this;
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+}
+
+CMainFrame* CMainFrame::Get()
+{
+    return g_mainFrame;
+}
+
+void CMainFrame::BuildMenuBar()
+{
+    for (const CMenuEntry& popup : MainMenuResource())
+        menuBar()->addMenu(AddPopup(menuBar(), popup));
+}
+
+QMenu* CMainFrame::AddPopup(QWidget* parent, const CMenuEntry& popup)
+{
+    auto* menu = new QMenu(QString::fromUtf8(popup.caption), parent);
+    for (const CMenuEntry& entry : popup.children) {
+        switch (entry.kind) {
+        case CMenuEntry::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case CMenuEntry::Kind::Popup:
+            menu->addMenu(AddPopup(menu, entry));
+            break;
+        case CMenuEntry::Kind::Item: {
+            QAction* item = menu->addAction(QString::fromUtf8(entry.caption));
+            item->setData(entry.commandId);
+            break;
+        }
+        }
+    }
+    // Every item of this popup, today's and those added later (the Window
+    // list), sends the command it carries at the time of the click.
+    connect(menu, &QMenu::triggered, this, [this, menu](QAction* item) {
+        if (item->menu() == nullptr && item->parent() == menu)
+            OnCommand(item->data().toInt());
+    });
+    return menu;
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    m_messagePane = new QLabel(QStringLiteral("Ready"), bar);
+    bar->addWidget(m_messagePane, 1);
+    // Caps lock, num lock and scroll lock panes. The toolkit does not tell
+    // the state of the lock keys, so they stay blank rather than guess.
+    for (const char* name : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = new QLabel(bar);
+        pane->setObjectName(QString::fromLatin1(name));
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(name)) + 8);
+        bar->addPermanentWidget(pane);
+    }
+    bar->setObjectName(QStringLiteral("StatusBar%1").arg(AFX_IDW_STATUS_BAR));
+    bar->show();
+}
+
+QMenu* CMainFrame::MenuAt(int position) const
+{
+    const QList<QAction*> popups = menuBar()->actions();
+    if (position < 0 || position >= popups.size())
+        return nullptr;
+    return popups[position]->menu();
+}
+
+QMenu* CMainFrame::SubMenu(QMenu* menu, int position)
+{
+    if (menu == nullptr)
+        return nullptr;
+    const QList<QAction*> items = menu->actions();
+    if (position < 0 || position >= items.size())
+        return nullptr;
+    return items[position]->menu();
+}
+
+QAction* CMainFrame::FindCommand(int commandId) const
+{
+    QList<QMenu*> pending;
+    for (QAction* popup : menuBar()->actions())
+        if (popup->menu())
+            pending.push_back(popup->menu());
+    while (!pending.empty()) {
+        QMenu* menu = pending.takeFirst();
+        for (QAction* item : menu->actions()) {
+            if (item->menu())
+                pending.push_back(item->menu());
+            else if (!item->isSeparator() && item->data().toInt() == commandId)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+bool CMainFrame::RenameItem(QMenu* popup, int position, const QString& text)
+{
+    if (popup == nullptr)
+        return false;
+    const QList<QAction*> items = popup->actions();
+    if (position < 0 || position >= items.size())
+        return false;
+    items[position]->setText(text);
+    return true;
+}
+
+bool CMainFrame::DeleteItem(QMenu* popup, int position)
+{
+    if (popup == nullptr)
+        return false;
+    const QList<QAction*> items = popup->actions();
+    if (position < 0 || position >= items.size())
+        return false;
+    QAction* item = items[position];
+    popup->removeAction(item);
+    if (item->menu())
+        item->menu()->deleteLater();
+    else if (item->parent() == popup)
+        delete item;
+    return true;
+}
+
+void CMainFrame::BuildDeviceMenus(int deviceCount, int slotCount, const QStringList& labels)
+{
+    slotCount = std::min(slotCount, kDeviceSlotCount);
+
+    // File keeps only Exit.
+    QMenu* file = MenuAt(m_posFile);
+    for (int i = 0; i < 7; ++i)
+        DeleteItem(file, 0);
+
+    // View goes altogether; the menus behind it move up.
+    if (QMenu* view = MenuAt(m_posView)) {
+        for (int i = 0; i < 2; ++i)
+            DeleteItem(view, 0);
+        QAction* popupItem = view->menuAction();
+        menuBar()->removeAction(popupItem);
+        view->deleteLater();
+        --m_posTools;
+        --m_posWindow;
+        --m_posHelp;
+        m_posView = -1;
+    }
+
+    QMenu* edit = MenuAt(m_posEdit);
+    QMenu* registerMap = SubMenu(edit, kEditRegisterMap);
+    QMenu* propertySheets = SubMenu(edit, kEditPropertySheets);
+    QMenu* multiByte = SubMenu(ToolsMenu(), kToolsMultiByte);
+    QMenu* continuousTest = SubMenu(ToolsMenu(), kToolsContinuousTest);
+
+    int keptCount = deviceCount;
+    for (int i = 0; i < deviceCount; ++i) {
+        const QString label = i < labels.size() ? labels[i] : QString();
+        RenameItem(registerMap, i, label);
+        RenameItem(multiByte, i, label);
+        RenameItem(continuousTest, i, label);
+        if (label == QLatin1String(kGenericLabel)) {
+            keptCount = deviceCount - 1;
+        } else if (!RenameItem(propertySheets, i, label)) {
+            Report(QStringLiteral("Failed to modify Edit Prop Sheet menu: i = %1").arg(i));
+        }
+    }
+
+    for (int i = 0; i < slotCount - deviceCount; ++i) {
+        DeleteItem(registerMap, deviceCount);
+        DeleteItem(multiByte, deviceCount);
+    }
+    for (int i = 0; i < slotCount - keptCount; ++i) {
+        if (!DeleteItem(propertySheets, keptCount))
+            Report(QStringLiteral("Failed to delete Edit Prop Sheet menu item: i = %1").arg(i));
+        if (!DeleteItem(continuousTest, keptCount))
+            Report(QStringLiteral("Failed to delete Tools->Run Continuous I2C Test menu item: i = %1").arg(i));
+    }
+    menuBar()->update();
+}
+
+void CMainFrame::EnablePollingItem(bool enable)
+{
+    const QList<QAction*> items = ToolsMenu() ? ToolsMenu()->actions() : QList<QAction*>();
+    if (kToolsRealTimePolling < items.size())
+        items[kToolsRealTimePolling]->setEnabled(enable);
+    menuBar()->update();
+}
+
+void CMainFrame::EnableReadVbiFifoItem(bool enable)
+{
+    if (QAction* item = FindCommand(ID_TOOLS_READ_VBI_FIFO)) {
+        if (enable) {
+            item->setEnabled(true);
+        } else {
+            ToolsMenu()->removeAction(item);
+            delete item;
+        }
+    }
+    menuBar()->update();
+}
+
+void CMainFrame::EnableCaptureItem(bool enable)
+{
+    if (QAction* item = FindCommand(ID_TOOLS_CAPTURE_LIVE_VBI)) {
+        if (enable) {
+            item->setEnabled(true);
+        } else {
+            ToolsMenu()->removeAction(item);
+            delete item;
+        }
+    }
+    menuBar()->update();
+}
+
+void CMainFrame::ClearWindowMenu()
+{
+    QMenu* window = MenuAt(m_posWindow);
+    for (int i = 0; i < kWindowListCapacity; ++i)
+        DeleteItem(window, 0);
+}
+
+int CMainFrame::AddWindow(const QString& title, QWidget* window, int& id)
+{
+    m_windowList->Add(title, window, id);
+    return 0;
+}
+
+int CMainFrame::RemoveWindow(int id)
+{
+    return m_windowList->Remove(id);
+}
+
+void CMainFrame::ActivateWindow(int n)
+{
+    if (QWidget* window = m_windowList->GetWindow(n)) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void CMainFrame::OnCommand(int commandId)
+{
+    if (commandId >= ID_WINDOW_FIRST && commandId < ID_WINDOW_FIRST + kWindowListCapacity) {
+        ActivateWindow(commandId - ID_WINDOW_FIRST);
+        return;
+    }
+    if (m_commandTarget)
+        m_commandTarget(commandId);
+}
