@@ -12,6 +12,7 @@ class CSettings;
 class CExitPath;
 class CI2CBus;
 class CConfigTable;
+class CBinFormat;
 
 class CAppContext {
 public:
@@ -22,6 +23,7 @@ public:
     CSettings* SettingsOrNull() const { return m_settings; }
     CI2CBus* Bus() const { return m_bus; }
     const CConfigTable* ConfigTable() const { return m_config; }
+    const CBinFormat* BinFormat() const { return m_binFormat; }
 
     void SetPort(IPortIo* port) { m_port = port; }
     void SetClock(IClock* clock) { m_clock = clock; }
@@ -30,6 +32,7 @@ public:
     void SetExit(CExitPath* exitPath) { m_exit = exitPath; }
     void SetBus(CI2CBus* bus) { m_bus = bus; }
     void SetConfigTable(const CConfigTable* config) { m_config = config; }
+    void SetBinFormat(const CBinFormat* format) { m_binFormat = format; }
 
     // Makes this context the current one and returns the one it replaces.
     CAppContext* Install();
@@ -43,6 +46,7 @@ private:
     CExitPath* m_exit = nullptr;
     CI2CBus* m_bus = nullptr;
     const CConfigTable* m_config = nullptr;
+    const CBinFormat* m_binFormat = nullptr;
 };
 
 inline CAppContext& Ctx()

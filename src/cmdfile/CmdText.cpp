@@ -1,0 +1,116 @@
+#include "cmdfile/CmdText.h"
+
+#include <cctype>
+
+namespace {
+
+// Visits the text character by character, telling for each whether it
+// stands inside double quotes. A quote character itself counts as outside.
+template <typename Visit>
+void ForEachWithQuotes(std::string_view text, Visit&& visit)
+{
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            quoted = !quoted;
+            visit(i, false);
+        } else {
+            visit(i, quoted);
+        }
+    }
+}
+
+int FieldOf(std::string_view line, int n, std::string& out, bool quoteAware)
+{
+    if (n < 0)
+        return -1;
+    std::size_t start = 0;
+    int field = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        const bool end = i == line.size();
+        if (!end && quoteAware && line[i] == '"')
+            quoted = !quoted;
+        if (end || (line[i] == ',' && !quoted)) {
+            if (field == n) {
+                // A field after the last separator, with nothing in it, is
+                // missing rather than empty.
+                if (end && start == line.size())
+                    return -1;
+                out.assign(line.substr(start, i - start));
+                return static_cast<int>(out.size());
+            }
+            ++field;
+            start = i + 1;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int StripComment(std::string& text)
+{
+    const std::size_t at = text.find("//");
+    if (at != std::string::npos)
+        text.erase(at);
+    return static_cast<int>(text.size());
+}
+
+int StripChars(std::string& text, std::string_view set)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    ForEachWithQuotes(text, [&](std::size_t i, bool quoted) {
+        if (quoted || set.find(text[i]) == std::string_view::npos)
+            kept.push_back(text[i]);
+    });
+    text.swap(kept);
+    return static_cast<int>(text.size());
+}
+
+int RemoveChar(std::string& text, char c)
+{
+    std::erase(text, c);
+    return static_cast<int>(text.size());
+}
+
+void ToUpperOutsideQuotes(std::string& text)
+{
+    ForEachWithQuotes(text, [&](std::size_t i, bool quoted) {
+        if (!quoted)
+            text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    });
+}
+
+int GetField(std::string_view line, int n, std::string& out)
+{
+    return FieldOf(line, n, out, true);
+}
+
+int GetFieldFromText(const char* line, int n, std::string& out)
+{
+    if (line == nullptr) {
+        out.clear();
+        return 0;
+    }
+    return FieldOf(line, n, out, false);
+}
+
+int CountFields(std::string_view line)
+{
+    if (line.empty())
+        return 0;
+    int separators = 0;
+    ForEachWithQuotes(line, [&](std::size_t i, bool quoted) {
+        if (!quoted && line[i] == ',')
+            ++separators;
+    });
+    return separators + 1;
+}
+
+bool ContainsAnyOf(std::string_view text, std::string_view set, std::size_t limit)
+{
+    const std::string_view searched = limit == 0 ? text : text.substr(0, limit);
+    return searched.find_first_of(set) != std::string_view::npos;
+}

@@ -1,0 +1,59 @@
+#include "cmdfile/RecWrReg.h"
+
+#include "cmdfile/CmdText.h"
+#include "cmdfile/Dataset.h"
+#include "cmdfile/KeyWords.h"
+#include "cmdfile/RecordFields.h"
+#include "common/ByteOrder.h"
+
+namespace {
+constexpr int kDeviceField = 1;
+constexpr int kCountField = 2;
+constexpr int kSubAddressField = 3;
+constexpr int kFirstDataField = 4;
+} // namespace
+
+CRecWrReg::CRecWrReg(const std::string& line, WORD recordIndex) : CRec(recordIndex)
+{
+    m_type = kRecWrReg;
+    if (ResolveToken(RecordField(line, kDeviceField), kTableDeviceFamilies, m_device) == 1) {
+        m_type |= kAddressFlag;
+        m_deviceIsAddress = true;
+    }
+    CDataset::ConvertParameter(RecordField(line, kCountField), m_count);
+    std::string subAddress;
+    if (GetField(line, kSubAddressField, subAddress) < 0) {
+        m_problem = "WR_REG: the line has no sub-address field.";
+    } else if (subAddress.empty()) {
+        m_type |= kTypeFlag;
+        m_noSubAddress = true;
+        m_subAddress = 0xFF;
+    } else {
+        BYTE value = 0;
+        CDataset::ConvertParameter(subAddress, value);
+        m_subAddress = value;
+    }
+    if (m_problem.empty())
+        m_problem = CheckDataFields(line, kFirstDataField, m_count, kMaxDataBytes, "WR_REG");
+    m_length = kFixedSize + m_count;
+}
+
+CRecWrReg::CRecWrReg(const BYTE* record, WORD recordIndex, bool deviceIsAddress, bool noSubAddress)
+    : CRec(recordIndex), m_deviceIsAddress(deviceIsAddress), m_noSubAddress(noSubAddress)
+{
+    ReadHeader(record);
+    m_type = kRecWrReg;
+    m_count = GetLe16(record + 8);
+    m_subAddress = record[10];
+    m_data = record + kFixedSize;
+}
+
+DWORD CRecWrReg::Serialize(BYTE* to, const std::string& line)
+{
+    WriteHeader(to);
+    PutLe16(to + 8, m_count);
+    to[10] = static_cast<BYTE>(m_subAddress);
+    ConvertDataFields(line, kFirstDataField, m_count, to + kFixedSize);
+    m_data = to + kFixedSize;
+    return m_length;
+}

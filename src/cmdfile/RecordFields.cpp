@@ -1,0 +1,31 @@
+#include "cmdfile/RecordFields.h"
+
+#include "cmdfile/CmdText.h"
+#include "cmdfile/Dataset.h"
+
+std::string RecordField(const std::string& line, int n)
+{
+    std::string field;
+    GetField(line, n, field);
+    return field;
+}
+
+std::string CheckDataFields(const std::string& line, int first, WORD count, WORD maxCount, const char* keyWord)
+{
+    if (count > maxCount)
+        return std::string(keyWord) + ": a line carries at most " + std::to_string(maxCount) + " data bytes.";
+    const int present = CountFields(line) - first;
+    if (present < count)
+        return std::string(keyWord) + ": the count is " + std::to_string(count) + " but the line has " +
+               std::to_string(present < 0 ? 0 : present) + " data bytes.";
+    return {};
+}
+
+void ConvertDataFields(const std::string& line, int first, WORD count, BYTE* to)
+{
+    for (WORD i = 0; i < count; ++i) {
+        BYTE value = 0;
+        CDataset::ConvertParameter(RecordField(line, first + i), value);
+        to[i] = value;
+    }
+}
