@@ -17,7 +17,7 @@ namespace {
 // Rows of the configuration table as the configuration dialog fills them.
 constexpr int kDecoderRow = 2;
 constexpr int kEncoderRow = 4;
-constexpr int kGenericRow = 13;
+constexpr int kGenericRow = 12;
 
 // A device of any family whose indirect unlock and ROM-version passes are
 // seen by the test.
@@ -58,6 +58,12 @@ public:
 
 class DeviceManagerTest : public BusTest {
 protected:
+    // Every test starts from a table without any used row.
+    DeviceManagerTest()
+    {
+        for (int row = 0; row < test.config.GetRowCount(); ++row)
+            test.config.SetRow(row, 0, 0, 0);
+    }
     void TearDown() override
     {
         test.ExpectScriptDone();
