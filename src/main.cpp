@@ -8,8 +8,7 @@
 #include "platform/QtUiServices.h"
 #include "platform/UiServices.h"
 #include "platform/Settings.h"
-#include "shell/AcceleratorFilter.h"
-#include "shell/ConfigDlg.h"
+#include "shell/LumbraApp.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -43,21 +42,12 @@ int main(int argc, char* argv[])
     CI2CBus bus;
     context.SetBus(&bus);
 
-    // The configuration comes first. Alt+D and Alt+d switch its full device
-    // lists from whatever window has the focus; Exit Program ends here.
-    CConfigDlg config;
-    context.SetConfigTable(&config);
-    CAcceleratorFilter accelerators(CAcceleratorFilter::ExtendedModeTable(),
-                                    [&config](int) { config.ToggleExtendedMode(); });
-    accelerators.Install();
-    config.RunAtStartUp();
-
-    std::printf("Lumbra Workbench 5.00g: I2C bus on the %s; delay loop %.1f loops per microsecond.\n",
-                port->port->Describe(), bus.GetLowLoopsPerUs());
-    for (int row = 0; row < config.GetRowCount(); ++row) {
-        if (config.GetChipNumber(row) != 0)
-            std::printf("Configuration row %d: family %d, chip %d at I2C address 0x%02X.\n", row,
-                        config.GetFamilyCode(row), config.GetChipNumber(row), config.GetI2CAddress(row));
-    }
-    return 0;
+    // The application builds the main window and the view, whose start-up
+    // asks for the configuration and builds the devices.
+    CLumbraApp lumbra;
+    if (!lumbra.InitInstance())
+        return 1;
+    std::printf("%s: I2C bus on the %s; delay loop %.1f loops per microsecond.\n",
+                CLumbraApp::MainWindowTitle().c_str(), port->port->Describe(), bus.GetLowLoopsPerUs());
+    return QApplication::exec();
 }

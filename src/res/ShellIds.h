@@ -38,3 +38,7 @@ constexpr int IDC_CONFIG_PC_INTERFACE = 2046;
 constexpr int IDR_ACCEL_EXTENDED = 196;
 constexpr int ID_EXTENDED_MODE_LOWER = 32861;
 constexpr int ID_EXTENDED_MODE_UPPER = 32862;
+
+// About dialog.
+constexpr int IDD_ABOUTBOX = 100;
+constexpr int IDC_ABOUT_VERSION = 1000;

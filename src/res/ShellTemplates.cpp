@@ -1,10 +1,19 @@
-// The application shell's dialogs: the configuration dialog.
+// The application shell's dialogs: About and the configuration dialog.
 #include "res/ShellIds.h"
 #include "res/Templates.h"
 
 const std::vector<CDialogTemplate>& ShellDialogTemplates()
 {
     static const std::vector<CDialogTemplate> templates = {
+        {IDD_ABOUTBOX,
+         "About Lumbra",
+         {
+             {.id = IDC_STATIC, .kind = CtlKind::Static, .caption = "Lumbra Workbench", .row = 0},
+             {.id = IDC_STATIC, .kind = CtlKind::Static, .caption = "Lumbra Version  ", .row = 1},
+             {.id = IDC_ABOUT_VERSION, .kind = CtlKind::Static, .row = 1},
+             {.id = IDC_STATIC, .kind = CtlKind::Static, .caption = "Brelvik", .row = 2},
+             {.id = IDOK, .kind = CtlKind::PushButton, .caption = "OK", .flags = kDefault, .row = kButtonRow},
+         }},
         {IDD_CONFIG,
          "Lumbra Configuration",
          {

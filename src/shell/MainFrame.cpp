@@ -6,6 +6,7 @@
 #include "res/MenuIds.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,6 +38,12 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     BuildMenuBar();
     m_windowList = std::make_unique<CWindowList>(MenuAt(m_posWindow));
     CreateStatusBar();
+    // The frame's own accelerator: Ctrl+Alt+H applies the device flags.
+    auto* applyFlags = new QAction(this);
+    applyFlags->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H));
+    applyFlags->setShortcutContext(Qt::ApplicationShortcut);
+    connect(applyFlags, &QAction::triggered, this, [this] { OnCommand(ID_APPLY_DEVICE_FLAGS); });
+    addAction(applyFlags);
     g_mainFrame = this;
 }
 

@@ -1,0 +1,54 @@
+#include "shell/LumbraApp.h"
+
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "shell/Version.h"
+
+namespace {
+// The strip window: the menu bar and the status bar, nothing else.
+constexpr int kFrameX = 200;
+constexpr int kFrameY = 20;
+constexpr int kFrameWidth = 520;
+constexpr int kFrameHeight = 50;
+} // namespace
+
+CLumbraApp::CLumbraApp() = default;
+
+CLumbraApp::~CLumbraApp()
+{
+    if (m_accelerators)
+        m_accelerators->Remove();
+    m_view.reset();
+    m_frame.reset();
+}
+
+std::string CLumbraApp::MainWindowTitle()
+{
+    return "Lumbra Workbench (Lumbra v" + VersionText() + " )";
+}
+
+bool CLumbraApp::InitInstance()
+{
+    m_frame = std::make_unique<CMainFrame>();
+    m_view = std::make_unique<CLumbraView>(*m_frame);
+    m_frame->SetCommandTarget([this](int command) { m_view->OnCommand(command); });
+
+    // Alt+D and Alt+d reach the view from any window, the modal
+    // configuration dialog of the start-up included.
+    m_accelerators = std::make_unique<CAcceleratorFilter>(CAcceleratorFilter::ExtendedModeTable(),
+                                                          [this](int command) { m_view->OnCommand(command); });
+    m_accelerators->Install();
+
+    m_idle.SetStep(
+        CIdleScheduler::Step::StatusWatch, [this] { return m_view->HasIdleClientWork(); },
+        [this] { m_view->RunIdleClient(); });
+    m_view->SetIdleWake([this] { m_idle.Wake(); });
+
+    m_view->OnInitialUpdate();
+
+    m_frame->move(kFrameX, kFrameY);
+    m_frame->resize(kFrameWidth, kFrameHeight);
+    m_frame->show();
+    m_frame->setWindowTitle(QString::fromStdString(MainWindowTitle()));
+    return true;
+}

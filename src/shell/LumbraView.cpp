@@ -1,0 +1,349 @@
+#include "shell/LumbraView.h"
+
+#include "cmdfile/ProgressDlg.h"
+#include "device/DeviceManager.h"
+#include "device/RegStatusBit.h"
+#include "platform/AppContext.h"
+#include "platform/ExitPath.h"
+#include "platform/UiServices.h"
+#include "res/MenuIds.h"
+#include "res/ShellIds.h"
+#include "res/ViewMessages.h"
+#include "shell/AboutDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/Persis.h"
+
+#include <QAction>
+#include <cstdlib>
+
+namespace {
+
+CLumbraView* g_view = nullptr;
+
+constexpr int kVidDecConfigRow = 2;
+constexpr DWORD kNoVbiSlot = 0xFFFFFFFF;
+
+// The slot of a per-device command in its Dev0..Dev11 table, or -1.
+int SlotOf(const int (&ids)[kDeviceSlotCount], int commandId)
+{
+    for (int slot = 0; slot < kDeviceSlotCount; ++slot)
+        if (ids[slot] == commandId)
+            return slot;
+    return -1;
+}
+
+// The device flag the first device of each family gets (Ctrl+Alt+H).
+struct CFamilyFlag {
+    DWORD familyCode;
+    DWORD flag;
+};
+constexpr CFamilyFlag kFamilyFlags[] = {
+    {kFamilyVidDec, 1}, {kFamilyQMD8804, 1}, {kFamilyPrototype, 1},
+    {kFamilyGenericI2C, 0}, {kFamilyVidEnc, 0}, {kFamilyQMV9902, 0},
+};
+
+void Tell(const std::string& text, MsgIcon icon = MsgIcon::None)
+{
+    Ctx().Ui().MessageBox(text, icon);
+}
+
+} // namespace
+
+CLumbraView::CLumbraView(CMainFrame& frame) : m_frame(frame), m_progressDlg(std::make_unique<CProgressDlg>())
+{
+    g_view = this;
+    Ctx().SetConfigTable(&m_configDlg);
+    Ctx().SetBinFormat(&m_binFormat);
+    CExitPath& exitPath = Ctx().Exit();
+    exitPath.SetStopWorker([this] {
+        if (m_deviceManager)
+            m_deviceManager->StopPollWorker();
+    });
+    exitPath.SetCloseWindows([this] { m_frame.close(); });
+}
+
+CLumbraView::~CLumbraView()
+{
+    CPersis().WriteInstanceCount(0);
+    CExitPath& exitPath = Ctx().Exit();
+    exitPath.SetStopWorker({});
+    exitPath.SetCloseWindows({});
+    m_configDlg.SetFamilySlotLookup({});
+    m_deviceManager.reset();
+    m_progressDlg.reset();
+    if (Ctx().ConfigTable() == &m_configDlg)
+        Ctx().SetConfigTable(nullptr);
+    if (Ctx().BinFormat() == &m_binFormat)
+        Ctx().SetBinFormat(nullptr);
+    if (g_view == this)
+        g_view = nullptr;
+}
+
+CLumbraView* CLumbraView::Get()
+{
+    return g_view;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void CLumbraView::OnInitialUpdate()
+{
+    if (m_firstInitialUpdate)
+        StartUp();
+    ApplyDeviceFlags();
+}
+
+void CLumbraView::CheckInstanceCount()
+{
+    CPersis persis;
+    int count = -1;
+    persis.ReadInstanceCount(count);
+    if (count == -1 || count == 0) {
+        persis.WriteInstanceCount(1);
+        return;
+    }
+    Tell("If the previous run of Lumbra was terminated abnormally, click OK and start Lumbra again.  Otherwise, more "
+         "than one instance of Lumbra4 may be running! Click OK to close this program.  Then, press Ctl-Alt-Delete. "
+         "Highlight and click \"End Task\" to terminate all instances of Lumbra Workbench (or LUMBRA Configuration).",
+         MsgIcon::Exclamation);
+    Shutdown(true);
+}
+
+void CLumbraView::StartUp()
+{
+    CheckInstanceCount();
+    m_configDlg.RunAtStartUp(); // Exit Program ends the system there
+
+    m_deviceManager = std::make_unique<CDeviceManager>(m_configDlg);
+    m_configDlg.SetFamilySlotLookup([this](int familyCode) {
+        DWORD slot = 0;
+        return m_deviceManager->FindFamily(static_cast<DWORD>(familyCode), &slot) ? static_cast<int>(slot) : -1;
+    });
+    m_deviceManager->SetViewMessageSink([this](int message) { OnUserMessage(message); });
+
+    QStringList labels;
+    for (const std::string& label : m_deviceManager->GetDeviceLabels())
+        labels << QString::fromStdString(label);
+    m_frame.BuildDeviceMenus(static_cast<int>(m_deviceManager->GetDeviceCount()),
+                             static_cast<int>(m_deviceManager->GetSlotCount()), labels);
+
+    m_deviceManager->ReadRomVersions();
+    m_deviceManager->AdaptToRomVersions();
+
+    DWORD vbiSlot = 0;
+    const bool hasVbi = m_deviceManager->FindFamily(kFamilyVidDec, &vbiSlot) ||
+                        m_deviceManager->FindFamily(kFamilyQMD8804, &vbiSlot);
+    m_deviceManager->SetVbiSlot(hasVbi ? vbiSlot : kNoVbiSlot);
+    m_frame.EnableReadVbiFifoItem(hasVbi);
+    m_frame.EnableCaptureItem(hasVbi);
+
+    m_frame.ClearWindowMenu();
+    m_firstInitialUpdate = false;
+}
+
+void CLumbraView::Shutdown(bool exit)
+{
+    if (!exit)
+        Ctx().Exit().SetCloseWindows({});
+    Ctx().Exit().Shutdown(0);
+}
+
+// ---------------------------------------------------------------- commands
+
+void CLumbraView::OnCommand(int commandId)
+{
+    if (!m_deviceManager && commandId != ID_APP_EXIT && commandId != ID_APP_ABOUT &&
+        commandId != ID_EXTENDED_MODE_LOWER && commandId != ID_EXTENDED_MODE_UPPER)
+        return; // before the start-up has built the devices
+    if (const int slot = SlotOf(ID_REGMAP_DEV, commandId); slot >= 0)
+        return StartEditRegMap(m_deviceManager->GetRegMapPage(static_cast<DWORD>(slot)));
+    if (const int slot = SlotOf(ID_PROPSHEET_DEV, commandId); slot >= 0)
+        return StartEditPropSheet(slot);
+    if (const int slot = SlotOf(ID_MULTIBYTE_DEV, commandId); slot >= 0)
+        return ToggleMultiByteXfer(slot);
+    switch (commandId) {
+    case ID_TOOLS_SYSTEM_INIT:
+        OnUserMessage(WM_USER_START_INIT_SYSTEM);
+        break;
+    case ID_TOOLS_REAL_TIME_POLLING:
+        OnRealTimePolling();
+        break;
+    case ID_TOOLS_READ_VBI_FIFO:
+        OnReadVbiFifo();
+        break;
+    case ID_TOOLS_CAPTURE_LIVE_VBI:
+        m_deviceManager->StartVbiCapture();
+        break;
+    case ID_TOOLS_TUNER_NTSC_CATV:
+        OnTunerDlg(0);
+        break;
+    case ID_TOOLS_TUNER_PAL_CATV:
+        OnTunerDlg(1);
+        break;
+    case ID_APP_EXIT:
+        Shutdown(true);
+    case ID_APPLY_DEVICE_FLAGS:
+        ApplyDeviceFlags();
+        break;
+    case ID_EXTENDED_MODE_LOWER:
+    case ID_EXTENDED_MODE_UPPER:
+        m_configDlg.ToggleExtendedMode();
+        break;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        break;
+    default:
+        break;
+    }
+}
+
+int CLumbraView::OnUserMessage(int message)
+{
+    switch (message) {
+    case WM_USER_START_PROG:
+        OnUserStartProg();
+        break;
+    case WM_USER_END_PROG:
+        OnUserEndProg();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CLumbraView::OnUserStartProg()
+{
+    if (m_progressDlg->IsCreated())
+        return;
+    if (!m_progressDlg->Create())
+        Tell("CLumbraView::OnUserStartProg()->Create() failed.", MsgIcon::Exclamation);
+}
+
+void CLumbraView::OnUserEndProg()
+{
+    m_progressDlg->DestroyWindow();
+}
+
+void CLumbraView::StartEditRegMap(IRegMapWindow* window)
+{
+    // An empty slot has no register map; the window itself is opened by
+    // the register-map module once it is part of the program.
+    if (window == nullptr)
+        return;
+}
+
+void CLumbraView::StartEditPropSheet(int slot)
+{
+    DWORD family = 0;
+    DWORD chip = 0;
+    CMySheet* sheet = m_deviceManager->GetPropSheet(static_cast<DWORD>(slot), &family, &chip);
+    if (family == kFamilyVidEnc && (chip == 1 || chip == 2)) {
+        Tell("Property Sheets are not supported for this device.");
+        return;
+    }
+    if (sheet == nullptr)
+        return; // the generic device, or a family without a sheet
+}
+
+void CLumbraView::ToggleMultiByteXfer(int slot)
+{
+    m_deviceManager->ToggleMultiByteXfer(static_cast<DWORD>(slot));
+    if (QAction* item = m_frame.FindCommand(ID_MULTIBYTE_DEV[slot])) {
+        item->setCheckable(true);
+        item->setChecked(m_deviceManager->GetMultiByteXfer(static_cast<DWORD>(slot)));
+    }
+}
+
+bool CLumbraView::HasFamily(int familyCode) const
+{
+    DWORD slot = 0;
+    return m_deviceManager && m_deviceManager->FindFamily(static_cast<DWORD>(familyCode), &slot);
+}
+
+void CLumbraView::OnReadVbiFifo()
+{
+    if (!HasFamily(kFamilyVidDec) && !HasFamily(kFamilyQMD8804))
+        return;
+}
+
+void CLumbraView::OnTunerDlg(int)
+{
+    if (!HasFamily(kFamilyVidDec)) {
+        Tell("A VID_DEC device must be active to use the TV Tuner Control tool", MsgIcon::Exclamation);
+        return;
+    }
+}
+
+void CLumbraView::OnRealTimePolling()
+{
+    RunPollingDialog();
+    SetRealTimePolling(3);
+}
+
+void CLumbraView::RunPollingDialog()
+{
+    if (HasFamily(kFamilyVidDec))
+        return;
+    m_frame.EnablePollingItem(false);
+    Tell("Video Decoder device must be present to enable this function");
+}
+
+bool CLumbraView::SetRealTimePolling(int mode)
+{
+    DWORD slot = 0;
+    const bool found = m_deviceManager && m_deviceManager->FindFamily(kFamilyVidDec, &slot);
+    m_frame.EnablePollingItem(found);
+    if (!found)
+        return false;
+    // No polling feature is requested until the Real-Time Polling dialog
+    // offers them.
+    const bool requested = false;
+    bool allowed = true;
+    if (mode == 0)
+        allowed = false;
+    else if (mode == 2)
+        allowed = requested;
+    else if (mode == 3)
+        allowed = m_deviceManager->GetDefaultPolling(slot);
+    const bool on = requested && allowed;
+    m_deviceManager->PollingAllowed(true, slot, on);
+    return on;
+}
+
+void CLumbraView::ApplyDeviceFlags()
+{
+    if (!m_deviceManager)
+        return;
+    for (const CFamilyFlag& entry : kFamilyFlags) {
+        DWORD slot = 0;
+        if (m_deviceManager->FindFamily(entry.familyCode, &slot))
+            m_deviceManager->SetDeviceFlag(slot, entry.flag);
+    }
+}
+
+void CLumbraView::OnAppAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+// ---------------------------------------------------------------- idle
+
+void CLumbraView::SetIdleClient(CRegStatusBit* client)
+{
+    m_idleClient = client;
+    if (client != nullptr && m_wakeIdle)
+        m_wakeIdle();
+}
+
+bool CLumbraView::HasIdleClientWork() const
+{
+    return m_idleClient != nullptr && m_idleClient->IsActive();
+}
+
+void CLumbraView::RunIdleClient()
+{
+    if (m_idleClient != nullptr && m_idleClient->IdleStep())
+        m_idleClient = nullptr;
+}

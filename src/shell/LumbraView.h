@@ -1,0 +1,87 @@
+#pragma once
+// The one view: owner of everything that lives for the whole run (the
+// configuration table, the dataset-format switch, the device manager, the
+// progress window) and the system's command table. Its first initial update
+// is the real start-up; its shutdown is the one orderly way out.
+#include "shell/BinFormat.h"
+#include "shell/ConfigDlg.h"
+
+#include <functional>
+#include <memory>
+
+class CDeviceManager;
+class CMainFrame;
+class CProgressDlg;
+class CRegStatusBit;
+class IRegMapWindow;
+
+class CLumbraView {
+public:
+    // The profile value that guards against a second instance.
+    static constexpr const char* kInstanceCount = "Instance Count";
+
+    explicit CLumbraView(CMainFrame& frame);
+    virtual ~CLumbraView();
+    CLumbraView(const CLumbraView&) = delete;
+    CLumbraView& operator=(const CLumbraView&) = delete;
+
+    // The view that exists, or null.
+    static CLumbraView* Get();
+
+    // The first call runs the start-up; every call applies the device flags.
+    void OnInitialUpdate();
+    [[noreturn]] void Shutdown(bool exit);
+
+    // A menu command or accelerator.
+    void OnCommand(int commandId);
+    // A private message of another part (res/ViewMessages.h); returns 0.
+    int OnUserMessage(int message);
+
+    void StartEditRegMap(IRegMapWindow* window);
+    void StartEditPropSheet(int slot);
+    void OnReadVbiFifo();
+    void OnTunerDlg(int tunerType);
+    void OnRealTimePolling();
+    void RunPollingDialog();
+    bool SetRealTimePolling(int mode);
+    void ApplyDeviceFlags();
+    void OnAppAbout();
+
+    CDeviceManager* GetDeviceManager() const { return m_deviceManager.get(); }
+    CConfigDlg& GetConfigDlg() { return m_configDlg; }
+    CBinFormat& GetBinFormat() { return m_binFormat; }
+    CProgressDlg* GetProgressDlg() const { return m_progressDlg.get(); }
+    void SetBytesPerBlock(int bytes) { m_bytesPerBlock = bytes; }
+    int GetBytesPerBlock() const { return m_bytesPerBlock; }
+    // The page's status-bit watch that the idle loop steps; installing one
+    // wakes the idle loop.
+    void SetIdleClient(CRegStatusBit* client);
+    void SetIdleWake(std::function<void()> wake) { m_wakeIdle = std::move(wake); }
+    CRegStatusBit* GetIdleClient() const { return m_idleClient; }
+    void SetPollAccessMode(int mode) { m_pollAccessMode = mode; }
+    int GetPollAccessMode() const { return m_pollAccessMode; }
+    bool IsStartUpDone() const { return !m_firstInitialUpdate; }
+
+    // One idle step of the page's status-bit watch; true while it has work.
+    bool HasIdleClientWork() const;
+    void RunIdleClient();
+
+private:
+    void CheckInstanceCount();
+    void StartUp();
+    void ToggleMultiByteXfer(int slot);
+    bool HasFamily(int familyCode) const;
+    void OnUserStartProg();
+    void OnUserEndProg();
+
+    CMainFrame& m_frame;
+    CBinFormat m_binFormat;
+    CConfigDlg m_configDlg;
+    std::unique_ptr<CProgressDlg> m_progressDlg;
+    std::unique_ptr<CDeviceManager> m_deviceManager;
+    CRegStatusBit* m_idleClient = nullptr;
+    std::function<void()> m_wakeIdle;
+    int m_pollAccessMode = 0;
+    int m_bytesPerBlock = 0;
+    bool m_firstInitialUpdate = true;
+};
