@@ -167,7 +167,13 @@ void TextToWindow(TEXTLISTHEAD* list, const char* text)
     std::string_view rest(text);
     while (!rest.empty()) {
         const std::size_t lf = rest.find('\n');
-        const std::string piece(rest.substr(0, lf));
+        std::string piece;
+        try {
+            piece.assign(rest.substr(0, lf));
+        } catch (const std::bad_alloc&) {
+            ReportMessage("TextToWindow()-> Out of memory.");
+            return;
+        }
         TextListAppendString(list, piece.c_str());
         if (lf == std::string_view::npos)
             break;

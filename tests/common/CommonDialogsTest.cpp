@@ -7,6 +7,7 @@
 #include "i2c/I2CBus.h"
 #include "res/CommonIds.h"
 #include "support/TestContext.h"
+#include "support/UnknownIdWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,14 @@ namespace {
 
 class DialogTest : public ::testing::Test {
 protected:
-    void TearDown() override { test.ExpectScriptDone(); }
+    void TearDown() override
+    {
+        test.ExpectScriptDone();
+        EXPECT_TRUE(unknownIds.Seen().empty()) << "the code asked for ids its template lacks: "
+                                               << testing::PrintToString(unknownIds.Seen());
+    }
     CTestContext test;
+    CUnknownIdWatch unknownIds;
 };
 
 } // namespace
