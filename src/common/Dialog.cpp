@@ -420,8 +420,10 @@ void CDialog::SetSel(int id, int start, int end)
 
 void CDialog::ClickItem(int id)
 {
+    // A user cannot click a hidden button; a disabled one ignores the click.
     if (auto* button = m_controls.As<QAbstractButton>(id))
-        button->click(); // nothing when disabled, as for the user
+        if (button->isVisibleTo(m_window))
+            button->click();
 }
 
 void CDialog::PressEscape()

@@ -145,6 +145,7 @@ TEST_F(DialogTest, MessageDialog)
         EXPECT_EQ(d.GetWindowText(), "Lumbra");
         EXPECT_EQ(d.GetDlgItemText(IDC_MESSAGE_TEXT), "CUtil::OutputHex()->Error: Passed in a NULL file pointer.");
         EXPECT_FALSE(d.IsDlgItemVisible(IDC_MESSAGE_DONT_DISPLAY));
+        d.ClickItem(IDC_MESSAGE_DONT_DISPLAY); // hidden: nobody can tick it
         d.ClickItem(IDOK);
     });
     plain.ShowMessage("CUtil::OutputHex()->Error: Passed in a NULL file pointer.");
