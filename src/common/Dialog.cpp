@@ -192,7 +192,7 @@ void CDialog::SetDlgItemText(int id, const std::string& text)
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(value);
     else if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(LabelText(text));
+        label->setText(label->property(kNoPrefixProperty).toBool() ? value : LabelText(text));
     else if (auto* group = qobject_cast<QGroupBox*>(widget))
         group->setTitle(value);
 }

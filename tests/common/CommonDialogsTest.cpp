@@ -9,6 +9,7 @@
 #include "support/TestContext.h"
 #include "support/UnknownIdWatch.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +137,27 @@ TEST_F(DialogTest, IgnoreBoxSwitchesTheBusOff)
     report.ClickItem(IDC_I2C_ERROR_IGNORE_ACK);
     EXPECT_FALSE(bus.GetCheckAck());
     EXPECT_FALSE(bus.GetReportErrors());
+}
+
+// Report and prompt texts carry file names and command-file lines: an '&'
+// or something that looks like markup is shown as it stands.
+TEST_F(DialogTest, ReportAndPromptTextsStandAsTheyAre)
+{
+    const std::string text = "File \"R&D/<b>x</b>.cmd\", line 3: WR_REG,VID_DEC,1,0x7F,0x00 && more";
+    CI2CErrorDlg report(true);
+    report.SetMessage(text);
+    report.Create();
+    CPromptDlg prompt(7);
+    prompt.SetMessage(text);
+    prompt.Create();
+    const std::pair<CDialog*, int> shown[] = {{&report, IDC_I2C_ERROR_TEXT}, {&prompt, IDC_PROMPT_TEXT}};
+    for (const auto& [dialog, id] : shown) {
+        SCOPED_TRACE(id);
+        auto* label = qobject_cast<QLabel*>(dialog->GetDlgItem(id));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().toStdString(), text);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
 }
 
 TEST_F(DialogTest, MessageDialog)
