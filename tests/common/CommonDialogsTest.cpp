@@ -77,6 +77,8 @@ TEST_F(DialogTest, PromptEscapeAbortsEvenWithAbortDisabled)
     prompt.Create();
     prompt.ClickItem(IDCANCEL); // disabled: a click does nothing
     EXPECT_FALSE(prompt.HasEnded());
+    prompt.PressEnter(); // no OK: Enter gives no answer
+    EXPECT_FALSE(prompt.HasEnded());
     prompt.PressEscape();
     EXPECT_TRUE(prompt.HasEnded());
     EXPECT_EQ(prompt.GetResult(), CPromptDlg::kAbort);
