@@ -118,8 +118,14 @@ bool TEXTLISTHEAD::TextListToFile(const std::optional<std::string>& path)
         return false;
     }
     try {
-        for (const TEXTLISTNODE& line : m_lines)
-            file.WriteLine(line.text.c_str(), static_cast<int>(line.text.size()));
+        // Every line ends with CR LF, a blank one too; the open last line
+        // adds nothing while it is empty.
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const std::string& text = m_lines[i].text;
+            if (text.empty() && i + 1 == m_lines.size())
+                break;
+            file.WriteLine(text.c_str(), -1);
+        }
         file.Close();
     } catch (const CFileException& e) {
         ReportMessage(e.what());

@@ -118,15 +118,25 @@ TEST_F(TextListTest, WritesEveryLineWithCrLf)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("out.txt").toStdString();
-    TextToWindow(&list, "first\n\nthird\n");
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"first\n\nthird\n", "first\r\n\r\nthird\r\n"}, // the blank line stays, the open last line adds nothing
+        {"a\nb", "a\r\nb\r\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TEXTLISTHEAD window;
+        TextToWindow(&window, c.text);
+        EXPECT_TRUE(window.TextListToFile(path));
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream contents;
+        contents << in.rdbuf();
+        EXPECT_EQ(contents.str(), c.written);
+    }
     EXPECT_FALSE(list.TextListToFile(std::nullopt)); // Cancel
-    EXPECT_TRUE(list.TextListToFile(path));
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    // An empty line writes nothing, so neither the blank line nor the open
-    // last line shows.
-    EXPECT_EQ(contents.str(), "first\r\nthird\r\n");
 
     const std::string bad = dir.filePath("missing/out.txt").toStdString();
     test.ui.AnswerModal(IDD_MESSAGE, IDOK);
