@@ -1,8 +1,9 @@
 #include "common/TextList.h"
 
 #include "common/FileBuf.h"
-#include "common/FileChooser.h"
 #include "common/MessageDlg.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
 
 #include <cstring>
 #include <new>
@@ -105,7 +106,11 @@ int TEXTLISTHEAD::GetLineValueAFromFirst(int index) const
 
 bool TEXTLISTHEAD::TextListToFile()
 {
-    return TextListToFile(ChooseSaveFile("*.TXT", "TXT"));
+    FileChoice choice;
+    choice.save = true;
+    choice.initialName = "*.TXT";
+    choice.defaultExtension = "TXT";
+    return TextListToFile(Ctx().Ui().ChooseFile(choice));
 }
 
 bool TEXTLISTHEAD::TextListToFile(const std::optional<std::string>& path)

@@ -6,6 +6,7 @@
 #include "res/CommonIds.h"
 #include "support/TestContext.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -136,13 +137,33 @@ TEST_F(TextListTest, WritesEveryLineWithCrLf)
         contents << in.rdbuf();
         EXPECT_EQ(contents.str(), c.written);
     }
-    EXPECT_FALSE(list.TextListToFile(std::nullopt)); // Cancel
+
+    // The name comes from a file chooser; Cancel writes nothing.
+    TextToWindow(&list, "asked\n");
+    test.ui.AnswerFile(std::nullopt);
+    EXPECT_FALSE(list.TextListToFile());
+    EXPECT_FALSE(QFile::exists(dir.filePath("asked.TXT")));
+    const std::string asked = dir.filePath("asked.TXT").toStdString();
+    test.ui.AnswerFile(asked);
+    EXPECT_TRUE(list.TextListToFile());
+    std::ifstream in(asked, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    EXPECT_EQ(contents.str(), "asked\r\n");
+    const auto shown = test.ui.ShownSoFar();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].kind, CScriptedUiServices::Kind::FileChooser);
+    EXPECT_TRUE(shown[1].fileChoice.save);
+    EXPECT_EQ(shown[1].fileChoice.initialName, "*.TXT");
+    EXPECT_EQ(shown[1].fileChoice.defaultExtension, "TXT");
 
     const std::string bad = dir.filePath("missing/out.txt").toStdString();
     test.ui.AnswerModal(IDD_MESSAGE, IDOK);
     test.ui.AnswerModal(IDD_MESSAGE, IDOK);
     EXPECT_FALSE(list.TextListToFile(bad));
-    EXPECT_EQ(test.ui.TextsSoFar(),
+    const Strings texts = test.ui.TextsSoFar();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(Strings(texts.end() - 2, texts.end()),
               (Strings{"CFileBuf::OpenForWrite()->Failed to open file \"" + bad + "\" for writing.",
                        "TEXTLISTHEAD::TextListToFile()->Failed to open file \"" + bad + "\" for writing."}));
 }

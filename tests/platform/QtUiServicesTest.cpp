@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -287,5 +289,41 @@ TEST_F(QtUiServicesTest, TheMessageDialogShowsItsTextAndOptionalBox)
         dialog.ShowMessage(text);
         EXPECT_TRUE(driver.Acted());
         EXPECT_EQ(dialog.GetDontDisplay(), withBox);
+    }
+}
+
+// The file chooser starts in the given folder with the pattern as its
+// filter; a name without an extension gets the default one; Cancel is no
+// path.
+TEST_F(QtUiServicesTest, TheFileChooserGivesTheChosenPath)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const FileChoice choice{true, "*.TXT", "TXT", folder};
+    const struct {
+        const char* typed; // null: Cancel
+        std::optional<std::string> result;
+    } cases[] = {
+        {"report", folder + "/report.TXT"},
+        {"dump.log", folder + "/dump.log"},
+        {nullptr, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "Cancel");
+        CModalDriver driver([&](QDialog& shown) {
+            auto* chooser = qobject_cast<QFileDialog*>(&shown);
+            ASSERT_NE(chooser, nullptr);
+            EXPECT_EQ(chooser->directory().absolutePath().toStdString(), folder);
+            EXPECT_EQ(chooser->selectedNameFilter(), "*.TXT");
+            EXPECT_EQ(chooser->acceptMode(), QFileDialog::AcceptSave);
+            if (!c.typed) {
+                chooser->reject();
+                return;
+            }
+            chooser->selectFile(QString::fromStdString(c.typed));
+            shown.accept(); // the chooser's own accept: as the Save button does
+        });
+        EXPECT_EQ(ui.ChooseFile(choice), c.result);
+        EXPECT_TRUE(driver.Acted());
     }
 }
