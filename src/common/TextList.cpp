@@ -178,14 +178,14 @@ void TextToWindow(TEXTLISTHEAD* list, const char* text)
     std::string_view rest(text);
     while (!rest.empty()) {
         const std::size_t lf = rest.find('\n');
-        std::string piece;
+        std::string segment;
         try {
-            piece.assign(rest.substr(0, lf));
+            segment.assign(rest.substr(0, lf));
         } catch (const std::bad_alloc&) {
             ReportMessage("TextToWindow()-> Out of memory.");
             return;
         }
-        TextListAppendString(list, piece.c_str());
+        TextListAppendString(list, segment.c_str());
         if (lf == std::string_view::npos)
             break;
         TextListAddNode(list);

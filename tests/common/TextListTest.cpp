@@ -46,7 +46,7 @@ TEST_F(TextListTest, NewListHasOneEmptyLine)
 TEST_F(TextListTest, TextToWindowSplitsAtLineFeeds)
 {
     const struct {
-        std::vector<const char*> pieces;
+        std::vector<const char*> chunks;
         Strings lines;
     } cases[] = {
         {{"x\ny\n"}, {"x", "y", ""}},
@@ -58,8 +58,8 @@ TEST_F(TextListTest, TextToWindowSplitsAtLineFeeds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines.size());
         TEXTLISTHEAD window;
-        for (const char* piece : c.pieces)
-            TextToWindow(&window, piece);
+        for (const char* chunk : c.chunks)
+            TextToWindow(&window, chunk);
         EXPECT_EQ(Lines(window), c.lines);
         EXPECT_EQ(window.GetCount(), static_cast<int>(c.lines.size()));
         for (int i = 0; i < window.GetCount(); ++i)
