@@ -8,7 +8,8 @@
 #include "platform/UserException.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <stdexcept>
 
 namespace {
 
@@ -163,8 +164,11 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged)
     GetRunFilter(op, &filter, &mode);
     int result = 0;
     std::span<const BYTE> bytes = RegisterBytes();
+    // A stretch never holds more than the bank, so one fixed buffer serves
+    // every stretch and nothing is allocated on the way.
+    std::array<BYTE, kMaxRegisters> buffer{};
     ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
-        const std::vector<BYTE> buffer(bytes.begin() + first, bytes.begin() + first + count);
+        std::copy_n(bytes.begin() + first, count, buffer.begin());
         if (bank == kBankDirect) {
             Keep(result, WriteBlock(first, static_cast<WORD>(count), buffer.data(), -1));
             return;
@@ -222,8 +226,9 @@ int CDataXfer::WriteRegisters(DWORD, DWORD flagged, const TestRecorder& record)
         return 0;
     int result = 0;
     std::span<const BYTE> bytes = RegisterBytes();
+    std::array<BYTE, kMaxRegisters> buffer{};
     ForEachStretch(0, kRunsAll, flagged, [&](DWORD first, DWORD count) {
-        const std::vector<BYTE> buffer(bytes.begin() + first, bytes.begin() + first + count);
+        std::copy_n(bytes.begin() + first, count, buffer.begin());
         const DWORD ok = 0, notReached = 1;
         if (owner->GetMultiByteXfer()) {
             WORD written = 0;

@@ -35,6 +35,8 @@ class CDevice {
 public:
     static constexpr DWORD kMaxStdDefaultRows = 256;
     static constexpr DWORD kMaxIndStdDefaultRows = 1024;
+    static constexpr const char* kStdDefaultsFullText = "CDevice::AddStdDefault()->Table is full.";
+    static constexpr const char* kIndStdDefaultsFullText = "CDevice::AddIndStdDefault()->Table is full.";
 
     CDevice(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress, const std::string& partName);
     CDevice(const CDevice&) = delete;
@@ -206,6 +208,7 @@ private:
         std::vector<CRegRecord> records;
         std::vector<DWORD> definedList;
         std::vector<int> reverseMap;
+        std::vector<BYTE> definedAccess; // access bits 0 and 1 of each list entry's record
         DWORD definedCount = 0;
     };
 

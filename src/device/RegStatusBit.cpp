@@ -23,6 +23,8 @@ int CRegStatusBit::NotifyOwner()
 
 bool CRegStatusBit::IdleStep()
 {
+    if (!m_active)
+        return true;
     if (m_held) {
         m_held = false;
         m_active = false;
