@@ -27,8 +27,8 @@ public:
     bool IsBitSet();
     int NotifyOwner();
 
-    // One idle step of an active watch. Returns true when the watch is done
-    // and leaves the idle loop: it was held (nothing read), its bits cleared
+    // One idle step. Returns true when the watch is done and leaves the idle
+    // loop: it is not armed, it was held (nothing read), its bits cleared
     // (the page was told), or its read failed (reported once, disarmed).
     bool IdleStep();
 
