@@ -6,6 +6,7 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
+#include "platform/WaitCursor.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -30,14 +31,6 @@ std::string Hex2(const char* format, DWORD a, DWORD b, DWORD c)
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
 }
-
-class CWaitCursor {
-public:
-    CWaitCursor() { Ctx().Ui().BeginWaitCursor(); }
-    ~CWaitCursor() { Ctx().Ui().EndWaitCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 } // namespace
 
