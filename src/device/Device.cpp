@@ -230,14 +230,18 @@ bool CDevice::ValidReg(DWORD reg, DWORD bank)
 
 CRegRecord& CDevice::Record(DWORD reg, DWORD bank)
 {
-    Bank& b = BankOf(bank);
-    return b.records[ValidReg(reg, bank) ? reg : 0];
+    if (ValidReg(reg, bank))
+        return BankOf(bank).records[reg];
+    // A register outside the bank has no record: what is written to this
+    // one is thrown away at the next such access.
+    m_outside = CRegRecord();
+    return m_outside;
 }
 
 const CRegRecord& CDevice::Record(DWORD reg, DWORD bank) const
 {
-    const Bank& b = BankOf(bank);
-    return b.records[ValidReg(reg, bank) ? reg : 0];
+    static const CRegRecord blank;
+    return ValidReg(reg, bank) ? BankOf(bank).records[reg] : blank;
 }
 
 void CDevice::GetRegName(std::string* out, DWORD reg, DWORD bank) const

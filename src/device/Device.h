@@ -50,6 +50,8 @@ public:
 
     // ----- register tables
     void ClearRegRecords(DWORD bank);
+    // The record of register reg of a bank. Outside the bank a blank record
+    // stands in that belongs to no register.
     CRegRecord& Record(DWORD reg, DWORD bank = kBankDirect);
     const CRegRecord& Record(DWORD reg, DWORD bank = kBankDirect) const;
     void GetRegName(std::string* out, DWORD reg, DWORD bank) const;
@@ -252,4 +254,5 @@ private:
     std::vector<DWORD> m_testRegs;
     bool m_generic = false;
     DWORD m_deviceIndex;
+    CRegRecord m_outside; // stands in for registers outside a bank
 };

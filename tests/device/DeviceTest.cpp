@@ -162,6 +162,11 @@ TEST(DeviceSetupTest, RecordLookupsAreBoundsChecked)
     EXPECT_EQ(device->GetRegMask(1024, kBankIndirect), 0);
     EXPECT_EQ(device->GetRegExtra(5000, kBankIndirect), 0xFFFFFFFFu);
     device->SetRegAccess(300, 3); // nothing to change
+    device->Record(300).Init(300, "NOWHERE", "", 3, 0xFF, -1, 0, 0xFFFFFFFF);
+    device->Record(1024, kBankIndirect).Init(0, "NOWHERE", "", 3, 0xFF, -1, 0, 0xFFFFFFFF);
+    EXPECT_EQ(device->Record(300).GetName(), "");
+    EXPECT_FALSE(device->Record(0).IsDefined());
+    EXPECT_FALSE(device->Record(0, kBankIndirect).IsDefined());
     device->SetIndRegAddr(1024, 7);
     EXPECT_EQ(device->GetIndRegAddr(1024), 0u);
 
