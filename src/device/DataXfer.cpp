@@ -48,11 +48,14 @@ BYTE CDataXfer::Address(int i2cAddress) const
     return i2cAddress == -1 && GetOwner() ? GetOwner()->GetI2CAddress() : static_cast<BYTE>(i2cAddress);
 }
 
-// Reports a failed transfer once and gives back its (negative) code. A
-// failure that left no code of its own (the clock stuck low) still fails.
-int CDataXfer::Failed(bool isWrite, BYTE address, DWORD first, BYTE data)
+// Reports a failed transfer once and gives back its (negative) code. The
+// code comes with the exception, so a transaction of the polling worker in
+// between cannot change it. A failure that left no code of its own (the
+// clock stuck low) still fails.
+int CDataXfer::Failed(bool isWrite, BYTE address, DWORD first, BYTE data, int code)
 {
-    const int code = Bus().GetLastError();
+    if (code == 0)
+        code = Bus().GetLastError();
     Bus().ReportError(isWrite, address, first, data, code);
     return code < 0 ? code : -1;
 }
@@ -67,8 +70,8 @@ int CDataXfer::Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes,
     CWaitCursor wait;
     try {
         return body(Bus(), address, burst);
-    } catch (const CUserException&) {
-        return Failed(isWrite, address, first, count ? bytes[0] : 0);
+    } catch (const CUserException& e) {
+        return Failed(isWrite, address, first, count ? bytes[0] : 0, e.GetCode());
     }
 }
 

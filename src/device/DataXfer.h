@@ -63,7 +63,7 @@ private:
     int TestPass(bool isRead, DWORD flagged, bool repeatedStart, const TestRecorder& record);
     DWORD IndirectExtra(DWORD reg) const;
     BYTE Address(int i2cAddress) const;
-    int Failed(bool isWrite, BYTE address, DWORD first, BYTE data);
+    int Failed(bool isWrite, BYTE address, DWORD first, BYTE data, int code);
 
     IRegMapWindow* m_window;
 };
