@@ -89,8 +89,11 @@ TEST_F(GenericI2CTest, ReadAllIsOneBlockOfEveryRegisterOrOneTransactionPerRegist
     device->ToggleMultiByteXfer();
     xfer.ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, true);
     std::string expected;
-    for (DWORD r = 0; r < 256; ++r)
-        expected += (r ? " " : "") + ReadEvents(r, 1, true, ChipValue);
+    for (DWORD r = 0; r < 256; ++r) {
+        if (r)
+            expected += ' ';
+        expected += ReadEvents(r, 1, true, ChipValue);
+    }
     EXPECT_EQ(Events(), expected);
 }
 
