@@ -54,6 +54,12 @@ TEST(DeviceIdentityTest, FamilyNamesAndStartingState)
 class CLogWindow : public IRegMapWindow {
 public:
     explicit CLogWindow(std::vector<std::string>& log) : m_log(log) {}
+    // A window still holds the device's transfer while it closes.
+    ~CLogWindow() override
+    {
+        if (transfer_)
+            Log("closed with bank " + std::to_string(transfer_->GetBank()));
+    }
     void SetRegisterRecords(const CRegRecord* records) override { records_ = records, Log("SetRegisterRecords"); }
     void SetRegisterCount(DWORD count) override { Log("SetRegisterCount " + std::to_string(count)); }
     void SetRegisterLists(const DWORD*, const int*) override { Log("SetRegisterLists"); }
@@ -107,7 +113,8 @@ TEST(DeviceSetupTest, TheMapIsBuiltThroughTheVirtualsInTheirOrder)
         window = made.get();
         return made;
     });
-    CLogDevice device(log);
+    auto owned = std::make_unique<CLogDevice>(log);
+    CLogDevice& device = *owned;
     device.Record(0x40).Init(0x40, "STALE", "", 3, 0xFF, -1, 0, 0xFFFFFFFF); // cleared before the map
     device.CreateRegMapPage(nullptr, 0);
     device.CreateDataXfers();
@@ -126,6 +133,10 @@ TEST(DeviceSetupTest, TheMapIsBuiltThroughTheVirtualsInTheirOrder)
     EXPECT_EQ(device.GetDataXfer()->GetBank(), kBankDirect);
     EXPECT_EQ(device.GetIndDataXfer()->GetBank(), kBankIndirect);
     EXPECT_EQ(device.GetIndDataXfer()->GetRegisterCount(), 1024u);
+
+    // The window closes before the transfers it refers to go.
+    owned.reset();
+    EXPECT_EQ(log.back(), "closed with bank 0");
 }
 
 TEST(DeviceSetupTest, DeferredIndirectListsWaitForTheirOwnBuild)
