@@ -1,0 +1,277 @@
+#include "device/DataXfer.h"
+
+#include "device/Device.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "platform/UserException.h"
+#include "platform/WaitCursor.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+CI2CBus& Bus()
+{
+    CI2CBus* bus = Ctx().Bus();
+    if (!bus)
+        throw std::logic_error("CDataXfer->No I2C bus.");
+    return *bus;
+}
+
+// The first failure of a walk is its result; later successes do not hide it.
+void Keep(int& result, int code)
+{
+    if (code < 0 && result >= 0)
+        result = code;
+}
+
+} // namespace
+
+CDataXfer::CDataXfer(CDevice* owner, IRegMapWindow* window, DWORD bank) : CHWRegs(owner, bank), m_window(window) {}
+
+void CDataXfer::GetRunFilter(DWORD op, DWORD* filter, DWORD* mode)
+{
+    switch (op) {
+    case kOpReadable: *filter = kRegReadable, *mode = kRunsContaining; break;
+    case kOpReadOnly: *filter = kRegReadable, *mode = kRunsEqual; break;
+    case kOpWritable: *filter = kRegWritable, *mode = kRunsContaining; break;
+    case kOpReadWrite: *filter = kRegReadable | kRegWritable, *mode = kRunsEqual; break;
+    default: *filter = kRegWritable, *mode = kRunsEqual; break;
+    }
+}
+
+BYTE CDataXfer::Address(int i2cAddress) const
+{
+    return i2cAddress == -1 && GetOwner() ? GetOwner()->GetI2CAddress() : static_cast<BYTE>(i2cAddress);
+}
+
+// Reports a failed transfer once and gives back its (negative) code. The
+// code comes with the exception, so a transaction of the polling worker in
+// between cannot change it. A failure that left no code of its own (the
+// clock stuck low) still fails.
+int CDataXfer::Failed(bool isWrite, BYTE address, DWORD first, BYTE data, int code)
+{
+    if (code == 0)
+        code = Bus().GetLastError();
+    Bus().ReportError(isWrite, address, first, data, code);
+    return code < 0 ? code : -1;
+}
+
+// One bus transaction under a wait cursor; a failure is reported with the
+// first byte of the block (as it stands then) and its code comes back.
+template <typename Body>
+int CDataXfer::Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes, int i2cAddress, Body body)
+{
+    const BYTE address = Address(i2cAddress);
+    const bool burst = GetOwner() && GetOwner()->GetMultiByteXfer();
+    CWaitCursor wait;
+    try {
+        return body(Bus(), address, burst);
+    } catch (const CUserException& e) {
+        return Failed(isWrite, address, first, count ? bytes[0] : 0, e.GetCode());
+    }
+}
+
+int CDataXfer::WriteBlock(DWORD first, WORD count, const BYTE* data, int i2cAddress)
+{
+    return Guarded(true, first, count, data, i2cAddress, [&](CI2CBus& bus, BYTE address, bool burst) {
+        return bus.WriteBlock(address, first, data, count, burst, true, true);
+    });
+}
+
+int CDataXfer::ReadBlock(DWORD first, WORD count, BYTE* buffer, int i2cAddress, bool repeatedStart)
+{
+    return Guarded(false, first, count, buffer, i2cAddress, [&](CI2CBus& bus, BYTE address, bool burst) {
+        return bus.ReadBlock(address, first, buffer, count, burst, true, true, repeatedStart);
+    });
+}
+
+int CDataXfer::WriteBlockCounted(DWORD first, WORD count, const BYTE* data, WORD* written, int i2cAddress)
+{
+    return Guarded(true, first, count, data, i2cAddress, [&](CI2CBus& bus, BYTE address, bool burst) {
+        return bus.WriteBlockCounted(address, first, data, count, burst, written, true);
+    });
+}
+
+int CDataXfer::ReadBlockCounted(DWORD first, WORD count, BYTE* buffer, WORD* read, int i2cAddress,
+                                bool repeatedStart)
+{
+    SetRegister(first, 0x5A, kSetQuiet);
+    return Guarded(false, first, count, buffer, i2cAddress, [&](CI2CBus& bus, BYTE address, bool burst) {
+        return bus.ReadBlockCounted(address, first, buffer, count, burst, read, true, repeatedStart);
+    });
+}
+
+template <typename Visit>
+void CDataXfer::ForEachStretch(DWORD filter, DWORD mode, DWORD flagged, Visit visit)
+{
+    DWORD count = 0;
+    for (int first = FindFirstDirtyRun(&count, filter, mode, flagged); first >= 0;
+         first = FindNextDirtyRun(&count, filter, mode, flagged))
+        visit(static_cast<DWORD>(first), count);
+}
+
+// The extra word an indirect transfer hands on: a decoder without wide
+// indirect addresses passes the low byte of the register's own, others -1.
+DWORD CDataXfer::IndirectExtra(DWORD reg) const
+{
+    CDevice* owner = GetOwner();
+    if (owner->GetFamily() == kFamilyVidDec && !owner->HasWideIndirect())
+        return owner->GetRegExtra(reg, kBankIndirect) & 0xFF;
+    return 0xFFFFFFFF;
+}
+
+int CDataXfer::ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart)
+{
+    CDevice* owner = GetOwner();
+    if (!owner)
+        return 0;
+    DWORD filter = 0, mode = 0;
+    GetRunFilter(op, &filter, &mode);
+    int result = 0;
+    std::span<BYTE> bytes = RegisterBytes();
+    ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
+        if (bank == kBankDirect) {
+            Keep(result, ReadBlock(first, static_cast<WORD>(count), &bytes[first], -1, repeatedStart));
+            return;
+        }
+        for (DWORD reg = first; reg < first + count; ++reg)
+            owner->ReadIndirect(0, 1, &bytes[reg], owner->GetI2CAddress(), owner->GetIndRegAddr(reg), true,
+                                IndirectExtra(reg));
+    });
+    return result;
+}
+
+int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged)
+{
+    CDevice* owner = GetOwner();
+    if (!owner)
+        return 0;
+    DWORD filter = 0, mode = 0;
+    GetRunFilter(op, &filter, &mode);
+    int result = 0;
+    std::span<const BYTE> bytes = RegisterBytes();
+    // A stretch never holds more than the bank, so one fixed buffer serves
+    // every stretch and nothing is allocated on the way.
+    std::array<BYTE, kMaxRegisters> buffer{};
+    ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
+        std::copy_n(bytes.begin() + first, count, buffer.begin());
+        if (bank == kBankDirect) {
+            Keep(result, WriteBlock(first, static_cast<WORD>(count), buffer.data(), -1));
+            return;
+        }
+        for (DWORD i = 0; i < count; ++i)
+            owner->WriteIndirect(0, 1, &buffer[i], owner->GetI2CAddress(), owner->GetIndRegAddr(first + i), true,
+                                 IndirectExtra(first + i));
+    });
+    ClearRegisterDirtyFlags();
+    return result;
+}
+
+void CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart)
+{
+    ReadRegisters(bank, op, 0, repeatedStart);
+    CopyShadowBytes(out);
+}
+
+void CDataXfer::CopyShadowBytes(BYTE* out) const
+{
+    std::span<const BYTE> bytes = RegisterBytes();
+    std::copy(bytes.begin(), bytes.end(), out);
+}
+
+void CDataXfer::MarkAllDirty()
+{
+    ForEachStretch(0, kRunsContaining, 0, [&](DWORD first, DWORD count) {
+        for (DWORD reg = first; reg < first + count; ++reg)
+            SetRegisterDirty(reg, 1);
+    });
+}
+
+DWORD CDataXfer::CountRegs(DWORD op, DWORD mode, DWORD flagged)
+{
+    DWORD filter = 0;
+    if (mode != kRunsAll)
+        GetRunFilter(op, &filter, &mode);
+    DWORD total = 0;
+    ForEachStretch(filter, mode, flagged, [&](DWORD, DWORD count) { total += count; });
+    return total;
+}
+
+void CDataXfer::ListRegs(DWORD, DWORD flagged, DWORD* out)
+{
+    ForEachStretch(0, kRunsAll, flagged, [&](DWORD first, DWORD count) {
+        for (DWORD reg = first; reg < first + count; ++reg)
+            *out++ = reg;
+    });
+}
+
+int CDataXfer::WriteRegisters(DWORD, DWORD flagged, const TestRecorder& record)
+{
+    return TestPass(false, flagged, false, record);
+}
+
+int CDataXfer::ReadRegisters(DWORD, DWORD flagged, bool repeatedStart, const TestRecorder& record)
+{
+    return TestPass(true, flagged, repeatedStart, record);
+}
+
+// With the multi-byte option a stretch is one counted block: the registers
+// before the failure went through, the one that failed carries its code and
+// the ones after it were never reached. Without it every register is a
+// transaction of its own with a result of its own.
+int CDataXfer::TestPass(bool isRead, DWORD flagged, bool repeatedStart, const TestRecorder& record)
+{
+    CDevice* owner = GetOwner();
+    if (!owner)
+        return 0;
+    int result = 0;
+    std::span<BYTE> bytes = RegisterBytes();
+    std::array<BYTE, kMaxRegisters> buffer{};
+    auto transfer = [&](DWORD first, WORD count, WORD* moved) {
+        if (isRead)
+            return moved ? ReadBlockCounted(first, count, &bytes[first], moved, -1, repeatedStart)
+                         : ReadBlock(first, count, &bytes[first], -1, repeatedStart);
+        std::copy_n(bytes.begin() + first, count, buffer.begin());
+        return moved ? WriteBlockCounted(first, count, buffer.data(), moved, -1)
+                     : WriteBlock(first, count, buffer.data(), -1);
+    };
+    auto tell = [&](DWORD reg, DWORD value) {
+        if (record)
+            record(static_cast<BYTE>(reg), isRead, &value);
+    };
+    constexpr DWORD kOk = 0;
+    constexpr DWORD kNotReached = 1;
+    ForEachStretch(0, kRunsAll, flagged, [&](DWORD first, DWORD count) {
+        if (owner->GetMultiByteXfer()) {
+            WORD moved = 0;
+            const int code = transfer(first, static_cast<WORD>(count), &moved);
+            Keep(result, code);
+            for (DWORD i = 0; i < count; ++i)
+                tell(first + i, code >= 0 || i < moved ? kOk : i == moved ? static_cast<DWORD>(code) : kNotReached);
+            return;
+        }
+        for (DWORD i = 0; i < count; ++i) {
+            const int code = transfer(first + i, 1, nullptr);
+            Keep(result, code);
+            tell(first + i, code < 0 ? static_cast<DWORD>(code) : kOk);
+        }
+    });
+    ClearRegisterDirtyFlags();
+    return result;
+}
+
+void CDataXfer::LoadShadowBytes(const BYTE* bytes)
+{
+    for (DWORD reg = 0; reg < kDirectRegCount; ++reg)
+        SetRegister(reg, bytes[reg], kSetQuiet);
+}
+
+void CDataXfer::LoadDirtyFlags(const DWORD* flags)
+{
+    for (DWORD reg = 0; reg < kDirectRegCount; ++reg)
+        SetRegisterDirty(reg, flags[reg]);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Moves one register bank of one device between its shadow and the chip. It
+// walks the bank's runs with the shadow's iterator, picks runs by an
+// operation code, and sends each stretch of consecutive registers as one
+// block transfer (direct bank) or register by register through the device's
+// indirect access (indirect bank). A failed transfer is reported once with
+// the I2C error report and the walk goes on; the result then carries the
+// negative I2C code.
+#include "device/HWRegs.h"
+
+#include <functional>
+
+class IRegMapWindow;
+
+class CDataXfer : public CHWRegs {
+public:
+    // Operation codes: which runs a transfer takes.
+    static constexpr DWORD kOpReadable = 0;  // read-only and read/write
+    static constexpr DWORD kOpReadOnly = 1;  // read-only only
+    static constexpr DWORD kOpWriteOnly = 2; // write-only only (also any unknown code)
+    static constexpr DWORD kOpWritable = 3;  // write-only and read/write
+    static constexpr DWORD kOpReadWrite = 4; // read/write only
+
+    // The continuous I2C test hears of every register a test pass moves: 0
+    // when it went through, the I2C code of a failed one, 1 for a register a
+    // failed block never reached.
+    using TestRecorder = std::function<void(BYTE sub, bool isRead, const DWORD* code)>;
+
+    CDataXfer(CDevice* owner, IRegMapWindow* window, DWORD bank);
+
+    static void GetRunFilter(DWORD op, DWORD* filter, DWORD* mode);
+
+    // i2cAddress -1: the owner's address.
+    int WriteBlock(DWORD first, WORD count, const BYTE* data, int i2cAddress);
+    int ReadBlock(DWORD first, WORD count, BYTE* buffer, int i2cAddress, bool repeatedStart);
+    int WriteBlockCounted(DWORD first, WORD count, const BYTE* data, WORD* written, int i2cAddress);
+    int ReadBlockCounted(DWORD first, WORD count, BYTE* buffer, WORD* read, int i2cAddress, bool repeatedStart);
+
+    int ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart);
+    int WriteRegisters(DWORD bank, DWORD op, DWORD flagged);
+    void ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart);
+    void CopyShadowBytes(BYTE* out) const;
+    void MarkAllDirty();
+    DWORD CountRegs(DWORD op, DWORD mode, DWORD flagged);
+    void ListRegs(DWORD op, DWORD flagged, DWORD* out);
+
+    // Test passes of the continuous I2C test: every run, and with flagged
+    // only the registers that take part in tests.
+    int WriteRegisters(DWORD op, DWORD flagged, const TestRecorder& record);
+    int ReadRegisters(DWORD op, DWORD flagged, bool repeatedStart, const TestRecorder& record);
+
+    void LoadShadowBytes(const BYTE* bytes);
+    void LoadDirtyFlags(const DWORD* flags);
+
+    IRegMapWindow* GetWindow() const { return m_window; }
+
+private:
+    // A walk over the stretches a transfer takes.
+    template <typename Visit>
+    void ForEachStretch(DWORD filter, DWORD mode, DWORD flagged, Visit visit);
+    template <typename Body>
+    int Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes, int i2cAddress, Body body);
+    int TestPass(bool isRead, DWORD flagged, bool repeatedStart, const TestRecorder& record);
+    DWORD IndirectExtra(DWORD reg) const;
+    BYTE Address(int i2cAddress) const;
+    int Failed(bool isWrite, BYTE address, DWORD first, BYTE data, int code);
+
+    IRegMapWindow* m_window;
+};

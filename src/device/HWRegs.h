@@ -1,0 +1,144 @@
+#pragma once
+// The shadow of one register bank of one device: the values of up to 1024
+// bit fields, the bytes of the bank's registers, a dirty flag for every field
+// and every register, the map from fields to register bits (a CRegDB entry
+// table) and an iterator over the bank's runs that finds stretches of
+// registers to transfer.
+//
+// Pages write field values; FieldsToRegisters folds changed fields into
+// register bytes and marks only registers whose byte changed; the block
+// transfer (CDataXfer, derived from this class) sends only dirty registers.
+// After a read, RegistersToFields spreads the bytes back into the fields.
+//
+// Every index is checked: field numbers outside 0-1023 and register numbers
+// outside the bank are ignored by the setters and read as 0; map rows that
+// point outside either are skipped.
+#include "device/RegRecord.h"
+#include "platform/WinTypes.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+class CDevice;
+class CRegDB;
+
+class CHWRegs {
+public:
+    static constexpr DWORD kFieldCount = 1024;
+    static constexpr DWORD kMaxRegisters = kIndirectRegCount;
+    static constexpr DWORD kTestFlagCount = kDirectRegCount;
+    static constexpr DWORD kRowStride = 6;
+    static constexpr DWORD kMaxMapRows = 1024; // read even when no end marker comes
+
+    // SetRegister modes.
+    static constexpr DWORD kSetIfChanged = 0; // store; dirty only when the byte changed
+    static constexpr DWORD kSetDirty = 1;     // store and mark dirty
+    static constexpr DWORD kSetQuiet = 2;     // store, leave the flag alone
+
+    // Run selection of the iterator.
+    static constexpr DWORD kRunsContaining = 0; // every filter bit set in the run's access
+    static constexpr DWORD kRunsEqual = 1;      // run access equals the filter (any mode but 0 and 2)
+    static constexpr DWORD kRunsAll = 2;        // every run; flagged selects by test flag
+
+    CHWRegs() : CHWRegs(nullptr, kBankDirect) {}
+    // Bank 0 has 256 registers, bank 1 has 1024. A null owner has no groups.
+    CHWRegs(CDevice* owner, DWORD bank);
+    virtual ~CHWRegs() = default;
+    CHWRegs(const CHWRegs&) = delete;
+    CHWRegs& operator=(const CHWRegs&) = delete;
+
+    // Rows of six words ending at FADR -1 (at most kMaxMapRows); null for none.
+    void SetFieldMap(const DWORD* rows) { m_fieldMap = rows; }
+    const DWORD* GetFieldMap() const { return m_fieldMap; }
+    // The bank's run table, owned by the device, which may rebuild it in
+    // place; it is read afresh at every step of the iterator.
+    void SetRunTable(const CRunTable* runs) { m_runs = runs; }
+    const CRunTable* GetRunTable() const { return m_runs; }
+
+    // ----- fields
+    // Stores the value; the field turns dirty only when the value changes.
+    void SetField(DWORD field, DWORD value);
+    DWORD GetField(DWORD field) const;
+    bool IsFieldDirty(DWORD field) const;
+    void ClearFieldDirtyFlags();
+    // Finds the field by name in db; a name that is not there has been
+    // reported by db, and nothing is stored (GetFieldByName gives 0).
+    void SetFieldByName(CRegDB* db, const std::string& name, DWORD value);
+    DWORD GetFieldByName(CRegDB* db, const std::string& name);
+
+    // ----- registers
+    void SetRegister(DWORD reg, BYTE value, DWORD mode);
+    BYTE GetRegister(DWORD reg) const;
+    void SetRegisterDirty(DWORD reg, DWORD flag);
+    void ClearRegisterDirty(DWORD reg) { SetRegisterDirty(reg, 0); }
+    bool IsRegisterDirty(DWORD reg) const;
+    void SetAllRegistersDirty();
+    void ClearRegisterDirtyFlags();
+    // Direct registers only: 1 when the register takes part in the tests.
+    void SetTestFlag(DWORD reg, DWORD flag);
+    DWORD GetTestFlag(DWORD reg) const;
+
+    // ----- folding
+    void FieldsToRegisters();
+    void RegistersToFields();
+    // Bank 0: a group with any dirty register becomes dirty whole.
+    void MarkRegisterGroupsDirty();
+
+    // ----- the run iterator
+    // A stretch is a maximal row of consecutive registers of one run that
+    // count (see Counts); it never crosses a run. Returns its first register
+    // and its length in *count, or -1 and 0 when nothing is left.
+    int FindFirstDirtyRun(DWORD* count, DWORD filter, DWORD mode, DWORD flagged);
+    int FindNextDirtyRun(DWORD* count, DWORD filter, DWORD mode, DWORD flagged);
+    // True when reg lies in a run that has every access bit of the filter.
+    // The iterator's position is not disturbed.
+    bool IsRegisterAccessible(DWORD reg, DWORD filter) const;
+
+    DWORD GetBank() const { return m_bank; }
+    DWORD GetRegisterCount() const { return m_regCount; }
+    DWORD GetFieldCount() const { return kFieldCount; }
+    CDevice* GetOwner() const { return m_owner; }
+
+protected:
+    // The bank's register bytes and dirty flags (GetRegisterCount() of
+    // each), and the test flags of the direct registers, for the transfers.
+    std::span<BYTE> RegisterBytes() { return {m_regBytes.data(), m_regCount}; }
+    std::span<const BYTE> RegisterBytes() const { return {m_regBytes.data(), m_regCount}; }
+    std::span<DWORD> RegisterDirtyFlags() { return {m_regDirty.data(), m_regCount}; }
+    std::span<const DWORD> RegisterDirtyFlags() const { return {m_regDirty.data(), m_regCount}; }
+    std::span<DWORD, kTestFlagCount> TestFlags() { return m_testFlags; }
+    std::span<const DWORD, kTestFlagCount> TestFlags() const { return m_testFlags; }
+
+private:
+    // One field-map row, read out of the map.
+    struct MapRow {
+        DWORD rdwr, fadr, fpos, width, radr, rpos;
+    };
+    // Calls visit(row) for every row before the end marker whose FADR and
+    // RADR lie inside the arrays.
+    template <class Visit>
+    void ForEachMapRow(Visit visit) const;
+
+    static bool RunTaken(const CRegDescriptor& run, DWORD filter, DWORD mode);
+    bool Counts(DWORD reg, DWORD mode, DWORD flagged) const;
+    // Puts the iterator on run `index` (its first register), or past the end.
+    void EnterRun(DWORD index);
+    DWORD RunCount() const;
+
+    std::array<DWORD, kFieldCount> m_fieldValues{};
+    std::array<DWORD, kFieldCount> m_fieldDirty{};
+    std::array<BYTE, kMaxRegisters> m_regBytes{};
+    std::array<DWORD, kMaxRegisters> m_regDirty{};
+    const DWORD* m_fieldMap = nullptr;
+    const CRunTable* m_runs = nullptr;
+    // Iterator: current run, the next register to look at, and one past the
+    // run's last register inside the bank.
+    DWORD m_runIndex = 0;
+    DWORD m_regCursor = 0;
+    DWORD m_runEnd = 0;
+    DWORD m_regCount;
+    CDevice* m_owner;
+    std::array<DWORD, kTestFlagCount> m_testFlags{};
+    DWORD m_bank;
+};
