@@ -3,6 +3,7 @@
 // handshake (hold the worker at its wait point, see it idle, let it go).
 #include "vbi/MyWinThread.h"
 
+#include <atomic>
 #include <memory>
 
 class CPoller {
@@ -16,8 +17,19 @@ public:
     bool IsRunning() const { return m_worker->IsStarted() && m_worker->HasThread(); }
     bool IsOnWorkerThread() const { return m_worker->IsWorkerThread(); }
 
+    // Whether polling may switch the decoder's outputs, and whether they
+    // have been set up for the standard last detected.
+    void SetPollingAllowed(bool allowed) { m_pollingAllowed = allowed; }
+    bool IsPollingAllowed() const { return m_pollingAllowed; }
+    void SetStandardApplied(bool applied) { m_standardApplied = applied; }
+    bool IsStandardApplied() const { return m_standardApplied; }
+
 protected:
     std::unique_ptr<CMyWinThread> m_worker;
+
+private:
+    std::atomic<bool> m_pollingAllowed{false};
+    std::atomic<bool> m_standardApplied{false};
 };
 
 class CDatasetPoller : public CPoller {

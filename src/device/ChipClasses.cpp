@@ -1,0 +1,69 @@
+#include "device/ChipClasses.h"
+
+#include "device/Device.h"
+#include "device/GenericI2C.h"
+
+#include <array>
+
+namespace {
+
+template <typename Chip>
+std::unique_ptr<CDevice> Construct(DWORD slot, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress,
+                                   const std::string& partName)
+{
+    return std::make_unique<Chip>(slot, familyCode, chipNumber, i2cAddress, partName);
+}
+
+const CChipClass kChipClasses[] = {
+    {kFamilyVidDec, 1, "QMD4402PFP", nullptr},
+    {kFamilyVidDec, 2, "QMD4417CPFP", nullptr},
+    {kFamilyVidDec, 3, "QMD4425", nullptr},
+    {kFamilyVidDec, 4, "QMD6631PFP", nullptr},
+    {kFamilyVidDec, 5, "QMD6634PFP", nullptr},
+    {kFamilyVidDec, 6, "QMD6637PFP", nullptr},
+    {kFamilyVidDec, 7, "QMD2281PBS", nullptr},
+    {kFamilyVidDec, 8, "QMD2281APBS", nullptr},
+    {kFamilyVidDec, 9, "QMD2281AM1PBS", nullptr},
+    {kFamilyVidDec, 10, "QMD2290", nullptr},
+    {kFamilyVidDec, 11, "QMD6650PNP", nullptr},
+    {kFamilyVidEnc, 1, "Q447 Encoder Module", nullptr},
+    {kFamilyVidEnc, 2, "Q449 Encoder Module", nullptr},
+    {kFamilyVidEnc, 3, "QME1205", nullptr},
+    {kFamilyQMD8804, 1, "QMD8804T", nullptr},
+    {kFamilyQMV9902, 1, "QMV9902", nullptr},
+    {kFamilyQMA7720, 1, "QMA7720", nullptr},
+    {kFamilyGenericI2C, 1, CGenericI2C::kPartName, &Construct<CGenericI2C>},
+};
+
+// Set-up steps of a family: attach its bit-field databases, load its
+// catalogue, build its property sheet, then the chip's own database rows.
+using FamilySetUp = void (*)(CDevice& device);
+
+struct CFamilySetUp {
+    DWORD familyCode;
+    FamilySetUp run;
+};
+
+// One row per family class of this build that has a set-up; a family
+// joins the table together with its class. The encoder modules (encoder
+// chips 1 and 2) and the generic device have none.
+constexpr std::array<CFamilySetUp, 0> kFamilySetUps{};
+
+} // namespace
+
+const CChipClass* FindChipClass(DWORD familyCode, DWORD chipNumber)
+{
+    for (const CChipClass& chip : kChipClasses)
+        if (chip.familyCode == familyCode && chip.chipNumber == chipNumber)
+            return &chip;
+    return nullptr;
+}
+
+void RunFamilySetUp(CDevice& device)
+{
+    if (device.GetFamily() == kFamilyVidEnc && (device.GetChipNumber() == 1 || device.GetChipNumber() == 2))
+        return;
+    for (const CFamilySetUp& family : kFamilySetUps)
+        if (family.familyCode == device.GetFamily())
+            family.run(device);
+}

@@ -1,0 +1,167 @@
+#pragma once
+// Owns every device object, one per used configuration row, by slot, and is
+// the one road from the rest of the system to a device: each per-slot
+// forwarder calls the device's operation of the same name and answers with
+// a fixed fallback when the slot is empty.
+#include "device/Device.h"
+#include "platform/WinTypes.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CConfigTable;
+class CDataXfer;
+class CMySheet;
+class CRegDB;
+class CVbiFifoData;
+
+class CDeviceManager {
+public:
+    static constexpr DWORD kMaxSlots = 14;
+
+    // Builds one device per used row of the configuration table.
+    explicit CDeviceManager(const CConfigTable& config);
+    virtual ~CDeviceManager();
+    CDeviceManager(const CDeviceManager&) = delete;
+    CDeviceManager& operator=(const CDeviceManager&) = delete;
+
+    // ----- slots and devices
+    CDevice* GetDevice(DWORD slot) const;
+    bool IsSlotUsed(DWORD slot) const { return GetDevice(slot) != nullptr; }
+    DWORD GetDeviceCount() const { return m_deviceCount; }
+    DWORD GetSlotCount() const { return m_rowCount; }
+    DWORD GetUserSlotCount() const { return m_rowCount - 2; }
+    const std::array<std::string, kMaxSlots>& GetDeviceLabels() const { return m_labels; }
+    DWORD GetFamily(DWORD slot) const;
+    std::string GetFamilyName(DWORD slot) const;
+    std::string GetRegName(DWORD slot, DWORD reg, DWORD bank) const;
+    DWORD GetIndRegAddr(DWORD slot, DWORD index) const;
+    IRegMapWindow* GetRegMapPage(DWORD slot) const;
+    bool FindFamily(DWORD familyCode, DWORD* slot) const;
+    int FindDecoderSlot() const;
+    int FindEncoderSlot() const;
+    DWORD GetVbiSlot() const { return m_vbiSlot; }
+    void SetVbiSlot(DWORD slot) { m_vbiSlot = slot; }
+    CMySheet* GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chipNumber) const;
+    DWORD SplitIndirectAddress(DWORD slot, DWORD address, BYTE* low) const;
+    void BuildRegMaps(DWORD slot);
+    DWORD GetChangedRegs(DWORD slot, DWORD* count, BYTE* values, BYTE* changed, DWORD bank, BYTE standard,
+                         BYTE flag, bool compareAll);
+    void TestRegisters(DWORD slot, std::string* report, DWORD* passed);
+    int GetRomVersion(DWORD slot) const;
+    // Start-up passes: read every device's ROM version, then adapt the
+    // devices whose version is known.
+    void ReadRomVersions();
+    void AdaptToRomVersions();
+
+    // ----- polling and the VBI FIFO poller
+    CVbiFifoData* GetVbiFifoData() const { return m_vbiFifoData.get(); }
+    int PollingAllowed(bool set, DWORD slot, bool value);
+    void SetStandardApplied(bool value);
+    bool IsPollingRunning(DWORD familyCode) const;
+    void StopPollWorker();
+
+    // ----- messages to the view, which opens the tool windows they name
+    void SetViewMessageSink(std::function<void(int message)> sink) { m_sendToView = std::move(sink); }
+    void StartVbiCapture();
+
+    // ----- per-slot forwarders of the device interface
+    void SetModeSelect(DWORD slot, DWORD mode);
+    DWORD GetModeSelect(DWORD slot);
+    int GetPageDefault1(DWORD slot);
+    int GetPageDefault2(DWORD slot);
+    void SetVbiOption(DWORD slot, DWORD value);
+    void SetVbiSliceLevel(DWORD slot, DWORD level);
+    void SetVbiOffset(DWORD slot, DWORD offset);
+    void InitPropPage(DWORD slot, DWORD pageIndex);
+    void UpdateRegsFromPage(DWORD slot);
+    void UpdatePageFromRegs(DWORD slot);
+    void RefreshRegMap(DWORD slot);
+    void SpareVirtual12(DWORD slot);
+    bool GetMultiByteXfer(DWORD slot);
+    void ToggleMultiByteXfer(DWORD slot);
+    std::string GetRegMapTitle(DWORD slot);
+    bool GetDefaultPolling(DWORD slot);
+    bool HasWideIndirect(DWORD slot);
+    DWORD GetFirmwareLevel(DWORD slot);
+    void ResetDevice(DWORD slot, WORD milliseconds);
+    void SetDeviceFlag(DWORD slot, DWORD flag);
+    void WriteIndirect(DWORD slot, BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress,
+                       DWORD internalAddress, bool pausePoller, DWORD extra);
+    void ReadIndirect(DWORD slot, BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress,
+                      bool pausePoller, DWORD extra);
+    void LoadIndRegAddrs(DWORD slot);
+    int ReadRomVersion(DWORD slot);
+    DWORD GetVbiServiceType(DWORD slot, DWORD headerByte);
+    DWORD GetVbiFifoSize(DWORD slot);
+    void EnableVbiFifo(DWORD slot, bool on);
+    void ClearInterrupts(DWORD slot);
+    void ResetVbiFifo(DWORD slot);
+    bool GetFifoOverflow(DWORD slot);
+    DWORD GetVbiFifoCount(DWORD slot);
+    int ReadVbiFifo(DWORD slot, BYTE* buffer, DWORD count);
+    DWORD GetServiceDataSize(DWORD slot, DWORD serviceCode);
+    void GetDetectedStandard(DWORD slot, BYTE* result3, DWORD value);
+    void GetLockStatus(DWORD slot, DWORD value, BYTE* result3, DWORD value2);
+    void ReadLineCount(DWORD slot, WORD* count, DWORD value);
+    void WriteLineCount(DWORD slot, WORD count, DWORD value);
+    void PulseControlBit(DWORD slot, DWORD value);
+    void SetOutputFormat(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e);
+    void SetOutputFormatEx(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f, DWORD g);
+    void DecodeStandardStatus(DWORD slot, BYTE statusCode, BYTE* result3);
+    std::string SpinToEdit(DWORD slot, DWORD a, DWORD b);
+    DWORD EditToSpin(DWORD slot, DWORD a, DWORD b);
+    int IndexToStdCode(DWORD slot, DWORD listIndex);
+    int StdCodeToIndex(DWORD slot);
+    void ReadVersionFields(DWORD slot, DWORD* a, DWORD* b, DWORD* c);
+    void AckInterrupt(DWORD slot);
+    void EnableInterrupt(DWORD slot, bool on);
+    void LoadCRam(DWORD slot, DWORD value);
+    void DumpCRam(DWORD slot, DWORD value);
+    CRegDB* GetRegDB2(DWORD slot);
+    void SetIndirectUnlock(DWORD slot, bool on);
+    DWORD PollIntBit01(DWORD slot, DWORD value);
+    DWORD PollIntBit40(DWORD slot, DWORD value);
+    DWORD PollIntBit10(DWORD slot, DWORD value);
+    int ClearIntBit01(DWORD slot, DWORD value);
+    int ClearIntBit40(DWORD slot, DWORD value);
+    int ClearIntBit10(DWORD slot, DWORD value);
+    int WriteLineIntReg(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d);
+    int CheckSiliconRev(DWORD slot);
+    int ReadIndirectHandshake(DWORD slot, DWORD size, BYTE* buffer, DWORD startAddress);
+    void IndirectHandshake(DWORD slot);
+    bool IsIndirectBusy(DWORD slot);
+    BYTE GetIndirectStatus(DWORD slot);
+
+protected:
+    // Puts a device into a slot as if a configuration row had built it.
+    void PlaceDevice(DWORD slot, std::unique_ptr<CDevice> device);
+
+private:
+    // Calls `call` on the device in `slot`, or answers `fallback` for an
+    // empty slot.
+    template <typename Result, typename Call>
+    Result Forward(DWORD slot, Result fallback, Call&& call) const
+    {
+        CDevice* device = GetDevice(slot);
+        return device ? call(*device) : fallback;
+    }
+    template <typename Call>
+    void Forward(DWORD slot, Call&& call) const
+    {
+        if (CDevice* device = GetDevice(slot))
+            call(*device);
+    }
+    void BuildDevice(DWORD slot, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress);
+
+    std::unique_ptr<CVbiFifoData> m_vbiFifoData;
+    DWORD m_vbiSlot = 0;
+    std::array<std::string, kMaxSlots> m_labels;
+    std::array<std::unique_ptr<CDevice>, kMaxSlots> m_devices;
+    DWORD m_rowCount = 0;
+    DWORD m_deviceCount = 0;
+    std::function<void(int)> m_sendToView;
+};
