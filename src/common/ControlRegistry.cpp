@@ -2,6 +2,19 @@
 
 #include <QtGlobal>
 
+namespace {
+CControlRegistry::UnknownIdListener& Listener()
+{
+    static CControlRegistry::UnknownIdListener listener;
+    return listener;
+}
+} // namespace
+
+void CControlRegistry::SetUnknownIdListener(UnknownIdListener listener)
+{
+    Listener() = std::move(listener);
+}
+
 void CControlRegistry::Add(int id, QWidget* widget)
 {
     m_controls[id] = widget;
@@ -23,9 +36,12 @@ QWidget* CControlRegistry::Find(int id) const
     const auto it = m_controls.find(id);
     if (it != m_controls.end() && it->second)
         return it->second;
+    if (m_reported.insert(id).second) {
 #ifndef NDEBUG
-    if (m_reported.insert(id).second)
         qWarning("%s: no control with id %d", m_owner, id);
 #endif
+        if (Listener())
+            Listener()(m_owner, id);
+    }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 // reported once (in debug builds) and otherwise ignored, never a crash.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -20,6 +21,12 @@ public:
     }
     const std::map<int, QPointer<QWidget>>& All() const { return m_controls; }
     void SetOwnerName(const char* name) { m_owner = name; }
+
+    // Told of every id a window is asked for but does not have (once per id
+    // and window), so that a test can insist that the code only uses ids its
+    // templates hold. Empty: nobody is told.
+    using UnknownIdListener = std::function<void(const char* owner, int id)>;
+    static void SetUnknownIdListener(UnknownIdListener listener);
 
 private:
     std::map<int, QPointer<QWidget>> m_controls;

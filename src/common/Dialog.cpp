@@ -192,7 +192,7 @@ void CDialog::SetDlgItemText(int id, const std::string& text)
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(value);
     else if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(LabelText(text));
+        label->setText(label->property(kNoPrefixProperty).toBool() ? value : LabelText(text));
     else if (auto* group = qobject_cast<QGroupBox*>(widget))
         group->setTitle(value);
 }
@@ -420,8 +420,10 @@ void CDialog::SetSel(int id, int start, int end)
 
 void CDialog::ClickItem(int id)
 {
+    // A user cannot click a hidden button; a disabled one ignores the click.
     if (auto* button = m_controls.As<QAbstractButton>(id))
-        button->click(); // nothing when disabled, as for the user
+        if (button->isVisibleTo(m_window))
+            button->click();
 }
 
 void CDialog::PressEscape()

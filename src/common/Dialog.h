@@ -81,7 +81,8 @@ public:
     void LimitText(int id, int maxChars);
     void SetSel(int id, int start, int end);
 
-    // What the user does, through the same path: clicking a button,
+    // What the user does, through the same path: clicking a button (not
+    // when it is hidden or disabled),
     // pressing Escape or Enter, choosing a combo entry, typing, dragging a
     // slider, stepping an up-down control.
     void ClickItem(int id);

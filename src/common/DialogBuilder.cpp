@@ -39,7 +39,12 @@ QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
     const QString caption = QString::fromStdString(def.caption);
     switch (def.kind) {
     case CtlKind::Static: {
-        auto* label = new QLabel(LabelText(def.caption), parent);
+        // Texts are shown as plain text, never as markup.
+        const bool noPrefix = def.flags & kNoPrefix;
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setProperty(kNoPrefixProperty, noPrefix);
+        label->setText(noPrefix ? caption : LabelText(def.caption));
         if (def.flags & kBorder)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return label;

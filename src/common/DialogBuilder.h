@@ -19,3 +19,6 @@ struct CBuiltDialog {
 CBuiltDialog BuildDialog(const CDialogTemplate& dialogTemplate, QWidget* window, CControlRegistry& registry);
 
 QString LabelText(const std::string& caption);
+
+// Set on labels built from statics with kNoPrefix.
+constexpr const char* kNoPrefixProperty = "noPrefix";

@@ -38,6 +38,7 @@ enum CtlFlag : unsigned {
     kBorder = 1u << 9,
     kVertical = 1u << 10,  // slider or up-down standing upright
     kCheckStyle = 1u << 11, // push-like button that keeps a checked state
+    kNoPrefix = 1u << 12,   // static whose text stands as it is: '&' marks no mnemonic
 };
 
 // Rows at and above this number form the button row at the bottom.

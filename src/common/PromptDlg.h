@@ -1,7 +1,8 @@
 #pragma once
 // Abort / Continue / Exit Program, asked while command files load and run.
 // All three buttons start disabled; the mask enables them (bit 0 Continue,
-// bit 1 Abort, bit 2 Exit Program). Escape aborts, even with Abort disabled.
+// bit 1 Abort, bit 2 Exit Program). Escape aborts, even with Abort disabled;
+// Enter does nothing.
 #include "common/Dialog.h"
 
 class CPromptDlg : public CDialog {
@@ -17,6 +18,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // Enter is no answer: the prompt has no OK, and ending it without a
+    // result would let the caller go on as if Continue had been chosen.
+    void OnOK() override {}
 
 private:
     void Finish(int result);

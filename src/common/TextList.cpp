@@ -1,8 +1,9 @@
 #include "common/TextList.h"
 
 #include "common/FileBuf.h"
-#include "common/FileChooser.h"
 #include "common/MessageDlg.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
 
 #include <cstring>
 #include <new>
@@ -105,7 +106,11 @@ int TEXTLISTHEAD::GetLineValueAFromFirst(int index) const
 
 bool TEXTLISTHEAD::TextListToFile()
 {
-    return TextListToFile(ChooseSaveFile("*.TXT", "TXT"));
+    FileChoice choice;
+    choice.save = true;
+    choice.initialName = "*.TXT";
+    choice.defaultExtension = "TXT";
+    return TextListToFile(Ctx().Ui().ChooseFile(choice));
 }
 
 bool TEXTLISTHEAD::TextListToFile(const std::optional<std::string>& path)
@@ -118,8 +123,14 @@ bool TEXTLISTHEAD::TextListToFile(const std::optional<std::string>& path)
         return false;
     }
     try {
-        for (const TEXTLISTNODE& line : m_lines)
-            file.WriteLine(line.text.c_str(), static_cast<int>(line.text.size()));
+        // Every line ends with CR LF, a blank one too; the open last line
+        // adds nothing while it is empty.
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const std::string& text = m_lines[i].text;
+            if (text.empty() && i + 1 == m_lines.size())
+                break;
+            file.WriteLine(text.c_str(), -1);
+        }
         file.Close();
     } catch (const CFileException& e) {
         ReportMessage(e.what());
@@ -167,8 +178,14 @@ void TextToWindow(TEXTLISTHEAD* list, const char* text)
     std::string_view rest(text);
     while (!rest.empty()) {
         const std::size_t lf = rest.find('\n');
-        const std::string piece(rest.substr(0, lf));
-        TextListAppendString(list, piece.c_str());
+        std::string segment;
+        try {
+            segment.assign(rest.substr(0, lf));
+        } catch (const std::bad_alloc&) {
+            ReportMessage("TextToWindow()-> Out of memory.");
+            return;
+        }
+        TextListAppendString(list, segment.c_str());
         if (lf == std::string_view::npos)
             break;
         TextListAddNode(list);

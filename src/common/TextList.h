@@ -43,8 +43,9 @@ public:
     int GetLineTextFromFirst(int index, std::string& out) const;
     int GetLineValueAFromFirst(int index) const;
 
-    // Asks for a file name ("*.TXT") and writes every line to it with CR LF
-    // (an empty line writes nothing). Cancel does nothing.
+    // Asks for a file name ("*.TXT") and writes every line to it with CR LF;
+    // an empty last line (the one text would go on) is left out. Cancel does
+    // nothing.
     bool TextListToFile();
     // The same with the name already chosen; nullopt stands for Cancel.
     // Returns true when the file was written.

@@ -1,24 +1,17 @@
 #include "device/DataXfer.h"
 
-#include "common/MessageDlg.h"
 #include "device/Device.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
+#include "platform/WaitCursor.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <stdexcept>
 
 namespace {
-
-class CWaitCursor {
-public:
-    CWaitCursor() { Ctx().Ui().BeginWaitCursor(); }
-    ~CWaitCursor() { Ctx().Ui().EndWaitCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 CI2CBus& Bus()
 {
@@ -55,63 +48,61 @@ BYTE CDataXfer::Address(int i2cAddress) const
     return i2cAddress == -1 && GetOwner() ? GetOwner()->GetI2CAddress() : static_cast<BYTE>(i2cAddress);
 }
 
-// Reports a failed transfer once and gives back its (negative) code. A
-// failure that left no code of its own (the clock stuck low) still fails.
-int CDataXfer::Failed(bool isWrite, BYTE address, DWORD first, BYTE data)
+// Reports a failed transfer once and gives back its (negative) code. The
+// code comes with the exception, so a transaction of the polling worker in
+// between cannot change it. A failure that left no code of its own (the
+// clock stuck low) still fails.
+int CDataXfer::Failed(bool isWrite, BYTE address, DWORD first, BYTE data, int code)
 {
-    const int code = Bus().GetLastError();
+    if (code == 0)
+        code = Bus().GetLastError();
     Bus().ReportError(isWrite, address, first, data, code);
     return code < 0 ? code : -1;
 }
 
-int CDataXfer::WriteBlock(DWORD first, WORD count, const BYTE* data, int i2cAddress)
+// One bus transaction under a wait cursor; a failure is reported with the
+// first byte of the block (as it stands then) and its code comes back.
+template <typename Body>
+int CDataXfer::Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes, int i2cAddress, Body body)
 {
     const BYTE address = Address(i2cAddress);
     const bool burst = GetOwner() && GetOwner()->GetMultiByteXfer();
     CWaitCursor wait;
     try {
-        return Bus().WriteBlock(address, first, data, count, burst, true, true);
-    } catch (const CUserException&) {
-        return Failed(true, address, first, count ? data[0] : 0);
+        return body(Bus(), address, burst);
+    } catch (const CUserException& e) {
+        return Failed(isWrite, address, first, count ? bytes[0] : 0, e.GetCode());
     }
+}
+
+int CDataXfer::WriteBlock(DWORD first, WORD count, const BYTE* data, int i2cAddress)
+{
+    return Guarded(true, first, count, data, i2cAddress, [&](CI2CBus& bus, BYTE address, bool burst) {
+        return bus.WriteBlock(address, first, data, count, burst, true, true);
+    });
 }
 
 int CDataXfer::ReadBlock(DWORD first, WORD count, BYTE* buffer, int i2cAddress, bool repeatedStart)
 {
-    const BYTE address = Address(i2cAddress);
-    const bool burst = GetOwner() && GetOwner()->GetMultiByteXfer();
-    CWaitCursor wait;
-    try {
-        return Bus().ReadBlock(address, first, buffer, count, burst, true, true, repeatedStart);
-    } catch (const CUserException&) {
-        return Failed(false, address, first, count ? buffer[0] : 0);
-    }
+    return Guarded(false, first, count, buffer, i2cAddress, [&](CI2CBus& bus, BYTE address, bool burst) {
+        return bus.ReadBlock(address, first, buffer, count, burst, true, true, repeatedStart);
+    });
 }
 
 int CDataXfer::WriteBlockCounted(DWORD first, WORD count, const BYTE* data, WORD* written, int i2cAddress)
 {
-    const BYTE address = Address(i2cAddress);
-    const bool burst = GetOwner() && GetOwner()->GetMultiByteXfer();
-    CWaitCursor wait;
-    try {
-        return Bus().WriteBlockCounted(address, first, data, count, burst, written, true);
-    } catch (const CUserException&) {
-        return Failed(true, address, first, count ? data[0] : 0);
-    }
+    return Guarded(true, first, count, data, i2cAddress, [&](CI2CBus& bus, BYTE address, bool burst) {
+        return bus.WriteBlockCounted(address, first, data, count, burst, written, true);
+    });
 }
 
 int CDataXfer::ReadBlockCounted(DWORD first, WORD count, BYTE* buffer, WORD* read, int i2cAddress,
                                 bool repeatedStart)
 {
-    const BYTE address = Address(i2cAddress);
-    const bool burst = GetOwner() && GetOwner()->GetMultiByteXfer();
     SetRegister(first, 0x5A, kSetQuiet);
-    CWaitCursor wait;
-    try {
-        return Bus().ReadBlockCounted(address, first, buffer, count, burst, read, true, repeatedStart);
-    } catch (const CUserException&) {
-        return Failed(false, address, first, count ? buffer[0] : 0);
-    }
+    return Guarded(false, first, count, buffer, i2cAddress, [&](CI2CBus& bus, BYTE address, bool burst) {
+        return bus.ReadBlockCounted(address, first, buffer, count, burst, read, true, repeatedStart);
+    });
 }
 
 template <typename Visit>
@@ -163,8 +154,11 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged)
     GetRunFilter(op, &filter, &mode);
     int result = 0;
     std::span<const BYTE> bytes = RegisterBytes();
+    // A stretch never holds more than the bank, so one fixed buffer serves
+    // every stretch and nothing is allocated on the way.
+    std::array<BYTE, kMaxRegisters> buffer{};
     ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
-        const std::vector<BYTE> buffer(bytes.begin() + first, bytes.begin() + first + count);
+        std::copy_n(bytes.begin() + first, count, buffer.begin());
         if (bank == kBankDirect) {
             Keep(result, WriteBlock(first, static_cast<WORD>(count), buffer.data(), -1));
             return;
@@ -217,66 +211,53 @@ void CDataXfer::ListRegs(DWORD, DWORD flagged, DWORD* out)
 
 int CDataXfer::WriteRegisters(DWORD, DWORD flagged, const TestRecorder& record)
 {
-    CDevice* owner = GetOwner();
-    if (!owner)
-        return 0;
-    int result = 0;
-    std::span<const BYTE> bytes = RegisterBytes();
-    ForEachStretch(0, kRunsAll, flagged, [&](DWORD first, DWORD count) {
-        const std::vector<BYTE> buffer(bytes.begin() + first, bytes.begin() + first + count);
-        const DWORD ok = 0, notReached = 1;
-        if (owner->GetMultiByteXfer()) {
-            WORD written = 0;
-            const int code = WriteBlockCounted(first, static_cast<WORD>(count), buffer.data(), &written, -1);
-            Keep(result, code);
-            const DWORD failure = static_cast<DWORD>(code);
-            for (DWORD i = 0; i < count; ++i) {
-                const DWORD* value = code >= 0 || i < written ? &ok : (i == written ? &failure : &notReached);
-                if (record)
-                    record(static_cast<BYTE>(first + i), false, value);
-            }
-            return;
-        }
-        for (DWORD i = 0; i < count; ++i) {
-            const int code = WriteBlock(first + i, 1, &buffer[i], -1);
-            Keep(result, code);
-            const DWORD failure = static_cast<DWORD>(code);
-            if (record)
-                record(static_cast<BYTE>(first + i), false, code < 0 ? &failure : &ok);
-        }
-    });
-    ClearRegisterDirtyFlags();
-    return result;
+    return TestPass(false, flagged, false, record);
 }
 
 int CDataXfer::ReadRegisters(DWORD, DWORD flagged, bool repeatedStart, const TestRecorder& record)
+{
+    return TestPass(true, flagged, repeatedStart, record);
+}
+
+// With the multi-byte option a stretch is one counted block: the registers
+// before the failure went through, the one that failed carries its code and
+// the ones after it were never reached. Without it every register is a
+// transaction of its own with a result of its own.
+int CDataXfer::TestPass(bool isRead, DWORD flagged, bool repeatedStart, const TestRecorder& record)
 {
     CDevice* owner = GetOwner();
     if (!owner)
         return 0;
     int result = 0;
     std::span<BYTE> bytes = RegisterBytes();
+    std::array<BYTE, kMaxRegisters> buffer{};
+    auto transfer = [&](DWORD first, WORD count, WORD* moved) {
+        if (isRead)
+            return moved ? ReadBlockCounted(first, count, &bytes[first], moved, -1, repeatedStart)
+                         : ReadBlock(first, count, &bytes[first], -1, repeatedStart);
+        std::copy_n(bytes.begin() + first, count, buffer.begin());
+        return moved ? WriteBlockCounted(first, count, buffer.data(), moved, -1)
+                     : WriteBlock(first, count, buffer.data(), -1);
+    };
+    auto tell = [&](DWORD reg, DWORD value) {
+        if (record)
+            record(static_cast<BYTE>(reg), isRead, &value);
+    };
+    constexpr DWORD kOk = 0;
+    constexpr DWORD kNotReached = 1;
     ForEachStretch(0, kRunsAll, flagged, [&](DWORD first, DWORD count) {
-        const DWORD ok = 0, notReached = 1;
         if (owner->GetMultiByteXfer()) {
-            WORD read = 0;
-            const int code =
-                ReadBlockCounted(first, static_cast<WORD>(count), &bytes[first], &read, -1, repeatedStart);
+            WORD moved = 0;
+            const int code = transfer(first, static_cast<WORD>(count), &moved);
             Keep(result, code);
-            const DWORD failure = static_cast<DWORD>(code);
-            for (DWORD i = 0; i < count; ++i) {
-                const DWORD* value = code >= 0 || i < read ? &ok : (i == read ? &failure : &notReached);
-                if (record)
-                    record(static_cast<BYTE>(first + i), true, value);
-            }
+            for (DWORD i = 0; i < count; ++i)
+                tell(first + i, code >= 0 || i < moved ? kOk : i == moved ? static_cast<DWORD>(code) : kNotReached);
             return;
         }
         for (DWORD i = 0; i < count; ++i) {
-            const int code = ReadBlock(first + i, 1, &bytes[first + i], -1, repeatedStart);
+            const int code = transfer(first + i, 1, nullptr);
             Keep(result, code);
-            const DWORD failure = static_cast<DWORD>(code);
-            if (record)
-                record(static_cast<BYTE>(first + i), true, code < 0 ? &failure : &ok);
+            tell(first + i, code < 0 ? static_cast<DWORD>(code) : kOk);
         }
     });
     ClearRegisterDirtyFlags();

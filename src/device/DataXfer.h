@@ -58,9 +58,12 @@ private:
     // A walk over the stretches a transfer takes.
     template <typename Visit>
     void ForEachStretch(DWORD filter, DWORD mode, DWORD flagged, Visit visit);
+    template <typename Body>
+    int Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes, int i2cAddress, Body body);
+    int TestPass(bool isRead, DWORD flagged, bool repeatedStart, const TestRecorder& record);
     DWORD IndirectExtra(DWORD reg) const;
     BYTE Address(int i2cAddress) const;
-    int Failed(bool isWrite, BYTE address, DWORD first, BYTE data);
+    int Failed(bool isWrite, BYTE address, DWORD first, BYTE data, int code);
 
     IRegMapWindow* m_window;
 };

@@ -1,12 +1,15 @@
 #include "device/Device.h"
 
+#include "common/MessageDlg.h"
 #include "device/DataXfer.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
+#include "platform/WaitCursor.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -29,14 +32,6 @@ std::string Hex2(const char* format, DWORD a, DWORD b, DWORD c)
     return text;
 }
 
-class CWaitCursor {
-public:
-    CWaitCursor() { Ctx().Ui().BeginWaitCursor(); }
-    ~CWaitCursor() { Ctx().Ui().EndWaitCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
-
 } // namespace
 
 const char* FamilyKeyWord(DWORD familyCode)
@@ -55,14 +50,22 @@ CDevice::CDevice(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2c
     m_direct.records.resize(kDirectRegCount);
     m_direct.definedList.assign(kDirectRegCount, 0);
     m_direct.reverseMap.assign(kDirectRegCount, -1);
+    m_direct.definedAccess.assign(kDirectRegCount, 0);
     m_indirect.records.resize(kIndirectRegCount);
     m_indirect.definedList.assign(kIndirectRegCount, 0);
     m_indirect.reverseMap.assign(kIndirectRegCount, -1);
+    m_indirect.definedAccess.assign(kIndirectRegCount, 0);
     m_runs.runs.resize(kDirectRegCount);
     m_indRuns.runs.resize(kIndirectRegCount);
 }
 
-CDevice::~CDevice() = default;
+CDevice::~CDevice()
+{
+    // The window refers to the direct transfer, so it goes first.
+    m_regMapWindow.reset();
+    m_directXfer.reset();
+    m_indirectXfer.reset();
+}
 
 // ---------------------------------------------------------------- set-up
 
@@ -125,8 +128,10 @@ void CDevice::BuildDefinedList(Bank& bank, CRunTable& runs, DWORD bankNumber)
     const DWORD size = static_cast<DWORD>(bank.records.size());
     bank.definedCount = 0;
     for (const CRegRecord& record : bank.records) {
-        if (record.IsDefined() && record.GetNumber() < size) // a number outside the bank has no place
-            bank.definedList[bank.definedCount++] = record.GetNumber();
+        if (!record.IsDefined() || record.GetNumber() >= size) // a number outside the bank has no place
+            continue;
+        bank.definedAccess[bank.definedCount] = static_cast<BYTE>(record.GetAccess() & (kRegReadable | kRegWritable));
+        bank.definedList[bank.definedCount++] = record.GetNumber();
     }
     for (DWORD i = bank.definedCount; i < size; ++i)
         bank.definedList[i] = 0;
@@ -150,14 +155,13 @@ void CDevice::BuildRunTable(const Bank& bank, CRunTable& runs, DWORD bankNumber)
         run.Set(0, 0, 0);
     if (bank.definedCount == 0)
         return;
-    auto accessOf = [&](DWORD reg) { return static_cast<BYTE>(bank.records[reg].GetAccess() & 3); };
     DWORD first = bank.definedList[0];
     DWORD last = first;
     DWORD count = 1;
-    BYTE access = accessOf(first);
+    BYTE access = bank.definedAccess[0];
     for (DWORD i = 1; i < bank.definedCount; ++i) {
         const DWORD reg = bank.definedList[i];
-        const BYTE a = accessOf(reg);
+        const BYTE a = bank.definedAccess[i];
         if (reg == last + 1 && a == access && bankNumber == kBankDirect) {
             ++count;
             last = reg;
@@ -226,14 +230,18 @@ bool CDevice::ValidReg(DWORD reg, DWORD bank)
 
 CRegRecord& CDevice::Record(DWORD reg, DWORD bank)
 {
-    Bank& b = BankOf(bank);
-    return b.records[ValidReg(reg, bank) ? reg : 0];
+    if (ValidReg(reg, bank))
+        return BankOf(bank).records[reg];
+    // A register outside the bank has no record: what is written to this
+    // one is thrown away at the next such access.
+    m_outside = CRegRecord();
+    return m_outside;
 }
 
 const CRegRecord& CDevice::Record(DWORD reg, DWORD bank) const
 {
-    const Bank& b = BankOf(bank);
-    return b.records[ValidReg(reg, bank) ? reg : 0];
+    static const CRegRecord blank;
+    return ValidReg(reg, bank) ? BankOf(bank).records[reg] : blank;
 }
 
 void CDevice::GetRegName(std::string* out, DWORD reg, DWORD bank) const
@@ -342,14 +350,20 @@ DWORD CDevice::GetIndRegAddr(DWORD index) const
 
 void CDevice::AddStdDefault(BYTE reg, BYTE a, BYTE b, BYTE c, BYTE d)
 {
-    if (m_stdDefaults.size() < kMaxStdDefaultRows) // a full table takes no more rows
-        m_stdDefaults.push_back({reg, a, b, c, d});
+    if (m_stdDefaults.size() >= kMaxStdDefaultRows) {
+        ReportMessage(kStdDefaultsFullText);
+        return;
+    }
+    m_stdDefaults.push_back({reg, a, b, c, d});
 }
 
 void CDevice::AddIndStdDefault(BYTE reg, BYTE a, BYTE b, BYTE c, BYTE d)
 {
-    if (m_indStdDefaults.size() < kMaxIndStdDefaultRows)
-        m_indStdDefaults.push_back({reg, a, b, c, d});
+    if (m_indStdDefaults.size() >= kMaxIndStdDefaultRows) {
+        ReportMessage(kIndStdDefaultsFullText);
+        return;
+    }
+    m_indStdDefaults.push_back({reg, a, b, c, d});
 }
 
 BYTE CDevice::GetStdDefault(DWORD reg, BYTE standard, BYTE flag, DWORD bank) const
@@ -411,12 +425,11 @@ void CDevice::TestRegisters(std::string* report, DWORD* passed)
 }
 
 // One pass writes a pattern to every test register, reads it back and
-// compares under the mask. The registers' original values are written back
-// on every way out, after a failure too; a bus failure ends the pass with
-// its text and goes no further.
+// compares under the mask. A bus failure ends the pass with its text. The
+// registers that may hold a pattern get the values they had before the pass
+// back on every way out: after a miscompare and a bus failure as well.
 bool CDevice::RunRegisterTestPass(int pass, std::string* report)
 {
-    const std::string passedText = m_partName + "..." + "PASSED";
     const std::string failedText = m_partName + "..." + "FAILED";
     const std::string readLabel = std::string(" - ") + "Read" + ",  ";
     const std::string writeLabel = std::string(" - ") + "Write" + ", ";
@@ -425,83 +438,66 @@ bool CDevice::RunRegisterTestPass(int pass, std::string* report)
         return true;
     }
     CI2CBus* bus = Ctx().Bus();
+    if (!bus)
+        throw std::logic_error("CDevice::TestRegisters()->No I2C bus.");
     const std::size_t n = m_testRegs.size();
     std::vector<BYTE> saved(n, 0), pattern(n, 0), readBack(n, 0);
-    std::size_t written = 0; // registers that hold a pattern and need their value back
     CWaitCursor wait;
 
-    auto failure = [&](const std::string& label, DWORD reg, BYTE data, const std::string& reason) {
-        *report = failedText + label + Hex2("Dev=0x%2.2X, Addr=0x%2.2X, Data=0x%2.2X - ", m_i2cAddress, reg, data)
-                  + reason;
-    };
-    auto busFailure = [&](const std::string& label, DWORD reg, BYTE data) {
-        std::string text;
-        CI2CBus::GetErrorText(text, m_i2cAddress, reg, bus->GetLastError(), false);
-        failure(label, reg, data, text);
-    };
-    auto restore = [&] {
-        for (std::size_t i = 0; i < written; ++i) {
-            try {
-                bus->WriteReg(m_i2cAddress, m_testRegs[i], saved[i], true);
-            } catch (const CUserException&) {
-                // The failure that ended the pass is what the report says.
-            }
-        }
-    };
-
-    std::size_t i = 0;
-    try {
-        for (; i < n; ++i) {
-            const DWORD reg = m_testRegs[i];
-            const BYTE mask = GetRegMask(reg, kBankDirect);
-            bus->ReadReg(m_i2cAddress, reg, &saved[i], true, m_repeatedStart);
-            const BYTE index = static_cast<BYTE>(i);
-            pattern[i] = static_cast<BYTE>((pass == 1 ? index : static_cast<BYTE>(~index)) & mask);
-            try {
-                bus->WriteReg(m_i2cAddress, reg, pattern[i], true);
-            } catch (const CUserException&) {
-                busFailure(writeLabel, reg, pattern[i]);
-                written = i + 1; // a write may have reached the chip before it failed
-                restore();
-                return false;
-            }
-            written = i + 1;
-        }
-    } catch (const CUserException&) {
-        busFailure(readLabel, m_testRegs[i], saved[i]);
-        restore();
+    std::string failure; // the first failure of the pass
+    auto fail = [&](bool isWrite, DWORD reg, BYTE data, const std::string& reason) {
+        if (failure.empty())
+            failure = failedText + (isWrite ? writeLabel : readLabel)
+                      + Hex2("Dev=0x%2.2X, Addr=0x%2.2X, Data=0x%2.2X - ", m_i2cAddress, reg, data) + reason;
         return false;
-    }
-
-    for (i = 0; i < n; ++i) {
-        const DWORD reg = m_testRegs[i];
+    };
+    // One transaction; a bus failure is recorded with the byte of the
+    // register's buffer as it stands then.
+    auto transact = [&](bool isWrite, DWORD reg, const BYTE& data, auto body) {
         try {
-            bus->ReadReg(m_i2cAddress, reg, &readBack[i], true, m_repeatedStart);
-        } catch (const CUserException&) {
-            busFailure(readLabel, reg, readBack[i]);
-            restore();
-            return false;
+            body();
+            return true;
+        } catch (const CUserException& e) {
+            std::string reason;
+            CI2CBus::GetErrorText(reason, m_i2cAddress, reg, e.GetCode() ? e.GetCode() : bus->GetLastError(), false);
+            return fail(isWrite, reg, data, reason);
         }
+    };
+
+    bool ok = true;
+    std::size_t touched = 0; // registers that may hold a pattern now
+    for (std::size_t i = 0; ok && i < n; ++i) {
+        const DWORD reg = m_testRegs[i];
+        const BYTE mask = GetRegMask(reg, kBankDirect);
+        ok = transact(false, reg, saved[i], [&] { bus->ReadReg(m_i2cAddress, reg, &saved[i], true, m_repeatedStart); });
+        if (!ok)
+            break;
+        const BYTE index = static_cast<BYTE>(i);
+        pattern[i] = static_cast<BYTE>((pass == 1 ? index : static_cast<BYTE>(~index)) & mask);
+        touched = i + 1; // a write that fails at its data byte may still have changed the register
+        ok = transact(true, reg, pattern[i], [&] { bus->WriteReg(m_i2cAddress, reg, pattern[i], true); });
+    }
+    for (std::size_t i = 0; ok && i < n; ++i) {
+        const DWORD reg = m_testRegs[i];
+        ok = transact(false, reg, readBack[i],
+                      [&] { bus->ReadReg(m_i2cAddress, reg, &readBack[i], true, m_repeatedStart); });
+        if (!ok)
+            break;
         readBack[i] = static_cast<BYTE>(readBack[i] & GetRegMask(reg, kBankDirect));
         if (readBack[i] != pattern[i]) {
             char wrote[32];
             std::snprintf(wrote, sizeof wrote, "Miscompare (Wrote 0x%2.2X)", pattern[i]);
-            failure(readLabel, reg, readBack[i], wrote);
-            restore();
-            return false;
+            ok = fail(false, reg, readBack[i], wrote);
         }
     }
-
-    for (i = 0; i < n; ++i) {
-        try {
-            bus->WriteReg(m_i2cAddress, m_testRegs[i], saved[i], true);
-        } catch (const CUserException&) {
-            busFailure(writeLabel, m_testRegs[i], saved[i]);
-            return false;
-        }
+    // Every register is tried, also after one of them failed.
+    for (std::size_t i = 0; i < touched; ++i) {
+        const DWORD reg = m_testRegs[i];
+        if (!transact(true, reg, saved[i], [&] { bus->WriteReg(m_i2cAddress, reg, saved[i], true); }))
+            ok = false;
     }
-    *report = passedText;
-    return true;
+    *report = ok ? m_partName + "..." + "PASSED" : failure;
+    return ok;
 }
 
 // -------------------------------------------------- transfer forwarders

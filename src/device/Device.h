@@ -35,6 +35,8 @@ class CDevice {
 public:
     static constexpr DWORD kMaxStdDefaultRows = 256;
     static constexpr DWORD kMaxIndStdDefaultRows = 1024;
+    static constexpr const char* kStdDefaultsFullText = "CDevice::AddStdDefault()->Table is full.";
+    static constexpr const char* kIndStdDefaultsFullText = "CDevice::AddIndStdDefault()->Table is full.";
 
     CDevice(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress, const std::string& partName);
     CDevice(const CDevice&) = delete;
@@ -48,6 +50,8 @@ public:
 
     // ----- register tables
     void ClearRegRecords(DWORD bank);
+    // The record of register reg of a bank. Outside the bank a blank record
+    // stands in that belongs to no register.
     CRegRecord& Record(DWORD reg, DWORD bank = kBankDirect);
     const CRegRecord& Record(DWORD reg, DWORD bank = kBankDirect) const;
     void GetRegName(std::string* out, DWORD reg, DWORD bank) const;
@@ -206,6 +210,7 @@ private:
         std::vector<CRegRecord> records;
         std::vector<DWORD> definedList;
         std::vector<int> reverseMap;
+        std::vector<BYTE> definedAccess; // access bits 0 and 1 of each list entry's record
         DWORD definedCount = 0;
     };
 
@@ -249,4 +254,5 @@ private:
     std::vector<DWORD> m_testRegs;
     bool m_generic = false;
     DWORD m_deviceIndex;
+    CRegRecord m_outside; // stands in for registers outside a bank
 };

@@ -1,12 +1,12 @@
 #pragma once
-// One register of a device, and one run of consecutive registers of equal
-// access. Every device describes its registers in two banks of records: 256
-// direct registers at 8-bit sub-addresses and 1024 indirect registers reached
-// through the chip's indirect access.
+// One register of a device. Every device describes its registers in two
+// banks of records: 256 direct registers at 8-bit sub-addresses and 1024
+// indirect registers reached through the chip's indirect access.
+#include "device/RegDescriptor.h"
 #include "platform/WinTypes.h"
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 // Access flags of a register.
 constexpr BYTE kRegWritable = 0x01;
@@ -54,32 +54,4 @@ private:
     bool m_testFlag = false;
     int m_group = -1;
     DWORD m_extra = 0xFFFFFFFF;
-};
-
-// A run: count registers from first, all of one access (bits 0 and 1).
-// The count is a full word, so the 256 registers of one bank fit one run.
-class CRegDescriptor {
-public:
-    virtual ~CRegDescriptor() = default;
-    void Set(DWORD first, DWORD count, BYTE access)
-    {
-        m_first = first;
-        m_count = count;
-        m_access = access;
-    }
-    DWORD GetFirst() const { return m_first; }
-    DWORD GetCount() const { return m_count; }
-    BYTE GetAccess() const { return m_access & 3; }
-    DWORD GetLast() const { return m_first + m_count - 1; }
-
-private:
-    DWORD m_first = 0;
-    DWORD m_count = 0;
-    BYTE m_access = 0;
-};
-
-// The runs of one bank: `count` runs are valid, walked by count.
-struct CRunTable {
-    std::vector<CRegDescriptor> runs;
-    DWORD count = 0;
 };

@@ -23,6 +23,8 @@ int CRegStatusBit::NotifyOwner()
 
 bool CRegStatusBit::IdleStep()
 {
+    if (!m_active)
+        return true;
     if (m_held) {
         m_held = false;
         m_active = false;
@@ -31,11 +33,11 @@ bool CRegStatusBit::IdleStep()
     try {
         if (IsBitSet())
             return false;
-    } catch (const CUserException&) {
+    } catch (const CUserException& e) {
         // A failed read is the end of this watch: said once, not every idle step.
         m_active = false;
         CI2CBus* bus = Ctx().Bus();
-        bus->ReportError(false, m_i2cAddress, m_reg, 0, bus->GetLastError());
+        bus->ReportError(false, m_i2cAddress, m_reg, 0, e.GetCode() ? e.GetCode() : bus->GetLastError());
         return true;
     }
     NotifyOwner();

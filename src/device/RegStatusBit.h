@@ -3,14 +3,8 @@
 // started a chip operation that ends by clearing a status bit it arms the
 // watch, and each idle step reads the register until no bit of the mask is
 // set, then tells the page and disarms.
+#include "device/IdleUpdateTarget.h"
 #include "platform/WinTypes.h"
-
-// What a watch notifies: the page's idle update.
-class CIdleUpdateTarget {
-public:
-    virtual ~CIdleUpdateTarget() = default;
-    virtual int OnIdleUpdate() = 0;
-};
 
 class CRegStatusBit {
 public:
@@ -27,8 +21,8 @@ public:
     bool IsBitSet();
     int NotifyOwner();
 
-    // One idle step of an active watch. Returns true when the watch is done
-    // and leaves the idle loop: it was held (nothing read), its bits cleared
+    // One idle step. Returns true when the watch is done and leaves the idle
+    // loop: it is not armed, it was held (nothing read), its bits cleared
     // (the page was told), or its read failed (reported once, disarmed).
     bool IdleStep();
 

@@ -7,6 +7,8 @@
 #include "common/PromptDlg.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QThread>
@@ -108,6 +110,29 @@ int CQtUiServices::RunModal(CDialog& dialog)
         return IDCANCEL;
     }
     return dialog.RunModalLoop();
+}
+
+std::optional<std::string> CQtUiServices::ChooseFile(const FileChoice& choice)
+{
+    // Only the user-interface thread can ask; elsewhere the answer is Cancel.
+    if (!qApp || !IsUiThread())
+        return std::nullopt;
+    const QString initial = QString::fromStdString(choice.initialName);
+    const bool isPattern = initial.contains('*') || initial.contains('?');
+    QString filter = isPattern ? initial + ";;" : QString();
+    filter += QStringLiteral("All files (*)");
+    QString start = QString::fromStdString(choice.folder);
+    if (!isPattern && !initial.isEmpty())
+        start = start.isEmpty() ? initial : start + '/' + initial;
+    QWidget* parent = QApplication::activeWindow();
+    const QString chosen = choice.save ? QFileDialog::getSaveFileName(parent, QString(), start, filter)
+                                       : QFileDialog::getOpenFileName(parent, QString(), start, filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    QString path = chosen;
+    if (QFileInfo(path).suffix().isEmpty() && !choice.defaultExtension.empty())
+        path += '.' + QString::fromStdString(choice.defaultExtension);
+    return path.toStdString();
 }
 
 void CQtUiServices::BeginWaitCursor()

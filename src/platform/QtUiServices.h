@@ -9,6 +9,7 @@ public:
                        const std::function<void()>& onIgnoreAck) override;
     int Prompt(const std::string& text, int buttonMask) override;
     int RunModal(CDialog& dialog) override;
+    std::optional<std::string> ChooseFile(const FileChoice& choice) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     std::string StartProgram(const std::vector<std::string>& argv) override;

@@ -12,6 +12,7 @@ const char* KindName(CScriptedUiServices::Kind kind)
     case CScriptedUiServices::Kind::ErrorReport: return "I2C error report";
     case CScriptedUiServices::Kind::Prompt: return "prompt";
     case CScriptedUiServices::Kind::Modal: return "dialog";
+    case CScriptedUiServices::Kind::FileChooser: return "file chooser";
     }
     return "modal";
 }
@@ -83,6 +84,21 @@ void CScriptedUiServices::AnswerModal(int templateId, int result, ModalAction ac
 {
     std::lock_guard lock(m_mutex);
     m_answers.push_back({Kind::Modal, result, false, {}, templateId, std::move(action)});
+}
+
+void CScriptedUiServices::AnswerFile(std::optional<std::string> path)
+{
+    std::lock_guard lock(m_mutex);
+    Answer answer{Kind::FileChooser, 0, false, {}};
+    answer.path = std::move(path);
+    m_answers.push_back(std::move(answer));
+}
+
+std::optional<std::string> CScriptedUiServices::ChooseFile(const FileChoice& choice)
+{
+    Shown shown{Kind::FileChooser, choice.initialName};
+    shown.fileChoice = choice;
+    return Take(shown).path;
 }
 
 int CScriptedUiServices::RunModal(CDialog& dialog)

@@ -17,7 +17,7 @@ public:
 
 class CScriptedUiServices final : public IUiServices {
 public:
-    enum class Kind { Message, ErrorReport, Prompt, Modal };
+    enum class Kind { Message, ErrorReport, Prompt, Modal, FileChooser };
 
     struct Shown {
         Kind kind;
@@ -26,6 +26,7 @@ public:
         bool showIgnoreBox = false;        // error reports
         int buttonMask = 0;                // prompts
         int templateId = 0;                // other dialogs
+        FileChoice fileChoice;             // file choosers (text: the initial name)
     };
 
     CScriptedUiServices();
@@ -39,6 +40,8 @@ public:
     // control id; the code the dialog ended with then wins over `result`.
     using ModalAction = std::function<void(CDialog&)>;
     void AnswerModal(int templateId, int result, ModalAction action = {});
+    // The next file chooser returns this path; nullopt stands for Cancel.
+    void AnswerFile(std::optional<std::string> path);
 
     std::vector<Shown> ShownSoFar() const;
     std::vector<std::string> TextsSoFar() const;
@@ -62,6 +65,7 @@ public:
                        const std::function<void()>& onIgnoreAck) override;
     int Prompt(const std::string& text, int buttonMask) override;
     int RunModal(CDialog& dialog) override;
+    std::optional<std::string> ChooseFile(const FileChoice& choice) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     std::string StartProgram(const std::vector<std::string>& argv) override;
@@ -76,6 +80,7 @@ private:
         std::function<void()> during;
         int templateId = 0;
         ModalAction action;
+        std::optional<std::string> path;
     };
     Answer Take(const Shown& shown);
 

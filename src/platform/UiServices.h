@@ -1,8 +1,10 @@
 #pragma once
 // Everything the system asks of the user goes through here: message boxes,
-// the I2C error report, the three-button prompt of command files, the wait
-// cursor. The program shows real dialogs; tests answer from a script.
+// the I2C error report, the three-button prompt of command files, file
+// choosers, the wait cursor. The program shows real dialogs; tests answer
+// from a script.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,17 @@ class CDialog;
 enum class MsgIcon { None, Information, Exclamation, Stop, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
+
+// What a file chooser asks for. initialName is a name or a pattern such as
+// "*.TXT" (a pattern becomes the filter); defaultExtension is added to a
+// chosen name that has none; folder is where the chooser starts (empty: the
+// current folder). A save asks before an existing file is replaced.
+struct FileChoice {
+    bool save = false;
+    std::string initialName;
+    std::string defaultExtension;
+    std::string folder;
+};
 
 // Results of the I2C error report and of the prompt.
 constexpr int kPromptContinue = 1;
@@ -38,6 +51,9 @@ public:
 
     // Runs a dialog modally and returns the code it ended with.
     virtual int RunModal(CDialog& dialog) = 0;
+
+    // The chosen file's path; nullopt when the user cancels.
+    virtual std::optional<std::string> ChooseFile(const FileChoice& choice) = 0;
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;

@@ -31,7 +31,7 @@ const std::vector<CDialogTemplate>& CommonDialogTemplates()
         {IDD_I2C_ERROR,
          "I2C Error Report",
          {
-             {.id = IDC_I2C_ERROR_TEXT, .kind = CtlKind::Static, .row = 0},
+             {.id = IDC_I2C_ERROR_TEXT, .kind = CtlKind::Static, .flags = kNoPrefix, .row = 0},
              {.id = IDC_I2C_ERROR_IGNORE_ACK, .kind = CtlKind::CheckBox, .caption = "Ignore I2C Acknowledge Errors",
               .row = 1},
              {.id = IDCANCEL, .kind = CtlKind::PushButton, .caption = "&Continue", .flags = kDefault,
@@ -41,7 +41,7 @@ const std::vector<CDialogTemplate>& CommonDialogTemplates()
         {IDD_PROMPT,
          "Lumbra",
          {
-             {.id = IDC_PROMPT_TEXT, .kind = CtlKind::Static, .row = 0},
+             {.id = IDC_PROMPT_TEXT, .kind = CtlKind::Static, .flags = kNoPrefix, .row = 0},
              {.id = IDCANCEL, .kind = CtlKind::PushButton, .caption = "&Abort", .flags = kDisabled,
               .row = kButtonRow},
              {.id = IDC_PROMPT_CONTINUE, .kind = CtlKind::PushButton, .caption = "&Continue", .flags = kDisabled,

@@ -7,15 +7,23 @@
 #include "i2c/I2CBus.h"
 #include "res/CommonIds.h"
 #include "support/TestContext.h"
+#include "support/UnknownIdWatch.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
 
 class DialogTest : public ::testing::Test {
 protected:
-    void TearDown() override { test.ExpectScriptDone(); }
+    void TearDown() override
+    {
+        test.ExpectScriptDone();
+        EXPECT_TRUE(unknownIds.Seen().empty()) << "the code asked for ids its template lacks: "
+                                               << testing::PrintToString(unknownIds.Seen());
+    }
     CTestContext test;
+    CUnknownIdWatch unknownIds;
 };
 
 } // namespace
@@ -68,6 +76,8 @@ TEST_F(DialogTest, PromptEscapeAbortsEvenWithAbortDisabled)
     CPromptDlg prompt(5);
     prompt.Create();
     prompt.ClickItem(IDCANCEL); // disabled: a click does nothing
+    EXPECT_FALSE(prompt.HasEnded());
+    prompt.PressEnter(); // no OK: Enter gives no answer
     EXPECT_FALSE(prompt.HasEnded());
     prompt.PressEscape();
     EXPECT_TRUE(prompt.HasEnded());
@@ -131,6 +141,27 @@ TEST_F(DialogTest, IgnoreBoxSwitchesTheBusOff)
     EXPECT_FALSE(bus.GetReportErrors());
 }
 
+// Report and prompt texts carry file names and command-file lines: an '&'
+// or something that looks like markup is shown as it stands.
+TEST_F(DialogTest, ReportAndPromptTextsStandAsTheyAre)
+{
+    const std::string text = "File \"R&D/<b>x</b>.cmd\", line 3: WR_REG,VID_DEC,1,0x7F,0x00 && more";
+    CI2CErrorDlg report(true);
+    report.SetMessage(text);
+    report.Create();
+    CPromptDlg prompt(7);
+    prompt.SetMessage(text);
+    prompt.Create();
+    const std::pair<CDialog*, int> shown[] = {{&report, IDC_I2C_ERROR_TEXT}, {&prompt, IDC_PROMPT_TEXT}};
+    for (const auto& [dialog, id] : shown) {
+        SCOPED_TRACE(id);
+        auto* label = qobject_cast<QLabel*>(dialog->GetDlgItem(id));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().toStdString(), text);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+}
+
 TEST_F(DialogTest, MessageDialog)
 {
     CMessageDlg plain(false);
@@ -138,6 +169,7 @@ TEST_F(DialogTest, MessageDialog)
         EXPECT_EQ(d.GetWindowText(), "Lumbra");
         EXPECT_EQ(d.GetDlgItemText(IDC_MESSAGE_TEXT), "CUtil::OutputHex()->Error: Passed in a NULL file pointer.");
         EXPECT_FALSE(d.IsDlgItemVisible(IDC_MESSAGE_DONT_DISPLAY));
+        d.ClickItem(IDC_MESSAGE_DONT_DISPLAY); // hidden: nobody can tick it
         d.ClickItem(IDOK);
     });
     plain.ShowMessage("CUtil::OutputHex()->Error: Passed in a NULL file pointer.");

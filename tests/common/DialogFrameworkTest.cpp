@@ -6,6 +6,7 @@
 #include "common/ScrollCodes.h"
 #include "platform/UserException.h"
 #include "support/TestContext.h"
+#include "support/UnknownIdWatch.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -227,12 +228,14 @@ TEST_F(DialogFrameworkTest, RadioButtonsAndChecksByProgram)
 
 TEST_F(DialogFrameworkTest, UnknownIdsAreIgnored)
 {
+    CUnknownIdWatch watch;
     dlg.SetDlgItemText(4242, "x");
     dlg.EnableDlgItem(4242, false);
     dlg.ClickItem(4242);
     EXPECT_EQ(dlg.GetDlgItemText(4242), "");
     EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
     EXPECT_EQ(dlg.GetCurSel(4242), -1);
+    EXPECT_EQ(watch.Seen(), std::vector<std::string>{"dialog: 4242"}); // told once
 }
 
 TEST_F(DialogFrameworkTest, EscapeAndCloseBoxCancel)

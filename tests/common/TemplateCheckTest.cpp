@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,53 @@ const CControlDef* FindControl(const CDialogTemplate& t, int id)
     return nullptr;
 }
 
+// What is wrong with a template, one text per fault; empty when it is sound.
+std::vector<std::string> TemplateProblems(const CDialogTemplate& t)
+{
+    std::vector<std::string> problems;
+    auto problem = [&problems](int id, const std::string& what) {
+        problems.push_back("control " + std::to_string(id) + ": " + what);
+    };
+    std::set<int> ids;
+    std::vector<std::vector<const CControlDef*>> radioGroups;
+    const CControlDef* previous = nullptr;
+    for (const CControlDef& c : t.controls) {
+        if (c.id != IDC_STATIC && !ids.insert(c.id).second)
+            problem(c.id, "id twice");
+        if (c.group != 0) {
+            const CControlDef* box = FindControl(t, c.group);
+            if (!box || box->kind != CtlKind::GroupBox)
+                problem(c.id, "its group box is missing");
+        }
+        if (c.kind == CtlKind::UpDown && c.buddy != 0) {
+            const CControlDef* buddy = FindControl(t, c.buddy);
+            if (!buddy || buddy->kind != CtlKind::Edit)
+                problem(c.id, "its buddy edit box is missing");
+        }
+        if (c.kind != CtlKind::ComboBox && c.kind != CtlKind::ListBox && !c.items.empty())
+            problem(c.id, "list items on a control without a list");
+        // A radio group starts with a radio button marked as the first of
+        // its group; its buttons follow one another in one group box.
+        if (c.kind == CtlKind::Radio) {
+            const bool continues = previous && previous->kind == CtlKind::Radio && !(c.flags & kGroup);
+            if (!continues) {
+                if (!(c.flags & kGroup))
+                    problem(c.id, "radio button starts no group");
+                radioGroups.emplace_back();
+            } else if (c.group != previous->group) {
+                problem(c.id, "radio group spreads over two group boxes");
+            }
+            radioGroups.back().push_back(&c);
+        }
+        previous = &c;
+    }
+    // One button alone offers no choice: once set, the user cannot clear it.
+    for (const auto& group : radioGroups)
+        if (group.size() < 2)
+            problem(group.front()->id, "radio group of one button");
+    return problems;
+}
+
 } // namespace
 
 TEST(TemplateCheck, TemplateIdsAreUnique)
@@ -53,39 +102,40 @@ TEST(TemplateCheck, TemplateIdsAreUnique)
 
 TEST(TemplateCheck, EveryTemplateIsSound)
 {
-    for (const CDialogTemplate* t : AllDialogTemplates()) {
-        SCOPED_TRACE("template " + std::to_string(t->id));
-        std::set<int> ids;
-        bool inRadioGroup = false;
-        for (const CControlDef& c : t->controls) {
-            if (c.id != IDC_STATIC) {
-                EXPECT_TRUE(ids.insert(c.id).second) << "control " << c.id << " twice";
-            }
-            if (c.group != 0) {
-                const CControlDef* box = FindControl(*t, c.group);
-                ASSERT_NE(box, nullptr) << "control " << c.id << " names a missing group box";
-                EXPECT_EQ(box->kind, CtlKind::GroupBox);
-            }
-            if (c.kind == CtlKind::UpDown && c.buddy != 0) {
-                const CControlDef* buddy = FindControl(*t, c.buddy);
-                ASSERT_NE(buddy, nullptr) << "up-down " << c.id << " has no buddy";
-                EXPECT_EQ(buddy->kind, CtlKind::Edit);
-            }
-            // A radio group starts with a marked radio button; a group of
-            // one button is no choice.
-            if (c.kind == CtlKind::Radio) {
-                EXPECT_TRUE(inRadioGroup || (c.flags & kGroup)) << "radio " << c.id << " starts no group";
-                inRadioGroup = true;
-            } else if (c.flags & kGroup) {
-                inRadioGroup = false;
-            } else {
-                inRadioGroup = inRadioGroup && c.kind == CtlKind::Radio;
-            }
-            if (c.kind != CtlKind::ComboBox && c.kind != CtlKind::ListBox) {
-                EXPECT_TRUE(c.items.empty()) << "control " << c.id << " has list items";
-            }
-        }
-    }
+    for (const CDialogTemplate* t : AllDialogTemplates())
+        EXPECT_EQ(TemplateProblems(*t), std::vector<std::string>{}) << "template " << t->id;
+}
+
+// The check itself finds each kind of fault.
+TEST(TemplateCheck, FindsTheFaultsOfABrokenTemplate)
+{
+    const CDialogTemplate broken = {
+        1,
+        "Broken",
+        {
+            {.id = 10, .kind = CtlKind::Edit},
+            {.id = 10, .kind = CtlKind::CheckBox},                                      // id twice
+            {.id = 11, .kind = CtlKind::Static, .group = 99},                            // no box 99
+            {.id = 12, .kind = CtlKind::UpDown, .buddy = 13},                            // buddy no edit
+            {.id = 13, .kind = CtlKind::Static, .items = {"x"}},                         // items
+            {.id = 20, .kind = CtlKind::Radio},                                          // no group start
+            {.id = 21, .kind = CtlKind::Radio},
+            {.id = 30, .kind = CtlKind::GroupBox},
+            {.id = 31, .kind = CtlKind::Radio, .flags = kGroup},
+            {.id = 32, .kind = CtlKind::Radio, .group = 30},                             // other box
+            {.id = 40, .kind = CtlKind::Radio, .flags = kGroup},                         // alone
+            {.id = 41, .kind = CtlKind::Static},
+        },
+    };
+    EXPECT_EQ(TemplateProblems(broken), (std::vector<std::string>{
+                                            "control 10: id twice",
+                                            "control 11: its group box is missing",
+                                            "control 12: its buddy edit box is missing",
+                                            "control 13: list items on a control without a list",
+                                            "control 20: radio button starts no group",
+                                            "control 32: radio group spreads over two group boxes",
+                                            "control 40: radio group of one button",
+                                        }));
 }
 
 TEST(TemplateCheck, EveryIdTheCodeUsesIsPresent)

@@ -6,6 +6,7 @@
 #include "res/CommonIds.h"
 #include "support/TestContext.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST_F(TextListTest, NewListHasOneEmptyLine)
 TEST_F(TextListTest, TextToWindowSplitsAtLineFeeds)
 {
     const struct {
-        std::vector<const char*> pieces;
+        std::vector<const char*> chunks;
         Strings lines;
     } cases[] = {
         {{"x\ny\n"}, {"x", "y", ""}},
@@ -57,8 +58,8 @@ TEST_F(TextListTest, TextToWindowSplitsAtLineFeeds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines.size());
         TEXTLISTHEAD window;
-        for (const char* piece : c.pieces)
-            TextToWindow(&window, piece);
+        for (const char* chunk : c.chunks)
+            TextToWindow(&window, chunk);
         EXPECT_EQ(Lines(window), c.lines);
         EXPECT_EQ(window.GetCount(), static_cast<int>(c.lines.size()));
         for (int i = 0; i < window.GetCount(); ++i)
@@ -118,21 +119,51 @@ TEST_F(TextListTest, WritesEveryLineWithCrLf)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("out.txt").toStdString();
-    TextToWindow(&list, "first\n\nthird\n");
-    EXPECT_FALSE(list.TextListToFile(std::nullopt)); // Cancel
-    EXPECT_TRUE(list.TextListToFile(path));
-    std::ifstream in(path, std::ios::binary);
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"first\n\nthird\n", "first\r\n\r\nthird\r\n"}, // the blank line stays, the open last line adds nothing
+        {"a\nb", "a\r\nb\r\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TEXTLISTHEAD window;
+        TextToWindow(&window, c.text);
+        EXPECT_TRUE(window.TextListToFile(path));
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream contents;
+        contents << in.rdbuf();
+        EXPECT_EQ(contents.str(), c.written);
+    }
+
+    // The name comes from a file chooser; Cancel writes nothing.
+    TextToWindow(&list, "asked\n");
+    test.ui.AnswerFile(std::nullopt);
+    EXPECT_FALSE(list.TextListToFile());
+    EXPECT_FALSE(QFile::exists(dir.filePath("asked.TXT")));
+    const std::string asked = dir.filePath("asked.TXT").toStdString();
+    test.ui.AnswerFile(asked);
+    EXPECT_TRUE(list.TextListToFile());
+    std::ifstream in(asked, std::ios::binary);
     std::ostringstream contents;
     contents << in.rdbuf();
-    // An empty line writes nothing, so neither the blank line nor the open
-    // last line shows.
-    EXPECT_EQ(contents.str(), "first\r\nthird\r\n");
+    EXPECT_EQ(contents.str(), "asked\r\n");
+    const auto shown = test.ui.ShownSoFar();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].kind, CScriptedUiServices::Kind::FileChooser);
+    EXPECT_TRUE(shown[1].fileChoice.save);
+    EXPECT_EQ(shown[1].fileChoice.initialName, "*.TXT");
+    EXPECT_EQ(shown[1].fileChoice.defaultExtension, "TXT");
 
     const std::string bad = dir.filePath("missing/out.txt").toStdString();
     test.ui.AnswerModal(IDD_MESSAGE, IDOK);
     test.ui.AnswerModal(IDD_MESSAGE, IDOK);
     EXPECT_FALSE(list.TextListToFile(bad));
-    EXPECT_EQ(test.ui.TextsSoFar(),
+    const Strings texts = test.ui.TextsSoFar();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(Strings(texts.end() - 2, texts.end()),
               (Strings{"CFileBuf::OpenForWrite()->Failed to open file \"" + bad + "\" for writing.",
                        "TEXTLISTHEAD::TextListToFile()->Failed to open file \"" + bad + "\" for writing."}));
 }

@@ -71,6 +71,20 @@ TEST_F(RegTablesTest, DefinedListAndReverseMap)
     EXPECT_EQ(device->GetRegListPos(0x1000), -1);
 }
 
+// A record describes the register it names, wherever it stands in the bank.
+TEST_F(RegTablesTest, RunsTakeTheAccessOfTheRecordThatNamesTheRegister)
+{
+    auto device = BuildDevice<CTestDevice>(kFamilyVidDec, 0x88, [](CTestDevice& d) {
+        d.Record(0x00).Init(0x30, "MOVED", "", 2, 0xFF, -1, 0, 0xFFFFFFFF);
+        d.Record(0x01).Init(0x31, "MOVED2", "", 2, 0xFF, -1, 0, 0xFFFFFFFF);
+        d.Record(0x02).Init(0x400, "OUTSIDE", "", 3, 0xFF, -1, 0, 0xFFFFFFFF); // no such sub-address
+    });
+    EXPECT_EQ(Runs(device->GetRunTable()), (std::vector<RunEntry>{{0x30, 2, 2}}));
+    EXPECT_EQ(device->GetDefinedCount(), 2u);
+    EXPECT_EQ(device->GetRegListPos(0x31), 1);
+    EXPECT_EQ(device->GetRegListPos(0x00), -1);
+}
+
 TEST_F(RegTablesTest, IndirectRegistersAreRunsOfOne)
 {
     auto device = BuildDevice<CTestDevice>(kFamilyVidDec, 0x88, [](CTestDevice&) {},

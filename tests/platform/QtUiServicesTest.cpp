@@ -2,13 +2,19 @@
 // them: buttons found by their captions, keys sent to the open dialog.
 #include "platform/QtUiServices.h"
 
+#include "common/MessageDlg.h"
+
 #include "support/TestContext.h"
+#include "support/UnknownIdWatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -118,9 +124,11 @@ void Act(QDialog& dialog, const char* action)
 class QtUiServicesTest : public ::testing::Test {
 protected:
     QtUiServicesTest() { test.context.SetUi(&ui); }
+    void TearDown() override { EXPECT_TRUE(unknownIds.Seen().empty()) << testing::PrintToString(unknownIds.Seen()); }
 
     CTestContext test;
     CQtUiServices ui;
+    CUnknownIdWatch unknownIds;
 };
 
 TEST_F(QtUiServicesTest, TheErrorReportOffersContinueAndExitProgram)
@@ -249,4 +257,73 @@ TEST_F(QtUiServicesTest, AReportFromAnotherThreadIsShownLaterOnTheUiThread)
     QCoreApplication::processEvents();
     EXPECT_TRUE(driver.Acted());
     EXPECT_TRUE(shown);
+}
+
+// File and command-file errors come in the message dialog: the text in a
+// read-only line, OK, and the "Do not display this message" box only for a
+// caller that asks for it.
+TEST_F(QtUiServicesTest, TheMessageDialogShowsItsTextAndOptionalBox)
+{
+    const std::string text = "CFileBuf::OpenForWrite()->Failed to open file \"/x/y.txt\" for writing.";
+    for (const bool withBox : {false, true}) {
+        SCOPED_TRACE(withBox ? "with the box" : "plain");
+        CMessageDlg dialog(withBox);
+        CModalDriver driver([&](QDialog& shown) {
+            EXPECT_EQ(shown.windowTitle(), "Lumbra");
+            const auto edits = shown.findChildren<QLineEdit*>();
+            ASSERT_EQ(edits.size(), 1);
+            EXPECT_EQ(edits[0]->text().toStdString(), text);
+            EXPECT_TRUE(edits[0]->isReadOnly());
+            QCheckBox* box = VisibleCheckBox(shown);
+            if (withBox) {
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->text(), "Do not display this message");
+                EXPECT_FALSE(box->isChecked());
+                box->click();
+            } else {
+                EXPECT_EQ(box, nullptr);
+            }
+            EXPECT_EQ(VisibleButtons(shown), QStringList{"OK"});
+            QTest::keyClick(&shown, Qt::Key_Return); // OK is the default button
+        });
+        dialog.ShowMessage(text);
+        EXPECT_TRUE(driver.Acted());
+        EXPECT_EQ(dialog.GetDontDisplay(), withBox);
+    }
+}
+
+// The file chooser starts in the given folder with the pattern as its
+// filter; a name without an extension gets the default one; Cancel is no
+// path.
+TEST_F(QtUiServicesTest, TheFileChooserGivesTheChosenPath)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const FileChoice choice{true, "*.TXT", "TXT", folder};
+    const struct {
+        const char* typed; // null: Cancel
+        std::optional<std::string> result;
+    } cases[] = {
+        {"report", folder + "/report.TXT"},
+        {"dump.log", folder + "/dump.log"},
+        {nullptr, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "Cancel");
+        CModalDriver driver([&](QDialog& shown) {
+            auto* chooser = qobject_cast<QFileDialog*>(&shown);
+            ASSERT_NE(chooser, nullptr);
+            EXPECT_EQ(chooser->directory().absolutePath().toStdString(), folder);
+            EXPECT_EQ(chooser->selectedNameFilter(), "*.TXT");
+            EXPECT_EQ(chooser->acceptMode(), QFileDialog::AcceptSave);
+            if (!c.typed) {
+                chooser->reject();
+                return;
+            }
+            chooser->selectFile(QString::fromStdString(c.typed));
+            shown.accept(); // the chooser's own accept: as the Save button does
+        });
+        EXPECT_EQ(ui.ChooseFile(choice), c.result);
+        EXPECT_TRUE(driver.Acted());
+    }
 }

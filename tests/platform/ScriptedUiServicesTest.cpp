@@ -49,6 +49,27 @@ TEST(ScriptedUiServices, AnUnscriptedModalThrowsAndIsListed)
     EXPECT_EQ(ui.TextsSoFar().size(), 3u); // shown, answered or not
 }
 
+TEST(ScriptedUiServices, FileChoosersAnswerAPathOrCancel)
+{
+    CScriptedUiServices ui;
+    ui.AnswerFile("/tmp/out.TXT");
+    ui.AnswerFile(std::nullopt);
+    const FileChoice save{true, "*.TXT", "TXT", "/tmp"};
+    EXPECT_EQ(ui.ChooseFile(save), std::optional<std::string>("/tmp/out.TXT"));
+    EXPECT_EQ(ui.ChooseFile({false, "*.CMD", "", ""}), std::nullopt);
+    EXPECT_THROW(ui.ChooseFile(save), CUnscriptedModal);
+
+    const auto shown = ui.ShownSoFar();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].kind, CScriptedUiServices::Kind::FileChooser);
+    EXPECT_EQ(shown[0].text, "*.TXT");
+    EXPECT_TRUE(shown[0].fileChoice.save);
+    EXPECT_EQ(shown[0].fileChoice.defaultExtension, "TXT");
+    EXPECT_EQ(shown[0].fileChoice.folder, "/tmp");
+    EXPECT_FALSE(shown[1].fileChoice.save);
+    EXPECT_EQ(ui.Unscripted(), std::vector<std::string>{"unscripted file chooser: *.TXT"});
+}
+
 TEST(ScriptedUiServices, TheIgnoreBoxIsTickedOnlyWhenItIsShown)
 {
     CScriptedUiServices ui;
