@@ -2,6 +2,8 @@
 // The key-word tables of command files: the record key words, whose index
 // is the record type code, and the four argument tables the records
 // resolve their words against.
+#include "device/FamilyWords.h"
+
 #include <array>
 #include <string_view>
 
@@ -31,10 +33,6 @@ inline constexpr std::array<std::string_view, 23> kRecordKeyWords = {
 // Argument tables, by the selector the records pass.
 enum ArgumentTable : int { kTableDeviceFamilies = 0, kTableSpecificDevices, kTableMemories, kTableFileFormats };
 
-inline constexpr std::array<std::string_view, 14> kDeviceFamilyWords = {
-    "PROTOTYPE", "PROTOTYPE#2", "VID_DEC", "VID_DEC#2", "VID_ENC", "VID_ENC#2", "QMD8804",
-    "QMD8804#2", "QMV9902",     "QMV9902#2", "QMA7720", "QMA7720#2", "DCA",     "DCB",
-};
 
 inline constexpr std::array<std::string_view, 22> kSpecificDeviceWords = {
     "",        "QME1205", "QMD3318", "QMD4417_TEST_ENCODER", "QMD4417", "QME1230", "QMD4402", "",

@@ -2,6 +2,7 @@
 
 #include "common/MessageDlg.h"
 #include "device/DataXfer.h"
+#include "device/FamilyWords.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
@@ -13,11 +14,6 @@
 
 namespace {
 
-// Key words of the device families, by family code.
-constexpr const char* kFamilyKeyWords[] = {
-    "PROTOTYPE", "PROTOTYPE#2", "VID_DEC", "VID_DEC#2", "VID_ENC", "VID_ENC#2", "QMD8804",
-    "QMD8804#2", "QMV9902",     "QMV9902#2", "QMA7720", "QMA7720#2", "DCA",     "DCB",
-};
 
 // Standards 1, 3 and 5 are the 525-line standards.
 bool Is525Line(BYTE standard)
@@ -36,7 +32,7 @@ std::string Hex2(const char* format, DWORD a, DWORD b, DWORD c)
 
 const char* FamilyKeyWord(DWORD familyCode)
 {
-    return familyCode < std::size(kFamilyKeyWords) ? kFamilyKeyWords[familyCode] : "";
+    return familyCode < kDeviceFamilyWords.size() ? kDeviceFamilyWords[familyCode].data() : "";
 }
 
 CDevice::CDevice(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress, const std::string& partName)

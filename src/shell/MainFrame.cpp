@@ -233,9 +233,9 @@ void CMainFrame::EnablePollingItem(bool enable)
     menuBar()->update();
 }
 
-void CMainFrame::EnableReadVbiFifoItem(bool enable)
+void CMainFrame::EnableOrRemoveItem(int commandId, bool enable)
 {
-    if (QAction* item = FindCommand(ID_TOOLS_READ_VBI_FIFO)) {
+    if (QAction* item = FindCommand(commandId)) {
         if (enable) {
             item->setEnabled(true);
         } else {
@@ -246,17 +246,14 @@ void CMainFrame::EnableReadVbiFifoItem(bool enable)
     menuBar()->update();
 }
 
+void CMainFrame::EnableReadVbiFifoItem(bool enable)
+{
+    EnableOrRemoveItem(ID_TOOLS_READ_VBI_FIFO, enable);
+}
+
 void CMainFrame::EnableCaptureItem(bool enable)
 {
-    if (QAction* item = FindCommand(ID_TOOLS_CAPTURE_LIVE_VBI)) {
-        if (enable) {
-            item->setEnabled(true);
-        } else {
-            ToolsMenu()->removeAction(item);
-            delete item;
-        }
-    }
-    menuBar()->update();
+    EnableOrRemoveItem(ID_TOOLS_CAPTURE_LIVE_VBI, enable);
 }
 
 void CMainFrame::ClearWindowMenu()

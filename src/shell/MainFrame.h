@@ -56,6 +56,8 @@ private:
     void CreateStatusBar();
     bool RenameItem(QMenu* popup, int position, const QString& text);
     bool DeleteItem(QMenu* popup, int position);
+    // Enables a Tools item, or takes it out of the menu.
+    void EnableOrRemoveItem(int commandId, bool enable);
     QMenu* ToolsMenu() const { return MenuAt(m_posTools); }
 
     int m_posFile = kFile;
