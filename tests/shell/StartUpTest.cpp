@@ -134,7 +134,9 @@ TEST_F(StartUpTest, EveryExitRouteLeavesTheCountAtZero)
         const char* name;
         std::function<void(CLumbraView&, CMainFrame&)> exit;
     } routes[] = {
-        {"File Exit", [](CLumbraView&, CMainFrame& f) { f.FindCommand(ID_APP_EXIT)->trigger(); }},
+        // Through the frame's command routing; the exit is not thrown through
+        // the toolkit's signal delivery, which does not unwind.
+        {"File Exit", [](CLumbraView&, CMainFrame& f) { f.OnCommand(ID_APP_EXIT); }},
         {"shutdown", [](CLumbraView& v, CMainFrame&) { v.Shutdown(true); }},
     };
     for (const auto& route : routes) {
