@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTreeWidget>
 #include <map>
 
 QString LabelText(const std::string& caption)
@@ -93,6 +94,14 @@ QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
         button->SetCheckBoxStyle(def.flags & kCheckStyle);
         button->SetDefaultButton(def.flags & kDefault);
         return button;
+    }
+    case CtlKind::ListView: {
+        // Columns are added by the code that fills it.
+        auto* list = new QTreeWidget(parent);
+        list->setRootIsDecorated(false);
+        list->setUniformRowHeights(true);
+        list->setColumnCount(0);
+        return list;
     }
     }
     return new QWidget(parent);
