@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,6 +102,7 @@ QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
         list->setRootIsDecorated(false);
         list->setUniformRowHeights(true);
         list->setColumnCount(0);
+        list->header()->setStretchLastSection(false); // every column keeps its width
         return list;
     }
     }
