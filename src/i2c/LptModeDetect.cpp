@@ -5,7 +5,6 @@
 #include "platform/AppContext.h"
 #include "platform/PortIo.h"
 
-#include <initializer_list>
 #include <stdexcept>
 
 namespace {
@@ -38,19 +37,21 @@ constexpr const char* kEcpModeNames[8] = {
 enum Mode { kEcp, kEpp, kSpp, kBidirectional, kModeCount };
 struct ModeProbe {
     const char* name;
-    std::initializer_list<WORD> ports;
+    int portCount;
+    WORD ports[5];
 };
-const ModeProbe kModes[kModeCount] = {
-    {"ECP", {kEcr, kControl}},
-    {"EPP", {kStatus, kEppFirst, kEppFirst + 1, kEppFirst + 2, kEppLast}},
-    {"SPP", {kData}},
-    {"BI-DIRECTIONAL", {kData, kControl}},
+constexpr ModeProbe kModes[kModeCount] = {
+    {"ECP", 2, {kEcr, kControl}},
+    {"EPP", 5, {kStatus, kEppFirst, kEppFirst + 1, kEppFirst + 2, kEppLast}},
+    {"SPP", 1, {kData}},
+    {"BI-DIRECTIONAL", 2, {kData, kControl}},
 };
 
 bool Reachable(const IPortIo& port, Mode mode)
 {
-    for (WORD address : kModes[mode].ports)
-        if (!port.CanReach(address))
+    const ModeProbe& probe = kModes[mode];
+    for (int i = 0; i < probe.portCount; ++i)
+        if (!port.CanReach(probe.ports[i]))
             return false;
     return true;
 }

@@ -11,6 +11,9 @@
 #include "shell/MainFrame.h"
 #include "support/BusFixture.h"
 
+#include <QPushButton>
+#include <QWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +62,28 @@ TEST_F(LinkTestCommandsTest, TheContinuousTestWindowOpensOnceAndCloses)
     EXPECT_EQ(frame.GetWindowList().GetCount(), 1);
 
     dialog.ClickItem(IDC_CONT_I2C_CLOSE);
+    EXPECT_FALSE(dialog.IsCreated());
+    EXPECT_EQ(frame.GetWindowList().GetCount(), 0);
+}
+
+// The window destroys itself from inside its own events: a real click on
+// Close and the close box.
+TEST_F(LinkTestCommandsTest, ARealClickOnCloseAndTheCloseBoxEndTheWindow)
+{
+    CMainFrame frame;
+    CLumbraView view(frame);
+    StartUp(view);
+    CContI2CTestDlg& dialog = *view.GetDeviceManager()->GetContI2CTestDlg();
+    view.OnCommand(ID_CONT_I2C_TEST_DEV[0]);
+    ASSERT_TRUE(dialog.IsCreated());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.Window()));
+    QTest::mouseClick(dialog.GetDlgItem(IDC_CONT_I2C_CLOSE), Qt::LeftButton);
+    EXPECT_FALSE(dialog.IsCreated());
+
+    view.OnCommand(ID_CONT_I2C_TEST_DEV[0]);
+    ASSERT_TRUE(dialog.IsCreated());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.Window()));
+    dialog.Window()->windowHandle()->close();
     EXPECT_FALSE(dialog.IsCreated());
     EXPECT_EQ(frame.GetWindowList().GetCount(), 0);
 }
