@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QTreeWidget>
+#include <algorithm>
 #include <stdexcept>
 
 // The window of a dialog: hands Escape, Enter and the close box to the
@@ -298,6 +300,8 @@ void CDialog::ResetContent(int id)
         combo->clear();
     else if (auto* list = qobject_cast<QListWidget*>(widget))
         list->clear();
+    else if (auto* view = qobject_cast<QTreeWidget*>(widget))
+        view->clear();
 }
 
 int CDialog::AddString(int id, const std::string& text)
@@ -345,6 +349,8 @@ int CDialog::GetCount(int id) const
         return combo->count();
     if (auto* list = qobject_cast<QListWidget*>(widget))
         return list->count();
+    if (auto* view = qobject_cast<QTreeWidget*>(widget))
+        return view->topLevelItemCount();
     return 0;
 }
 
@@ -357,6 +363,57 @@ std::string CDialog::GetItemText(int id, int index) const
         if (QListWidgetItem* item = list->item(index))
             return item->text().toStdString();
     return {};
+}
+
+int CDialog::InsertColumn(int id, int column, const std::string& heading, int width)
+{
+    auto* view = m_controls.As<QTreeWidget>(id);
+    if (!view)
+        return -1;
+    QStringList headings;
+    for (int i = 0; i < view->columnCount(); ++i)
+        headings << view->headerItem()->text(i);
+    QList<int> widths;
+    for (int i = 0; i < view->columnCount(); ++i)
+        widths << view->columnWidth(i);
+    const int at = std::clamp(column, 0, static_cast<int>(headings.size()));
+    headings.insert(at, QString::fromStdString(heading));
+    widths.insert(at, width);
+    view->setColumnCount(static_cast<int>(headings.size()));
+    view->setHeaderLabels(headings);
+    for (int i = 0; i < widths.size(); ++i)
+        view->setColumnWidth(i, widths[i]);
+    return at;
+}
+
+int CDialog::InsertItem(int id, int row, const std::string& text)
+{
+    auto* view = m_controls.As<QTreeWidget>(id);
+    if (!view)
+        return -1;
+    const int at = std::clamp(row, 0, view->topLevelItemCount());
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, QString::fromStdString(text));
+    view->insertTopLevelItem(at, item);
+    return at;
+}
+
+void CDialog::SetItemText(int id, int row, int column, const std::string& text)
+{
+    auto* view = m_controls.As<QTreeWidget>(id);
+    if (!view || column < 0 || column >= view->columnCount())
+        return;
+    if (QTreeWidgetItem* item = view->topLevelItem(row))
+        item->setText(column, QString::fromStdString(text));
+}
+
+std::string CDialog::GetItemText(int id, int row, int column) const
+{
+    auto* view = m_controls.As<QTreeWidget>(id);
+    if (!view || column < 0 || column >= view->columnCount())
+        return {};
+    QTreeWidgetItem* item = view->topLevelItem(row);
+    return item ? item->text(column).toStdString() : std::string();
 }
 
 void CDialog::SetRange(int id, int lower, int upper)

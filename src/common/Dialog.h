@@ -73,6 +73,12 @@ public:
     int GetCurSel(int id) const;
     int GetCount(int id) const;
     std::string GetItemText(int id, int index) const;
+    // List views: ResetContent empties and GetCount counts their rows too.
+    // InsertColumn and InsertItem return the position they took.
+    int InsertColumn(int id, int column, const std::string& heading, int width);
+    int InsertItem(int id, int row, const std::string& text);
+    void SetItemText(int id, int row, int column, const std::string& text);
+    std::string GetItemText(int id, int row, int column) const;
     // Sliders, up-down controls and progress bars.
     void SetRange(int id, int lower, int upper);
     void SetPos(int id, int pos);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTreeWidget>
 #include <map>
 
 QString LabelText(const std::string& caption)
@@ -93,6 +95,15 @@ QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
         button->SetCheckBoxStyle(def.flags & kCheckStyle);
         button->SetDefaultButton(def.flags & kDefault);
         return button;
+    }
+    case CtlKind::ListView: {
+        // Columns are added by the code that fills it.
+        auto* list = new QTreeWidget(parent);
+        list->setRootIsDecorated(false);
+        list->setUniformRowHeights(true);
+        list->setColumnCount(0);
+        list->header()->setStretchLastSection(false); // every column keeps its width
+        return list;
     }
     }
     return new QWidget(parent);

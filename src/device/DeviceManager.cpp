@@ -2,6 +2,8 @@
 
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
+#include "i2c/ContI2CTestDlg.h"
+#include "i2c/EvmCheck.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "res/ViewMessages.h"
@@ -35,11 +37,16 @@ CDeviceManager::CDeviceManager(const CConfigTable& config)
                     static_cast<BYTE>(config.GetI2CAddress(static_cast<int>(row))));
         ++m_deviceCount;
     }
+    m_evmCheck = std::make_unique<CEvmCheck>(this);
+    m_contI2CTestDlg = std::make_unique<CContI2CTestDlg>(this);
     m_vbiFifoData = std::make_unique<CVbiFifoData>();
 }
 
 CDeviceManager::~CDeviceManager()
 {
+    // The tests go first: the continuous test refers to a device.
+    m_evmCheck.reset();
+    m_contI2CTestDlg.reset();
     for (std::unique_ptr<CDevice>& device : m_devices)
         device.reset();
     m_vbiFifoData.reset();
@@ -238,10 +245,30 @@ void CDeviceManager::StopPollWorker()
     m_vbiFifoData->StopWorker();
 }
 
-void CDeviceManager::StartVbiCapture()
+// ---------------------------------------------------------------- link tests
+
+int CDeviceManager::RunSystemI2CTest(int showMode, bool run)
+{
+    return m_evmCheck->RunSystemTest(showMode, run);
+}
+
+void CDeviceManager::RunContI2CTest(DWORD slot)
+{
+    m_contI2CTestDlg->SetDeviceSlot(static_cast<int>(slot));
+    SendToView(WM_USER_START_CONT_I2C_TEST);
+}
+
+// ---------------------------------------------------------------- view
+
+void CDeviceManager::SendToView(int message) const
 {
     if (m_sendToView)
-        m_sendToView(WM_USER_START_CAPTURE_LIVE_VBI_DATA);
+        m_sendToView(message);
+}
+
+void CDeviceManager::StartVbiCapture()
+{
+    SendToView(WM_USER_START_CAPTURE_LIVE_VBI_DATA);
 }
 
 // ---------------------------------------------------------------- forwarders

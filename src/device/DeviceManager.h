@@ -13,7 +13,9 @@
 #include <vector>
 
 class CConfigTable;
+class CContI2CTestDlg;
 class CDataXfer;
+class CEvmCheck;
 class CMySheet;
 class CRegDB;
 class CVbiFifoData;
@@ -64,8 +66,17 @@ public:
     bool IsPollingRunning(DWORD familyCode) const;
     void StopPollWorker();
 
+    // ----- the I2C link tests
+    // The system I2C test: showMode 1 always shows its report, 2 only after a
+    // failure; nothing happens unless run is true.
+    int RunSystemI2CTest(int showMode, bool run);
+    // Sets the continuous test's device and asks the view to open its window.
+    void RunContI2CTest(DWORD slot);
+    CContI2CTestDlg* GetContI2CTestDlg() const { return m_contI2CTestDlg.get(); }
+
     // ----- messages to the view, which opens the tool windows they name
     void SetViewMessageSink(std::function<void(int message)> sink) { m_sendToView = std::move(sink); }
+    void SendToView(int message) const;
     void StartVbiCapture();
 
     // ----- per-slot forwarders of the device interface
@@ -159,6 +170,8 @@ private:
 
     std::unique_ptr<CVbiFifoData> m_vbiFifoData;
     DWORD m_vbiSlot = 0;
+    std::unique_ptr<CEvmCheck> m_evmCheck;
+    std::unique_ptr<CContI2CTestDlg> m_contI2CTestDlg;
     std::array<std::string, kMaxSlots> m_labels;
     std::array<std::unique_ptr<CDevice>, kMaxSlots> m_devices;
     DWORD m_rowCount = 0;

@@ -111,6 +111,12 @@ public:
     int ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err);
     static void GetErrorText(std::string& out, BYTE dev, DWORD sub, int err, bool shortForm);
 
+    // One port register, as the bus itself reaches it: nothing is written and
+    // 0 is read while the no-hardware flag is set. The parallel-port mode
+    // probe goes through here too.
+    void WritePort(WORD port, BYTE value);
+    BYTE ReadPort(WORD port);
+
 private:
     class CPauseScope;
     template <typename Body>
@@ -137,8 +143,6 @@ private:
     int ShowClockStuckPrompt();
     int ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err);
 
-    void WritePort(WORD port, BYTE value);
-    BYTE ReadPort(WORD port);
     void SdaRelease();
     void SdaLow();
     void SclRelease();

@@ -73,12 +73,31 @@ void CPpdevPort::Write(WORD port, BYTE value)
     unsigned long request = 0;
     switch (port) {
     case kLptData: request = PPWDATA; break;
-    case kLptControl: request = PPWCONTROL; break;
+    case kLptControl:
+        // ppdev keeps the direction of the data lines (bit 5 of the control
+        // register) out of its control request and turns them with a request
+        // of its own, made only when the direction changes.
+        SetDataDirection((value & kControlDirection) != 0);
+        value = static_cast<BYTE>(value & ~kControlDirection);
+        request = PPWCONTROL;
+        break;
     default: return;
     }
     unsigned char byte = value;
     if (::ioctl(m_fd, request, &byte) != 0)
         ReportFailure("writing a port register", errno);
+}
+
+void CPpdevPort::SetDataDirection(bool input)
+{
+    if (m_input.load() == input)
+        return;
+    int reverse = input ? 1 : 0;
+    if (::ioctl(m_fd, PPDATADIR, &reverse) != 0) {
+        ReportFailure("turning the data lines", errno);
+        return;
+    }
+    m_input = input;
 }
 
 bool CPpdevPort::CanReach(WORD port) const

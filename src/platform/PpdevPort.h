@@ -22,9 +22,13 @@ public:
 private:
     CPpdevPort(int fd, std::string path);
     void ReportFailure(const char* what, int errnoValue);
+    void SetDataDirection(bool input);
+
+    static constexpr BYTE kControlDirection = 0x20;
 
     int m_fd;
     std::string m_path;
     std::string m_description;
     std::atomic<bool> m_reported{false};
+    std::atomic<bool> m_input{false}; // Open() turns the data lines to output
 };

@@ -1,5 +1,7 @@
 #include "shell/LumbraApp.h"
 
+#include "device/DeviceManager.h"
+#include "i2c/ContI2CTestDlg.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "shell/Version.h"
@@ -39,6 +41,23 @@ bool CLumbraApp::InitInstance()
                                                           [this](int command) { m_view->OnCommand(command); });
     m_accelerators->Install();
 
+    // One pass of the continuous I2C test per step; a stop request or the
+    // pass that ends the run clears the running state.
+    const auto contTest = [this]() -> CContI2CTestDlg* {
+        CDeviceManager* manager = m_view->GetDeviceManager();
+        return manager ? manager->GetContI2CTestDlg() : nullptr;
+    };
+    m_idle.SetStep(
+        CIdleScheduler::Step::ContinuousI2CTest,
+        [contTest] {
+            CContI2CTestDlg* test = contTest();
+            return test && test->IsRunning();
+        },
+        [contTest] {
+            CContI2CTestDlg* test = contTest();
+            if (test->IsStopRequested() || test->RunTestStep())
+                test->SetRunning(false);
+        });
     m_idle.SetStep(
         CIdleScheduler::Step::StatusWatch, [this] { return m_view->HasIdleClientWork(); },
         [this] { m_view->RunIdleClient(); });

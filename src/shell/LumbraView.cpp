@@ -3,6 +3,10 @@
 #include "cmdfile/ProgressDlg.h"
 #include "device/DeviceManager.h"
 #include "device/RegStatusBit.h"
+#include "i2c/ContI2CTestDlg.h"
+#include "i2c/EvmCheck.h"
+#include "i2c/I2CBitRateDlg.h"
+#include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/ExitPath.h"
 #include "platform/UiServices.h"
@@ -49,7 +53,8 @@ void Tell(const std::string& text, MsgIcon icon = MsgIcon::None)
 
 } // namespace
 
-CLumbraView::CLumbraView(CMainFrame& frame) : m_frame(frame), m_progressDlg(std::make_unique<CProgressDlg>())
+CLumbraView::CLumbraView(CMainFrame& frame)
+    : m_frame(frame), m_bitRateDlg(std::make_unique<CI2CBitRateDlg>()), m_progressDlg(std::make_unique<CProgressDlg>())
 {
     g_view = this;
     Ctx().SetConfigTable(&m_configDlg);
@@ -71,6 +76,7 @@ CLumbraView::~CLumbraView()
     m_configDlg.SetFamilySlotLookup({});
     m_deviceManager.reset();
     m_progressDlg.reset();
+    m_bitRateDlg.reset();
     if (Ctx().ConfigTable() == &m_configDlg)
         Ctx().SetConfigTable(nullptr);
     if (Ctx().BinFormat() == &m_binFormat)
@@ -120,6 +126,7 @@ void CLumbraView::StartUp()
         return m_deviceManager->FindFamily(static_cast<DWORD>(familyCode), &slot) ? static_cast<int>(slot) : -1;
     });
     m_deviceManager->SetViewMessageSink([this](int message) { OnUserMessage(message); });
+    m_deviceManager->RunSystemI2CTest(CEvmCheck::kShowOnFailure, m_configDlg.IsSystemTestEnabled());
 
     QStringList labels;
     for (const std::string& label : m_deviceManager->GetDeviceLabels())
@@ -161,7 +168,15 @@ void CLumbraView::OnCommand(int commandId)
         return StartEditPropSheet(slot);
     if (const int slot = SlotOf(ID_MULTIBYTE_DEV, commandId); slot >= 0)
         return ToggleMultiByteXfer(slot);
+    if (const int slot = SlotOf(ID_CONT_I2C_TEST_DEV, commandId); slot >= 0)
+        return m_deviceManager->RunContI2CTest(static_cast<DWORD>(slot));
     switch (commandId) {
+    case ID_TOOLS_SET_I2C_BIT_RATE:
+        OnSetI2CBitRate();
+        break;
+    case ID_TOOLS_RUN_SYSTEM_I2C_TEST:
+        m_deviceManager->RunSystemI2CTest(CEvmCheck::kShowAlways, true);
+        break;
     case ID_TOOLS_SYSTEM_INIT:
         OnUserMessage(WM_USER_START_INIT_SYSTEM);
         break;
@@ -206,6 +221,12 @@ int CLumbraView::OnUserMessage(int message)
     case WM_USER_END_PROG:
         OnUserEndProg();
         break;
+    case WM_USER_START_CONT_I2C_TEST:
+        OnUserStartContI2CTest();
+        break;
+    case WM_USER_END_CONT_I2C_TEST:
+        OnUserEndContI2CTest();
+        break;
     default:
         break;
     }
@@ -223,6 +244,33 @@ void CLumbraView::OnUserStartProg()
 void CLumbraView::OnUserEndProg()
 {
     m_progressDlg->DestroyWindow();
+}
+
+// An open window is left as it is.
+void CLumbraView::OnUserStartContI2CTest()
+{
+    CContI2CTestDlg* dialog = m_deviceManager ? m_deviceManager->GetContI2CTestDlg() : nullptr;
+    if (!dialog || dialog->IsCreated())
+        return;
+    dialog->SetIdleWake(m_wakeIdle);
+    if (!dialog->Create())
+        Tell("CLumbraView::OnUserStartContI2CTest()->Create() failed.", MsgIcon::Exclamation);
+}
+
+void CLumbraView::OnUserEndContI2CTest()
+{
+    if (CContI2CTestDlg* dialog = m_deviceManager ? m_deviceManager->GetContI2CTestDlg() : nullptr)
+        dialog->Destroy();
+}
+
+void CLumbraView::OnSetI2CBitRate()
+{
+    CI2CBus* bus = Ctx().Bus();
+    if (!bus)
+        return;
+    m_bitRateDlg->SetLowDelay(bus->GetLowDelay());
+    m_bitRateDlg->SetHighDelay(bus->GetHighDelay());
+    m_bitRateDlg->DoModal();
 }
 
 void CLumbraView::StartEditRegMap(IRegMapWindow* window)

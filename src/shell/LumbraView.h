@@ -10,6 +10,7 @@
 #include <memory>
 
 class CDeviceManager;
+class CI2CBitRateDlg;
 class CMainFrame;
 class CProgressDlg;
 class CRegStatusBit;
@@ -46,11 +47,13 @@ public:
     bool SetRealTimePolling(int mode);
     void ApplyDeviceFlags();
     void OnAppAbout();
+    void OnSetI2CBitRate();
 
     CDeviceManager* GetDeviceManager() const { return m_deviceManager.get(); }
     CConfigDlg& GetConfigDlg() { return m_configDlg; }
     CBinFormat& GetBinFormat() { return m_binFormat; }
     CProgressDlg* GetProgressDlg() const { return m_progressDlg.get(); }
+    CI2CBitRateDlg* GetBitRateDlg() const { return m_bitRateDlg.get(); }
     void SetBytesPerBlock(int bytes) { m_bytesPerBlock = bytes; }
     int GetBytesPerBlock() const { return m_bytesPerBlock; }
     // The page's status-bit watch that the idle loop steps; installing one
@@ -73,10 +76,13 @@ private:
     bool HasFamily(int familyCode) const;
     void OnUserStartProg();
     void OnUserEndProg();
+    void OnUserStartContI2CTest();
+    void OnUserEndContI2CTest();
 
     CMainFrame& m_frame;
     CBinFormat m_binFormat;
     CConfigDlg m_configDlg;
+    std::unique_ptr<CI2CBitRateDlg> m_bitRateDlg;
     std::unique_ptr<CProgressDlg> m_progressDlg;
     std::unique_ptr<CDeviceManager> m_deviceManager;
     CRegStatusBit* m_idleClient = nullptr;

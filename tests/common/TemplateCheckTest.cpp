@@ -4,6 +4,7 @@
 #include "common/DialogTemplate.h"
 #include "res/CmdFileIds.h"
 #include "res/CommonIds.h"
+#include "res/I2CIds.h"
 #include "res/ShellIds.h"
 #include "res/Templates.h"
 
@@ -31,6 +32,14 @@ const std::map<int, std::vector<int>> kIdsUsedByCode = {
     {IDD_PROGRESS,
      {IDC_PROGRESS_BAR, IDC_PROGRESS_POS, IDC_PROGRESS_TOTAL, IDC_PROGRESS_MESSAGE, IDC_PROGRESS_READ,
       IDC_PROGRESS_OF, IDC_PROGRESS_BYTES}},
+    {IDD_I2C_TEST_REPORT,
+     {IDC_I2C_TEST_LINE[0], IDC_I2C_TEST_LINE[1], IDC_I2C_TEST_LINE[2], IDC_I2C_TEST_LINE[3], IDC_I2C_TEST_LINE[4],
+      IDC_I2C_TEST_LINE[5], IDC_I2C_TEST_LINE[6], IDC_I2C_TEST_LINE[7], IDC_I2C_TEST_LINE[8], IDC_I2C_TEST_LINE[9],
+      IDC_I2C_TEST_LINE[10], IDC_I2C_TEST_LINE[11], IDC_I2C_TEST_LINE[12], IDC_I2C_TEST_LINE[13], IDOK}},
+    {IDD_CONT_I2C_TEST,
+     {IDC_CONT_I2C_LIST, IDC_CONT_I2C_BYTES, IDC_CONT_I2C_ERRORS, IDC_CONT_I2C_STOP_ON_ERROR, IDC_CONT_I2C_GO,
+      IDC_CONT_I2C_STOP, IDC_CONT_I2C_CLOSE}},
+    {IDD_I2C_BIT_RATE, {IDC_BIT_RATE_SLIDER, IDC_BIT_RATE_TEXT, IDOK, IDCANCEL}},
 };
 
 const CControlDef* FindControl(const CDialogTemplate& t, int id)

@@ -1,0 +1,66 @@
+#include "i2c/EvmCheck.h"
+
+#include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
+#include "i2c/I2CTestReportDlg.h"
+#include "i2c/LptModeDetect.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "platform/UserException.h"
+
+#include <string>
+
+CEvmCheck::CEvmCheck(CDeviceManager* owner) : m_owner(owner) {}
+
+int CEvmCheck::RunSystemTest(int showMode, bool run)
+{
+    const CI2CBus* bus = Ctx().Bus();
+    if (run && bus && !bus->GetNoHardware())
+        CheckConnection(showMode);
+    return 1;
+}
+
+bool CEvmCheck::CheckConnection(int showMode)
+{
+    if (TestAllDevices(showMode))
+        return true;
+    IUiServices& ui = Ctx().Ui();
+    const MsgResult connected = ui.MessageBox("Is a parallel cable connected from the computer's LPT1 port to the "
+                                              "evaluation module (EVM) and power applied to the EVM ?",
+                                              MsgIcon::None, MsgButtons::YesNo);
+    if (connected != MsgResult::Yes) {
+        ui.MessageBox("Connect a parallel cable from the computer's LPT1 port to the EVM and apply power to the "
+                      "EVM.  Then, click OK.");
+        return false;
+    }
+    try {
+        CLptModeDetect detect;
+        ui.MessageBox(detect.GetAdvice(), MsgIcon::Exclamation);
+    } catch (const CUserException&) {
+        // The polling worker would not pause for the probe; the user has
+        // been told.
+    }
+    return false;
+}
+
+// Every slot that holds a device is tested, the last one included, and each
+// gets the report line of its slot number. An empty slot (a configured chip
+// this build has no class for) has nothing to test and fails nothing.
+bool CEvmCheck::TestAllDevices(int showMode)
+{
+    CI2CTestReportDlg report;
+    bool allPassed = true;
+    for (DWORD slot = 0; slot < m_owner->GetDeviceCount(); ++slot) {
+        if (!m_owner->IsSlotUsed(slot))
+            continue;
+        std::string text;
+        DWORD passed = 0;
+        m_owner->TestRegisters(slot, &text, &passed);
+        if (!passed)
+            allPassed = false;
+        report.SetLine(static_cast<int>(slot), text);
+    }
+    if (!allPassed || showMode == kShowAlways)
+        report.DoModal();
+    return allPassed;
+}
