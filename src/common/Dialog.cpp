@@ -21,8 +21,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QSlider>
+#include <QTreeWidget>
 #include <stdexcept>
 
 // The window of a dialog: hands Escape, Enter and the close box to the
@@ -34,6 +35,15 @@ public:
     void reject() override { m_owner.OnCommand(IDCANCEL); }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QDialog::event(event);
+        if (event->type() == QEvent::WindowActivate)
+            m_owner.OnActivate(WA_ACTIVE);
+        else if (event->type() == QEvent::WindowDeactivate)
+            m_owner.OnActivate(WA_INACTIVE);
+        return handled;
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         switch (event->key()) {
@@ -72,6 +82,29 @@ public:
 
 private:
     int& m_depth;
+};
+
+// The character limit of an edit box: typing cannot make the text longer
+// than the limit, but text the program sets stands as it is, and a text
+// longer than the limit can still be shortened.
+class CTypingLimit : public QValidator {
+public:
+    CTypingLimit(QLineEdit* edit, int maxChars, const int& programChange)
+        : QValidator(edit), m_max(maxChars), m_programChange(programChange), m_length(edit->text().size())
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_length = text.size(); });
+    }
+
+    State validate(QString& text, int&) const override
+    {
+        const bool fits = m_max <= 0 || text.size() <= m_max || text.size() < m_length;
+        return m_programChange > 0 || fits ? Acceptable : Invalid;
+    }
+
+private:
+    int m_max;
+    const int& m_programChange;
+    qsizetype m_length;
 };
 
 int SliderCode(int action)
@@ -397,10 +430,10 @@ int CDialog::GetPos(int id) const
 
 void CDialog::LimitText(int id, int maxChars)
 {
-    // A validator limits what is typed; text the program sets is not cut.
     if (auto* edit = m_controls.As<QLineEdit>(id)) {
-        const QString pattern = maxChars > 0 ? QString(".{0,%1}").arg(maxChars) : QString(".*");
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+        const QValidator* old = edit->validator();
+        edit->setValidator(new CTypingLimit(edit, maxChars, m_programChange));
+        delete old;
     }
 }
 
@@ -488,6 +521,17 @@ void CDialog::StepUpDown(int id, int delta)
             upDown->Step(delta);
 }
 
+void CDialog::ClickListRow(int id, int row)
+{
+    auto* view = m_controls.As<QTreeWidget>(id);
+    if (!view || !view->isEnabled())
+        return;
+    QTreeWidgetItem* item = view->topLevelItem(row);
+    if (item)
+        view->setCurrentItem(item);
+    emit view->itemClicked(item, 0);
+}
+
 // ------------------------------------------------------- message map
 
 void CDialog::OnClicked(int id, std::function<void()> handler)
@@ -508,6 +552,11 @@ void CDialog::OnSelChange(int id, std::function<void()> handler)
 void CDialog::OnScroll(int id, std::function<void(int code, int pos)> handler)
 {
     m_scrolled[id] = std::move(handler);
+}
+
+void CDialog::OnListClick(int id, std::function<void()> handler)
+{
+    m_listClicked[id] = std::move(handler);
 }
 
 void CDialog::OnCommand(int id)
@@ -543,6 +592,8 @@ void CDialog::Wire(int id, QWidget* widget)
             if (!m_programChange)
                 Notify(m_selChanged, id);
         });
+    } else if (auto* view = qobject_cast<QTreeWidget*>(widget)) {
+        QObject::connect(view, &QTreeWidget::itemClicked, m_window, [this, id] { Notify(m_listClicked, id); });
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
         QObject::connect(slider, &QSlider::actionTriggered, m_window, [this, id, slider](int action) {
             const auto it = m_scrolled.find(id);
@@ -590,6 +641,8 @@ void CDialog::OnCancel()
 {
     EndDialog(IDCANCEL);
 }
+
+void CDialog::OnActivate(int) {}
 
 bool CDialog::UpdateData(bool saveAndValidate)
 {

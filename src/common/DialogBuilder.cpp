@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTreeWidget>
 #include <map>
 
 QString LabelText(const std::string& caption)
@@ -82,6 +83,16 @@ QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
         for (const std::string& item : def.items)
             list->addItem(QString::fromStdString(item));
         return list;
+    }
+    case CtlKind::ListView: {
+        auto* view = new QTreeWidget(parent);
+        view->setRootIsDecorated(false);
+        view->setUniformRowHeights(true);
+        view->setColumnCount(0);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        return view;
     }
     case CtlKind::Slider:
         return new QSlider((def.flags & kVertical) ? Qt::Vertical : Qt::Horizontal, parent);

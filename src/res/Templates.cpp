@@ -7,6 +7,7 @@ constexpr Group kGroups[] = {
     CommonDialogTemplates,
     ShellDialogTemplates,
     CmdFileDialogTemplates,
+    RegEditDialogTemplates,
 };
 } // namespace
 

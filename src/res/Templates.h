@@ -11,3 +11,4 @@ std::vector<const CDialogTemplate*> AllDialogTemplates();
 const std::vector<CDialogTemplate>& CommonDialogTemplates();
 const std::vector<CDialogTemplate>& ShellDialogTemplates();
 const std::vector<CDialogTemplate>& CmdFileDialogTemplates();
+const std::vector<CDialogTemplate>& RegEditDialogTemplates();

@@ -6,6 +6,7 @@
 #include "platform/AppContext.h"
 #include "platform/ExitPath.h"
 #include "platform/UiServices.h"
+#include "regedit/RegMapPropPage.h"
 #include "res/MenuIds.h"
 #include "res/ShellIds.h"
 #include "res/ViewMessages.h"
@@ -70,6 +71,7 @@ CLumbraView::~CLumbraView()
     exitPath.SetCloseWindows({});
     m_configDlg.SetFamilySlotLookup({});
     m_deviceManager.reset();
+    SetRegMapWindowFactory({});
     m_progressDlg.reset();
     if (Ctx().ConfigTable() == &m_configDlg)
         Ctx().SetConfigTable(nullptr);
@@ -114,6 +116,7 @@ void CLumbraView::StartUp()
     CheckInstanceCount();
     m_configDlg.RunAtStartUp(); // Exit Program ends the system there
 
+    InstallRegMapWindows(this);
     m_deviceManager = std::make_unique<CDeviceManager>(m_configDlg);
     m_configDlg.SetFamilySlotLookup([this](int familyCode) {
         DWORD slot = 0;
@@ -227,10 +230,17 @@ void CLumbraView::OnUserEndProg()
 
 void CLumbraView::StartEditRegMap(IRegMapWindow* window)
 {
-    // An empty slot has no register map; the window itself is opened by
-    // the register-map module once it is part of the program.
-    if (window == nullptr)
+    auto* page = dynamic_cast<CRegMapPropPage*>(window);
+    if (page == nullptr)
+        return; // an empty slot has no register map
+    if (page->IsOpen()) {
+        const int entry = m_frame.GetWindowList().FindWindowId(page->GetWindowId());
+        if (entry >= 0)
+            m_frame.ActivateWindow(entry);
         return;
+    }
+    if (!page->CreateModeless())
+        Tell("CLumbraView::StartEditRegMap()->Create() failed.", MsgIcon::Exclamation);
 }
 
 void CLumbraView::StartEditPropSheet(int slot)
