@@ -4,9 +4,15 @@
 #include "common/FileBuf.h"
 #include "common/ScrollCodes.h"
 #include "device/DeviceFixture.h"
+#include "regedit/RegHistogram.h"
 #include "regedit/RegMapPropPage.h"
 #include "res/RegEditIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
 #include "sim/SimFaults.h"
+
+#include <QApplication>
+#include <QEvent>
 
 #include <QDir>
 #include <QFile>
@@ -367,6 +373,52 @@ TEST_F(RegMapTest, CloseKeepsTheValuesAndReopeningListsThemUnknown)
     EXPECT_EQ(page->GetDataByte(0x01), 0x44);
     EXPECT_EQ(DataColumn(), "- - - - - - - - -");
     Events();
+}
+
+TEST_F(RegMapTest, ActivationReadsAllWhenAutoUpdateIsOn)
+{
+    CMainFrame frame;
+    CLumbraView view(frame); // its configuration has "Auto-Update from Device" on
+    InstallRegMapWindows(&view);
+    Open();
+    chip->SetRegister(0x10, 0x5D);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(page->Window(), &activate);
+    EXPECT_EQ(Events(), "S 88a 00a P S 89a 00a 00a 00a 00a 00a 00a 00n P S 88a 10a P S 89a 5Dn P");
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(page->Window(), &deactivate);
+    EXPECT_EQ(Events(), "");
+    page->ClickItem(IDCANCEL);
+
+    // The generic device is never read on activation.
+    Open(kFamilyGenericI2C, [](CTestDevice& d) { d.Define(0x00, 0xFF, kRegReadable | kRegWritable); });
+    device->SetGenericI2C(true);
+    QApplication::sendEvent(page->Window(), &activate);
+    EXPECT_EQ(Events(), "");
+    device.reset();
+}
+
+// Bins of equal count are only moved past by higher counts, so they end in
+// the order this leaves them: counts 1, 1, 2 for 00, 01, 02 give 02, 01, 00.
+TEST(RegHistogramTest, SortsByFallingCountInItsFixedOrder)
+{
+    CRegHistogram histogram;
+    histogram.Add(0, 0x00);
+    histogram.Add(0, 0x01);
+    histogram.Add(0, 0x02);
+    histogram.Add(0, 0x02);
+    histogram.Sort(0);
+    EXPECT_EQ(histogram.At(0, 0).value, 0x02);
+    EXPECT_EQ(histogram.At(0, 1).value, 0x01);
+    EXPECT_EQ(histogram.At(0, 2).value, 0x00);
+    EXPECT_EQ(histogram.At(0, 3).count, 0u);
+
+    BYTE mask = 0;
+    EXPECT_TRUE(CRegHistogram::ParseMask("", &mask));
+    EXPECT_EQ(mask, 0x00);
+    EXPECT_TRUE(CRegHistogram::ParseMask("3c", &mask));
+    EXPECT_EQ(mask, 0x3C);
+    EXPECT_FALSE(CRegHistogram::ParseMask("G1", &mask));
 }
 
 } // namespace
