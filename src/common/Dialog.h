@@ -120,6 +120,8 @@ protected:
     void OnCommand(int id);
 
     QWidget* ParentWidget() const { return m_parent; }
+    // Where the window is built next time (a page builds inside its sheet).
+    void SetParentWidget(QWidget* parent) { m_parent = parent; }
     CControlRegistry& Controls() { return m_controls; }
     const CControlRegistry& Controls() const { return m_controls; }
 
