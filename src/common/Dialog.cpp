@@ -86,25 +86,36 @@ private:
 
 // The character limit of an edit box: typing cannot make the text longer
 // than the limit, but text the program sets stands as it is, and a text
-// longer than the limit can still be shortened.
+// longer than the limit can still have characters deleted.
 class CTypingLimit : public QValidator {
 public:
     CTypingLimit(QLineEdit* edit, int maxChars, const int& programChange)
-        : QValidator(edit), m_max(maxChars), m_programChange(programChange), m_length(edit->text().size())
+        : QValidator(edit), m_max(maxChars), m_programChange(programChange), m_text(edit->text())
     {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_length = text.size(); });
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_text = text; });
     }
 
     State validate(QString& text, int&) const override
     {
-        const bool fits = m_max <= 0 || text.size() <= m_max || text.size() < m_length;
+        const bool fits = m_max <= 0 || text.size() <= m_max || IsDeletion(text);
         return m_programChange > 0 || fits ? Acceptable : Invalid;
     }
 
 private:
+    // The text as it stood with one stretch of characters taken out.
+    bool IsDeletion(const QString& text) const
+    {
+        if (text.size() >= m_text.size())
+            return false;
+        qsizetype head = 0;
+        while (head < text.size() && text[head] == m_text[head])
+            ++head;
+        return text.mid(head) == m_text.right(text.size() - head);
+    }
+
     int m_max;
     const int& m_programChange;
-    qsizetype m_length;
+    QString m_text;
 };
 
 int SliderCode(int action)

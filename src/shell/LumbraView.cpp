@@ -6,6 +6,7 @@
 #include "platform/AppContext.h"
 #include "platform/ExitPath.h"
 #include "platform/UiServices.h"
+#include "regedit/MySheet.h"
 #include "regedit/RegMapPropPage.h"
 #include "res/MenuIds.h"
 #include "res/ShellIds.h"
@@ -254,6 +255,14 @@ void CLumbraView::StartEditPropSheet(int slot)
     }
     if (sheet == nullptr)
         return; // the generic device, or a family without a sheet
+    if (sheet->IsOpen()) {
+        const int entry = m_frame.GetWindowList().FindWindowId(sheet->GetWindowId());
+        if (entry >= 0)
+            m_frame.ActivateWindow(entry);
+        return;
+    }
+    if (!sheet->CreateModeless())
+        Tell("CLumbraView::StartEditPropSheet()->Create() failed.", MsgIcon::Exclamation);
 }
 
 void CLumbraView::ToggleMultiByteXfer(int slot)
