@@ -15,6 +15,7 @@
 #include "support/UnknownIdWatch.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -318,7 +319,7 @@ TEST_F(PropertySheetTest, AStatusWatchOfAPageEndsWithItsSheet)
     Events();
 }
 
-TEST_F(PropertySheetTest, MouseClicksReachThePage)
+TEST_F(PropertySheetTest, RealClicksAndKeysReachThePage)
 {
     sheet->CreateModeless();
     CTestPage& page = sheet->page0;
@@ -331,6 +332,10 @@ TEST_F(PropertySheetTest, MouseClicksReachThePage)
     slider->setPageStep(16);
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
     EXPECT_EQ(Events(), "S 88a 00a 50a P");
+    // The user's key on a combo box, as real as its mouse.
+    auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(kCombo));
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(Events(), "S 88a 04a 01a 01a P");
     QTest::mouseClick(qobject_cast<QPushButton*>(sheet->GetButton(IDC_SHEET_CANCEL)), Qt::LeftButton);
     EXPECT_FALSE(sheet->IsOpen());
 }

@@ -11,6 +11,7 @@
 #include "shell/MainFrame.h"
 #include "support/BusFixture.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -82,6 +83,11 @@ TEST_F(RegMapWindowTest, MouseClicksReachTheHandlers)
 
     QTest::mouseClick(qobject_cast<QRadioButton*>(page->GetDlgItem(IDC_REGMAP_DEC)), Qt::LeftButton);
     EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "004");
+
+    slave->SetRegister(0x04, 0x2B);
+    QTest::mouseClick(qobject_cast<QCheckBox*>(page->GetDlgItem(IDC_REGMAP_REPEATED_START)), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(page->GetDlgItem(IDC_REGMAP_READ)), Qt::LeftButton);
+    EXPECT_EQ(Events(), "S 30a 04a Sr 31a 2Bn P");
 
     auto* list = qobject_cast<QTreeWidget*>(page->GetDlgItem(IDC_REGMAP_LIST));
     QTreeWidgetItem* row = list->topLevelItem(5); // the list shows rows from 4 on
