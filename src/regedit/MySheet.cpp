@@ -71,13 +71,17 @@ CMySheet::CMySheet(CDevice* device, DWORD pageCount, const std::string& caption,
 
 CMySheet::~CMySheet()
 {
-    DestroyWindow();
+    // The pages belong to the derived sheet and are gone by now; their
+    // widgets went with them.
+    CloseWindow();
 }
 
 void CMySheet::AddPage(CMyPage* page)
 {
-    if (m_pages.size() < m_pageCount)
+    if (m_pages.size() < m_pageCount) {
         m_pages.push_back(page);
+        m_watchTargets.push_back(page);
+    }
 }
 
 CMyPage* CMySheet::GetPageByIndex(DWORD index) const
@@ -173,9 +177,16 @@ void CMySheet::DestroyWindow()
 {
     if (!m_window)
         return;
-    DisarmStatusWatch();
     for (CMyPage* page : m_pages)
         page->DestroyPageWindow();
+    CloseWindow();
+}
+
+void CMySheet::CloseWindow()
+{
+    if (!m_window)
+        return;
+    DisarmStatusWatch();
     QWidget* window = m_window;
     m_window = nullptr;
     m_tabs = nullptr;
@@ -193,8 +204,8 @@ void CMySheet::DisarmStatusWatch()
     CRegStatusBit* watch = view ? view->GetIdleClient() : nullptr;
     if (!watch)
         return;
-    for (CMyPage* page : m_pages) {
-        if (watch->GetOwner() == page) {
+    for (const CIdleUpdateTarget* target : m_watchTargets) {
+        if (watch->GetOwner() == target) {
             watch->SetActive(false);
             view->SetIdleClient(nullptr);
             return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CDataXfer;
+class CIdleUpdateTarget;
 class CDevice;
 class CMyPage;
 class CRegDB;
@@ -72,8 +73,11 @@ private:
     class CWindow;
     void ShowPage(int index);
     void DisarmStatusWatch();
+    void CloseWindow();
 
     std::vector<CMyPage*> m_pages;
+    // The pages as a status watch names its owner; compared, never used.
+    std::vector<const CIdleUpdateTarget*> m_watchTargets;
     CDataXfer* m_bank0;
     CDevice* m_device;
     int m_afeGainPageIndex = -1;
