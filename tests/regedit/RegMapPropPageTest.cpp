@@ -398,6 +398,47 @@ TEST_F(RegMapTest, ActivationReadsAllWhenAutoUpdateIsOn)
     device.reset();
 }
 
+// A device of any family and chip, with the device flag and wide indirect
+// addresses as a test sets them.
+class CFlaggedDevice : public CDevice {
+public:
+    CFlaggedDevice(DWORD family, DWORD chip, bool wide) : CDevice(0, family, chip, kChip, "FLAGGED"), m_wide(wide) {}
+    void BuildRegMap() override { Record(0).Init(0, "", "", kRegReadable | kRegWritable, 0xFF, -1, 0, 0xFFFFFFFF); }
+    void SetDeviceFlag(DWORD flag) override { SetDeviceFlagValue(flag); }
+    bool HasWideIndirect() override { return m_wide; }
+
+private:
+    bool m_wide;
+};
+
+TEST_F(RegMapTest, TheIndirectButtonsFollowFamilyChipAndDeviceFlag)
+{
+    const struct {
+        DWORD family, chip, flag;
+        bool wide, memory, indirect, save, usesMemoryEditor;
+    } cases[] = {
+        {kFamilyVidDec, 5, 1, false, true, false, false, true},
+        {kFamilyVidDec, 7, 1, false, false, true, false, false},
+        {kFamilyVidDec, 10, 1, true, false, true, true, false},
+        {kFamilyVidEnc, 1, 1, false, false, true, false, false},
+        {kFamilyVidDec, 7, 0, false, false, false, false, false},
+        {kFamilyPrototype, 1, 0, true, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family << " chip " << c.chip << " flag " << c.flag);
+        auto flagged = std::make_unique<CFlaggedDevice>(c.family, c.chip, c.wide);
+        flagged->CreateRegMapPage(nullptr, 0);
+        flagged->CreateDataXfers();
+        flagged->SetDeviceFlag(c.flag);
+        auto* window = dynamic_cast<CRegMapPropPage*>(flagged->GetRegMapPage());
+        ASSERT_TRUE(window && window->CreateModeless());
+        EXPECT_EQ(window->IsDlgItemVisible(IDC_REGMAP_EDIT_MEMORY), c.memory);
+        EXPECT_EQ(window->IsDlgItemVisible(IDC_REGMAP_EDIT_INDIRECT), c.indirect);
+        EXPECT_EQ(window->IsDlgItemVisible(IDC_REGMAP_SAVE_INDIRECT), c.save);
+        EXPECT_EQ(window->UsesMemoryEditor(), c.usesMemoryEditor);
+    }
+}
+
 // Bins of equal count are only moved past by higher counts, so they end in
 // the order this leaves them: counts 1, 1, 2 for 00, 01, 02 give 02, 01, 00.
 TEST(RegHistogramTest, SortsByFallingCountInItsFixedOrder)
