@@ -639,8 +639,11 @@ void CRegMapPropPage::OnRead()
         BYTE byte = 0;
         try {
             bus.ReadReg(address, static_cast<DWORD>(sub), &byte, true, repeatedStart);
-        } catch (const CUserException&) {
-            bus.ReportError(false, address, static_cast<DWORD>(sub), byte, bus.GetLastError());
+        } catch (const CUserException& e) {
+            // The code the failure carries: another thread's transaction may
+            // have changed the bus's last code since.
+            const int code = e.GetCode() ? e.GetCode() : bus.GetLastError();
+            bus.ReportError(false, address, static_cast<DWORD>(sub), byte, code);
             failed = true;
             break;
         }

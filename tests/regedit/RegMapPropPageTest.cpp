@@ -287,7 +287,8 @@ TEST_F(RegMapTest, ANackIsReportedOnceAndEndsTheLoop)
     test.ui.AnswerErrorReport(kReportContinue);
     page->ClickItem(IDC_REGMAP_READ);
     EXPECT_EQ(Events(), "S 88n P");
-    EXPECT_EQ(test.ui.ShownSoFar().size(), 1u);
+    ASSERT_EQ(test.ui.ShownSoFar().size(), 1u);
+    EXPECT_EQ(test.ui.ShownSoFar()[0].text, "Read,  Dev=0x88, Addr=0x02, Data=??\t - NO ACKN: RD1-DEV");
     EXPECT_EQ(HistogramFile(), ""); // opened, nothing to show
     EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "");
     EXPECT_TRUE(page->IsDlgItemEnabled(IDC_REGMAP_LOOP_COUNT));
