@@ -598,6 +598,16 @@ BYTE CRegMapPropPage::WorkOutMask()
     return mask;
 }
 
+bool CRegMapPropPage::OpenHistogramFile(CFileBuf& file)
+{
+    if (file.Open(kHistogramFile, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeReplace))
+        return true;
+    char text[300];
+    std::snprintf(text, sizeof text, "Cannot open file %s for writing.", kHistogramFile);
+    Tell(text);
+    return false;
+}
+
 void CRegMapPropPage::OnRead()
 {
     if (!UpdateData(true) || !ValidateAddress(m_addressText, false, true))
@@ -619,12 +629,8 @@ void CRegMapPropPage::OnRead()
     std::string timeText;
     BYTE mask = 0xFF;
     if (m_histogramEnabled) {
-        if (!file.Open(kHistogramFile, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeReplace)) {
-            char text[300];
-            std::snprintf(text, sizeof text, "Cannot open file %s for writing.", kHistogramFile);
-            Tell(text);
+        if (!OpenHistogramFile(file))
             return;
-        }
         timeText = CFileBuf::FormatTime(std::time(nullptr));
         mask = WorkOutMask();
     }
@@ -697,12 +703,8 @@ void CRegMapPropPage::OnReadAll()
     BYTE mask = 0xFF;
     if (m_histogramEnabled) {
         histogram = std::make_unique<CRegHistogram>(rows);
-        if (!file.Open(kHistogramFile, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeReplace)) {
-            char text[300];
-            std::snprintf(text, sizeof text, "Cannot open file %s for writing.", kHistogramFile);
-            Tell(text);
+        if (!OpenHistogramFile(file))
             return;
-        }
         mask = WorkOutMask();
     }
 

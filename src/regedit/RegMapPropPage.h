@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDevice;
+class CFileBuf;
 class CLumbraView;
 class CRegHistogram;
 class QTreeWidget;
@@ -92,6 +93,8 @@ private:
     int FindNearestDefined(int subAddress, bool upward) const;
     void EnableLoopControls(bool enable);
     BYTE WorkOutMask();
+    // Opens the histogram file for writing; tells the user when it cannot.
+    bool OpenHistogramFile(CFileBuf& file);
     bool IsGeneric() const;
     int I2CAddressForWrite() const;
     // Loads the members into the controls without the edits' change

@@ -6,6 +6,7 @@
 #include "device/DeviceFixture.h"
 #include "regedit/RegHistogram.h"
 #include "regedit/RegMapPropPage.h"
+#include "res/CommonIds.h"
 #include "res/RegEditIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
@@ -257,6 +258,21 @@ TEST_F(RegMapTest, LoopedReadWritesTheSortedHistogram)
     page->ClickItem(IDC_REGMAP_READ);
     EXPECT_EQ(HistogramFile(), before);
     Events();
+}
+
+TEST_F(RegMapTest, AHistogramFileThatCannotBeWrittenStopsTheRead)
+{
+    Open();
+    ASSERT_TRUE(QDir().mkdir(CRegMapPropPage::kHistogramFile)); // a folder where the file would go
+    page->ClickItem(IDC_REGMAP_HISTOGRAM);
+    Enter("02");
+    for (int button : {IDC_REGMAP_READ, IDC_READ_ALL}) {
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK); // the file's own report of the failed open
+        test.ui.AnswerMessage();
+        page->ClickItem(button);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), "Cannot open file DATA.TXT for writing.");
+        EXPECT_EQ(Events(), "");
+    }
 }
 
 TEST_F(RegMapTest, LoopedReadAllWritesOneHistogramPerRow)
