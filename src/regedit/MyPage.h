@@ -89,6 +89,8 @@ public:
     DWORD IsGpioPage() const { return m_gpioPage; }
 
     DWORD GetPageIndex() const { return m_pageIndex; }
+    // The page's tab text.
+    const std::string& GetCaption() const { return m_caption; }
     CDevice* GetDevice() const { return m_device; }
     CMySheet* GetSheet() const { return m_sheet; }
     // The sheet builds the page's widgets inside `parent`.

@@ -121,7 +121,7 @@ bool CMySheet::CreateModeless()
     for (CMyPage* page : m_pages) {
         auto* holder = new QWidget(m_tabs);
         new QVBoxLayout(holder);
-        m_tabs->addTab(holder, QString::fromStdString(page->Template().caption));
+        m_tabs->addTab(holder, QString::fromStdString(page->GetCaption()));
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

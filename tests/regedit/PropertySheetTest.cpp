@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -56,8 +57,8 @@ const char* const kModes[] = {"Off", "Slow", "Fast"};
 // register of the group 04..05.
 class CTestPage : public CMyPage {
 public:
-    CTestPage(CDevice* device, DWORD index, CMySheet* sheet, DWORD fieldBase)
-        : CMyPage(kPageTemplate, device, index, sheet), m_base(fieldBase)
+    CTestPage(CDevice* device, DWORD index, CMySheet* sheet, DWORD fieldBase, const std::string& caption = {})
+        : CMyPage(kPageTemplate, device, index, sheet, caption), m_base(fieldBase)
     {
         OnScroll(kSlider, [this](int code, int) {
             if (code == SB_ENDSCROLL)
@@ -121,7 +122,7 @@ private:
 class CTestSheet : public CMySheet {
 public:
     explicit CTestSheet(CDevice* device)
-        : CMySheet(device, 2, "Test Sheet", 2, nullptr), page0(device, 0, this, 0), page1(device, 1, this, 10)
+        : CMySheet(device, 2, "Test Sheet", 2, nullptr), page0(device, 0, this, 0), page1(device, 1, this, 10, "Second")
     {
         AddPage(&page0);
         AddPage(&page1);
@@ -218,6 +219,10 @@ TEST_F(PropertySheetTest, CreatingReadsOnceAndEachLaterVisitReadsAgain)
     EXPECT_EQ(page.GetPos(kSpin), 5);
     EXPECT_EQ(page.GetDlgItemText(kToggle), "Enabled");
     EXPECT_EQ(page.GetCurSel(kCombo), 2);
+    auto* tabs = sheet->Window()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(0), "Test Page"); // the template's caption
+    EXPECT_EQ(tabs->tabText(1), "Second");
     EXPECT_FALSE(sheet->page1.IsCreated()); // not shown yet, but its members are loaded
     EXPECT_EQ(sheet->page1.slider, 0x10);
 
