@@ -21,7 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QSlider>
 #include <QTreeWidget>
 #include <algorithm>
@@ -36,6 +36,15 @@ public:
     void reject() override { m_owner.OnCommand(IDCANCEL); }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QDialog::event(event);
+        if (event->type() == QEvent::WindowActivate)
+            m_owner.OnActivate(WA_ACTIVE);
+        else if (event->type() == QEvent::WindowDeactivate)
+            m_owner.OnActivate(WA_INACTIVE);
+        return handled;
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         switch (event->key()) {
@@ -74,6 +83,40 @@ public:
 
 private:
     int& m_depth;
+};
+
+// The character limit of an edit box: typing cannot make the text longer
+// than the limit, but text the program sets stands as it is, and a text
+// longer than the limit can still have characters deleted.
+class CTypingLimit : public QValidator {
+public:
+    CTypingLimit(QLineEdit* edit, int maxChars, const int& programChange)
+        : QValidator(edit), m_max(maxChars), m_programChange(programChange), m_text(edit->text())
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_text = text; });
+    }
+
+    State validate(QString& text, int&) const override
+    {
+        const bool fits = m_max <= 0 || text.size() <= m_max || IsDeletion(text);
+        return m_programChange > 0 || fits ? Acceptable : Invalid;
+    }
+
+private:
+    // The text as it stood with one stretch of characters taken out.
+    bool IsDeletion(const QString& text) const
+    {
+        if (text.size() >= m_text.size())
+            return false;
+        qsizetype head = 0;
+        while (head < text.size() && text[head] == m_text[head])
+            ++head;
+        return text.mid(head) == m_text.right(text.size() - head);
+    }
+
+    int m_max;
+    const int& m_programChange;
+    QString m_text;
 };
 
 int SliderCode(int action)
@@ -454,10 +497,10 @@ int CDialog::GetPos(int id) const
 
 void CDialog::LimitText(int id, int maxChars)
 {
-    // A validator limits what is typed; text the program sets is not cut.
     if (auto* edit = m_controls.As<QLineEdit>(id)) {
-        const QString pattern = maxChars > 0 ? QString(".{0,%1}").arg(maxChars) : QString(".*");
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+        const QValidator* old = edit->validator();
+        edit->setValidator(new CTypingLimit(edit, maxChars, m_programChange));
+        delete old;
     }
 }
 
@@ -545,6 +588,17 @@ void CDialog::StepUpDown(int id, int delta)
             upDown->Step(delta);
 }
 
+void CDialog::ClickListRow(int id, int row)
+{
+    auto* view = m_controls.As<QTreeWidget>(id);
+    if (!view || !view->isEnabled())
+        return;
+    QTreeWidgetItem* item = view->topLevelItem(row);
+    if (item)
+        view->setCurrentItem(item);
+    emit view->itemClicked(item, 0);
+}
+
 // ------------------------------------------------------- message map
 
 void CDialog::OnClicked(int id, std::function<void()> handler)
@@ -565,6 +619,11 @@ void CDialog::OnSelChange(int id, std::function<void()> handler)
 void CDialog::OnScroll(int id, std::function<void(int code, int pos)> handler)
 {
     m_scrolled[id] = std::move(handler);
+}
+
+void CDialog::OnListClick(int id, std::function<void()> handler)
+{
+    m_listClicked[id] = std::move(handler);
 }
 
 void CDialog::OnCommand(int id)
@@ -600,6 +659,8 @@ void CDialog::Wire(int id, QWidget* widget)
             if (!m_programChange)
                 Notify(m_selChanged, id);
         });
+    } else if (auto* view = qobject_cast<QTreeWidget*>(widget)) {
+        QObject::connect(view, &QTreeWidget::itemClicked, m_window, [this, id] { Notify(m_listClicked, id); });
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
         QObject::connect(slider, &QSlider::actionTriggered, m_window, [this, id, slider](int action) {
             const auto it = m_scrolled.find(id);
@@ -647,6 +708,8 @@ void CDialog::OnCancel()
 {
     EndDialog(IDCANCEL);
 }
+
+void CDialog::OnActivate(int) {}
 
 bool CDialog::UpdateData(bool saveAndValidate)
 {

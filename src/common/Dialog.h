@@ -20,6 +20,11 @@
 
 class CDataExchange;
 
+// Activation states handed to CDialog::OnActivate.
+constexpr int WA_INACTIVE = 0;
+constexpr int WA_ACTIVE = 1;
+constexpr int WA_CLICKACTIVE = 2;
+
 class CDialog {
 public:
     CDialog(int templateId, QWidget* parent = nullptr);
@@ -98,12 +103,16 @@ public:
     void TypeText(int id, const std::string& text);
     void DragSlider(int id, int pos);
     void StepUpDown(int id, int delta);
+    // A click on row `row` of a report-view list: selects it and notifies.
+    void ClickListRow(int id, int row);
 
 protected:
     virtual bool OnInitDialog();
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual void OnOK();
     virtual void OnCancel();
+    // The window became active (WA_ACTIVE) or inactive (WA_INACTIVE).
+    virtual void OnActivate(int state);
     bool UpdateData(bool saveAndValidate = true);
 
     // The message map.
@@ -111,10 +120,14 @@ protected:
     void OnEditChange(int id, std::function<void()> handler);
     void OnSelChange(int id, std::function<void()> handler);
     void OnScroll(int id, std::function<void(int code, int pos)> handler);
+    // A click in a report-view list (on a row or beside the rows).
+    void OnListClick(int id, std::function<void()> handler);
     // A command, as a click of control `id` sends it.
     void OnCommand(int id);
 
     QWidget* ParentWidget() const { return m_parent; }
+    // Where the window is built next time (a page builds inside its sheet).
+    void SetParentWidget(QWidget* parent) { m_parent = parent; }
     CControlRegistry& Controls() { return m_controls; }
     const CControlRegistry& Controls() const { return m_controls; }
 
@@ -133,6 +146,7 @@ private:
     std::map<int, std::function<void()>> m_editChanged;
     std::map<int, std::function<void()>> m_selChanged;
     std::map<int, std::function<void(int, int)>> m_scrolled;
+    std::map<int, std::function<void()>> m_listClicked;
     std::map<int, int> m_sliderCode;
     int m_programChange = 0;
     bool m_ended = false;

@@ -85,6 +85,16 @@ QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
             list->addItem(QString::fromStdString(item));
         return list;
     }
+    case CtlKind::ListView: {
+        auto* view = new QTreeWidget(parent);
+        view->setRootIsDecorated(false);
+        view->setUniformRowHeights(true);
+        view->setColumnCount(0);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        return view;
+    }
     case CtlKind::Slider:
         return new QSlider((def.flags & kVertical) ? Qt::Vertical : Qt::Horizontal, parent);
     case CtlKind::UpDown: return new CUpDownCtrl(def.flags & kVertical, parent);

@@ -19,6 +19,7 @@ enum class CtlKind {
     GroupBox,    // a frame that holds the controls naming it as their group
     ComboBox,    // drop-down; with kDropList the user cannot type
     ListBox,
+    ListView,    // report view: rows of columns the code inserts, whole-row selection
     Slider,
     UpDown,      // our own up-down control, tied to its buddy edit box
     Progress,

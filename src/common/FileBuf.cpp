@@ -458,8 +458,12 @@ std::string CFileBuf::FormatFileTime(const std::string& name)
     struct stat st {};
     if (name.empty() || ::stat(ResolvePath(name).c_str(), &st) != 0)
         return {};
+    return FormatTime(st.st_mtim.tv_sec);
+}
+
+std::string CFileBuf::FormatTime(std::time_t seconds)
+{
     std::tm local {};
-    const std::time_t seconds = st.st_mtim.tv_sec;
     if (!::localtime_r(&seconds, &local))
         return {};
     // Spelled out rather than left to strftime, whose AM/PM follows the

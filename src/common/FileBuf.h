@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +127,8 @@ public:
     // The modification time as "MM/DD/YYYY  hh:mm:ss AM" (two blanks after
     // the year, 12-hour clock); empty when the file cannot be found.
     static std::string FormatFileTime(const std::string& name);
+    // A time in the same form.
+    static std::string FormatTime(std::time_t seconds);
     void Descramble(BYTE* buf, DWORD len);
 
     std::FILE* GetFile() const { return m_file; }

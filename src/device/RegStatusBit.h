@@ -20,6 +20,7 @@ public:
     // bus's exception when the read fails.
     bool IsBitSet();
     int NotifyOwner();
+    CIdleUpdateTarget* GetOwner() const { return m_owner; }
 
     // One idle step. Returns true when the watch is done and leaves the idle
     // loop: it is not armed, it was held (nothing read), its bits cleared

@@ -8,6 +8,7 @@ constexpr Group kGroups[] = {
     ShellDialogTemplates,
     CmdFileDialogTemplates,
     I2CDialogTemplates,
+    RegEditDialogTemplates,
 };
 } // namespace
 

@@ -10,6 +10,8 @@
 #include "platform/AppContext.h"
 #include "platform/ExitPath.h"
 #include "platform/UiServices.h"
+#include "regedit/MySheet.h"
+#include "regedit/RegMapPropPage.h"
 #include "res/MenuIds.h"
 #include "res/ShellIds.h"
 #include "res/ViewMessages.h"
@@ -75,6 +77,7 @@ CLumbraView::~CLumbraView()
     exitPath.SetCloseWindows({});
     m_configDlg.SetFamilySlotLookup({});
     m_deviceManager.reset();
+    SetRegMapWindowFactory({});
     m_progressDlg.reset();
     m_bitRateDlg.reset();
     if (Ctx().ConfigTable() == &m_configDlg)
@@ -120,6 +123,7 @@ void CLumbraView::StartUp()
     CheckInstanceCount();
     m_configDlg.RunAtStartUp(); // Exit Program ends the system there
 
+    InstallRegMapWindows(this);
     m_deviceManager = std::make_unique<CDeviceManager>(m_configDlg);
     m_configDlg.SetFamilySlotLookup([this](int familyCode) {
         DWORD slot = 0;
@@ -275,10 +279,17 @@ void CLumbraView::OnSetI2CBitRate()
 
 void CLumbraView::StartEditRegMap(IRegMapWindow* window)
 {
-    // An empty slot has no register map; the window itself is opened by
-    // the register-map module once it is part of the program.
-    if (window == nullptr)
+    auto* page = dynamic_cast<CRegMapPropPage*>(window);
+    if (page == nullptr)
+        return; // an empty slot has no register map
+    if (page->IsOpen()) {
+        const int entry = m_frame.GetWindowList().FindWindowId(page->GetWindowId());
+        if (entry >= 0)
+            m_frame.ActivateWindow(entry);
         return;
+    }
+    if (!page->CreateModeless())
+        Tell("CLumbraView::StartEditRegMap()->Create() failed.", MsgIcon::Exclamation);
 }
 
 void CLumbraView::StartEditPropSheet(int slot)
@@ -292,6 +303,14 @@ void CLumbraView::StartEditPropSheet(int slot)
     }
     if (sheet == nullptr)
         return; // the generic device, or a family without a sheet
+    if (sheet->IsOpen()) {
+        const int entry = m_frame.GetWindowList().FindWindowId(sheet->GetWindowId());
+        if (entry >= 0)
+            m_frame.ActivateWindow(entry);
+        return;
+    }
+    if (!sheet->CreateModeless())
+        Tell("CLumbraView::StartEditPropSheet()->Create() failed.", MsgIcon::Exclamation);
 }
 
 void CLumbraView::ToggleMultiByteXfer(int slot)

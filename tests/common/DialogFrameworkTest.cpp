@@ -179,6 +179,20 @@ TEST_F(DialogFrameworkTest, MaxCharsLimitsTypingButNotTheProgram)
     EXPECT_EQ(dlg.GetDlgItemText(kName), "wxyz");
     dlg.SetDlgItemText(kName, "program text");
     EXPECT_EQ(dlg.GetDlgItemText(kName), "program text");
+    // Over the limit, characters can still be deleted, but nothing typed in.
+    dlg.TypeText(kName, "toolong");
+    EXPECT_EQ(dlg.GetDlgItemText(kName), "program text");
+    auto* edit = qobject_cast<QLineEdit*>(dlg.GetDlgItem(kName));
+    edit->end(false);
+    edit->backspace();
+    EXPECT_EQ(dlg.GetDlgItemText(kName), "program tex");
+    // A new limit holds for typing at once, whatever the program set before.
+    dlg.LimitText(kName, 2);
+    dlg.TypeText(kName, "abc");
+    EXPECT_EQ(dlg.GetDlgItemText(kName), "program tex");
+    dlg.TypeText(kName, "ab");
+    EXPECT_EQ(dlg.GetDlgItemText(kName), "ab");
+    dlg.SetDlgItemText(kName, "program text");
     test.ui.AnswerMessage();
     dlg.ClickItem(IDOK);
     EXPECT_EQ(test.ui.ShownSoFar().back().text, "Please enter no more than 4 characters.");

@@ -1,0 +1,305 @@
+#include "regedit/MyPage.h"
+
+#include "common/DataExchange.h"
+#include "common/UpDownCtrl.h"
+#include "device/DataXfer.h"
+#include "device/Device.h"
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/UiServices.h"
+#include "regedit/MySheet.h"
+
+#include <QAbstractButton>
+#include <QSlider>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+CMyPage::CMyPage(int templateId, CDevice* device, DWORD pageIndex, CMySheet* sheet, const std::string& caption)
+    : CDialog(templateId), m_device(device), m_bank0(device->GetDataXfer()), m_bank1(device->GetIndDataXfer()),
+      m_sheet(sheet), m_pageIndex(pageIndex)
+{
+    Init(caption);
+}
+
+CMyPage::CMyPage(const CDialogTemplate& dialogTemplate, CDevice* device, DWORD pageIndex, CMySheet* sheet,
+                 const std::string& caption)
+    : CDialog(dialogTemplate), m_device(device), m_bank0(device->GetDataXfer()),
+      m_bank1(device->GetIndDataXfer()), m_sheet(sheet), m_pageIndex(pageIndex)
+{
+    Init(caption);
+}
+
+void CMyPage::Init(const std::string& caption)
+{
+    m_caption = caption.empty() ? Template().caption : caption;
+}
+
+bool CMyPage::UsesBank1() const
+{
+    return m_bank1 != nullptr && m_device->HasIndirect();
+}
+
+// ---------------------------------------------------------------- overridables
+
+void CMyPage::SetInputChannels(int) {}
+void CMyPage::ChannelsToFields() {}
+void CMyPage::FieldsToChannels() {}
+int CMyPage::ValueToCode(int, int, const double*) { return 0; }
+int CMyPage::CodeToValue(int, int, double*) { return 0; }
+int CMyPage::ValueToPosition(int, int, const double*) { return 0; }
+int CMyPage::PositionToValue(int, int, double*) { return 0; }
+void CMyPage::UpdateFields() {}
+void CMyPage::UpdateControls() {}
+bool CMyPage::ExchangeData(bool) { return true; }
+int CMyPage::OnIdleUpdate() { return 0; }
+void CMyPage::OnVScroll(int, int, int) {}
+
+// ---------------------------------------------------------------- data path
+
+void CMyPage::ReadBanks()
+{
+    m_bank0->ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, m_device->GetRepeatedStart());
+    if (UsesBank1())
+        m_bank1->ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, m_device->GetRepeatedStart());
+}
+
+void CMyPage::LoadAllPages()
+{
+    m_bank0->RegistersToFields();
+    if (UsesBank1())
+        m_bank1->RegistersToFields();
+    for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i)
+        m_sheet->LoadPage(i);
+    m_device->UpdatePageFromRegs(m_bank0);
+    m_bank0->ClearFieldDirtyFlags();
+    if (UsesBank1())
+        m_bank1->ClearFieldDirtyFlags();
+}
+
+void CMyPage::RefreshFromDevice()
+{
+    ReadBanks();
+    m_bank0->MarkAllDirty();
+    if (UsesBank1())
+        m_bank1->MarkAllDirty();
+    LoadAllPages();
+    m_sheet->NotifyPage(m_pageIndex, false);
+}
+
+int CMyPage::ApplyToDevice()
+{
+    m_sheet->NotifyPage(m_pageIndex, true);
+    for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i)
+        m_sheet->UpdatePageFields(i);
+    m_device->UpdateRegsFromPage(m_bank0);
+    m_bank0->FieldsToRegisters();
+    m_bank0->MarkRegisterGroupsDirty();
+    if (UsesBank1())
+        m_bank1->FieldsToRegisters();
+    m_bank0->WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1);
+    if (UsesBank1())
+        m_bank1->WriteRegisters(kBankIndirect, CDataXfer::kOpWritable, 1);
+    m_bank0->MarkAllDirty();
+    if (UsesBank1())
+        m_bank1->MarkAllDirty();
+    LoadAllPages();
+    m_sheet->NotifyPage(m_pageIndex, false);
+    return 1;
+}
+
+// ---------------------------------------------------------------- life of the widgets
+
+void CMyPage::CreateIn(QWidget* parent)
+{
+    if (IsCreated())
+        return;
+    SetParentWidget(parent);
+    Create();
+}
+
+void CMyPage::DestroyPageWindow()
+{
+    DestroyWindow();
+    m_initialised = 0;
+}
+
+bool CMyPage::OnInitDialog()
+{
+    Window()->setWindowFlags(Qt::Widget);
+    SetWindowText(m_caption);
+    ReadBanks();
+    m_bank0->MarkAllDirty();
+    if (UsesBank1())
+        m_bank1->MarkAllDirty();
+    LoadAllPages();
+    m_device->InitPropPage(m_pageIndex);
+    UpdateData(false);
+    m_initialised = 1;
+    return true;
+}
+
+bool CMyPage::OnSetActive()
+{
+    if (m_initialised)
+        m_initialised = 0; // just created and read
+    else
+        RefreshFromDevice();
+    return true;
+}
+
+// ---------------------------------------------------------------- controls
+
+QWidget* CMyPage::Control(int id) const
+{
+    return IsCreated() && Controls().Has(id) ? GetDlgItem(id) : nullptr;
+}
+
+void CMyPage::FillComboBox(int id, const char* const* texts, int count, int selection)
+{
+    if (!Control(id))
+        return;
+    ResetContent(id);
+    for (int i = 0; i < count; ++i)
+        AddString(id, texts[i]);
+    SetCurSel(id, selection);
+}
+
+void CMyPage::EnableControl(bool enable, int id)
+{
+    if (Control(id))
+        EnableDlgItem(id, enable);
+}
+
+void CMyPage::ShowControl(int show, int id)
+{
+    if (Control(id))
+        ShowDlgItem(id, show != 0);
+}
+
+void CMyPage::SetControlText(const std::string& text, int id)
+{
+    if (Control(id))
+        SetDlgItemText(id, text);
+}
+
+void CMyPage::SetToggleText(int id, bool state, const char* onText, const char* offText)
+{
+    SetControlText(state ? onText : offText, id);
+}
+
+void CMyPage::SetSpinRange(int spinId, int min, int max, int buddyId, int maxChars)
+{
+    if (Control(spinId))
+        SetRange(spinId, min, max);
+    if (Control(buddyId))
+        LimitText(buddyId, maxChars);
+}
+
+void CMyPage::SetSliderRange(int trackbarId, int min, int max, int editId, int maxChars)
+{
+    SetSpinRange(trackbarId, min, max, editId, maxChars);
+}
+
+int CMyPage::SliderPos(int trackbarId, int position)
+{
+    if (!Control(trackbarId))
+        return position == -1 ? 0 : position;
+    if (position == -1)
+        return GetPos(trackbarId);
+    SetPos(trackbarId, position);
+    return position;
+}
+
+void CMyPage::GetSliderStep(int trackbarId, int* min, int* max, int* step, int divisions)
+{
+    *min = 0;
+    *max = 0;
+    if (auto* slider = qobject_cast<QSlider*>(Control(trackbarId))) {
+        *min = slider->minimum();
+        *max = slider->maximum();
+    }
+    const int span = *max - *min + 1;
+    // No divisions at all count as one step per position.
+    *step = divisions > 0 && span > divisions ? span / divisions : 1;
+}
+
+int CMyPage::EditToSpinPos(int spinId, int editId)
+{
+    if (!Control(spinId) || !Control(editId))
+        return 0;
+    const int value = static_cast<int>(std::strtol(GetDlgItemText(editId).c_str(), nullptr, 10));
+    SetPos(spinId, value);
+    return value;
+}
+
+void CMyPage::SetSliderAndApply(int trackbarId, int textId, int position, double value)
+{
+    SliderPos(trackbarId, position);
+    char text[64];
+    std::snprintf(text, sizeof text, "%4.2lf", value);
+    SetControlText(text, textId);
+    ApplyToDevice();
+}
+
+int CMyPage::Clamp(int value, int min, int max)
+{
+    return value < min ? min : value > max ? max : value;
+}
+
+int CMyPage::FindItemNumber(int value, const int* table, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (table[i] == value)
+            return i;
+    Ctx().Ui().MessageBox("CMyPage::FindItemNumber() did not find the requested item");
+    return -1;
+}
+
+// ---------------------------------------------------------------- data exchange
+
+void CMyPage::DDX_SliderPos(CMyPage* page, CDataExchange* pDX, int trackbarId, int* value)
+{
+    if (!page->Control(trackbarId))
+        return;
+    if (pDX->m_bSaveAndValidate)
+        *value = page->GetPos(trackbarId);
+    else
+        page->SetPos(trackbarId, *value);
+}
+
+void CMyPage::DDX_SpinPos(CMyPage* page, CDataExchange* pDX, int spinId, DWORD* value)
+{
+    if (!page->Control(spinId))
+        return;
+    if (pDX->m_bSaveAndValidate)
+        *value = static_cast<DWORD>(page->GetPos(spinId)) & 0xFFFF;
+    else
+        page->SetPos(spinId, static_cast<int>(*value));
+}
+
+void CMyPage::DDX_ToggleText(CMyPage* page, CDataExchange* pDX, int id, bool* state, const std::string& onText,
+                             const std::string& offText)
+{
+    if (!page->Control(id))
+        return;
+    if (pDX->m_bSaveAndValidate)
+        *state = page->GetDlgItemText(id) == onText;
+    else
+        page->SetDlgItemText(id, *state ? onText : offText);
+}
+
+// ---------------------------------------------------------------- clock
+
+DWORD WaitClockMs(DWORD milliseconds)
+{
+    using namespace std::chrono;
+    IClock& clock = Ctx().Clock();
+    const auto start = clock.Now();
+    auto now = start;
+    while (now - start < std::chrono::milliseconds(milliseconds)) {
+        clock.Spend(microseconds(1)); // a manual clock moves; the steady clock moves by itself
+        now = clock.Now();
+    }
+    return static_cast<DWORD>(duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The base of every chip property page. A page binds its controls to
+// numbered bit fields of its device's register shadows and owns the one
+// path values take: hardware registers -> shadow -> fields -> page members
+// -> controls, and back, where only registers that changed reach the chip.
+// Chip logic comes in through the device's page operations, called with the
+// page's index.
+//
+// The page object lives as long as its device; its widgets exist only while
+// its sheet is open and the page has been shown. Every control operation on
+// a page without widgets, or on an id it lacks, does nothing.
+#include "common/Dialog.h"
+#include "device/IdleUpdateTarget.h"
+#include "platform/WinTypes.h"
+
+#include <string>
+
+class CDataExchange;
+class CDataXfer;
+class CDevice;
+class CMySheet;
+
+class CMyPage : public CDialog, public CIdleUpdateTarget {
+public:
+    // caption "" keeps the template's own.
+    CMyPage(int templateId, CDevice* device, DWORD pageIndex, CMySheet* sheet, const std::string& caption = {});
+    CMyPage(const CDialogTemplate& dialogTemplate, CDevice* device, DWORD pageIndex, CMySheet* sheet,
+            const std::string& caption = {});
+
+    // ----- what pages override
+    virtual void SetInputChannels(int analogInput);
+    virtual void ChannelsToFields();
+    virtual void FieldsToChannels();
+    virtual int ValueToCode(int channel, int ignored, const double* value);
+    virtual int CodeToValue(int channel, int code, double* value);
+    virtual int ValueToPosition(int channel, int ignored, const double* value);
+    virtual int PositionToValue(int channel, int position, double* value);
+    // Members to bit fields.
+    virtual void UpdateFields();
+    // Bit fields to members.
+    virtual void UpdateControls();
+    // Members and controls; pages run UpdateData(save).
+    virtual bool ExchangeData(bool save);
+    int OnIdleUpdate() override;
+
+    // ----- the data path
+    void ReadBanks();
+    void LoadAllPages();
+    // Read All: the chip, then every page from the fields.
+    void RefreshFromDevice();
+    // Writes what changed on any page, then reloads every page.
+    int ApplyToDevice();
+
+    // The sheet shows the page: the first time just after it was created.
+    virtual bool OnSetActive();
+    bool IsInitialised() const { return m_initialised != 0; }
+
+    // ----- controls by id
+    void FillComboBox(int id, const char* const* texts, int count, int selection);
+    void EnableControl(bool enable, int id);
+    void ShowControl(int show, int id);
+    void SetControlText(const std::string& text, int id);
+    void SetToggleText(int id, bool state, const char* onText, const char* offText);
+    void SetSpinRange(int spinId, int min, int max, int buddyId, int maxChars);
+    void SetSliderRange(int trackbarId, int min, int max, int editId, int maxChars);
+    // A position other than -1 is set and returned; -1 reads the position.
+    int SliderPos(int trackbarId, int position);
+    void GetSliderStep(int trackbarId, int* min, int* max, int* step, int divisions);
+    int EditToSpinPos(int spinId, int editId);
+    void SetSliderAndApply(int trackbarId, int textId, int position, double value);
+    static int Clamp(int value, int min, int max);
+    static int FindItemNumber(int value, const int* table, int count);
+    virtual void OnVScroll(int code, int position, int scrollBarId);
+
+    // ----- data exchange inside a page's DoDataExchange
+    static void DDX_SliderPos(CMyPage* page, CDataExchange* pDX, int trackbarId, int* value);
+    static void DDX_SpinPos(CMyPage* page, CDataExchange* pDX, int spinId, DWORD* value);
+    static void DDX_ToggleText(CMyPage* page, CDataExchange* pDX, int id, bool* state, const std::string& onText,
+                               const std::string& offText);
+
+    // ----- what a page is, as the sheets mark it
+    void SetScartPage(DWORD mark) { m_scartPage = mark; }
+    DWORD IsScartPage() const { return m_scartPage; }
+    void Set3DYCNRPage(DWORD mark) { m_3dycnrPage = mark; }
+    DWORD Is3DYCNRPage() const { return m_3dycnrPage; }
+    void SetAfeGainPage(DWORD mark) { m_afeGainPage = mark; }
+    DWORD IsAfeGainPage() const { return m_afeGainPage; }
+    void SetGpioPage(DWORD mark) { m_gpioPage = mark; }
+    DWORD IsGpioPage() const { return m_gpioPage; }
+
+    DWORD GetPageIndex() const { return m_pageIndex; }
+    // The page's tab text.
+    const std::string& GetCaption() const { return m_caption; }
+    CDevice* GetDevice() const { return m_device; }
+    CMySheet* GetSheet() const { return m_sheet; }
+    // The sheet builds the page's widgets inside `parent`.
+    void CreateIn(QWidget* parent);
+    // The sheet closes: the widgets go, the object stays.
+    void DestroyPageWindow();
+
+protected:
+    bool OnInitDialog() override;
+    // The control, or null when the widgets do not exist yet.
+    QWidget* Control(int id) const;
+
+    CDevice* m_device;
+    CDataXfer* m_bank0;
+    CDataXfer* m_bank1;
+    CMySheet* m_sheet;
+
+private:
+    void Init(const std::string& caption);
+    bool UsesBank1() const;
+
+    DWORD m_scartPage = 0;
+    DWORD m_3dycnrPage = 0;
+    DWORD m_afeGainPage = 0;
+    DWORD m_gpioPage = 0;
+    DWORD m_initialised = 0;
+    DWORD m_pageIndex;
+    std::string m_caption;
+};
+
+// Spins on the steady clock until at least `milliseconds` have passed;
+// returns the last reading in milliseconds.
+DWORD WaitClockMs(DWORD milliseconds);

@@ -1,0 +1,261 @@
+#include "regedit/MySheet.h"
+
+#include "common/Dialog.h"
+#include "device/Device.h"
+#include "device/RegStatusBit.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "regedit/MyPage.h"
+#include "res/RegEditIds.h"
+#include "shell/ConfigDlg.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+struct CSheetButton {
+    int id;
+    const char* text;
+    bool isDefault;
+};
+constexpr CSheetButton kButtons[] = {
+    {IDC_SHEET_OK, "OK", true},
+    {IDC_SHEET_CANCEL, "Cancel", false},
+    {IDC_SHEET_APPLY, "Apply", false},
+};
+
+bool AutoUpdate()
+{
+    CLumbraView* view = CLumbraView::Get();
+    return view && view->GetConfigDlg().IsAutoUpdateEnabled();
+}
+
+} // namespace
+
+// The sheet's window: a caption without a close box; activation goes to the
+// sheet.
+class CMySheet::CWindow : public QWidget {
+public:
+    explicit CWindow(CMySheet& owner)
+        : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_owner(owner)
+    {
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::WindowActivate)
+            m_owner.OnActivate(WA_ACTIVE);
+        else if (event->type() == QEvent::WindowDeactivate)
+            m_owner.OnActivate(WA_INACTIVE);
+        return handled;
+    }
+
+private:
+    CMySheet& m_owner;
+};
+
+CMySheet::CMySheet(CDevice* device, DWORD pageCount, const std::string& caption, DWORD constant, CRegDB* regDB)
+    : m_bank0(device->GetDataXfer()), m_device(device), m_regDB(regDB), m_constant(constant),
+      m_pageCount(pageCount), m_caption(caption)
+{
+    m_pages.reserve(pageCount);
+    m_buttons.SetOwnerName("property sheet");
+}
+
+CMySheet::~CMySheet()
+{
+    // The pages belong to the derived sheet and are gone by now; their
+    // widgets went with them.
+    CloseWindow();
+}
+
+void CMySheet::AddPage(CMyPage* page)
+{
+    if (m_pages.size() < m_pageCount) {
+        m_pages.push_back(page);
+        m_watchTargets.push_back(page);
+    }
+}
+
+CMyPage* CMySheet::GetPageByIndex(DWORD index) const
+{
+    return index < m_pages.size() ? m_pages[index] : nullptr;
+}
+
+void CMySheet::UpdatePageFields(DWORD index)
+{
+    if (CMyPage* page = GetPageByIndex(index))
+        page->UpdateFields();
+}
+
+void CMySheet::LoadPage(DWORD index)
+{
+    if (CMyPage* page = GetPageByIndex(index))
+        page->UpdateControls();
+}
+
+void CMySheet::NotifyPage(DWORD index, bool save)
+{
+    if (CMyPage* page = GetPageByIndex(index))
+        page->ExchangeData(save);
+}
+
+// ---------------------------------------------------------------- the window
+
+bool CMySheet::CreateModeless()
+{
+    if (m_window)
+        return true;
+    auto* window = new CWindow(*this);
+    window->setWindowTitle(QString::fromStdString(m_caption));
+    auto* column = new QVBoxLayout(window);
+    m_tabs = new QTabWidget(window);
+    column->addWidget(m_tabs);
+    for (CMyPage* page : m_pages) {
+        auto* holder = new QWidget(m_tabs);
+        new QVBoxLayout(holder);
+        m_tabs->addTab(holder, QString::fromStdString(page->GetCaption()));
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_buttons.Clear();
+    for (const CSheetButton& def : kButtons) {
+        auto* button = new QPushButton(def.text, window);
+        button->setAutoDefault(false);
+        button->setDefault(def.isDefault);
+        buttons->addWidget(button);
+        m_buttons.Add(def.id, button);
+        const int id = def.id;
+        QObject::connect(button, &QPushButton::clicked, window, [this, id] { ClickButton(id); });
+    }
+    column->addLayout(buttons);
+    m_window = window;
+    QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) { ShowPage(index); });
+    if (!m_pages.empty())
+        ShowPage(0);
+    window->show();
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->AddWindow(QString::fromStdString(m_caption), window, m_windowId);
+    return true;
+}
+
+// Builds the page's widgets the first time it is shown, then lets it know.
+void CMySheet::ShowPage(int index)
+{
+    CMyPage* page = index >= 0 ? GetPageByIndex(static_cast<DWORD>(index)) : nullptr;
+    if (!page || !m_tabs)
+        return;
+    if (!page->IsCreated()) {
+        QWidget* holder = m_tabs->widget(index);
+        page->CreateIn(holder);
+        holder->layout()->addWidget(page->Window());
+        page->Window()->show();
+    }
+    page->OnSetActive();
+}
+
+int CMySheet::GetActiveIndex() const
+{
+    return m_tabs && m_window ? m_tabs->currentIndex() : static_cast<int>(m_rememberedPage);
+}
+
+void CMySheet::SetActivePage(int index)
+{
+    if (!m_tabs || !m_window || index < 0 || index >= m_tabs->count())
+        return;
+    m_tabs->setCurrentIndex(index);
+}
+
+void CMySheet::DestroyWindow()
+{
+    if (!m_window)
+        return;
+    for (CMyPage* page : m_pages)
+        page->DestroyPageWindow();
+    CloseWindow();
+}
+
+void CMySheet::CloseWindow()
+{
+    if (!m_window)
+        return;
+    DisarmStatusWatch();
+    QWidget* window = m_window;
+    m_window = nullptr;
+    m_tabs = nullptr;
+    m_buttons.Clear();
+    delete window;
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->RemoveWindow(m_windowId);
+}
+
+// A status watch a page of this sheet armed ends with the sheet: nobody is
+// left to hear of it.
+void CMySheet::DisarmStatusWatch()
+{
+    CLumbraView* view = CLumbraView::Get();
+    CRegStatusBit* watch = view ? view->GetIdleClient() : nullptr;
+    if (!watch)
+        return;
+    for (const CIdleUpdateTarget* target : m_watchTargets) {
+        if (watch->GetOwner() == target) {
+            watch->SetActive(false);
+            view->SetIdleClient(nullptr);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- buttons and activation
+
+void CMySheet::ClickButton(int id)
+{
+    auto* button = qobject_cast<QPushButton*>(m_buttons.Find(id));
+    if (!button || !button->isEnabled())
+        return;
+    switch (id) {
+    case IDC_SHEET_OK: OnOK(); break;
+    case IDC_SHEET_CANCEL: OnCancel(); break;
+    case IDC_SHEET_APPLY: OnApply(); break;
+    default: break;
+    }
+}
+
+void CMySheet::OnOK()
+{
+    OnApply();
+    DestroyWindow();
+}
+
+void CMySheet::OnCancel()
+{
+    DestroyWindow();
+}
+
+void CMySheet::OnApply()
+{
+    if (CMyPage* page = GetPageByIndex(static_cast<DWORD>(GetActiveIndex())))
+        page->ApplyToDevice();
+}
+
+void CMySheet::OnActivate(int state)
+{
+    if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
+        SetActivePage(static_cast<int>(m_rememberedPage));
+        if (AutoUpdate())
+            if (CMyPage* page = GetPageByIndex(m_rememberedPage))
+                page->RefreshFromDevice();
+    } else if (state == WA_INACTIVE) {
+        if (m_tabs && m_window)
+            m_rememberedPage = static_cast<DWORD>(m_tabs->currentIndex());
+    }
+}
+
+void CMySheet::OnActivateApp(bool, DWORD) {}

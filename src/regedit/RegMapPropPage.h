@@ -1,0 +1,132 @@
+#pragma once
+// The register-map window of one device: every defined direct register in a
+// list with its last known value, writes and reads of one register by its
+// sub-address (listed or not), Read All, repeated reads and writes, and a
+// histogram of masked values read. Modeless, in the main frame's window
+// list; the object lives as long as its device, the window only while open.
+#include "common/Dialog.h"
+#include "device/RegMapWindow.h"
+#include "platform/WinTypes.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class CDevice;
+class CFileBuf;
+class CLumbraView;
+class CRegHistogram;
+class QTreeWidget;
+
+class CRegMapPropPage : public CDialog, public IRegMapWindow {
+public:
+    static constexpr const char* kHistogramFile = "DATA.TXT";
+
+    CRegMapPropPage(CDevice* device, CLumbraView* view);
+    ~CRegMapPropPage() override;
+
+    // ----- what the device supplies
+    void SetRegisterRecords(const CRegRecord* records) override { m_records = records; }
+    void SetRegisterCount(DWORD count) override { m_regCount = static_cast<int>(count); }
+    void SetRegisterLists(const DWORD* definedList, const int* reverseMap) override;
+    void SetDataXfer(CDataXfer* transfer) override { m_bank0 = transfer; }
+    void SetTitle(const std::string& title) override { m_title = title; }
+    void RefillRegisterList() override;
+
+    // Opens the window (at once true when it is open already) and enters
+    // it in the window list.
+    bool CreateModeless();
+    bool IsOpen() const { return m_open; }
+    int GetWindowId() const { return m_windowId; }
+    const std::string& GetWindowListTitle() const { return m_windowListTitle; }
+    bool UsesMemoryEditor() const { return m_useMemoryEditor; }
+    void EnableMemoryButton();
+    void EnableIndirectButton();
+    void EnableSaveIndirectButton();
+
+    // The window's copy of a register's value.
+    BYTE GetDataByte(DWORD subAddress) const { return m_data[subAddress & 0xFF]; }
+    bool IsRegisterDefined(DWORD subAddress) const;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnCancel() override;
+    void OnActivate(int state) override;
+
+private:
+    // ----- the list
+    QTreeWidget* List() const;
+    void FillRegisterList();
+    void RefreshListData(bool onlyKnown);
+    void SetRowData(int row, BYTE value);
+    void ScrollListToRow(int row);
+    int TopRow() const;
+    static std::string AccessText(BYTE access);
+
+    // ----- numbers as the radix shows them
+    std::string Print(int value) const;
+    // Reads text in a radix; false for an empty text or a bad character.
+    static bool Scan(const std::string& text, bool hex, int* value);
+    bool HasOnlyRadixDigits(const std::string& text) const;
+
+    // ----- entry checks
+    bool ValidateAddress(const std::string& text, bool forWrite, bool report);
+    bool ValidateData(const std::string& text);
+    bool ValidateSlaveAddress(const std::string& text);
+    bool ValidateAll(bool forWrite);
+    bool Reject(const char* message, int id);
+
+    // ----- handlers
+    void OnRadix(int radix);
+    void OnAddressChanged();
+    void OnDataChanged();
+    void OnSlaveChanged();
+    void OnSpin(int id, int code, int pos);
+    void OnListClicked();
+    void OnWrite();
+    void OnRead();
+    void OnReadAll();
+    void OnClose();
+    void ReadAllRegisters(bool repeatedStart, CRegHistogram* histogram, BYTE mask);
+    void SyncAddressSpin(int subAddress, bool upward);
+    int FindNearestDefined(int subAddress, bool upward) const;
+    void EnableLoopControls(bool enable);
+    BYTE WorkOutMask();
+    // Opens the histogram file for writing; tells the user when it cannot.
+    bool OpenHistogramFile(CFileBuf& file);
+    bool IsGeneric() const;
+    int I2CAddressForWrite() const;
+    // Loads the members into the controls without the edits' change
+    // handlers reading them back half-loaded.
+    void LoadControls();
+
+    std::array<BYTE, 256> m_data{};
+    std::string m_addressText;
+    std::string m_dataText;
+    int m_radix = 1; // 0 decimal, 1 hexadecimal
+    std::string m_slaveText;
+    int m_loopCount = 1;
+    int m_useRepeatedStart = 0;
+    int m_histogramEnabled = 0;
+    std::string m_maskText = "FF";
+    bool m_useMemoryEditor = true;
+    std::vector<int> m_rowTable;
+    std::vector<int> m_reverseTable;
+    int m_windowId = -1;
+    std::string m_windowListTitle;
+    bool m_open = false;
+    int m_slaveAddress = 0;
+    int m_regAddress = 0;
+    int m_dataValue = 0;
+    CDevice* m_device;
+    CLumbraView* m_view;
+    CDataXfer* m_bank0 = nullptr;
+    int m_regCount = 0;
+    std::string m_title;
+    const CRegRecord* m_records = nullptr;
+    int m_loading = 0;
+};
+
+// Gives every device built from now on a register-map window.
+void InstallRegMapWindows(CLumbraView* view);

@@ -1,0 +1,482 @@
+// The register-map window on the simulated module: writes, reads, Read All,
+// looped reads with their histogram file, the radix, entry checks and the
+// generic device's layout, driven by control id as a user drives it.
+#include "common/FileBuf.h"
+#include "common/ScrollCodes.h"
+#include "device/DeviceFixture.h"
+#include "regedit/RegHistogram.h"
+#include "regedit/RegMapPropPage.h"
+#include "res/CommonIds.h"
+#include "res/RegEditIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "sim/SimFaults.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr BYTE kChip = 0x88;
+
+// 00..03 read/write, 04..06 one register group, 10 read-only, 20 write-only.
+void TestMap(CTestDevice& d)
+{
+    d.Define(0x00, 0x03, kRegReadable | kRegWritable);
+    d.Define(0x04, 0x06, kRegReadable | kRegWritable, kBankDirect, 0xFF, 0);
+    d.Define(0x10, 0x10, kRegReadable);
+    d.Define(0x20, 0x20, kRegWritable);
+    d.Record(0x01).Init(0x01, "CONTROL", "Main control", kRegReadable | kRegWritable, 0xFF, -1, 0, 0xFFFFFFFF);
+}
+
+class RegMapTest : public BusTest {
+protected:
+    RegMapTest()
+    {
+        InstallRegMapWindows(nullptr);
+        chip = AddChip(kChip);
+        m_previousDir = QDir::currentPath();
+        QDir::setCurrent(test.dir.path());
+    }
+    void TearDown() override
+    {
+        device.reset();
+        SetRegMapWindowFactory({});
+        QDir::setCurrent(m_previousDir);
+        BusTest::TearDown();
+    }
+    CRegMapPropPage& Open(DWORD family = kFamilyPrototype, CTestDevice::MapFn map = TestMap)
+    {
+        device = BuildDevice<CTestDevice>(family, kChip, std::move(map));
+        page = dynamic_cast<CRegMapPropPage*>(device->GetRegMapPage());
+        EXPECT_NE(page, nullptr);
+        EXPECT_TRUE(page->CreateModeless());
+        Events();
+        return *page;
+    }
+    QTreeWidget* List() const { return qobject_cast<QTreeWidget*>(page->GetDlgItem(IDC_REGMAP_LIST)); }
+    // The data column of every row, joined by blanks.
+    std::string DataColumn() const { return Column(1); }
+    std::string Column(int column) const
+    {
+        std::string text;
+        for (int row = 0; row < List()->topLevelItemCount(); ++row)
+            text += (row ? " " : "") + List()->topLevelItem(row)->text(column).toStdString();
+        return text;
+    }
+    void Enter(const std::string& address, const std::string& data = {})
+    {
+        page->TypeText(IDC_REGMAP_ADDRESS, address);
+        page->TypeText(IDC_REGMAP_DATA, data);
+    }
+    static std::string HistogramFile()
+    {
+        std::ifstream in(CRegMapPropPage::kHistogramFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::shared_ptr<CSimRegisterChip> chip;
+    std::unique_ptr<CTestDevice> device;
+    CRegMapPropPage* page = nullptr;
+
+private:
+    QString m_previousDir;
+};
+
+TEST_F(RegMapTest, ListsTheDefinedRegistersInHex)
+{
+    Open();
+    EXPECT_EQ(page->GetWindowText(), "");
+    EXPECT_EQ(Column(0), "00 01 02 03 04 05 06 10 20");
+    EXPECT_EQ(DataColumn(), "- - - - - - - - -");
+    EXPECT_EQ(Column(2), "R/W R/W R/W R/W R/W R/W R/W R W");
+    EXPECT_EQ(List()->topLevelItem(1)->text(3), "CONTROL");
+    EXPECT_EQ(List()->topLevelItem(1)->text(4), "Main control");
+    EXPECT_TRUE(page->IsDlgItemVisible(IDC_REGMAP_NOTE1));
+    EXPECT_FALSE(page->IsDlgItemVisible(IDC_REGMAP_SLAVE));
+    EXPECT_TRUE(page->IsDlgItemEnabled(IDC_READ_ALL));
+    EXPECT_EQ(page->GetWindowListTitle(), "TESTCHIP (0x88) Direct I2C Registers");
+}
+
+TEST_F(RegMapTest, WritesAndReadsOneRegister)
+{
+    Open();
+    Enter("2", "5a");
+    page->ClickItem(IDC_REGMAP_WRITE);
+    EXPECT_EQ(Events(), "S 88a 02a 5Aa P");
+    EXPECT_EQ(chip->GetRegister(0x02), 0x5A);
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "02");
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "5A");
+    EXPECT_EQ(DataColumn(), "- - 5A - - - - - -");
+
+    chip->SetRegister(0x10, 0x77);
+    Enter("10");
+    page->ClickItem(IDC_REGMAP_READ);
+    EXPECT_EQ(Events(), "S 88a 10a P S 89a 77n P");
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "77");
+    EXPECT_EQ(page->GetDataByte(0x10), 0x77);
+    EXPECT_EQ(DataColumn(), "- - 5A - - - - 77 -");
+}
+
+TEST_F(RegMapTest, WriteRepeatsLoopCountTimesAndReachesUnlistedAddresses)
+{
+    Open();
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "3");
+    Enter("7F", "01");
+    page->ClickItem(IDC_REGMAP_WRITE);
+    EXPECT_EQ(Events(), "S 88a 7Fa 01a P S 88a 7Fa 01a P S 88a 7Fa 01a P");
+    EXPECT_EQ(DataColumn(), "- - - - - - - - -");
+    EXPECT_TRUE(page->IsDlgItemEnabled(IDC_REGMAP_LOOP_COUNT));
+
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "0");
+    page->ClickItem(IDC_REGMAP_WRITE);
+    page->ClickItem(IDC_REGMAP_READ);
+    EXPECT_EQ(Events(), "");
+    // No read took place: the data shown is still what was entered.
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "01");
+}
+
+TEST_F(RegMapTest, WritingAGroupRegisterRefreshesAndWritesTheWholeGroup)
+{
+    Open();
+    chip->SetRegister(0x04, 0x11);
+    chip->SetRegister(0x06, 0x33);
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "2"); // a group write ignores the loop count
+    Enter("05", "22");
+    page->ClickItem(IDC_REGMAP_WRITE);
+    EXPECT_EQ(Events(), "S 88a 04a P S 89a 11n P S 88a 05a P S 89a 00n P S 88a 06a P S 89a 33n P "
+                        "S 88a 04a 11a P S 88a 05a 22a P S 88a 06a 33a P");
+    EXPECT_EQ(DataColumn(), "- - - - 11 22 33 - -");
+}
+
+TEST_F(RegMapTest, EntryErrorsAreToldAndSendNothing)
+{
+    const struct {
+        const char* address;
+        const char* data;
+        int button;
+        const char* message;
+        bool toldWhileTyping; // a data text is checked as it changes
+    } cases[] = {
+        {"1G", "00", IDC_REGMAP_WRITE, "Invalid address entered", false},
+        {"10", "00", IDC_REGMAP_WRITE, "Cannot write to a read-only register.", false},
+        {"02", "0X", IDC_REGMAP_WRITE, "Invalid value entered", true},
+        {"-1", "", IDC_REGMAP_READ, "Invalid address entered", false},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        if (c.toldWhileTyping)
+            test.ui.AnswerMessage();
+        Enter(c.address, c.data);
+        test.ui.AnswerMessage();
+        page->ClickItem(c.button);
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(test.ui.TextsSoFar().back(), c.message);
+    }
+    // Decimal texts may be longer: out of range now.
+    page->ClickItem(IDC_REGMAP_DEC);
+    Enter("300", "");
+    test.ui.AnswerMessage();
+    page->ClickItem(IDC_REGMAP_READ);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Out of range address entered");
+    test.ui.AnswerMessage();
+    Enter("002", "256");
+    test.ui.AnswerMessage();
+    page->ClickItem(IDC_REGMAP_WRITE);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Out of range DATA entered");
+    EXPECT_EQ(Events(), "");
+    // An empty address is no command and no message.
+    Enter("", "");
+    page->ClickItem(IDC_REGMAP_WRITE);
+    EXPECT_EQ(Events(), "");
+}
+
+TEST_F(RegMapTest, ReadAllReadsOneBlockPerReadableRun)
+{
+    Open();
+    for (BYTE sub : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x10})
+        chip->SetRegister(sub, static_cast<BYTE>(sub + 0xA0));
+    Enter("02", "11");
+    page->ClickItem(IDC_READ_ALL);
+    EXPECT_EQ(Events(), "S 88a 00a P S 89a A0a A1a A2a A3a A4a A5a A6n P S 88a 10a P S 89a B0n P");
+    EXPECT_EQ(DataColumn(), "A0 A1 A2 A3 A4 A5 A6 B0 00");
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "");
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "");
+}
+
+TEST_F(RegMapTest, LoopedReadWritesTheSortedHistogram)
+{
+    Open();
+    chip->ScriptReads(0x02, {0x12, 0x12, 0x13, 0x12, 0x13});
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "5");
+    page->ClickItem(IDC_REGMAP_HISTOGRAM);
+    Enter("02");
+    page->ClickItem(IDC_REGMAP_READ);
+    const std::string file = HistogramFile();
+    const std::string expected = "Masked Data (hex)  Occurrences (dec)\r\n"
+                                 "------------------------------------\r\n"
+                                 "12                 3\r\n"
+                                 "13                 2\r\n";
+    ASSERT_GT(file.size(), expected.size());
+    EXPECT_EQ(file.substr(file.size() - expected.size()), expected);
+    EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4}  \\d\\d:\\d\\d:\\d\\d [AP]M\r\n$")
+                    .match(QString::fromStdString(file.substr(0, file.size() - expected.size())))
+                    .hasMatch());
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "13");
+
+    // A mask that is no hex number is told and FF is used.
+    chip->ScriptReads(0x02, {0x31, 0x41});
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "2");
+    page->TypeText(IDC_REGMAP_MASK, "G1");
+    test.ui.AnswerMessage();
+    page->ClickItem(IDC_REGMAP_READ);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Invalid Histogram AND-Mask. Using FF.");
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_MASK), "FF");
+    EXPECT_NE(HistogramFile().find("31                 1\r\n41                 1\r\n"), std::string::npos);
+
+    // Mask 0F counts the low four bits only.
+    chip->ScriptReads(0x02, {0x31, 0x41});
+    page->TypeText(IDC_REGMAP_MASK, "0f");
+    page->ClickItem(IDC_REGMAP_READ);
+    EXPECT_NE(HistogramFile().find("01                 2\r\n"), std::string::npos);
+
+    // With the histogram off the file keeps what it holds.
+    const std::string before = HistogramFile();
+    page->ClickItem(IDC_REGMAP_HISTOGRAM);
+    page->ClickItem(IDC_REGMAP_READ);
+    EXPECT_EQ(HistogramFile(), before);
+    Events();
+}
+
+TEST_F(RegMapTest, AHistogramFileThatCannotBeWrittenStopsTheRead)
+{
+    Open();
+    ASSERT_TRUE(QDir().mkdir(CRegMapPropPage::kHistogramFile)); // a folder where the file would go
+    page->ClickItem(IDC_REGMAP_HISTOGRAM);
+    Enter("02");
+    for (int button : {IDC_REGMAP_READ, IDC_READ_ALL}) {
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK); // the file's own report of the failed open
+        test.ui.AnswerMessage();
+        page->ClickItem(button);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), "Cannot open file DATA.TXT for writing.");
+        EXPECT_EQ(Events(), "");
+    }
+}
+
+TEST_F(RegMapTest, LoopedReadAllWritesOneHistogramPerRow)
+{
+    Open(kFamilyPrototype, [](CTestDevice& d) {
+        d.Define(0x00, 0x01, kRegReadable | kRegWritable);
+        d.Define(0x08, 0x08, kRegWritable);
+    });
+    chip->ScriptReads(0x01, {0x05, 0x06, 0x05});
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "3");
+    page->ClickItem(IDC_REGMAP_HISTOGRAM);
+    page->ClickItem(IDC_READ_ALL);
+    const std::string rule = "----------------------------------------------------\r\n";
+    EXPECT_EQ(HistogramFile(), rule + "Register (hex)  Masked Data (hex)  Occurrences (dec)\r\n" + rule +
+                                   "00                   00                         3\r\n" + rule +
+                                   "01                   05                         2\r\n"
+                                   "01                   06                         1\r\n" +
+                                   rule + "08                   00                         3\r\n" + rule);
+}
+
+TEST_F(RegMapTest, ANackIsReportedOnceAndEndsTheLoop)
+{
+    Open();
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "3");
+    page->ClickItem(IDC_REGMAP_HISTOGRAM);
+    Enter("02");
+    board.Faults().NackAt(kChip, SimPhase::AddressWrite, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    page->ClickItem(IDC_REGMAP_READ);
+    EXPECT_EQ(Events(), "S 88n P");
+    ASSERT_EQ(test.ui.ShownSoFar().size(), 1u);
+    EXPECT_EQ(test.ui.ShownSoFar()[0].text, "Read,  Dev=0x88, Addr=0x02, Data=??\t - NO ACKN: RD1-DEV");
+    EXPECT_EQ(HistogramFile(), ""); // opened, nothing to show
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "");
+    EXPECT_TRUE(page->IsDlgItemEnabled(IDC_REGMAP_LOOP_COUNT));
+}
+
+TEST_F(RegMapTest, SwitchingTheRadixRewritesTextsAndList)
+{
+    Open();
+    Enter("1A", "FF");
+    page->ClickItem(IDC_REGMAP_DEC);
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "026");
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "255");
+    EXPECT_EQ(Column(0), "000 001 002 003 004 005 006 016 032");
+    page->ClickItem(IDC_REGMAP_DEC);
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "026");
+    page->TypeText(IDC_REGMAP_ADDRESS, "0165"); // three digits at most in decimal
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "026");
+    page->TypeText(IDC_REGMAP_ADDRESS, "016");
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "016");
+    page->ClickItem(IDC_REGMAP_HEX);
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "10");
+    EXPECT_EQ(Column(0), "00 01 02 03 04 05 06 10 20");
+}
+
+TEST_F(RegMapTest, UpDownsListClicksAndAddressesMoveTogether)
+{
+    Open();
+    page->TypeText(IDC_REGMAP_ADDRESS, "10");
+    EXPECT_EQ(page->GetPos(IDC_REGMAP_ADDRESS_SPIN), 7);
+    page->TypeText(IDC_REGMAP_ADDRESS, "15"); // undefined: the nearest below
+    EXPECT_EQ(page->GetPos(IDC_REGMAP_ADDRESS_SPIN), 7);
+    page->StepUpDown(IDC_REGMAP_ADDRESS_SPIN, 1);
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "20");
+    page->StepUpDown(IDC_REGMAP_DATA_SPIN, 1);
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "01");
+
+    chip->SetRegister(0x03, 0x3C);
+    page->TypeText(IDC_REGMAP_ADDRESS, "03");
+    page->ClickItem(IDC_REGMAP_READ);
+    page->ClickListRow(IDC_REGMAP_LIST, 1);
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "01");
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "");
+    page->ClickListRow(IDC_REGMAP_LIST, 3);
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "3C");
+    EXPECT_EQ(page->GetPos(IDC_REGMAP_ADDRESS_SPIN), 3);
+    EXPECT_EQ(page->GetPos(IDC_REGMAP_DATA_SPIN), 0x3C);
+    Events();
+}
+
+TEST_F(RegMapTest, TheGenericDeviceReadsAtTheEnteredSlaveAddress)
+{
+    auto other = AddChip(0x42);
+    other->SetRegister(0x05, 0x99);
+    Open(kFamilyGenericI2C, [](CTestDevice& d) { d.Define(0x00, 0xFF, kRegReadable | kRegWritable); });
+    device->SetGenericI2C(true);
+    EXPECT_TRUE(page->IsDlgItemVisible(IDC_REGMAP_SLAVE));
+    EXPECT_TRUE(page->IsDlgItemVisible(IDC_REGMAP_REPEATED_START));
+    EXPECT_FALSE(page->IsDlgItemVisible(IDC_REGMAP_NOTE1));
+    EXPECT_FALSE(page->IsDlgItemEnabled(IDC_READ_ALL));
+
+    Enter("05");
+    test.ui.AnswerMessage();
+    page->ClickItem(IDC_REGMAP_READ);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Enter the I2C Slave Address (for writes).");
+    page->TypeText(IDC_REGMAP_SLAVE, "42");
+    page->ClickItem(IDC_REGMAP_REPEATED_START);
+    page->ClickItem(IDC_REGMAP_READ);
+    EXPECT_EQ(Events(), "S 42a 05a Sr 43a 99n P");
+    page->TypeText(IDC_REGMAP_DATA, "66");
+    page->ClickItem(IDC_REGMAP_WRITE);
+    EXPECT_EQ(Events(), "S 42a 05a 66a P");
+}
+
+TEST_F(RegMapTest, CloseKeepsTheValuesAndReopeningListsThemUnknown)
+{
+    Open();
+    Enter("01", "44");
+    page->ClickItem(IDC_REGMAP_WRITE);
+    page->ClickItem(IDCANCEL);
+    EXPECT_FALSE(page->IsOpen());
+    EXPECT_FALSE(page->IsCreated());
+    EXPECT_TRUE(page->CreateModeless());
+    EXPECT_EQ(page->GetDataByte(0x01), 0x44);
+    EXPECT_EQ(DataColumn(), "- - - - - - - - -");
+    Events();
+}
+
+TEST_F(RegMapTest, ActivationReadsAllWhenAutoUpdateIsOn)
+{
+    CMainFrame frame;
+    CLumbraView view(frame); // its configuration has "Auto-Update from Device" on
+    InstallRegMapWindows(&view);
+    Open();
+    chip->SetRegister(0x10, 0x5D);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(page->Window(), &activate);
+    EXPECT_EQ(Events(), "S 88a 00a P S 89a 00a 00a 00a 00a 00a 00a 00n P S 88a 10a P S 89a 5Dn P");
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(page->Window(), &deactivate);
+    EXPECT_EQ(Events(), "");
+    page->ClickItem(IDCANCEL);
+
+    // The generic device is never read on activation.
+    Open(kFamilyGenericI2C, [](CTestDevice& d) { d.Define(0x00, 0xFF, kRegReadable | kRegWritable); });
+    device->SetGenericI2C(true);
+    QApplication::sendEvent(page->Window(), &activate);
+    EXPECT_EQ(Events(), "");
+    device.reset();
+}
+
+// A device of any family and chip, with the device flag and wide indirect
+// addresses as a test sets them.
+class CFlaggedDevice : public CDevice {
+public:
+    CFlaggedDevice(DWORD family, DWORD chip, bool wide) : CDevice(0, family, chip, kChip, "FLAGGED"), m_wide(wide) {}
+    void BuildRegMap() override { Record(0).Init(0, "", "", kRegReadable | kRegWritable, 0xFF, -1, 0, 0xFFFFFFFF); }
+    void SetDeviceFlag(DWORD flag) override { SetDeviceFlagValue(flag); }
+    bool HasWideIndirect() override { return m_wide; }
+
+private:
+    bool m_wide;
+};
+
+TEST_F(RegMapTest, TheIndirectButtonsFollowFamilyChipAndDeviceFlag)
+{
+    const struct {
+        DWORD family, chip, flag;
+        bool wide, memory, indirect, save, usesMemoryEditor;
+    } cases[] = {
+        {kFamilyVidDec, 5, 1, false, true, false, false, true},
+        {kFamilyVidDec, 7, 1, false, false, true, false, false},
+        {kFamilyVidDec, 10, 1, true, false, true, true, false},
+        {kFamilyVidEnc, 1, 1, false, false, true, false, false},
+        {kFamilyVidDec, 7, 0, false, false, false, false, false},
+        {kFamilyPrototype, 1, 0, true, false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family << " chip " << c.chip << " flag " << c.flag);
+        auto flagged = std::make_unique<CFlaggedDevice>(c.family, c.chip, c.wide);
+        flagged->CreateRegMapPage(nullptr, 0);
+        flagged->CreateDataXfers();
+        flagged->SetDeviceFlag(c.flag);
+        auto* window = dynamic_cast<CRegMapPropPage*>(flagged->GetRegMapPage());
+        ASSERT_TRUE(window && window->CreateModeless());
+        EXPECT_EQ(window->IsDlgItemVisible(IDC_REGMAP_EDIT_MEMORY), c.memory);
+        EXPECT_EQ(window->IsDlgItemVisible(IDC_REGMAP_EDIT_INDIRECT), c.indirect);
+        EXPECT_EQ(window->IsDlgItemVisible(IDC_REGMAP_SAVE_INDIRECT), c.save);
+        EXPECT_EQ(window->UsesMemoryEditor(), c.usesMemoryEditor);
+    }
+}
+
+// Bins of equal count are only moved past by higher counts, so they end in
+// the order this leaves them: counts 1, 1, 2 for 00, 01, 02 give 02, 01, 00.
+TEST(RegHistogramTest, SortsByFallingCountInItsFixedOrder)
+{
+    CRegHistogram histogram;
+    histogram.Add(0, 0x00);
+    histogram.Add(0, 0x01);
+    histogram.Add(0, 0x02);
+    histogram.Add(0, 0x02);
+    histogram.Sort(0);
+    EXPECT_EQ(histogram.At(0, 0).value, 0x02);
+    EXPECT_EQ(histogram.At(0, 1).value, 0x01);
+    EXPECT_EQ(histogram.At(0, 2).value, 0x00);
+    EXPECT_EQ(histogram.At(0, 3).count, 0u);
+
+    BYTE mask = 0;
+    EXPECT_TRUE(CRegHistogram::ParseMask("", &mask));
+    EXPECT_EQ(mask, 0x00);
+    EXPECT_TRUE(CRegHistogram::ParseMask("3c", &mask));
+    EXPECT_EQ(mask, 0x3C);
+    EXPECT_FALSE(CRegHistogram::ParseMask("G1", &mask));
+}
+
+} // namespace
