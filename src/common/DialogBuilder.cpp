@@ -93,6 +93,7 @@ QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->header()->setStretchLastSection(false); // every column keeps its width
         return view;
     }
     case CtlKind::Slider:
@@ -105,15 +106,6 @@ QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
         button->SetCheckBoxStyle(def.flags & kCheckStyle);
         button->SetDefaultButton(def.flags & kDefault);
         return button;
-    }
-    case CtlKind::ListView: {
-        // Columns are added by the code that fills it.
-        auto* list = new QTreeWidget(parent);
-        list->setRootIsDecorated(false);
-        list->setUniformRowHeights(true);
-        list->setColumnCount(0);
-        list->header()->setStretchLastSection(false); // every column keeps its width
-        return list;
     }
     }
     return new QWidget(parent);

@@ -24,7 +24,6 @@ enum class CtlKind {
     UpDown,      // our own up-down control, tied to its buddy edit box
     Progress,
     ImageButton,
-    ListView,    // rows of several columns with headings (report style)
 };
 
 enum CtlFlag : unsigned {
