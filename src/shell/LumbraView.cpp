@@ -278,7 +278,7 @@ void CLumbraView::OnTunerDlg(int)
 void CLumbraView::OnRealTimePolling()
 {
     RunPollingDialog();
-    SetRealTimePolling(3);
+    SetRealTimePolling(m_pollingModeFlag != 0 ? 2 : 3);
 }
 
 void CLumbraView::RunPollingDialog()

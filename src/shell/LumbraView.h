@@ -60,6 +60,10 @@ public:
     CRegStatusBit* GetIdleClient() const { return m_idleClient; }
     void SetPollAccessMode(int mode) { m_pollAccessMode = mode; }
     int GetPollAccessMode() const { return m_pollAccessMode; }
+    // Set once a dataset run has switched the decoder's real-time polling:
+    // Tools/Real-Time Polling then applies the polling dialog's jobs.
+    void SetPollingModeFlag(int flag) { m_pollingModeFlag = flag; }
+    int GetPollingModeFlag() const { return m_pollingModeFlag; }
     bool IsStartUpDone() const { return !m_firstInitialUpdate; }
 
     // One idle step of the page's status-bit watch; true while it has work.
@@ -83,5 +87,6 @@ private:
     std::function<void()> m_wakeIdle;
     int m_pollAccessMode = 0;
     int m_bytesPerBlock = 0;
+    int m_pollingModeFlag = 0;
     bool m_firstInitialUpdate = true;
 };
