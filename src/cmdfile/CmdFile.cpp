@@ -144,15 +144,14 @@ int CCmdFile::Load(CFileBuf& file)
     int lineCount = 0;
     char buffer[kLineBufferSize];
     for (;;) {
+        m_openSources[sourceIndex].offset = file.GetPosition();
         DWORD eof = 0;
         const DWORD length = file.ReadLine(buffer, kLineBufferSize, &eof);
         if (eof != 0 && length == 0)
             break;
-        OpenSource& source = m_openSources[sourceIndex];
-        ++source.line;
         if (file.WasLineCut())
             PromptAbort("The line is longer than " + std::to_string(kLineBufferSize - 1) + " characters:\n" +
-                        source.path + ", line " + std::to_string(source.line));
+                        DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
         if (top)
             ShowLoadProgress(length);
 
@@ -194,7 +193,7 @@ void CCmdFile::Include(const std::string& field, OpenSource& source, int& lineCo
     if (!ContainsAnyOf(name, "\\/", kNameScanLimit))
         name = CUtil::MoveToDirectory(name, m_path);
     RememberFile(name);
-    const std::string where = source.path + ", line " + std::to_string(source.line);
+    const std::string where = DescribeOffset(source.path, source.offset);
 
     CFileBuf included(kIncludeBufferSize);
     if (!included.Open(name, CFileBuf::modeRead))
@@ -232,7 +231,7 @@ void CCmdFile::AppendText(const std::string& text, const OpenSource& source)
     TEXTLISTNODE* current = m_lines->Current();
     if (current != nullptr && current->text.empty()) {
         m_origins.resize(static_cast<std::size_t>(m_lines->GetCount()));
-        m_origins.back() = {source.file, source.line};
+        m_origins.back() = {source.file, source.offset};
     }
     TextListAppendString(m_lines.get(), text.c_str());
 }
@@ -244,7 +243,34 @@ std::string CCmdFile::DescribeLine(int listLine) const
     const LineOrigin& origin = m_origins[static_cast<std::size_t>(listLine)];
     if (origin.file < 0 || static_cast<std::size_t>(origin.file) >= m_sourceNames.size())
         return m_path;
-    return m_sourceNames[static_cast<std::size_t>(origin.file)] + ", line " + std::to_string(origin.line);
+    return DescribeOffset(m_sourceNames[static_cast<std::size_t>(origin.file)], origin.offset);
+}
+
+std::string CCmdFile::DescribeOffset(const std::string& path, DWORD offset)
+{
+    // A line read skips the LF that ends the line before (and blank LF
+    // lines), so the line begins after the LFs at the offset. CR, LF and
+    // CR LF each end one line.
+    int line = 1;
+    try {
+        CFileBuf file(kIncludeBufferSize);
+        if (file.Open(path, CFileBuf::modeRead | CFileBuf::modeCtrlZIsData)) {
+            BYTE c = 0;
+            BYTE previous = 0;
+            DWORD at = 0;
+            while (file.Read(&c, 1) == 1 && (at < offset || c == '\n')) {
+                if (c == '\n' ? previous != '\r' : c == '\r')
+                    ++line;
+                previous = c;
+                ++at;
+            }
+            file.Close();
+        }
+    } catch (const CFileException&) {
+        // The line number is a help to the reader; the name alone will do.
+        return path;
+    }
+    return path + ", line " + std::to_string(line);
 }
 
 void CCmdFile::ShowLoadStart(CFileBuf& file)

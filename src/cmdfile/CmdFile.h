@@ -83,17 +83,19 @@ public:
     // Where a line of the command-file line list came from, as the user
     // reads it: "<file>, line <n>".
     std::string DescribeLine(int listLine) const;
+    // The same for the line whose read began at `offset` in the file.
+    static std::string DescribeOffset(const std::string& path, DWORD offset);
 
 private:
     struct LineOrigin {
         int file = -1;
-        int line = 0;
+        DWORD offset = 0; // where the physical line's read began
     };
     // The file a nested load reads and the physical line it is at.
     struct OpenSource {
         std::string path;
         int file = 0;
-        int line = 0;
+        DWORD offset = 0; // where the current physical line's read began
         CCmdFileId id;
     };
 
