@@ -12,6 +12,7 @@
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
+#include "platform/UiServices.h"
 #include "platform/UserException.h"
 #include "shell/LumbraView.h"
 
@@ -82,16 +83,22 @@ int CProcDset::ProcessReport(const BYTE* first, DWORD size, DWORD recordCount, b
     int result = 0;
     try {
         result = Run(first, size, recordCount, pausePoller, Mode::Report);
-    } catch (const CUserException&) {
-        report.Close();
+    } catch (...) {
+        // Abort, or the program ending: the report keeps what was written.
+        CloseReport();
         throw;
     }
+    CloseReport();
+    return result;
+}
+
+void CProcDset::CloseReport()
+{
     try {
-        report.Close();
+        ReportFile().Close();
     } catch (const CFileException& e) {
         ReportMessage(e.what());
     }
-    return result;
 }
 
 int CProcDset::Process(const CDataHdr& header, const BYTE* first, bool pausePoller)
@@ -160,9 +167,9 @@ int CProcDset::RunRecord(const BYTE* record, DWORD available, WORD index, bool p
             ReportMessage("CProcDset::Process()->Unrecognized record type: " + std::to_string(type));
             return -1;
         }
-        // Abort raises CUserException; there is no Continue.
-        CCmdFile::PromptUser("Unrecognized record type code in memory:\n" + std::to_string(type),
-                             CCmdFile::kButtonsAbortExit);
+        if (CCmdFile::PromptUser("Unrecognized record type code in memory:\n" + std::to_string(type),
+                                 CCmdFile::kButtonsAbortExit) == kPromptAbort)
+            throw CUserException();
         return -1;
     }
     ReportMessage("CProcDset::Process()->Record " + std::to_string(index) +

@@ -45,6 +45,7 @@ private:
     int RunRecord(const BYTE* record, DWORD available, WORD index, bool pausePoller, Mode mode);
     // A run that wrote to a decoder re-arms its polling through the view.
     void AfterRun();
+    static void CloseReport();
 
     std::string m_path;
     CDeviceManager* m_manager;
