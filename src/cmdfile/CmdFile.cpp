@@ -11,14 +11,18 @@
 #include "cmdfile/RecWrReg.h"
 #include "common/MessageDlg.h"
 #include "common/Util.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
 #include "platform/AppContext.h"
 #include "platform/ExitPath.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
 #include "res/ViewMessages.h"
 #include "shell/LumbraView.h"
+#include "shell/Version.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -491,4 +495,76 @@ void CCmdFile::RunDataset(int dataset, CDeviceManager* manager)
         // Abort: the run ends here.
     }
     m_imageOffset = 0;
+}
+
+// ---------------------------------------------------------------- writers
+
+namespace {
+
+constexpr int kWriteLineLimit = 256;
+constexpr int kSeparatorLength = 80;
+constexpr DWORD kDirectRegisters = 256;
+constexpr DWORD kIndirectRegisters = 1024;
+
+std::string ProgramVersionText()
+{
+    char text[16];
+    if (kVersionLetter == ' ')
+        std::snprintf(text, sizeof text, "v%d.%2.2d", kVersionMajor, kVersionMinor);
+    else
+        std::snprintf(text, sizeof text, "v%d.%2.2d%c", kVersionMajor, kVersionMinor, kVersionLetter);
+    return text;
+}
+
+void WriteText(CFileBuf& out, const std::string& text)
+{
+    out.WriteLine(text.c_str(), kWriteLineLimit);
+}
+
+} // namespace
+
+void CCmdFile::WriteDatasetHead(CFileBuf& out, const std::string& name, int replace, bool allRegisters)
+{
+    const char* mode = replace == 1 ? "Replaced" : "Appended";
+    const char* extent = allRegisters ? "all registers." : "all registers with non-default values.";
+    if (replace != 1) {
+        WriteText(out, "");
+        WriteText(out, std::string(kSeparatorLength, '/'));
+        WriteText(out, "");
+    }
+    WriteText(out, std::string("BEGIN_DATASET  // ") + mode + " by Lumbra " + ProgramVersionText() + ".  Saved " +
+                       extent);
+    WriteText(out, "");
+    WriteText(out, "DATASET_NAME,\"" + name + "\"");
+    WriteText(out, "");
+}
+
+void CCmdFile::WriteRegisterLines(DWORD slot, CFileBuf& out, const std::string& deviceWord, const BYTE* data,
+                                  const BYTE* mask, bool indirect, CDeviceManager* manager)
+{
+    if (manager == nullptr)
+        if (CLumbraView* view = CLumbraView::Get())
+            manager = view->GetDeviceManager();
+    WriteText(out, "");
+    const std::string prefix = (indirect ? "WR_IND," : "WR_REG,") + deviceWord + ",0x01,";
+    const DWORD count = indirect ? kIndirectRegisters : kDirectRegisters;
+    const DWORD bank = indirect ? kBankIndirect : kBankDirect;
+    for (DWORD i = 0; i < count; ++i) {
+        if (mask[i] == 0)
+            continue;
+        char fields[32];
+        if (indirect)
+            std::snprintf(fields, sizeof fields, "0x%8.8X,0x%2.2X",
+                          manager ? static_cast<unsigned>(manager->GetIndRegAddr(slot, i)) : 0u, data[i]);
+        else
+            std::snprintf(fields, sizeof fields, "0x%2.2X,0x%2.2X", static_cast<unsigned>(i), data[i]);
+        const std::string name = manager ? manager->GetRegName(slot, i, bank) : std::string();
+        WriteText(out, prefix + fields + " // " + name);
+    }
+}
+
+void CCmdFile::WriteDatasetTail(CFileBuf& out)
+{
+    WriteText(out, "");
+    WriteText(out, "END_DATASET");
 }

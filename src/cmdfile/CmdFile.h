@@ -64,6 +64,17 @@ public:
     // The records go to the devices of `manager`, null for the view's.
     void RunDataset(int dataset, CDeviceManager* manager = nullptr);
 
+    // The writers of a saved dataset, each line ended with CR LF. The head
+    // opens it (replace 1: in place of a dataset; otherwise appended after a
+    // separator), the register lines write one line per register whose
+    // mask entry is set (direct: 256 entries, indirect: 1024), the tail
+    // closes it. Register names and indirect addresses come from `manager`,
+    // null for the view's. File failures raise CFileException.
+    static void WriteDatasetHead(CFileBuf& out, const std::string& name, int replace, bool allRegisters);
+    static void WriteRegisterLines(DWORD slot, CFileBuf& out, const std::string& deviceWord, const BYTE* data,
+                                   const BYTE* mask, bool indirect, CDeviceManager* manager = nullptr);
+    static void WriteDatasetTail(CFileBuf& out);
+
     // Abort / Exit Program (mask 6) or any other mask of CPromptDlg's
     // buttons. Exit Program ends the program; otherwise the button's code.
     static int PromptUser(const std::string& message, int buttonMask);
