@@ -250,6 +250,15 @@ std::string CCmdFile::DescribeLine(int listLine) const
     return DescribeOffset(m_sourceNames[static_cast<std::size_t>(origin.file)], origin.offset);
 }
 
+bool CCmdFile::IsLineInCommandFile(int listLine, DWORD& offset) const
+{
+    if (listLine < 0 || static_cast<std::size_t>(listLine) >= m_origins.size())
+        return false;
+    const LineOrigin& origin = m_origins[static_cast<std::size_t>(listLine)];
+    offset = origin.offset;
+    return origin.file == 0;
+}
+
 std::string CCmdFile::DescribeOffset(const std::string& path, DWORD offset)
 {
     // A line read skips the LF that ends the line before (and blank LF

@@ -94,6 +94,10 @@ public:
     // Where a line of the command-file line list came from, as the user
     // reads it: "<file>, line <n>".
     std::string DescribeLine(int listLine) const;
+    // Where a list line was read: true, with the offset at which the read
+    // of its first physical line began, when it comes from the command file
+    // itself rather than from an included file.
+    bool IsLineInCommandFile(int listLine, DWORD& offset) const;
     // The same for the line whose read began at `offset` in the file.
     static std::string DescribeOffset(const std::string& path, DWORD offset);
 
