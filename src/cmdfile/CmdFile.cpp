@@ -90,6 +90,7 @@ void CCmdFile::PromptAbort(const std::string& message)
 int CCmdFile::Open(const std::string& path)
 {
     m_path = path;
+    m_loaded = false;
     ClearLoad();
     if (!m_reader.Open(path, CFileBuf::modeRead)) {
         m_datasetCount = 0;
@@ -113,6 +114,7 @@ int CCmdFile::Open(const std::string& path)
         return 0;
     }
     m_openSources.clear();
+    m_loaded = true;
     return lines;
 }
 

@@ -79,6 +79,8 @@ public:
     // buttons. Exit Program ends the program; otherwise the button's code.
     static int PromptUser(const std::string& message, int buttonMask);
 
+    // Whether the last Open loaded its file.
+    bool IsLoaded() const { return m_loaded; }
     const std::string& GetPath() const { return m_path; }
     std::string GetDatasetName(int dataset) const { return m_lineInfo.GetName(dataset); }
     BYTE GetDatasetCount() const { return static_cast<BYTE>(m_datasetCount); }
@@ -132,6 +134,7 @@ private:
     void ConvertRecord(const std::string& text, WORD index, int listLine);
 
     int m_datasetCount = 0;
+    bool m_loaded = false;
     std::array<int, kMaxDatasets> m_firstFile{};
     DWORD m_imageOffset = 0;
     CLineInfo m_lineInfo;

@@ -12,6 +12,7 @@
 class CDeviceManager;
 class CMainFrame;
 class CProgressDlg;
+class CSaveSettings;
 class CRegStatusBit;
 class IRegMapWindow;
 
@@ -51,6 +52,7 @@ public:
     CConfigDlg& GetConfigDlg() { return m_configDlg; }
     CBinFormat& GetBinFormat() { return m_binFormat; }
     CProgressDlg* GetProgressDlg() const { return m_progressDlg.get(); }
+    CSaveSettings* GetSaveSettings() const { return m_saveSettings.get(); }
     void SetBytesPerBlock(int bytes) { m_bytesPerBlock = bytes; }
     int GetBytesPerBlock() const { return m_bytesPerBlock; }
     // The page's status-bit watch that the idle loop steps; installing one
@@ -77,10 +79,12 @@ private:
     bool HasFamily(int familyCode) const;
     void OnUserStartProg();
     void OnUserEndProg();
+    void OnUserStartInitSystem();
 
     CMainFrame& m_frame;
     CBinFormat m_binFormat;
     CConfigDlg m_configDlg;
+    std::unique_ptr<CSaveSettings> m_saveSettings;
     std::unique_ptr<CProgressDlg> m_progressDlg;
     std::unique_ptr<CDeviceManager> m_deviceManager;
     CRegStatusBit* m_idleClient = nullptr;
