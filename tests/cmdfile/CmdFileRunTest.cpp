@@ -90,6 +90,20 @@ TEST_F(CmdFileRunTest, ProgramWritesEveryRecordInFileOrder)
     EXPECT_EQ(test.ui.WaitCursorDepth(), 0);
 }
 
+TEST_F(CmdFileRunTest, TheImageHoldsTheRecordsBackToBack)
+{
+    Load("BEGIN_DATASET\nDATASET_NAME,\"x\"\nWR_REG,VID_DEC,2,0x10,0x01,0x02\nWR_IND,VID_DEC,1,0x00800614,0x2A\n"
+         "WR_REG,0x88,1,,0x55\nEND_DATASET\n");
+    ASSERT_TRUE(cmd.SendDatasetFromTextList(0));
+    const CDatasetImage& image = CDatasetImage::Get();
+    const Bytes bytes(image.GetData(), image.GetData() + image.GetSize());
+    EXPECT_EQ(bytes, (Bytes{0x0D, 0, 0, 0, 2, 0, 0x00, 0x02, 0x02, 0x00, 0x10, 0x01, 0x02,                  // WR_REG
+                            0x0F, 0, 0, 0, 3, 0, 0x14, 0x02, 0x01, 0x00, 0x14, 0x06, 0x80, 0x00, 0x2A,    // WR_IND
+                            0x0C, 0, 0, 0, 4, 0, 0xC0, 0x88, 0x01, 0x00, 0xFF, 0x55}));                   // WR_REG
+    EXPECT_EQ(image.GetRecordCount(), 3u);
+    EXPECT_EQ(image.GetDataset(), 0);
+}
+
 TEST_F(CmdFileRunTest, ARunSendsOnlyTheRecordsOfTheLastConversion)
 {
     // The second dataset has no name and no END_DATASET: its one record
