@@ -91,6 +91,7 @@ int CCmdFile::Open(const std::string& path)
 {
     m_path = path;
     m_loaded = false;
+    SetCmdFileLines(m_lines.get());
     ClearLoad();
     if (!m_reader.Open(path, CFileBuf::modeRead)) {
         m_datasetCount = 0;
@@ -456,7 +457,7 @@ bool CCmdFile::SendDatasetFromTextList(int dataset)
         for (DWORD i = 0; i < range->GetLineCount(); ++i) {
             const int listLine = static_cast<int>(range->GetLineNumber(static_cast<int>(i)));
             std::string text;
-            m_lineInfo.GetRecordText(text, dataset, static_cast<int>(i));
+            m_lines->GetLineTextFromFirst(listLine, text);
             std::string keyWord;
             GetFieldFromText(text.c_str(), 0, keyWord);
             const WORD index = static_cast<WORD>(i);
