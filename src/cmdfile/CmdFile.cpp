@@ -6,6 +6,9 @@
 #include "cmdfile/KeyWords.h"
 #include "cmdfile/ProcDset.h"
 #include "cmdfile/ProgressDlg.h"
+#include "cmdfile/RecReset.h"
+#include "cmdfile/RecSelect.h"
+#include "cmdfile/RecWait.h"
 #include "cmdfile/RecWrInd.h"
 #include "cmdfile/RecWrMem.h"
 #include "cmdfile/RecWrReg.h"
@@ -473,11 +476,17 @@ bool CCmdFile::SendDatasetFromTextList(int dataset)
             case kRecWrInd:
                 ConvertRecord<CRecWrInd>(text, index, listLine);
                 break;
-            case kRecWrMem:
             case kRecWait:
+                ConvertRecord<CRecWait>(text, index, listLine);
+                break;
             case kRecReset:
-            case kRecTest:
+                ConvertRecord<CRecReset>(text, index, listLine);
+                break;
             case kRecSelect:
+                ConvertRecord<CRecSelect>(text, index, listLine);
+                break;
+            case kRecWrMem:
+            case kRecTest:
                 PromptAbort(keyWord + " records cannot be converted in this build:\n" + DescribeLine(listLine));
                 throw CUserException();
             default:

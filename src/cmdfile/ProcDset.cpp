@@ -159,7 +159,8 @@ int CProcDset::RunRecord(const BYTE* record, DWORD available, WORD index, bool p
     case kRecReset:
     case kRecTest:
     case kRecSelect:
-        ReportMessage("The " + KeyWordOf(type) + " record " + std::to_string(index) +
+        // Counted from 1, as the user counts the records of a dataset.
+        ReportMessage("The " + KeyWordOf(type) + " record " + std::to_string(index + 1) +
                       " is not executed in this build; the dataset stops here.");
         return -1;
     default:

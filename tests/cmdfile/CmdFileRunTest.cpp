@@ -164,8 +164,8 @@ TEST_F(CmdFileRunTest, AConversionThatStopsSendsNothing)
         {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_REG,VID_DEC,3,0x10,0x01\n",
          "WR_REG: the count is 3 but the line has 1 data bytes.\n" + Path("prog.cmd") + ", line 3"},
         {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_FOO,1\n", "Unrecognized record type in command file:\nWR_FOO"},
-        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWAIT,10\n",
-         "WAIT records cannot be converted in this build:\n" + Path("prog.cmd") + ", line 3"},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nTEST,1\n",
+         "TEST records cannot be converted in this build:\n" + Path("prog.cmd") + ", line 3"},
         {big, "The dataset does not fit the dataset image of 131072 bytes:\n" + Path("prog.cmd") + ", line 4002"},
     };
     for (const auto& c : cases) {
@@ -351,6 +351,26 @@ TEST_F(CmdFileRunTest, AbortRestoresTheChannelSelectWordsAndClosesTheReport)
     EXPECT_EQ(ReadAll(Path("prog.TXT")), kReportHeading);
 }
 
+TEST_F(CmdFileRunTest, ConvertedRecordsWithoutExecutionStopTheRunByName)
+{
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"WAIT,500", "The WAIT record 2 is not executed in this build; the dataset stops here."},
+        {"RESET,VID_DEC", "The RESET record 2 is not executed in this build; the dataset stops here."},
+        {"SELECT,VID_DEC,3", "The SELECT record 2 is not executed in this build; the dataset stops here."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        EXPECT_EQ(Program(std::string("BEGIN_DATASET\nWR_REG,VID_DEC,1,0x10,0x01\n") + c.line +
+                          "\nWR_REG,VID_DEC,1,0x20,0x02\n"),
+                  "S 88a 10a 01a P");
+        EXPECT_EQ(test.ui.TextsSoFar().back(), c.message);
+    }
+}
+
 TEST_F(CmdFileRunTest, RecordsWithoutExecutionInThisBuildStopTheRun)
 {
     Bytes records = {0x0C, 0, 0, 0, 0, 0, 0xC0, 0x88, 1, 0, 0xFF, 0x55, 0x0A, 0, 0, 0, 1, 0, 0x0D, 0x00, 0x10, 0x00,
@@ -360,7 +380,7 @@ TEST_F(CmdFileRunTest, RecordsWithoutExecutionInThisBuildStopTheRun)
     Events();
     EXPECT_EQ(processor.ProcessReport(records.data(), static_cast<DWORD>(records.size()), 3, true), -1);
     EXPECT_EQ(Events(), "S 88a 55a P");
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "The WAIT record 1 is not executed in this build; the dataset stops here.");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "The WAIT record 2 is not executed in this build; the dataset stops here.");
 }
 
 } // namespace
