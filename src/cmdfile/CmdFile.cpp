@@ -8,6 +8,7 @@
 #include "cmdfile/ProgressDlg.h"
 #include "cmdfile/RecReset.h"
 #include "cmdfile/RecSelect.h"
+#include "cmdfile/RecTest.h"
 #include "cmdfile/RecWait.h"
 #include "cmdfile/RecWrInd.h"
 #include "cmdfile/RecWrMem.h"
@@ -485,8 +486,10 @@ bool CCmdFile::SendDatasetFromTextList(int dataset)
             case kRecSelect:
                 ConvertRecord<CRecSelect>(text, index, listLine);
                 break;
-            case kRecWrMem:
             case kRecTest:
+                ConvertRecord<CRecTest>(text, index, listLine);
+                break;
+            case kRecWrMem:
                 PromptAbort(keyWord + " records cannot be converted in this build:\n" + DescribeLine(listLine));
                 throw CUserException();
             default:

@@ -164,8 +164,10 @@ TEST_F(CmdFileRunTest, AConversionThatStopsSendsNothing)
         {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_REG,VID_DEC,3,0x10,0x01\n",
          "WR_REG: the count is 3 but the line has 1 data bytes.\n" + Path("prog.cmd") + ", line 3"},
         {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_FOO,1\n", "Unrecognized record type in command file:\nWR_FOO"},
-        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nTEST,1\n",
-         "TEST records cannot be converted in this build:\n" + Path("prog.cmd") + ", line 3"},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nTEST,VID_DEC,0x10203,2,0,0\n",
+         "TEST: the payload is 2 bytes; a test reads 44.\n" + Path("prog.cmd") + ", line 3"},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_MEM,VID_DEC,PATCH.C\n",
+         "WR_MEM records cannot be converted in this build:\n" + Path("prog.cmd") + ", line 3"},
         {big, "The dataset does not fit the dataset image of 131072 bytes:\n" + Path("prog.cmd") + ", line 4002"},
     };
     for (const auto& c : cases) {

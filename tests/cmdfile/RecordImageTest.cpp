@@ -3,6 +3,7 @@
 #include "cmdfile/Dataset.h"
 #include "cmdfile/RecReset.h"
 #include "cmdfile/RecSelect.h"
+#include "cmdfile/RecTest.h"
 #include "cmdfile/RecWait.h"
 #include "cmdfile/RecWrInd.h"
 #include "cmdfile/RecWrReg.h"
@@ -104,6 +105,26 @@ TEST_F(RecordTest, WaitResetAndSelectImages)
     EXPECT_TRUE(back.IsDeviceAddress());
     EXPECT_EQ(CRecWait(Serialized<CRecWait>("WAIT,500", 4).data(), 0).GetTime(), 500);
     EXPECT_EQ(CRecSelect(Serialized<CRecSelect>("SELECT,VID_DEC,3", 5).data(), 0).GetDecoder(), 3);
+}
+
+TEST_F(RecordTest, TestImageKeepsItsPayloadAsWritten)
+{
+    std::string line = "TEST,0X5C,0X000F0104,44";
+    Bytes payload;
+    for (int i = 0; i < 44; ++i) {
+        payload.push_back(static_cast<BYTE>(i * 5));
+        line += "," + std::to_string(i * 5);
+    }
+    const Bytes image = Serialized<CRecTest>(line, 6);
+    Bytes expected = {56, 0, 0, 0, 6, 0, 0x95, 0x5C, 0x04, 0x01, 0x0F, 0x00};
+    expected.insert(expected.end(), payload.begin(), payload.end());
+    EXPECT_EQ(image, expected);
+    CRecTest back(image.data(), 0, true);
+    EXPECT_EQ(back.GetTestId(), 0xF0104u);
+    EXPECT_EQ(back.GetPayloadLength(), 44);
+    EXPECT_EQ(back.GetPayload(), image.data() + 12);
+    EXPECT_EQ(CRecTest("TEST,VID_DEC,1,43", 0).GetProblem(), "TEST: the payload is 43 bytes; a test reads 44.");
+    EXPECT_EQ(CRecTest("TEST,VID_DEC,1,44,1,2", 0).GetProblem(), "TEST: the count is 44 but the line has 2 data bytes.");
 }
 
 TEST_F(RecordTest, TokensResolveAgainstTheirTables)
