@@ -1,6 +1,7 @@
 // Loading command files: how lines are cleaned and joined, datasets cut and
 // named, INCLUDE files followed and remembered, and every way a load stops.
 #include "cmdfile/CmdFile.h"
+#include "cmdfile/RecWrMem.h"
 #include "platform/UserException.h"
 #include "common/DialogTemplate.h"
 #include "res/CommonIds.h"
@@ -114,6 +115,48 @@ TEST_F(CmdFileLoadTest, IncludedFilesAreReadInPlaceAndWatched)
     EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 0);
     EXPECT_EQ(cmd.IsDatasetFileChanged(1, changed), 1);
     EXPECT_EQ(changed, Path("INC_SECOND.CMD"));
+}
+
+TEST_F(CmdFileLoadTest, PayloadFilesOfWrMemLinesAreWatched)
+{
+    Write("patch.c", "const unsigned char patch[] = {\n0x7E, 0x01\n};\n");
+    Write("mem.cmd", "BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nEND_DATASET\n"
+                     "BEGIN_DATASET\nWR_MEM,0X5C,MEM0,3,0,BIN,,0X01,0X02,0X03\nwr_mem,vid_dec,patch.c\nEND_DATASET\n");
+    EXPECT_EQ(Load("mem.cmd"), 7);
+    std::string changed;
+    EXPECT_EQ(cmd.IsDatasetFileChanged(1, changed), 0);
+    fs::last_write_time(Path("patch.c"), fs::last_write_time(Path("patch.c")) - std::chrono::hours(2));
+    EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 0);
+    EXPECT_EQ(cmd.IsDatasetFileChanged(1, changed), 1);
+    EXPECT_EQ(changed, Path("PATCH.C"));
+}
+
+TEST_F(CmdFileLoadTest, WrMemPayloadNamesAndFormats)
+{
+    const struct {
+        const char* line;
+        std::string file;
+        DWORD format;
+    } cases[] = {
+        {"WR_MEM,VID_DEC,PATCH.C", Path("PATCH.C"), 3},
+        {"WR_MEM,VID_DEC,CODE.HEX", Path("CODE.HEX"), 2},
+        {"WR_MEM,VID_DEC,MEM1,0,0,HEX20,CODE.BIN", Path("CODE.BIN"), 1},
+        {"WR_MEM,VID_DEC,\"sub/Code.bin2\"", "sub/Code.bin2", 4},
+        {"WR_MEM,VID_DEC,CODE.TXT", Path("CODE.TXT"), 2},
+        {"WR_MEM,0X5C,MEM0,3,0,BIN,,0X01,0X02,0X03", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CRecWrMem record(c.line, 0, Path("x.cmd"));
+        EXPECT_EQ(record.GetFileName(), c.file);
+        EXPECT_EQ(record.GetFormat(), c.format);
+    }
+    CRecWrMem record("WR_MEM,0X5C,MEM0,3,0X100,BIN,,0X01,0X02,0X03", 0, Path("x.cmd"));
+    EXPECT_EQ(record.GetMemory(), 1);
+    EXPECT_EQ(record.GetCount(), 3u);
+    EXPECT_EQ(record.GetAddress(), 0x100u);
+    EXPECT_TRUE(record.IsDeviceAddress());
+    EXPECT_EQ(record.GetLength(), 20u);
 }
 
 TEST_F(CmdFileLoadTest, IncludeNamesWithAFolderAreUsedAsWritten)
