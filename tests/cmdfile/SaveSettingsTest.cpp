@@ -1,11 +1,16 @@
 // The System Initialization window, driven by control id on the simulated
-// module: loading and listing, PROGRAM, APPEND and REPLACE, and the last
-// command file kept in the settings.
+// module: loading and listing, PROGRAM, APPEND and REPLACE, the last command
+// file kept in the settings, and its opening from the Tools menu.
 #include "cmdfile/SaveSettings.h"
 #include "common/DialogTemplate.h"
 #include "res/CmdFileIds.h"
 #include "res/CommonIds.h"
+#include "res/MenuIds.h"
+#include "res/ShellIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
 #include "shell/Persis.h"
+#include "shell/WindowList.h"
 #include "support/BusFixture.h"
 
 #include <QDialog>
@@ -177,6 +182,45 @@ TEST_F(SaveSettingsTest, CloseKeepsTheFileAndSelection)
     EXPECT_EQ(path, Path("init.cmd"));
     EXPECT_EQ(selection, 1);
     EXPECT_FALSE(time.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Tools/System Initialization through the view: open-or-activate, the window
+// list, and the last command file kept when the window closes.
+class InitSystemViewTest : public BusTest {
+protected:
+    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
+    CMainFrame frame;
+};
+
+TEST_F(InitSystemViewTest, ToolsOpensOnceAndCloseKeepsTheFile)
+{
+    std::ofstream(Path("init.cmd")) << kTwoDatasets;
+    CPersis().SaveLastCommandFile(Path("init.cmd"), "", 1);
+    test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) { d.ClickItem(IDOK); });
+    CLumbraView view(frame);
+    view.OnInitialUpdate();
+    view.OnCommand(ID_TOOLS_SYSTEM_INIT);
+    view.OnCommand(ID_TOOLS_SYSTEM_INIT);
+    CSaveSettings& dialog = *view.GetSaveSettings();
+    ASSERT_TRUE(dialog.IsCreated());
+    EXPECT_EQ(frame.GetWindowList().GetCount(), 1);
+    EXPECT_EQ(frame.GetWindowList().GetTitle(0), "System Initialization");
+    EXPECT_EQ(dialog.GetCurSel(IDC_INIT_DATASETS), 1);
+
+    dialog.ChooseItem(IDC_INIT_DATASETS, 0);
+    dialog.ClickItem(IDC_INIT_CLOSE);
+    EXPECT_FALSE(dialog.IsCreated());
+    EXPECT_EQ(frame.GetWindowList().GetCount(), 0);
+    std::string path;
+    std::string time;
+    int selection = -1;
+    CPersis().LoadLastCommandFile(path, time, selection);
+    EXPECT_EQ(path, Path("init.cmd"));
+    EXPECT_EQ(selection, 0);
 }
 
 } // namespace
