@@ -373,6 +373,18 @@ TEST_F(CmdFileRunTest, ConvertedRecordsWithoutExecutionStopTheRunByName)
     }
 }
 
+TEST_F(CmdFileRunTest, NothingRunsWithoutAReportFile)
+{
+    const Bytes records = {0x0C, 0, 0, 0, 0, 0, 0xC0, 0x88, 1, 0, 0xFF, 0x55};
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    CProcDset processor(Path("no folder/prog.cmd"));
+    Events();
+    EXPECT_EQ(processor.ProcessReport(records.data(), static_cast<DWORD>(records.size()), 1, true), 1);
+    EXPECT_EQ(Events(), "");
+    EXPECT_NE(test.ui.TextsSoFar().back().find("Failed to open file \"" + Path("no folder/prog.TXT") + "\" for writing."),
+              std::string::npos);
+}
+
 TEST_F(CmdFileRunTest, RecordsWithoutExecutionInThisBuildStopTheRun)
 {
     Bytes records = {0x0C, 0, 0, 0, 0, 0, 0xC0, 0x88, 1, 0, 0xFF, 0x55, 0x0A, 0, 0, 0, 1, 0, 0x0D, 0x00, 0x10, 0x00,
