@@ -177,7 +177,7 @@ int CCmdFile::Load(CFileBuf& file)
                 RemoveChar(m_version, '"');
             } else {
                 if (keyWord == "WR_MEM")
-                    RememberFile(CRecWrMem(text, 0, m_path).GetFileName());
+                    RememberFile(CRecWrMem(text, 0, 0, m_path).GetFileName());
                 AppendText(text, m_openSources[sourceIndex]);
                 if (keyWord == "WR_MEM")
                     m_lines->Current()->valueB = 1;
@@ -431,6 +431,12 @@ template <typename Record>
 void CCmdFile::ConvertRecord(const std::string& text, WORD index, int listLine)
 {
     Record record(text, index);
+    PlaceRecord(record, listLine, [&](BYTE* to) { return record.Serialize(to, text); });
+}
+
+template <typename Record, typename Write>
+void CCmdFile::PlaceRecord(Record& record, int listLine, Write&& write)
+{
     if (!record.GetProblem().empty())
         PromptAbort(record.GetProblem() + "\n" + DescribeLine(listLine));
     CDatasetImage& image = CDatasetImage::Get();
@@ -440,9 +446,20 @@ void CCmdFile::ConvertRecord(const std::string& text, WORD index, int listLine)
                     " bytes:\n" + DescribeLine(listLine));
     if (to == nullptr)
         throw CUserException();
-    const DWORD length = record.Serialize(to, text);
+    const DWORD length = write(to);
+    if (length != record.GetLength()) {
+        PromptAbort(record.GetProblem() + "\n" + DescribeLine(listLine));
+        throw CUserException();
+    }
     image.Commit(length);
     m_imageOffset += length;
+}
+
+void CCmdFile::SetPatchImage(const BYTE* image, DWORD length, const std::string& fileName)
+{
+    m_patchImage = image;
+    m_patchLength = length;
+    m_patchFileName = fileName;
 }
 
 bool CCmdFile::SendDatasetFromTextList(int dataset)
@@ -489,9 +506,11 @@ bool CCmdFile::SendDatasetFromTextList(int dataset)
             case kRecTest:
                 ConvertRecord<CRecTest>(text, index, listLine);
                 break;
-            case kRecWrMem:
-                PromptAbort(keyWord + " records cannot be converted in this build:\n" + DescribeLine(listLine));
-                throw CUserException();
+            case kRecWrMem: {
+                CRecWrMem record(text, index, 0, m_path);
+                PlaceRecord(record, listLine, [&](BYTE* to) { return record.Serialize(to, text, *this); });
+                break;
+            }
             default:
                 PromptAbort("Unrecognized record type in command file:\n" + keyWord);
                 throw CUserException();

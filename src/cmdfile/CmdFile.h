@@ -79,6 +79,13 @@ public:
     // buttons. Exit Program ends the program; otherwise the button's code.
     static int PromptUser(const std::string& message, int buttonMask);
 
+    // The payload a WR_MEM record of the last conversion took from a file,
+    // inside the dataset image.
+    void SetPatchImage(const BYTE* image, DWORD length, const std::string& fileName);
+    const BYTE* GetPatchImage() const { return m_patchImage; }
+    DWORD GetPatchLength() const { return m_patchLength; }
+    const std::string& GetPatchFileName() const { return m_patchFileName; }
+
     // Whether the last Open loaded its file.
     bool IsLoaded() const { return m_loaded; }
     const std::string& GetPath() const { return m_path; }
@@ -132,9 +139,15 @@ private:
     // that does not fit is a prompt naming its file and line.
     template <typename Record>
     void ConvertRecord(const std::string& text, WORD index, int listLine);
+    // Writes a made record into the image; the same reports.
+    template <typename Record, typename Write>
+    void PlaceRecord(Record& record, int listLine, Write&& write);
 
     int m_datasetCount = 0;
     bool m_loaded = false;
+    const BYTE* m_patchImage = nullptr;
+    DWORD m_patchLength = 0;
+    std::string m_patchFileName;
     std::array<int, kMaxDatasets> m_firstFile{};
     DWORD m_imageOffset = 0;
     CLineInfo m_lineInfo;

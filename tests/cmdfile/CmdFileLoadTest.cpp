@@ -147,11 +147,12 @@ TEST_F(CmdFileLoadTest, WrMemPayloadNamesAndFormats)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        CRecWrMem record(c.line, 0, Path("x.cmd"));
+        // A preset length: the files are not measured.
+        CRecWrMem record(c.line, 0, 100, Path("x.cmd"));
         EXPECT_EQ(record.GetFileName(), c.file);
         EXPECT_EQ(record.GetFormat(), c.format);
     }
-    CRecWrMem record("WR_MEM,0X5C,MEM0,3,0X100,BIN,,0X01,0X02,0X03", 0, Path("x.cmd"));
+    CRecWrMem record("WR_MEM,0X5C,MEM0,3,0X100,BIN,,0X01,0X02,0X03", 0, 0, Path("x.cmd"));
     EXPECT_EQ(record.GetMemory(), 1);
     EXPECT_EQ(record.GetCount(), 3u);
     EXPECT_EQ(record.GetAddress(), 0x100u);

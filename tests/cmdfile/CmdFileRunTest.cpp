@@ -166,8 +166,6 @@ TEST_F(CmdFileRunTest, AConversionThatStopsSendsNothing)
         {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_FOO,1\n", "Unrecognized record type in command file:\nWR_FOO"},
         {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nTEST,VID_DEC,0x10203,2,0,0\n",
          "TEST: the payload is 2 bytes; a test reads 44.\n" + Path("prog.cmd") + ", line 3"},
-        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_MEM,VID_DEC,PATCH.C\n",
-         "WR_MEM records cannot be converted in this build:\n" + Path("prog.cmd") + ", line 3"},
         {big, "The dataset does not fit the dataset image of 131072 bytes:\n" + Path("prog.cmd") + ", line 4002"},
     };
     for (const auto& c : cases) {
@@ -362,6 +360,7 @@ TEST_F(CmdFileRunTest, ConvertedRecordsWithoutExecutionStopTheRunByName)
         {"WAIT,500", "The WAIT record 2 is not executed in this build; the dataset stops here."},
         {"RESET,VID_DEC", "The RESET record 2 is not executed in this build; the dataset stops here."},
         {"SELECT,VID_DEC,3", "The SELECT record 2 is not executed in this build; the dataset stops here."},
+        {"WR_MEM,0X88,MEM0,1,0,BIN,,0X01", "The WR_MEM record 2 is not executed in this build; the dataset stops here."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
