@@ -6,6 +6,7 @@
 #include "common/MessageDlg.h"
 #include "platform/AppContext.h"
 #include "shell/BinFormat.h"
+#include "shell/ConfigTable.h"
 
 #include <span>
 
@@ -89,4 +90,12 @@ void CRec::ReadHeader(const BYTE* record)
 {
     m_length = GetLe32(record);
     m_device = RemapDevice(record[7]);
+}
+
+bool CRec::IsKnownFamily(BYTE token, const char* keyWord)
+{
+    if (token < CConfigTable::kRowCount)
+        return true;
+    ReportMessage(std::string(keyWord) + " command: Unknown device code " + std::to_string(token) + ".");
+    return false;
 }

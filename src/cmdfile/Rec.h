@@ -38,6 +38,11 @@ public:
     // format keep theirs.
     static BYTE RemapDevice(BYTE device);
 
+    // The device-family token of a record names a configuration row; a code
+    // outside the table (an unknown word became 255) is reported with the
+    // record's key word and gives false.
+    static bool IsKnownFamily(BYTE token, const char* keyWord);
+
 protected:
     // Writes the header fields at the start of the record.
     void WriteHeader(BYTE* at) const;

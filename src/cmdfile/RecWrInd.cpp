@@ -4,6 +4,10 @@
 #include "cmdfile/KeyWords.h"
 #include "cmdfile/RecordFields.h"
 #include "common/ByteOrder.h"
+#include "device/DeviceManager.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "shell/ConfigTable.h"
 
 namespace {
 constexpr int kDeviceField = 1;
@@ -43,4 +47,23 @@ DWORD CRecWrInd::Serialize(BYTE* to, const std::string& line)
     ConvertDataFields(line, kFirstDataField, m_count, to + kFixedSize);
     m_data = to + kFixedSize;
     return m_length;
+}
+
+int CRecWrInd::Execute(CDeviceManager* manager, bool /*pausePoller*/)
+{
+    if (m_deviceIsAddress) {
+        Ctx().Ui().MessageBox("WR_IND command: Must use a device family name.");
+        return 0;
+    }
+    const CConfigTable* config = Ctx().ConfigTable();
+    if (config == nullptr || manager == nullptr || !IsKnownFamily(m_device, "WR_IND"))
+        return 0;
+    const BYTE address = static_cast<BYTE>(config->GetI2CAddress(m_device));
+    const int slot = config->FindDeviceByI2CAddress(address);
+    if (slot < 0)
+        return 0;
+    BYTE offset = 0;
+    const DWORD base = manager->SplitIndirectAddress(static_cast<DWORD>(slot), m_address, &offset);
+    manager->WriteIndirect(static_cast<DWORD>(slot), offset, m_count, m_data, address, base, true, 0xFFFFFFFF);
+    return 0;
 }

@@ -10,6 +10,8 @@
 
 #include <string>
 
+class CDeviceManager;
+
 class CRecWrInd : public CRec {
 public:
     static constexpr DWORD kFixedSize = 14;
@@ -19,6 +21,10 @@ public:
     CRecWrInd(const BYTE* record, WORD recordIndex, bool deviceIsAddress);
 
     DWORD Serialize(BYTE* to, const std::string& line);
+    // Writes the bytes through the device's own indirect access, found by
+    // its family in the configuration. The address form is refused with a
+    // message; a family without a device does nothing. Returns 0.
+    int Execute(CDeviceManager* manager, bool pausePoller);
 
     WORD GetCount() const { return m_count; }
     DWORD GetIndirectAddress() const { return m_address; }

@@ -5,12 +5,23 @@
 #include "cmdfile/KeyWords.h"
 #include "cmdfile/RecordFields.h"
 #include "common/ByteOrder.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/UserException.h"
+#include "platform/WaitCursor.h"
+#include "shell/ConfigTable.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 constexpr int kDeviceField = 1;
 constexpr int kCountField = 2;
 constexpr int kSubAddressField = 3;
 constexpr int kFirstDataField = 4;
+// First video-decoder chips whose polling the processor re-arms after a
+// write: QMD6631, QMD2281, QMD2281A, QMD2281AM1, QMD2290.
+constexpr std::array<int, 5> kRearmPollingChips = {4, 7, 8, 9, 10};
 } // namespace
 
 CRecWrReg::CRecWrReg(const std::string& line, WORD recordIndex) : CRec(recordIndex)
@@ -56,4 +67,32 @@ DWORD CRecWrReg::Serialize(BYTE* to, const std::string& line)
     ConvertDataFields(line, kFirstDataField, m_count, to + kFixedSize);
     m_data = to + kFixedSize;
     return m_length;
+}
+
+int CRecWrReg::Execute(int* pollingSwitched, bool pausePoller)
+{
+    const CConfigTable* config = Ctx().ConfigTable();
+    CI2CBus* bus = Ctx().Bus();
+    if (config == nullptr || bus == nullptr)
+        return 0;
+    BYTE address = m_device;
+    if (!m_deviceIsAddress) {
+        if (!IsKnownFamily(m_device, "WR_REG"))
+            return 0;
+        address = static_cast<BYTE>(config->GetI2CAddress(m_device));
+        if (config->FindDeviceByI2CAddress(address) < 0)
+            return 0;
+        if (m_device == CConfigTable::kVidDec && pollingSwitched != nullptr &&
+            std::ranges::find(kRearmPollingChips, config->GetChipNumber(CConfigTable::kVidDec)) !=
+                kRearmPollingChips.end())
+            *pollingSwitched = 1;
+    }
+    const DWORD sub = m_noSubAddress ? kNoSubAddress : m_subAddress;
+    CWaitCursor wait;
+    try {
+        bus->WriteBlock(address, sub, m_data, m_count, true, pausePoller, true);
+    } catch (const CUserException& e) {
+        bus->ReportError(true, address, sub, m_count > 0 ? m_data[0] : 0, e.GetCode());
+    }
+    return 0;
 }

@@ -25,6 +25,10 @@ public:
     // Writes the record at `to` with the data bytes of the line; returns
     // its length.
     DWORD Serialize(BYTE* to, const std::string& line);
+    // One write transaction to the device. Sets *pollingSwitched to 1 when
+    // it wrote to a first video decoder whose chip needs polling re-armed
+    // after the run. A bus failure is reported here; returns 0.
+    int Execute(int* pollingSwitched, bool pausePoller);
 
     WORD GetCount() const { return m_count; }
     DWORD GetSubAddress() const { return m_subAddress; }

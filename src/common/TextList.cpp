@@ -104,6 +104,13 @@ int TEXTLISTHEAD::GetLineValueAFromFirst(int index) const
     return static_cast<int>(m_lines[static_cast<std::size_t>(index)].valueA);
 }
 
+int TEXTLISTHEAD::GetLineValueBFromFirst(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return -1;
+    return static_cast<int>(m_lines[static_cast<std::size_t>(index)].valueB);
+}
+
 bool TEXTLISTHEAD::TextListToFile()
 {
     FileChoice choice;

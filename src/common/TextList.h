@@ -42,6 +42,7 @@ public:
     // The same reads without a cursor (-1 is not allowed here).
     int GetLineTextFromFirst(int index, std::string& out) const;
     int GetLineValueAFromFirst(int index) const;
+    int GetLineValueBFromFirst(int index) const;
 
     // Asks for a file name ("*.TXT") and writes every line to it with CR LF;
     // an empty last line (the one text would go on) is left out. Cancel does

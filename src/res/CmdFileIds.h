@@ -10,3 +10,29 @@ constexpr int IDC_PROGRESS_MESSAGE = 1235;
 constexpr int IDC_PROGRESS_READ = 1742;
 constexpr int IDC_PROGRESS_OF = 1743;
 constexpr int IDC_PROGRESS_BYTES = 1744;
+
+// System Initialization.
+constexpr int IDD_SAVE_SETTINGS = 133;
+constexpr int IDC_INIT_CLOSE = 8;
+constexpr int IDC_INIT_APPEND = 1033;
+constexpr int IDC_INIT_REPLACE = 1034;
+constexpr int IDC_INIT_PROGRAM = 1037;
+constexpr int IDC_INIT_BROWSE = 1040;
+constexpr int IDC_INIT_RELOAD = 1042;
+constexpr int IDC_INIT_VERIFY = 1043;
+constexpr int IDC_INIT_CMD_FILE = 1046;
+constexpr int IDC_INIT_NOTES = 1133;
+constexpr int IDC_INIT_NOTE_FOLDER = 1134;
+constexpr int IDC_INIT_NOTE_RELOAD = 1135;
+constexpr int IDC_INIT_STATUS = 1236;
+constexpr int IDC_INIT_DATASETS = 1438;
+constexpr int IDC_INIT_OPERATIONS = 1439;
+constexpr int IDC_INIT_BYTES_PER_BLOCK = 2110;
+
+// Save-dataset dialog.
+constexpr int IDD_SAVE_DATASET = 134;
+constexpr int IDC_SAVE_DESCRIPTION = 1034;
+constexpr int IDC_SAVE_EXISTING = 1036;
+constexpr int IDC_SAVE_GROUP = 2103;
+constexpr int IDC_SAVE_NON_DEFAULT = 2104;
+constexpr int IDC_SAVE_ALL = 2105;

@@ -1,6 +1,7 @@
 #include "shell/LumbraView.h"
 
 #include "cmdfile/ProgressDlg.h"
+#include "cmdfile/SaveSettings.h"
 #include "device/DeviceManager.h"
 #include "device/RegStatusBit.h"
 #include "i2c/ContI2CTestDlg.h"
@@ -56,7 +57,8 @@ void Tell(const std::string& text, MsgIcon icon = MsgIcon::None)
 } // namespace
 
 CLumbraView::CLumbraView(CMainFrame& frame)
-    : m_frame(frame), m_bitRateDlg(std::make_unique<CI2CBitRateDlg>()), m_progressDlg(std::make_unique<CProgressDlg>())
+    : m_frame(frame), m_bitRateDlg(std::make_unique<CI2CBitRateDlg>()), m_saveSettings(std::make_unique<CSaveSettings>()),
+      m_progressDlg(std::make_unique<CProgressDlg>())
 {
     g_view = this;
     Ctx().SetConfigTable(&m_configDlg);
@@ -80,6 +82,7 @@ CLumbraView::~CLumbraView()
     SetRegMapWindowFactory({});
     m_progressDlg.reset();
     m_bitRateDlg.reset();
+    m_saveSettings.reset();
     if (Ctx().ConfigTable() == &m_configDlg)
         Ctx().SetConfigTable(nullptr);
     if (Ctx().BinFormat() == &m_binFormat)
@@ -219,6 +222,12 @@ void CLumbraView::OnCommand(int commandId)
 int CLumbraView::OnUserMessage(int message)
 {
     switch (message) {
+    case WM_USER_START_INIT_SYSTEM:
+        OnUserStartInitSystem();
+        break;
+    case WM_USER_END_INIT_SYSTEM:
+        m_saveSettings->StoreLastCommandFile();
+        break;
     case WM_USER_START_PROG:
         OnUserStartProg();
         break;
@@ -243,6 +252,18 @@ void CLumbraView::OnUserStartProg()
         return;
     if (!m_progressDlg->Create())
         Tell("CLumbraView::OnUserStartProg()->Create() failed.", MsgIcon::Exclamation);
+}
+
+void CLumbraView::OnUserStartInitSystem()
+{
+    m_saveSettings->RestoreLastCommandFile();
+    if (m_saveSettings->IsCreated()) {
+        m_saveSettings->Window()->raise();
+        m_saveSettings->Window()->activateWindow();
+        return;
+    }
+    if (!m_saveSettings->Create())
+        Tell("CLumbraView::OnUserStartInitSystem()->Create() failed.", MsgIcon::Exclamation);
 }
 
 void CLumbraView::OnUserEndProg()
@@ -345,7 +366,7 @@ void CLumbraView::OnTunerDlg(int)
 void CLumbraView::OnRealTimePolling()
 {
     RunPollingDialog();
-    SetRealTimePolling(3);
+    SetRealTimePolling(m_pollingModeFlag != 0 ? 2 : 3);
 }
 
 void CLumbraView::RunPollingDialog()

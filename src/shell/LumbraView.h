@@ -13,6 +13,7 @@ class CDeviceManager;
 class CI2CBitRateDlg;
 class CMainFrame;
 class CProgressDlg;
+class CSaveSettings;
 class CRegStatusBit;
 class IRegMapWindow;
 
@@ -54,6 +55,7 @@ public:
     CBinFormat& GetBinFormat() { return m_binFormat; }
     CProgressDlg* GetProgressDlg() const { return m_progressDlg.get(); }
     CI2CBitRateDlg* GetBitRateDlg() const { return m_bitRateDlg.get(); }
+    CSaveSettings* GetSaveSettings() const { return m_saveSettings.get(); }
     void SetBytesPerBlock(int bytes) { m_bytesPerBlock = bytes; }
     int GetBytesPerBlock() const { return m_bytesPerBlock; }
     // The page's status-bit watch that the idle loop steps; installing one
@@ -63,6 +65,10 @@ public:
     CRegStatusBit* GetIdleClient() const { return m_idleClient; }
     void SetPollAccessMode(int mode) { m_pollAccessMode = mode; }
     int GetPollAccessMode() const { return m_pollAccessMode; }
+    // Set once a dataset run has switched the decoder's real-time polling:
+    // Tools/Real-Time Polling then applies the polling dialog's jobs.
+    void SetPollingModeFlag(int flag) { m_pollingModeFlag = flag; }
+    int GetPollingModeFlag() const { return m_pollingModeFlag; }
     bool IsStartUpDone() const { return !m_firstInitialUpdate; }
 
     // One idle step of the page's status-bit watch; true while it has work.
@@ -78,16 +84,19 @@ private:
     void OnUserEndProg();
     void OnUserStartContI2CTest();
     void OnUserEndContI2CTest();
+    void OnUserStartInitSystem();
 
     CMainFrame& m_frame;
     CBinFormat m_binFormat;
     CConfigDlg m_configDlg;
     std::unique_ptr<CI2CBitRateDlg> m_bitRateDlg;
+    std::unique_ptr<CSaveSettings> m_saveSettings;
     std::unique_ptr<CProgressDlg> m_progressDlg;
     std::unique_ptr<CDeviceManager> m_deviceManager;
     CRegStatusBit* m_idleClient = nullptr;
     std::function<void()> m_wakeIdle;
     int m_pollAccessMode = 0;
     int m_bytesPerBlock = 0;
+    int m_pollingModeFlag = 0;
     bool m_firstInitialUpdate = true;
 };

@@ -1,6 +1,10 @@
 // Record images byte by byte, the dataset header, and the conversions and
 // key-word tables the records share.
 #include "cmdfile/Dataset.h"
+#include "cmdfile/RecReset.h"
+#include "cmdfile/RecSelect.h"
+#include "cmdfile/RecTest.h"
+#include "cmdfile/RecWait.h"
 #include "cmdfile/RecWrInd.h"
 #include "cmdfile/RecWrReg.h"
 #include "res/CommonIds.h"
@@ -84,6 +88,43 @@ TEST_F(RecordTest, WrIndImages)
     EXPECT_EQ(back.GetCount(), 1);
     EXPECT_EQ(back.GetDevice(), 2);
     EXPECT_EQ(Serialized<CRecWrInd>("WR_IND,0X5C,1,0X00800614,0X2A", 0)[6], 0x94);
+}
+
+TEST_F(RecordTest, WaitResetAndSelectImages)
+{
+    EXPECT_EQ(Serialized<CRecWait>("WAIT,500", 4), (Bytes{10, 0, 0, 0, 4, 0, 0x0D, 0x02, 0xF4, 0x01}));
+    EXPECT_EQ(Serialized<CRecReset>("RESET,VID_DEC", 1), (Bytes{10, 0, 0, 0, 1, 0, 0x0E, 0x02, 0x64, 0x00}));
+    EXPECT_EQ(Serialized<CRecReset>("RESET,VID_DEC,", 1), (Bytes{10, 0, 0, 0, 1, 0, 0x0E, 0x02, 0x64, 0x00}));
+    EXPECT_EQ(Serialized<CRecReset>("RESET,0X5C,0X10", 2), (Bytes{10, 0, 0, 0, 2, 0, 0x8E, 0x5C, 0x10, 0x00}));
+    EXPECT_EQ(Serialized<CRecSelect>("SELECT,VID_DEC,3", 5), (Bytes{9, 0, 0, 0, 5, 0, 0x16, 0x02, 0x03}));
+    EXPECT_EQ(Serialized<CRecSelect>("SELECT,0X5C,1", 5)[6], 0x16) << "a number sets no address flag";
+
+    const Bytes reset = Serialized<CRecReset>("RESET,0X5C,0X10", 2);
+    CRecReset back(reset.data(), 9, true);
+    EXPECT_EQ(back.GetTime(), 0x10);
+    EXPECT_TRUE(back.IsDeviceAddress());
+    EXPECT_EQ(CRecWait(Serialized<CRecWait>("WAIT,500", 4).data(), 0).GetTime(), 500);
+    EXPECT_EQ(CRecSelect(Serialized<CRecSelect>("SELECT,VID_DEC,3", 5).data(), 0).GetDecoder(), 3);
+}
+
+TEST_F(RecordTest, TestImageKeepsItsPayloadAsWritten)
+{
+    std::string line = "TEST,0X5C,0X000F0104,44";
+    Bytes payload;
+    for (int i = 0; i < 44; ++i) {
+        payload.push_back(static_cast<BYTE>(i * 5));
+        line += "," + std::to_string(i * 5);
+    }
+    const Bytes image = Serialized<CRecTest>(line, 6);
+    Bytes expected = {56, 0, 0, 0, 6, 0, 0x95, 0x5C, 0x04, 0x01, 0x0F, 0x00};
+    expected.insert(expected.end(), payload.begin(), payload.end());
+    EXPECT_EQ(image, expected);
+    CRecTest back(image.data(), 0, true);
+    EXPECT_EQ(back.GetTestId(), 0xF0104u);
+    EXPECT_EQ(back.GetPayloadLength(), 44);
+    EXPECT_EQ(back.GetPayload(), image.data() + 12);
+    EXPECT_EQ(CRecTest("TEST,VID_DEC,1,43", 0).GetProblem(), "TEST: the payload is 43 bytes; a test reads 44.");
+    EXPECT_EQ(CRecTest("TEST,VID_DEC,1,44,1,2", 0).GetProblem(), "TEST: the count is 44 but the line has 2 data bytes.");
 }
 
 TEST_F(RecordTest, TokensResolveAgainstTheirTables)

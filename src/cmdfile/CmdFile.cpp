@@ -1,0 +1,613 @@
+#include "cmdfile/CmdFile.h"
+
+#include "cmdfile/CmdText.h"
+#include "cmdfile/Dataset.h"
+#include "cmdfile/DatasetImage.h"
+#include "cmdfile/KeyWords.h"
+#include "cmdfile/ProcDset.h"
+#include "cmdfile/ProgressDlg.h"
+#include "cmdfile/RecReset.h"
+#include "cmdfile/RecSelect.h"
+#include "cmdfile/RecTest.h"
+#include "cmdfile/RecWait.h"
+#include "cmdfile/RecWrInd.h"
+#include "cmdfile/RecWrMem.h"
+#include "cmdfile/RecWrReg.h"
+#include "common/MessageDlg.h"
+#include "common/Util.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "platform/AppContext.h"
+#include "platform/ExitPath.h"
+#include "platform/UiServices.h"
+#include "platform/UserException.h"
+#include "res/ViewMessages.h"
+#include "shell/LumbraView.h"
+#include "shell/Version.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Removed from every stored line outside double quotes: blank, tab, LF, CR
+// and Ctrl-Z.
+constexpr std::string_view kStrippedChars = " \t\n\r\x1A";
+constexpr std::size_t kNameScanLimit = 256;
+constexpr DWORD kProgressStep = 1024;
+
+// Which file a reader has open, as the system tells files apart: names may
+// differ (links, "..", case) for one file.
+CCmdFileId FileIdOf(const CFileBuf& file)
+{
+    struct stat st {};
+    if (fstat(file.GetHandle(), &st) != 0)
+        return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+CProgressDlg* ProgressWindow()
+{
+    CLumbraView* view = CLumbraView::Get();
+    return view ? view->GetProgressDlg() : nullptr;
+}
+
+std::string Field(const std::string& line, int n)
+{
+    std::string field;
+    GetField(line, n, field);
+    return field;
+}
+
+} // namespace
+
+CCmdFile::CCmdFile() : m_lines(std::make_unique<TEXTLISTHEAD>())
+{
+    m_firstFile.fill(-1);
+    SetCmdFileLines(m_lines.get());
+}
+
+CCmdFile::~CCmdFile()
+{
+    if (GetCmdFileLines() == m_lines.get())
+        SetCmdFileLines(nullptr);
+}
+
+int CCmdFile::PromptUser(const std::string& message, int buttonMask)
+{
+    const int result = Ctx().Ui().Prompt(message, buttonMask);
+    if (result == kExitProgram)
+        Ctx().Exit().Shutdown(0);
+    return result;
+}
+
+void CCmdFile::PromptAbort(const std::string& message)
+{
+    if (PromptUser(message, kButtonsAbortExit) == kPromptAbort)
+        throw CUserException();
+}
+
+// ---------------------------------------------------------------- loading
+
+int CCmdFile::Open(const std::string& path)
+{
+    m_path = path;
+    m_loaded = false;
+    SetCmdFileLines(m_lines.get());
+    ClearLoad();
+    if (!m_reader.Open(path, CFileBuf::modeRead)) {
+        m_datasetCount = 0;
+        PromptAbort("Could not open command file:\n" + path);
+        return 0;
+    }
+    m_lineInfo.SetFileName(path);
+    m_lineInfo.SetFileTime(m_reader.GetFileTimeText());
+    m_sourceNames.push_back(path);
+    m_openSources.push_back({path, 0, 0, FileIdOf(m_reader)});
+    int lines = 0;
+    try {
+        lines = Load(m_reader);
+        m_reader.Close();
+    } catch (const CUserException&) {
+        AbortLoad();
+    } catch (const CFileException& e) {
+        ReportMessage(e.what());
+        ClearLoad();
+        m_datasetCount = 0;
+        return 0;
+    }
+    m_openSources.clear();
+    m_loaded = true;
+    return lines;
+}
+
+void CCmdFile::AbortLoad()
+{
+    ClearLoad();
+    m_lineInfo.ClearRecords();
+    m_datasetCount = 0;
+    throw CUserException();
+}
+
+void CCmdFile::ClearLoad()
+{
+    if (m_reader.IsOpen())
+        m_reader.Abandon();
+    m_lines->Reset();
+    m_fileNames.Reset();
+    m_fileTimes.Reset();
+    m_sourceNames.clear();
+    m_openSources.clear();
+    m_origins.clear();
+    m_includeDepth = 0;
+    m_lineCount = 0;
+    m_version.clear();
+}
+
+int CCmdFile::Load(CFileBuf& file)
+{
+    const bool top = m_includeDepth == 0;
+    if (top)
+        ShowLoadStart(file);
+    const std::size_t sourceIndex = m_openSources.size() - 1;
+    int lineCount = 0;
+    char buffer[kLineBufferSize];
+    for (;;) {
+        m_openSources[sourceIndex].offset = file.GetPosition();
+        DWORD eof = 0;
+        const DWORD length = file.ReadLine(buffer, kLineBufferSize, &eof);
+        if (eof != 0 && length == 0)
+            break;
+        if (file.WasLineCut())
+            PromptAbort("The line is longer than " + std::to_string(kLineBufferSize - 1) + " characters:\n" +
+                        DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
+        if (top)
+            ShowLoadProgress(length);
+
+        std::string text(buffer, length);
+        if (StripComment(text) > 0 && StripChars(text, kStrippedChars) > 0) {
+            ToUpperOutsideQuotes(text);
+            const std::string keyWord = Field(text, 0);
+            if (keyWord == "INCLUDE") {
+                Include(Field(text, 1), m_openSources[sourceIndex], lineCount);
+            } else if (keyWord == "VERSION") {
+                m_version = Field(text, 1);
+                RemoveChar(m_version, '"');
+            } else {
+                if (keyWord == "WR_MEM")
+                    RememberFile(CRecWrMem(text, 0, 0, m_path).GetFileName());
+                AppendText(text, m_openSources[sourceIndex]);
+                if (keyWord == "WR_MEM")
+                    m_lines->Current()->valueB = 1;
+                // A line that ends in "," goes on in the next one.
+                if (text.back() != ',') {
+                    TextListAddNode(m_lines.get());
+                    ++lineCount;
+                }
+            }
+        }
+        if (eof != 0)
+            break;
+    }
+    if (top)
+        ShowLoadEnd();
+    return lineCount;
+}
+
+void CCmdFile::Include(const std::string& field, OpenSource& source, int& lineCount)
+{
+    std::string name = field;
+    // A quoted name keeps its case; the quotes are not part of it.
+    RemoveChar(name, '"');
+    if (!ContainsAnyOf(name, "\\/", kNameScanLimit))
+        name = CUtil::MoveToDirectory(name, m_path);
+    RememberFile(name);
+    const std::string where = DescribeOffset(source.path, source.offset);
+
+    CFileBuf included(kIncludeBufferSize);
+    if (!included.Open(name, CFileBuf::modeRead))
+        PromptAbort("Could not open INCLUDE file for input:\n" + name);
+    if (!included.IsOpen())
+        return;
+    const CCmdFileId id = FileIdOf(included);
+    if (std::ranges::any_of(m_openSources, [&id](const OpenSource& open) { return open.id == id; }))
+        PromptAbort("The INCLUDE file is already being read (the INCLUDE lines form a cycle):\n" + name + "\n" +
+                    where);
+    if (m_includeDepth >= kMaxIncludeDepth)
+        PromptAbort("INCLUDE files are nested more than " + std::to_string(kMaxIncludeDepth) + " levels deep:\n" +
+                    name + "\n" + where);
+
+    ++m_includeDepth;
+    m_lines->Current()->valueB = 1;
+    m_sourceNames.push_back(name);
+    m_openSources.push_back({name, static_cast<int>(m_sourceNames.size() - 1), 0, id});
+    lineCount += Load(included);
+    m_openSources.pop_back();
+    --m_includeDepth;
+    included.Close();
+}
+
+void CCmdFile::RememberFile(const std::string& name)
+{
+    TextListAppendString(&m_fileNames, name.c_str());
+    TextListAddNode(&m_fileNames);
+    TextListAppendString(&m_fileTimes, CFileBuf::FormatFileTime(name).c_str());
+    TextListAddNode(&m_fileTimes);
+}
+
+void CCmdFile::AppendText(const std::string& text, const OpenSource& source)
+{
+    TEXTLISTNODE* current = m_lines->Current();
+    if (current != nullptr && current->text.empty()) {
+        m_origins.resize(static_cast<std::size_t>(m_lines->GetCount()));
+        m_origins.back() = {source.file, source.offset};
+    }
+    TextListAppendString(m_lines.get(), text.c_str());
+}
+
+std::string CCmdFile::DescribeLine(int listLine) const
+{
+    if (listLine < 0 || static_cast<std::size_t>(listLine) >= m_origins.size())
+        return m_path;
+    const LineOrigin& origin = m_origins[static_cast<std::size_t>(listLine)];
+    if (origin.file < 0 || static_cast<std::size_t>(origin.file) >= m_sourceNames.size())
+        return m_path;
+    return DescribeOffset(m_sourceNames[static_cast<std::size_t>(origin.file)], origin.offset);
+}
+
+bool CCmdFile::IsLineInCommandFile(int listLine, DWORD& offset) const
+{
+    if (listLine < 0 || static_cast<std::size_t>(listLine) >= m_origins.size())
+        return false;
+    const LineOrigin& origin = m_origins[static_cast<std::size_t>(listLine)];
+    offset = origin.offset;
+    return origin.file == 0;
+}
+
+std::string CCmdFile::DescribeOffset(const std::string& path, DWORD offset)
+{
+    // A line read skips the LF that ends the line before (and blank LF
+    // lines), so the line begins after the LFs at the offset. CR, LF and
+    // CR LF each end one line.
+    int line = 1;
+    try {
+        CFileBuf file(kIncludeBufferSize);
+        if (file.Open(path, CFileBuf::modeRead | CFileBuf::modeCtrlZIsData)) {
+            BYTE c = 0;
+            BYTE previous = 0;
+            DWORD at = 0;
+            while (file.Read(&c, 1) == 1 && (at < offset || c == '\n')) {
+                if (c == '\n' ? previous != '\r' : c == '\r')
+                    ++line;
+                previous = c;
+                ++at;
+            }
+            file.Close();
+        }
+    } catch (const CFileException&) {
+        // The line number is a help to the reader; the name alone will do.
+        return path;
+    }
+    return path + ", line " + std::to_string(line);
+}
+
+void CCmdFile::ShowLoadStart(CFileBuf& file)
+{
+    m_bytesRead = 0;
+    m_lastShownKb = 0;
+    if (CLumbraView* view = CLumbraView::Get())
+        view->OnUserMessage(WM_USER_START_PROG);
+    if (CProgressDlg* progress = ProgressWindow()) {
+        progress->SetMessage("Loading command file: " + m_path);
+        progress->SetTotal(file.GetLength());
+        progress->SetPosition(0);
+    }
+}
+
+void CCmdFile::ShowLoadProgress(DWORD lineLength)
+{
+    m_bytesRead += lineLength + 2;
+    const DWORD rounded = m_bytesRead / kProgressStep * kProgressStep;
+    if (rounded <= m_lastShownKb)
+        return;
+    m_lastShownKb = rounded;
+    if (CProgressDlg* progress = ProgressWindow())
+        progress->SetPosition(m_bytesRead);
+}
+
+void CCmdFile::ShowLoadEnd()
+{
+    if (CProgressDlg* progress = ProgressWindow()) {
+        progress->ShowCounters(false);
+        progress->SetMessage("Processing command file...");
+        progress->SetPosition(0);
+        progress->SetTotal(0);
+    }
+}
+
+// ---------------------------------------------------------------- datasets
+
+int CCmdFile::Recount()
+{
+    m_lineCount = m_lines->GetCount();
+    m_lineInfo.ClearRecords();
+    m_datasetCount = CountDatasets() + 1;
+    return 0;
+}
+
+int CCmdFile::CountDatasets()
+{
+    m_firstFile.fill(-1);
+    int current = -1;
+    DWORD first = 0;
+    std::string name;
+    int fileEntry = 0;
+    bool entryRecorded = false;
+    // A dataset's lines run from its BEGIN_DATASET line to the line before
+    // the next one, or to the end of the file.
+    auto store = [&](int end) {
+        if (current >= 0)
+            m_lineInfo.SetRecord(current, first, static_cast<DWORD>(end) - first, name);
+    };
+    for (int n = 0;; ++n) {
+        std::string text;
+        if (m_lines->GetLineTextFromFirst(n, text) <= 0) {
+            store(n);
+            return current;
+        }
+        std::string keyWord;
+        GetFieldFromText(text.c_str(), 0, keyWord);
+        if (keyWord == "BEGIN_DATASET") {
+            if (current >= 0) {
+                store(n);
+                if (current >= kMaxDatasets - 1) {
+                    ReportMessage("The command file contains more than " + std::to_string(kMaxDatasets) +
+                                  " datasets. The remainder of the command file will be ignored.");
+                    return kMaxDatasets - 1;
+                }
+            }
+            ++current;
+            first = static_cast<DWORD>(n);
+            name.clear();
+            entryRecorded = false;
+        } else if (keyWord == "DATASET_NAME") {
+            name = Field(text, 1);
+            RemoveChar(name, '"');
+            name = name.substr(0, CLineRec::kMaxName);
+        }
+        if (m_lines->GetLineValueBFromFirst(n) > 0) {
+            if (current >= 0 && !entryRecorded) {
+                m_firstFile[static_cast<std::size_t>(current)] = fileEntry;
+                entryRecorded = true;
+            }
+            ++fileEntry;
+        }
+    }
+}
+
+int CCmdFile::IsDatasetFileChanged(int dataset, std::string& name) const
+{
+    const CLineRec* record = m_lineInfo.GetRecord(dataset);
+    if (record == nullptr || m_firstFile[static_cast<std::size_t>(dataset)] < 0)
+        return 0;
+    int k = m_firstFile[static_cast<std::size_t>(dataset)];
+    for (DWORD i = 0; i < record->GetLineCount(); ++i) {
+        const int line = static_cast<int>(record->GetFirstLine() + i);
+        std::string unused;
+        if (m_lines->GetLineTextFromFirst(line, unused) < 0 || m_lines->GetLineValueBFromFirst(line) <= 0)
+            continue;
+        std::string file;
+        std::string time;
+        m_fileNames.GetLineTextFromFirst(k, file);
+        m_fileTimes.GetLineTextFromFirst(k, time);
+        if (CFileBuf::FormatFileTime(file) != time) {
+            name = file;
+            return 1;
+        }
+        ++k;
+    }
+    return 0;
+}
+
+void CCmdFile::SetFileInfo(const std::string& name, const std::string& time, int selection)
+{
+    m_lineInfo.SetFileName(name);
+    m_lineInfo.SetFileTime(time);
+    m_lineInfo.SetSelection(selection);
+}
+
+int CCmdFile::GetFileInfo(std::string& name, std::string& time) const
+{
+    name = m_lineInfo.GetFileName();
+    time = m_lineInfo.GetFileTime();
+    return m_lineInfo.GetSelection();
+}
+
+// ---------------------------------------------------------------- conversion and run
+
+template <typename Record>
+void CCmdFile::ConvertRecord(const std::string& text, WORD index, int listLine)
+{
+    Record record(text, index);
+    PlaceRecord(record, listLine, [&](BYTE* to) { return record.Serialize(to, text); });
+}
+
+template <typename Record, typename Write>
+void CCmdFile::PlaceRecord(Record& record, int listLine, Write&& write)
+{
+    if (!record.GetProblem().empty())
+        PromptAbort(record.GetProblem() + "\n" + DescribeLine(listLine));
+    CDatasetImage& image = CDatasetImage::Get();
+    BYTE* to = image.Reserve(record.GetLength());
+    if (to == nullptr)
+        PromptAbort("The dataset does not fit the dataset image of " + std::to_string(CDatasetImage::kCapacity) +
+                    " bytes:\n" + DescribeLine(listLine));
+    if (to == nullptr)
+        throw CUserException();
+    const DWORD length = write(to);
+    if (length != record.GetLength()) {
+        PromptAbort(record.GetProblem() + "\n" + DescribeLine(listLine));
+        throw CUserException();
+    }
+    image.Commit(length);
+    m_imageOffset += length;
+}
+
+void CCmdFile::SetPatchImage(const BYTE* image, DWORD length, const std::string& fileName)
+{
+    m_patchImage = image;
+    m_patchLength = length;
+    m_patchFileName = fileName;
+}
+
+bool CCmdFile::SendDatasetFromTextList(int dataset)
+{
+    CDatasetImage& image = CDatasetImage::Get();
+    image.Begin(dataset);
+    m_imageOffset = 0;
+    const CLineRec* range = dataset < m_datasetCount ? m_lineInfo.GetRecord(dataset) : nullptr;
+    if (range == nullptr)
+        return false;
+    if (CFileBuf::FormatFileTime(m_path).empty()) {
+        Ctx().Ui().MessageBox("CMD file not found.");
+        return false;
+    }
+    try {
+        for (DWORD i = 0; i < range->GetLineCount(); ++i) {
+            const int listLine = static_cast<int>(range->GetLineNumber(static_cast<int>(i)));
+            std::string text;
+            m_lines->GetLineTextFromFirst(listLine, text);
+            std::string keyWord;
+            GetFieldFromText(text.c_str(), 0, keyWord);
+            const WORD index = static_cast<WORD>(i);
+            switch (CDataset::FindKeyWord(keyWord)) {
+            case kRecBeginDataset:
+            case kRecEndDataset:
+            case kRecDcidPair:
+            case kRecDatasetName:
+                break;
+            case kRecWrReg:
+                ConvertRecord<CRecWrReg>(text, index, listLine);
+                break;
+            case kRecWrInd:
+                ConvertRecord<CRecWrInd>(text, index, listLine);
+                break;
+            case kRecWait:
+                ConvertRecord<CRecWait>(text, index, listLine);
+                break;
+            case kRecReset:
+                ConvertRecord<CRecReset>(text, index, listLine);
+                break;
+            case kRecSelect:
+                ConvertRecord<CRecSelect>(text, index, listLine);
+                break;
+            case kRecTest:
+                ConvertRecord<CRecTest>(text, index, listLine);
+                break;
+            case kRecWrMem: {
+                CRecWrMem record(text, index, 0, m_path);
+                PlaceRecord(record, listLine, [&](BYTE* to) { return record.Serialize(to, text, *this); });
+                break;
+            }
+            default:
+                PromptAbort("Unrecognized record type in command file:\n" + keyWord);
+                throw CUserException();
+            }
+        }
+    } catch (...) {
+        image.Clear();
+        m_imageOffset = 0;
+        throw;
+    }
+    image.Finish();
+    m_imageOffset = 0;
+    return true;
+}
+
+void CCmdFile::RunDataset(int dataset, CDeviceManager* manager)
+{
+    const CDatasetImage& image = CDatasetImage::Get();
+    if (image.GetDataset() != dataset || dataset < 0)
+        return; // a failed conversion has been reported; nothing is sent
+    CProcDset processor(m_path, manager);
+    try {
+        processor.ProcessReport(image.GetData(), image.GetSize(), image.GetRecordCount(), true);
+    } catch (const CUserException&) {
+        // Abort: the run ends here.
+    }
+    m_imageOffset = 0;
+}
+
+// ---------------------------------------------------------------- writers
+
+namespace {
+
+constexpr int kWriteLineLimit = 256;
+constexpr int kSeparatorLength = 80;
+constexpr DWORD kDirectRegisters = 256;
+constexpr DWORD kIndirectRegisters = 1024;
+
+std::string ProgramVersionText()
+{
+    char text[16];
+    if (kVersionLetter == ' ')
+        std::snprintf(text, sizeof text, "v%d.%2.2d", kVersionMajor, kVersionMinor);
+    else
+        std::snprintf(text, sizeof text, "v%d.%2.2d%c", kVersionMajor, kVersionMinor, kVersionLetter);
+    return text;
+}
+
+void WriteText(CFileBuf& out, const std::string& text)
+{
+    out.WriteLine(text.c_str(), kWriteLineLimit);
+}
+
+} // namespace
+
+void CCmdFile::WriteDatasetHead(CFileBuf& out, const std::string& name, int replace, bool allRegisters)
+{
+    const char* mode = replace == 1 ? "Replaced" : "Appended";
+    const char* extent = allRegisters ? "all registers." : "all registers with non-default values.";
+    if (replace != 1) {
+        WriteText(out, "");
+        WriteText(out, std::string(kSeparatorLength, '/'));
+        WriteText(out, "");
+    }
+    WriteText(out, std::string("BEGIN_DATASET  // ") + mode + " by Lumbra " + ProgramVersionText() + ".  Saved " +
+                       extent);
+    WriteText(out, "");
+    WriteText(out, "DATASET_NAME,\"" + name + "\"");
+    WriteText(out, "");
+}
+
+void CCmdFile::WriteRegisterLines(DWORD slot, CFileBuf& out, const std::string& deviceWord, const BYTE* data,
+                                  const BYTE* mask, bool indirect, CDeviceManager* manager)
+{
+    if (manager == nullptr)
+        if (CLumbraView* view = CLumbraView::Get())
+            manager = view->GetDeviceManager();
+    WriteText(out, "");
+    const std::string prefix = (indirect ? "WR_IND," : "WR_REG,") + deviceWord + ",0x01,";
+    const DWORD count = indirect ? kIndirectRegisters : kDirectRegisters;
+    const DWORD bank = indirect ? kBankIndirect : kBankDirect;
+    for (DWORD i = 0; i < count; ++i) {
+        if (mask[i] == 0)
+            continue;
+        char fields[32];
+        if (indirect)
+            std::snprintf(fields, sizeof fields, "0x%8.8X,0x%2.2X",
+                          manager ? static_cast<unsigned>(manager->GetIndRegAddr(slot, i)) : 0u, data[i]);
+        else
+            std::snprintf(fields, sizeof fields, "0x%2.2X,0x%2.2X", static_cast<unsigned>(i), data[i]);
+        const std::string name = manager ? manager->GetRegName(slot, i, bank) : std::string();
+        WriteText(out, prefix + fields + " // " + name);
+    }
+}
+
+void CCmdFile::WriteDatasetTail(CFileBuf& out)
+{
+    WriteText(out, "");
+    WriteText(out, "END_DATASET");
+}

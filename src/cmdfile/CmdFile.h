@@ -1,0 +1,168 @@
+#pragma once
+// A loaded command file: its logical lines in the program-wide command-file
+// line list (INCLUDE files followed), cut into up to 250 datasets in the
+// line table, with every file the lines depend on and its modification time.
+// It converts a dataset's lines into the dataset image and runs that image
+// through the dataset processor.
+#include "common/FileBuf.h"
+#include "common/LineInfo.h"
+#include "common/TextList.h"
+#include "platform/WinTypes.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A file as the system tells files apart (device and inode).
+struct CCmdFileId {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    bool operator==(const CCmdFileId&) const = default;
+};
+
+class CDeviceManager;
+
+class CCmdFile {
+public:
+    static constexpr int kMaxDatasets = CLineInfo::kMaxRecords;
+    // One physical line: at most 255 characters and the terminator.
+    static constexpr DWORD kLineBufferSize = 256;
+    static constexpr DWORD kReaderBufferSize = 32768;
+    static constexpr DWORD kIncludeBufferSize = 4096;
+    // INCLUDE files nest at most this deep below the command file.
+    static constexpr int kMaxIncludeDepth = 16;
+
+    // Prompt buttons.
+    static constexpr int kButtonsAbortExit = 6;
+
+    CCmdFile();
+    virtual ~CCmdFile();
+    CCmdFile(const CCmdFile&) = delete;
+    CCmdFile& operator=(const CCmdFile&) = delete;
+
+    // Loads the command file; returns the number of logical lines added, 0
+    // when it cannot be opened. An Abort in one of its prompts raises
+    // CUserException and leaves nothing loaded.
+    int Open(const std::string& path);
+    // Reads one open file to its end; returns the complete logical lines it
+    // added, with those of the files it included.
+    int Load(CFileBuf& file);
+    // Cuts the loaded lines into datasets; returns 0.
+    int Recount();
+    // Fills the line table; the index of the last dataset, -1 for none.
+    int CountDatasets();
+    // 1 and the name of the first file the dataset uses whose modification
+    // time differs from the one seen at loading; else 0.
+    int IsDatasetFileChanged(int dataset, std::string& name) const;
+
+    // Converts the dataset's lines into records in the dataset image. True
+    // when the whole dataset was converted; on any failure the image is left
+    // empty. An Abort raises CUserException.
+    bool SendDatasetFromTextList(int dataset);
+    // Runs the records of the last conversion; an Abort inside ends the run.
+    // The records go to the devices of `manager`, null for the view's.
+    void RunDataset(int dataset, CDeviceManager* manager = nullptr);
+
+    // The writers of a saved dataset, each line ended with CR LF. The head
+    // opens it (replace 1: in place of a dataset; otherwise appended after a
+    // separator), the register lines write one line per register whose
+    // mask entry is set (direct: 256 entries, indirect: 1024), the tail
+    // closes it. Register names and indirect addresses come from `manager`,
+    // null for the view's. File failures raise CFileException.
+    static void WriteDatasetHead(CFileBuf& out, const std::string& name, int replace, bool allRegisters);
+    static void WriteRegisterLines(DWORD slot, CFileBuf& out, const std::string& deviceWord, const BYTE* data,
+                                   const BYTE* mask, bool indirect, CDeviceManager* manager = nullptr);
+    static void WriteDatasetTail(CFileBuf& out);
+
+    // Abort / Exit Program (mask 6) or any other mask of CPromptDlg's
+    // buttons. Exit Program ends the program; otherwise the button's code.
+    static int PromptUser(const std::string& message, int buttonMask);
+
+    // The payload a WR_MEM record of the last conversion took from a file,
+    // inside the dataset image.
+    void SetPatchImage(const BYTE* image, DWORD length, const std::string& fileName);
+    const BYTE* GetPatchImage() const { return m_patchImage; }
+    DWORD GetPatchLength() const { return m_patchLength; }
+    const std::string& GetPatchFileName() const { return m_patchFileName; }
+
+    // Whether the last Open loaded its file.
+    bool IsLoaded() const { return m_loaded; }
+    const std::string& GetPath() const { return m_path; }
+    std::string GetDatasetName(int dataset) const { return m_lineInfo.GetName(dataset); }
+    BYTE GetDatasetCount() const { return static_cast<BYTE>(m_datasetCount); }
+    void SetDatasetCount(int count) { m_datasetCount = count; }
+    const std::string& GetVersion() const { return m_version; }
+    int GetLineCount() const { return m_lineCount; }
+    const CLineInfo& GetLineInfo() const { return m_lineInfo; }
+    DWORD GetImageOffset() const { return m_imageOffset; }
+
+    void SetFileInfo(const std::string& name, const std::string& time, int selection);
+    int GetFileInfo(std::string& name, std::string& time) const;
+
+    // Where a line of the command-file line list came from, as the user
+    // reads it: "<file>, line <n>".
+    std::string DescribeLine(int listLine) const;
+    // Where a list line was read: true, with the offset at which the read
+    // of its first physical line began, when it comes from the command file
+    // itself rather than from an included file.
+    bool IsLineInCommandFile(int listLine, DWORD& offset) const;
+    // The same for the line whose read began at `offset` in the file.
+    static std::string DescribeOffset(const std::string& path, DWORD offset);
+
+private:
+    struct LineOrigin {
+        int file = -1;
+        DWORD offset = 0; // where the physical line's read began
+    };
+    // The file a nested load reads and the physical line it is at.
+    struct OpenSource {
+        std::string path;
+        int file = 0;
+        DWORD offset = 0; // where the current physical line's read began
+        CCmdFileId id;
+    };
+
+    void ShowLoadStart(CFileBuf& file);
+    void ShowLoadProgress(DWORD lineLength);
+    void ShowLoadEnd();
+    void Include(const std::string& field, OpenSource& source, int& lineCount);
+    void RememberFile(const std::string& name);
+    // Appends a line's text to the current list line, noting where it
+    // came from when it starts that line.
+    void AppendText(const std::string& text, const OpenSource& source);
+    void ClearLoad();
+    [[noreturn]] void AbortLoad();
+    // Prompts with Abort and Exit Program; Abort raises CUserException.
+    static void PromptAbort(const std::string& message);
+    // Converts one record line into the image; an unusable line or one
+    // that does not fit is a prompt naming its file and line.
+    template <typename Record>
+    void ConvertRecord(const std::string& text, WORD index, int listLine);
+    // Writes a made record into the image; the same reports.
+    template <typename Record, typename Write>
+    void PlaceRecord(Record& record, int listLine, Write&& write);
+
+    int m_datasetCount = 0;
+    bool m_loaded = false;
+    const BYTE* m_patchImage = nullptr;
+    DWORD m_patchLength = 0;
+    std::string m_patchFileName;
+    std::array<int, kMaxDatasets> m_firstFile{};
+    DWORD m_imageOffset = 0;
+    CLineInfo m_lineInfo;
+    std::string m_version;
+    CFileBuf m_reader{kReaderBufferSize};
+    std::string m_path;
+    int m_lineCount = 0;
+    TEXTLISTHEAD m_fileNames;
+    TEXTLISTHEAD m_fileTimes;
+
+    std::unique_ptr<TEXTLISTHEAD> m_lines;
+    int m_includeDepth = 0;
+    std::vector<OpenSource> m_openSources;
+    std::vector<std::string> m_sourceNames;
+    std::vector<LineOrigin> m_origins;
+    DWORD m_bytesRead = 0;
+    DWORD m_lastShownKb = 0;
+};

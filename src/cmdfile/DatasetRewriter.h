@@ -1,0 +1,35 @@
+#pragma once
+// Puts a saved dataset into the loaded command file on disk: after its last
+// line (APPEND) or in place of one of its datasets (REPLACE). The whole new
+// file is written under a temporary name and renamed over the old one, so a
+// failure leaves the command file as it was.
+#include "platform/WinTypes.h"
+
+#include <functional>
+#include <string>
+
+class CCmdFile;
+class CFileBuf;
+
+class CDatasetRewriter {
+public:
+    using DatasetWriter = std::function<void(CFileBuf& out)>;
+
+    explicit CDatasetRewriter(const CCmdFile& cmdFile) : m_cmdFile(cmdFile) {}
+
+    // Each returns true when the file now holds the new dataset; a refusal
+    // or a file failure has been shown to the user.
+    bool Append(const DatasetWriter& write) const;
+    // The dataset's lines are found in the file as the loader read them:
+    // from its BEGIN_DATASET line to its END_DATASET line, or up to the
+    // next BEGIN_DATASET line or the end of the file when it has none.
+    bool Replace(int dataset, const DatasetWriter& write) const;
+
+private:
+    // The command file's bytes, Ctrl-Z bytes blanked; false when it cannot
+    // be read.
+    bool ReadFile(std::string& bytes) const;
+    bool WriteFile(const std::string& before, const DatasetWriter& write, const std::string& after) const;
+
+    const CCmdFile& m_cmdFile;
+};

@@ -1,0 +1,189 @@
+#include "cmdfile/ProcDset.h"
+
+#include "cmdfile/CmdFile.h"
+#include "cmdfile/DataHdr.h"
+#include "cmdfile/KeyWords.h"
+#include "cmdfile/Rec.h"
+#include "cmdfile/RecWrInd.h"
+#include "cmdfile/RecWrReg.h"
+#include "common/ByteOrder.h"
+#include "common/MessageDlg.h"
+#include "common/Util.h"
+#include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "platform/UserException.h"
+#include "shell/LumbraView.h"
+
+namespace {
+
+// The channel-select words of the four-channel decoder as they were before
+// a run, put back when the run ends, by any road.
+class CChannelSelectGuard {
+public:
+    CChannelSelectGuard() : m_bus(Ctx().Bus())
+    {
+        if (m_bus) {
+            m_read = m_bus->GetReadChannelMask();
+            m_write = m_bus->GetWriteChannelMask();
+        }
+    }
+    ~CChannelSelectGuard()
+    {
+        if (m_bus) {
+            m_bus->SetReadChannelMask(m_read);
+            m_bus->SetWriteChannelMask(m_write);
+        }
+    }
+    CChannelSelectGuard(const CChannelSelectGuard&) = delete;
+    CChannelSelectGuard& operator=(const CChannelSelectGuard&) = delete;
+
+private:
+    CI2CBus* m_bus;
+    DWORD m_read = 0;
+    DWORD m_write = 0;
+};
+
+std::string KeyWordOf(BYTE type)
+{
+    return type < kRecordKeyWords.size() ? std::string(kRecordKeyWords[type]) : std::to_string(type);
+}
+
+} // namespace
+
+CProcDset::CProcDset(const std::string& cmdFilePath, CDeviceManager* manager) : m_path(cmdFilePath), m_manager(manager)
+{
+    if (m_manager == nullptr)
+        if (CLumbraView* view = CLumbraView::Get())
+            m_manager = view->GetDeviceManager();
+}
+
+CFileBuf& CProcDset::ReportFile()
+{
+    static CFileBuf report(kReportBufferSize);
+    return report;
+}
+
+int CProcDset::ProcessReport(const BYTE* first, DWORD size, DWORD recordCount, bool pausePoller)
+{
+    CFileBuf& report = ReportFile();
+    const std::string name = CUtil::ReplaceExtension(m_path, "TXT");
+    if (!report.Open(name, CFileBuf::modeCreate | CFileBuf::modeWrite))
+        return 1; // the file layer has told the user
+    try {
+        report.WriteLine("\t   I2C  DEFAULT TEST", -1);
+        report.WriteLine("", -1);
+        report.WriteLine("Test ID\t\t STATUS  VALUE", -1);
+    } catch (const CFileException& e) {
+        report.Abandon();
+        ReportMessage(e.what());
+        return 1;
+    }
+    int result = 0;
+    try {
+        result = Run(first, size, recordCount, pausePoller, Mode::Report);
+    } catch (...) {
+        // Abort, or the program ending: the report keeps what was written.
+        CloseReport();
+        throw;
+    }
+    CloseReport();
+    return result;
+}
+
+void CProcDset::CloseReport()
+{
+    try {
+        ReportFile().Close();
+    } catch (const CFileException& e) {
+        ReportMessage(e.what());
+    }
+}
+
+int CProcDset::Process(const CDataHdr& header, const BYTE* first, bool pausePoller)
+{
+    const DWORD size = header.GetDatasetSize() > CDataHdr::kHeaderSize
+                           ? header.GetDatasetSize() - CDataHdr::kHeaderSize
+                           : 0;
+    return Run(first, size, header.GetRecordCount(), pausePoller, Mode::Stored);
+}
+
+int CProcDset::Run(const BYTE* first, DWORD size, DWORD recordCount, bool pausePoller, Mode mode)
+{
+    m_pollingSwitched = 0;
+    int result = 0;
+    {
+        CChannelSelectGuard channels;
+        DWORD offset = 0;
+        for (DWORD i = 0; i < recordCount; ++i) {
+            const BYTE* record = first + offset;
+            if (RunRecord(record, size - offset, static_cast<WORD>(i), pausePoller, mode) != 0) {
+                result = -1;
+                break;
+            }
+            offset += GetLe32(record);
+        }
+    }
+    AfterRun();
+    return result;
+}
+
+int CProcDset::RunRecord(const BYTE* record, DWORD available, WORD index, bool pausePoller, Mode mode)
+{
+    const DWORD length = available >= CRec::kHeaderSize ? GetLe32(record) : 0;
+    if (length < CRec::kHeaderSize || length > available) {
+        ReportMessage("CProcDset::Process()->Record " + std::to_string(index) +
+                      " is damaged: its length does not fit the dataset.");
+        return -1;
+    }
+    const bool isAddress = (record[6] & CRec::kAddressFlag) != 0;
+    const bool typeFlag = (record[6] & CRec::kTypeFlag) != 0;
+    const BYTE type = record[6] & CRec::kTypeMask;
+    const WORD count = length >= 10 ? GetLe16(record + 8) : 0;
+    switch (type) {
+    case kRecWrReg: {
+        if (length < CRecWrReg::kFixedSize + count)
+            break;
+        CRecWrReg rec(record, index, isAddress, typeFlag);
+        return rec.Execute(&m_pollingSwitched, pausePoller);
+    }
+    case kRecWrInd: {
+        if (length < CRecWrInd::kFixedSize + count)
+            break;
+        CRecWrInd rec(record, index, isAddress);
+        return rec.Execute(m_manager, pausePoller);
+    }
+    case kRecWrMem:
+    case kRecWait:
+    case kRecReset:
+    case kRecTest:
+    case kRecSelect:
+        // Counted from 1, as the user counts the records of a dataset.
+        ReportMessage("The " + KeyWordOf(type) + " record " + std::to_string(index + 1) +
+                      " is not executed in this build; the dataset stops here.");
+        return -1;
+    default:
+        if (mode == Mode::Stored) {
+            ReportMessage("CProcDset::Process()->Unrecognized record type: " + std::to_string(type));
+            return -1;
+        }
+        if (CCmdFile::PromptUser("Unrecognized record type code in memory:\n" + std::to_string(type),
+                                 CCmdFile::kButtonsAbortExit) == kPromptAbort)
+            throw CUserException();
+        return -1;
+    }
+    ReportMessage("CProcDset::Process()->Record " + std::to_string(index) +
+                  " is damaged: its data does not fit its length.");
+    return -1;
+}
+
+void CProcDset::AfterRun()
+{
+    if (m_pollingSwitched == 0)
+        return;
+    if (CLumbraView* view = CLumbraView::Get()) {
+        view->SetPollingModeFlag(1);
+        view->SetRealTimePolling(2);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The dataset processor: builds each record of a dataset image back from its
+// bytes and executes it against the devices, in image order. The
+// four-channel decoder's channel-select words are the same after a run as
+// before it, however the run ends.
+#include "common/FileBuf.h"
+#include "platform/WinTypes.h"
+
+#include <string>
+
+class CDataHdr;
+class CDeviceManager;
+
+class CProcDset {
+public:
+    static constexpr DWORD kReportBufferSize = 4096;
+
+    // The report file is named after the command file. A null device
+    // manager stands for the view's.
+    explicit CProcDset(const std::string& cmdFilePath, CDeviceManager* manager = nullptr);
+    virtual ~CProcDset() = default;
+    CProcDset(const CProcDset&) = delete;
+    CProcDset& operator=(const CProcDset&) = delete;
+
+    // Runs the `recordCount` records that stand in the `size` bytes from
+    // `first`, writing the I2C default-test report. 0 when the records ran,
+    // 1 when the report file cannot be created, -1 when a record cannot run.
+    // An Abort raises CUserException after the run is undone as above.
+    int ProcessReport(const BYTE* first, DWORD size, DWORD recordCount, bool pausePoller);
+    // Runs a stored dataset: the header's record count, within the header's
+    // dataset size (which counts the header). 0 or -1.
+    int Process(const CDataHdr& header, const BYTE* first, bool pausePoller);
+
+    // Whether a record of the last run wrote to a decoder or switched its
+    // polling.
+    bool GetPollingSwitched() const { return m_pollingSwitched != 0; }
+
+    // The report writer the records of a run append their lines to.
+    static CFileBuf& ReportFile();
+
+private:
+    enum class Mode { Report, Stored };
+    int Run(const BYTE* first, DWORD size, DWORD recordCount, bool pausePoller, Mode mode);
+    // One record; 0 to go on, -1 to stop the run.
+    int RunRecord(const BYTE* record, DWORD available, WORD index, bool pausePoller, Mode mode);
+    // A run that wrote to a decoder re-arms its polling through the view.
+    void AfterRun();
+    static void CloseReport();
+
+    std::string m_path;
+    CDeviceManager* m_manager;
+    int m_pollingSwitched = 0;
+};

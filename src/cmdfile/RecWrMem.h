@@ -1,0 +1,78 @@
+#pragma once
+// "WR_MEM": a block of bytes loaded into a device, taken from a payload file
+// or from the line. Record image after the header:
+//   8  u8  memory token (1 to 4 for MEM0 to MEM3)
+//   9  u32 payload length
+//   13 u32 address given on the line
+//   17 payload bytes
+// Text forms:
+//   Short: WR_MEM,<device>,<file>
+//   Long:  WR_MEM,<device>,<memory>,<count>,<address>,<format>,<file>[,<data>...]
+// A file name without "\" or "/" is taken from the command file's folder;
+// an empty file field takes <count> bytes from the line. The payload file's
+// format follows its extension: C (a C array), HEX (hexadecimal text, one
+// 24-bit value per line), BIN (raw), BIN2 (scrambled); any other: HEX.
+#include "cmdfile/Rec.h"
+
+#include <string>
+#include <vector>
+
+class CCmdFile;
+class CFileBuf;
+
+class CRecWrMem : public CRec {
+public:
+    static constexpr DWORD kFixedSize = 17;
+    static constexpr WORD kMaxLineBytes = 249;
+    enum Format : DWORD { kFormatBinary = 1, kFormatHex = 2, kFormatCArray = 3, kFormatScrambled = 4 };
+
+    // From a command line (already stripped and upper-cased); basePath is
+    // the command file's path. A preset length of 0 measures the payload:
+    // a payload file that cannot be opened is a prompt (Abort raises
+    // CUserException).
+    CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLength, const std::string& basePath);
+    CRecWrMem(const BYTE* record, WORD recordIndex, bool deviceIsAddress);
+
+    // Writes the record, at most its measured length, at `to` and leaves
+    // the payload with the command file. Returns the bytes written; 0 when
+    // the payload cannot be read whole (the reason is in GetProblem()).
+    DWORD Extract(BYTE* to, const std::string& line, CCmdFile& cmdFile);
+    // The text form's serialiser: Extract on the command file given.
+    DWORD Serialize(BYTE* to, const std::string& line, CCmdFile& cmdFile) { return Extract(to, line, cmdFile); }
+
+    // The payload file's full name; empty when the payload is on the line.
+    std::string GetFileName() const { return m_fileName; }
+    BYTE GetMemory() const { return m_memory; }
+    DWORD GetCount() const { return m_count; }
+    DWORD GetAddress() const { return m_address; }
+    DWORD GetFormat() const { return m_format; }
+    BYTE GetSubAddress() const { return m_subAddress; }
+    bool IsDeviceAddress() const { return m_deviceIsAddress; }
+    const BYTE* GetData() const { return m_data; }
+    const std::string& GetProblem() const { return m_problem; }
+
+    // "C" 3, "HEX" 2, "BIN" 1, "BIN2" 4, anything else 2.
+    static DWORD FormatOfExtension(const std::string& fileName);
+    // The payload length a file gives in each format.
+    static DWORD GetFileLenBin(const std::string& name);
+    static DWORD GetFileLenHex(const std::string& name);
+    static DWORD GetFileLenC(const std::string& name);
+    // The values of a C array file, as the record keeps them (a leading
+    // 0x7E dropped).
+    static std::vector<BYTE> ParseCArray(CFileBuf& file);
+
+private:
+    // The payload of the file as its format reads it; false when the file
+    // cannot be read.
+    bool ReadPayload(std::vector<BYTE>& payload);
+
+    std::string m_fileName;
+    BYTE m_subAddress = 0x7E;
+    const BYTE* m_data = nullptr;
+    BYTE m_memory = 1;
+    DWORD m_count = 0;
+    DWORD m_address = 0;
+    bool m_deviceIsAddress = false;
+    DWORD m_format = kFormatHex;
+    std::string m_problem;
+};

@@ -1,0 +1,356 @@
+#include "cmdfile/SaveSettings.h"
+
+#include "cmdfile/DatasetRewriter.h"
+#include "cmdfile/ProgressDlg.h"
+#include "cmdfile/SaveDatasetDlg.h"
+#include "common/MessageDlg.h"
+#include "common/Util.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "platform/UserException.h"
+#include "res/CmdFileIds.h"
+#include "res/ViewMessages.h"
+#include "shell/ConfigTable.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "shell/Persis.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+constexpr int kDecoderRow = 2;
+
+// The folder of the factory initialisation files, by the first decoder's
+// chip number; null hides the note.
+const char* DecoderFolder(int chip)
+{
+    switch (chip) {
+    case 5:
+        return "QMD6634";
+    case 6:
+        return "QMD6637";
+    case 7:
+        return "QMD2281";
+    case 8:
+    case 9:
+        return "QMD2281A";
+    case 10:
+        return "QMD2290";
+    case 11:
+        return "QMD6650";
+    default:
+        return nullptr;
+    }
+}
+
+CDeviceManager* Manager()
+{
+    CLumbraView* view = CLumbraView::Get();
+    return view ? view->GetDeviceManager() : nullptr;
+}
+
+bool HasFamily(DWORD family)
+{
+    DWORD slot = 0;
+    CDeviceManager* manager = Manager();
+    return manager != nullptr && manager->FindFamily(family, &slot);
+}
+
+} // namespace
+
+CSaveSettings::CSaveSettings(QWidget* parent) : CDialog(IDD_SAVE_SETTINGS, parent)
+{
+    OnClicked(IDC_INIT_BROWSE, [this] { OnBrowse(); });
+    OnClicked(IDC_INIT_RELOAD, [this] { OnReload(); });
+    OnClicked(IDC_INIT_APPEND, [this] { OnAppend(); });
+    OnClicked(IDC_INIT_REPLACE, [this] { OnReplace(); });
+    OnClicked(IDC_INIT_PROGRAM, [this] { OnButtonSendCmd(); });
+    OnClicked(IDC_INIT_CLOSE, [this] { OnClose(); });
+    OnSelChange(IDC_INIT_DATASETS, [this] { OnSelChangeList(); });
+}
+
+bool CSaveSettings::Create()
+{
+    if (IsCreated())
+        return true;
+    CDialog::Create();
+    if (!IsCreated())
+        return false;
+    SetWindowText(kCaption);
+    Window()->show();
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->AddWindow(QString::fromLatin1(kCaption), Window(), m_windowId);
+    return true;
+}
+
+void CSaveSettings::RestoreLastCommandFile()
+{
+    CPersis().LoadLastCommandFile(m_path, m_timeStamp, m_selection);
+}
+
+void CSaveSettings::StoreLastCommandFile()
+{
+    CPersis().SaveLastCommandFile(m_path, m_timeStamp, m_selection);
+}
+
+bool CSaveSettings::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetStatus(m_status);
+    LoadCommandFile();
+    ShowNotes();
+    // The patch-code verification is not part of this build.
+    EnableDlgItem(IDC_INIT_VERIFY, false);
+    return true;
+}
+
+void CSaveSettings::ShowNotes()
+{
+    const bool qma7720 = HasFamily(kFamilyQMA7720);
+    const bool notes = HasFamily(kFamilyVidDec) || HasFamily(kFamilyVidEnc) || qma7720;
+    ShowDlgItem(IDC_INIT_NOTES, notes);
+    ShowDlgItem(IDC_INIT_NOTE_RELOAD, notes);
+    const CConfigTable* config = Ctx().ConfigTable();
+    const char* folder = qma7720 ? "QMA7720" : DecoderFolder(config ? config->GetChipNumber(kDecoderRow) : 0);
+    ShowDlgItem(IDC_INIT_NOTE_FOLDER, notes && folder != nullptr);
+    if (folder != nullptr)
+        SetDlgItemText(IDC_INIT_NOTE_FOLDER,
+                       std::string("1. To access the factory-supplied initialization files, browse to: c:\\Program "
+                                   "Files\\Brelvik\\Lumbra4\\") +
+                           folder + "\\Initialization\\*.cmd");
+}
+
+void CSaveSettings::SetStatus(const std::string& status)
+{
+    m_status = status;
+    SetDlgItemText(IDC_INIT_STATUS, status);
+}
+
+void CSaveSettings::FillList(bool withNames)
+{
+    ResetContent(IDC_INIT_DATASETS);
+    for (int i = 0; i < kListRows; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%2d = ", i + 1);
+        AddString(IDC_INIT_DATASETS, number + (withNames ? m_cmdFile.GetDatasetName(i) : std::string()));
+    }
+}
+
+int CSaveSettings::Clamp(int selection) const
+{
+    const int count = m_cmdFile.GetDatasetCount();
+    if (count == 0)
+        return -1;
+    return selection >= count ? count - 1 : selection;
+}
+
+void CSaveSettings::LoadCommandFile()
+{
+    FillList(false);
+    if (m_path.empty()) {
+        m_selection = -1;
+        m_cmdFile.SetDatasetCount(0);
+        SetCurSel(IDC_INIT_DATASETS, -1);
+        SetDlgItemText(IDC_INIT_CMD_FILE, "");
+    } else {
+        SetDlgItemText(IDC_INIT_CMD_FILE, m_path);
+        try {
+            m_cmdFile.Open(m_path);
+        } catch (const CUserException&) {
+            // Abort: the load is abandoned; what it found has been shown.
+        }
+        if (m_cmdFile.IsLoaded()) {
+            m_timeStamp = CFileBuf::FormatFileTime(m_path);
+            m_cmdFile.SetFileInfo(m_path, m_timeStamp, m_selection);
+            m_cmdFile.Recount();
+            m_selection = Clamp(m_selection);
+            m_cmdFile.SetFileInfo(m_path, m_timeStamp, m_selection);
+            m_converted = false;
+            FillList(true);
+            SetCurSel(IDC_INIT_DATASETS, m_selection);
+            EnableDlgItem(IDC_INIT_APPEND, m_cmdFile.GetDatasetCount() < CCmdFile::kMaxDatasets);
+        } else {
+            m_path.clear();
+            m_timeStamp.clear();
+            m_selection = -1;
+            m_cmdFile.SetDatasetCount(0);
+            SetDlgItemText(IDC_INIT_CMD_FILE, "");
+        }
+    }
+    m_converted = false;
+    if (CLumbraView* view = CLumbraView::Get()) {
+        CProgressDlg* progress = view->GetProgressDlg();
+        if (progress != nullptr && progress->IsCreated()) {
+            progress->SetMessage("");
+            progress->ShowCounters(true);
+            view->OnUserMessage(WM_USER_END_PROG);
+        }
+    }
+}
+
+void CSaveSettings::OnSelChangeList()
+{
+    const int selection = Clamp(GetCurSel(IDC_INIT_DATASETS));
+    SetCurSel(IDC_INIT_DATASETS, selection);
+    std::string name;
+    std::string time;
+    const int stored = m_cmdFile.GetFileInfo(name, time);
+    m_cmdFile.SetFileInfo(name, time, selection);
+    if (selection != stored || selection != m_selection)
+        m_converted = false;
+    m_selection = selection;
+}
+
+void CSaveSettings::OnBrowse()
+{
+    FileChoice choice;
+    choice.initialName = "*.CMD";
+    if (!m_path.empty())
+        choice.folder = CUtil::GetPathDirectory(m_path);
+    const std::optional<std::string> chosen = Ctx().Ui().ChooseFile(choice);
+    if (!chosen)
+        return;
+    m_path = *chosen;
+    m_selection = 0;
+    LoadCommandFile();
+}
+
+void CSaveSettings::OnReload()
+{
+    LoadCommandFile();
+}
+
+void CSaveSettings::OnButtonSendCmd()
+{
+    if (m_path.empty()) {
+        ReportMessage("Click Browse button to select an input CMD file.");
+        return;
+    }
+    if (m_selection < 0 || m_selection >= m_cmdFile.GetDatasetCount()) {
+        ReportMessage("Please select a dataset from the list.");
+        return;
+    }
+    std::string changed;
+    if (CFileBuf::FormatFileTime(m_path) != m_timeStamp) {
+        if (Ctx().Ui().MessageBox("Command File: \"" + m_path + "\" has changed.  Reload command file?",
+                                  MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes) {
+            LoadCommandFile();
+            return;
+        }
+    } else if (m_cmdFile.IsDatasetFileChanged(m_selection, changed) != 0) {
+        const MsgResult answer = Ctx().Ui().MessageBox("File: \"" + changed + "\" has changed.  Reload command file?",
+                                                       MsgIcon::Question, MsgButtons::YesNo);
+        unsigned bytesPerBlock = 0;
+        if (std::sscanf(GetDlgItemText(IDC_INIT_BYTES_PER_BLOCK).c_str(), "%u", &bytesPerBlock) == 1)
+            if (CLumbraView* view = CLumbraView::Get())
+                view->SetBytesPerBlock(static_cast<int>(bytesPerBlock));
+        if (answer == MsgResult::Yes) {
+            LoadCommandFile();
+            return;
+        }
+    }
+    std::string name;
+    std::string time;
+    if (m_cmdFile.GetFileInfo(name, time) != m_selection || !m_converted) {
+        SetStatus("Converting...");
+        m_cmdFile.SetFileInfo(name, time, m_selection);
+        try {
+            m_converted = m_cmdFile.SendDatasetFromTextList(m_selection);
+        } catch (const CUserException&) {
+            m_converted = false; // the user aborted; nothing is sent
+        }
+    }
+    if (m_converted) {
+        SetStatus("Sending...");
+        m_cmdFile.RunDataset(m_selection);
+    }
+    SetStatus("Ready");
+}
+
+void CSaveSettings::OnAppend()
+{
+    if (m_path.empty())
+        return;
+    CSaveDatasetDlg choices(m_cmdFile, Window());
+    if (Ctx().Ui().RunModal(choices) != IDOK)
+        return;
+    SetStatus("Storing...");
+    CDatasetRewriter(m_cmdFile).Append([&](CFileBuf& out) { WriteDataset(out, choices, 2); });
+    SetStatus("Ready");
+    LoadCommandFile();
+}
+
+void CSaveSettings::OnReplace()
+{
+    if (m_path.empty()) {
+        ReportMessage("Browse to a command file.");
+        return;
+    }
+    if (m_selection < 0) {
+        ReportMessage("Select a dataset.");
+        return;
+    }
+    if (Ctx().Ui().MessageBox("Are you sure?  This will delete the currently selected dataset!", MsgIcon::None,
+                              MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    CSaveDatasetDlg choices(m_cmdFile, Window());
+    choices.Preselect(m_selection);
+    if (Ctx().Ui().RunModal(choices) != IDOK)
+        return;
+    SetStatus("Storing...");
+    CDatasetRewriter(m_cmdFile).Replace(m_selection, [&](CFileBuf& out) { WriteDataset(out, choices, 1); });
+    SetStatus("Ready");
+    LoadCommandFile();
+}
+
+void CSaveSettings::WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, int mode)
+{
+    const bool all = choices.GetRegisterChoice() == 1;
+    CDeviceManager* manager = Manager();
+    std::array<BYTE, 3> detected{};
+    DWORD decoderSlot = 0;
+    if (manager != nullptr && manager->FindFamily(kFamilyVidDec, &decoderSlot))
+        manager->GetDetectedStandard(decoderSlot, detected.data(), 0);
+    CCmdFile::WriteDatasetHead(out, choices.GetDescription(), mode, all);
+    if (manager != nullptr) {
+        for (DWORD slot = 0; slot < manager->GetSlotCount(); ++slot) {
+            if (!manager->IsSlotUsed(slot) || manager->GetFamily(slot) == kFamilyGenericI2C)
+                continue;
+            const std::string word = manager->GetFamilyName(slot);
+            std::array<BYTE, kIndirectRegCount> values{};
+            std::array<BYTE, kIndirectRegCount> changed{};
+            DWORD count = 0;
+            const DWORD indirect = manager->GetChangedRegs(slot, &count, values.data(), changed.data(), kBankDirect,
+                                                           detected[0], detected[1], all);
+            CCmdFile::WriteRegisterLines(slot, out, word, values.data(), changed.data(), false, manager);
+            if (indirect != 0) {
+                values.fill(0);
+                changed.fill(0);
+                manager->GetChangedRegs(slot, &count, values.data(), changed.data(), kBankIndirect, detected[0],
+                                        detected[1], all);
+                CCmdFile::WriteRegisterLines(slot, out, word, values.data(), changed.data(), true, manager);
+            }
+        }
+    }
+    CCmdFile::WriteDatasetTail(out);
+}
+
+void CSaveSettings::OnClose()
+{
+    if (CLumbraView* view = CLumbraView::Get())
+        view->OnUserMessage(WM_USER_END_INIT_SYSTEM);
+    else
+        StoreLastCommandFile();
+    DestroyWindow();
+    if (!IsCreated()) {
+        if (CMainFrame* frame = CMainFrame::Get())
+            frame->RemoveWindow(m_windowId);
+        m_windowId = -1;
+    }
+}

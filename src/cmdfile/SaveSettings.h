@@ -1,0 +1,63 @@
+#pragma once
+// "System Initialization": the modeless window from which the user loads a
+// command file, picks one of its datasets and programs the devices with it,
+// saves the devices' current registers into the file as a dataset (APPEND,
+// or REPLACE of the selected one) and opens the file's folder notes. The
+// view owns it; the last command file and selection are kept in the
+// settings between runs.
+#include "cmdfile/CmdFile.h"
+#include "common/Dialog.h"
+
+#include <string>
+
+class CSaveDatasetDlg;
+
+class CSaveSettings : public CDialog {
+public:
+    static constexpr const char* kCaption = "System Initialization";
+    static constexpr int kListRows = 250;
+
+    explicit CSaveSettings(QWidget* parent = nullptr);
+
+    // Builds and shows the window and enters it in the window list; true
+    // when it exists (at once when it already did).
+    bool Create();
+    // The last command file, its time stamp and selection from the settings.
+    void RestoreLastCommandFile();
+    void StoreLastCommandFile();
+    int GetWindowId() const { return m_windowId; }
+    CCmdFile& GetCmdFile() { return m_cmdFile; }
+    int GetSelection() const { return m_selection; }
+    bool IsConverted() const { return m_converted; }
+
+protected:
+    bool OnInitDialog() override;
+    // Escape closes the window as Close does.
+    void OnCancel() override { OnClose(); }
+
+private:
+    void LoadCommandFile();
+    void FillList(bool withNames);
+    int Clamp(int selection) const;
+    void SetStatus(const std::string& status);
+    void ShowNotes();
+
+    void OnBrowse();
+    void OnReload();
+    void OnAppend();
+    void OnReplace();
+    void OnButtonSendCmd();
+    void OnClose();
+    void OnSelChangeList();
+    // Writes the dataset of every device's registers (mode 1 replaced,
+    // 2 appended) with the choices of the save-dataset dialog.
+    void WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, int mode);
+
+    std::string m_status = "Ready";
+    std::string m_path;
+    CCmdFile m_cmdFile;
+    std::string m_timeStamp;
+    int m_selection = -1;
+    bool m_converted = false;
+    int m_windowId = -1;
+};

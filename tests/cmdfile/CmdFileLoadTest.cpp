@@ -1,0 +1,233 @@
+// Loading command files: how lines are cleaned and joined, datasets cut and
+// named, INCLUDE files followed and remembered, and every way a load stops.
+#include "cmdfile/CmdFile.h"
+#include "cmdfile/RecWrMem.h"
+#include "platform/UserException.h"
+#include "common/DialogTemplate.h"
+#include "res/CommonIds.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class CmdFileLoadTest : public ::testing::Test {
+protected:
+    CmdFileLoadTest()
+    {
+        fs::copy(LUMBRA_CMD_FIXTURES, Dir(), fs::copy_options::recursive);
+    }
+    void TearDown() override { test.ExpectScriptDone(); }
+
+    std::string Dir() const { return test.dir.path().toStdString(); }
+    std::string Path(const std::string& name) const { return Dir() + "/" + name; }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+
+    // Every stored line but the open last one.
+    static Lines Stored()
+    {
+        Lines lines;
+        TEXTLISTHEAD* list = GetCmdFileLines();
+        for (int i = 0; i + 1 < list->GetCount(); ++i) {
+            std::string text;
+            list->GetLineTextFromFirst(i, text);
+            lines.push_back(text);
+        }
+        return lines;
+    }
+    int Load(const std::string& name)
+    {
+        const int lines = cmd.Open(Path(name));
+        cmd.Recount();
+        return lines;
+    }
+    // Loads a file that must end in a prompt the user aborts; its text.
+    std::string AbortedLoad(const std::string& name)
+    {
+        test.ui.AnswerPrompt(kPromptAbort);
+        EXPECT_THROW(cmd.Open(Path(name)), CUserException);
+        const auto shown = test.ui.ShownSoFar();
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.back().buttonMask, 6);
+        EXPECT_EQ(GetCmdFileLines()->GetCount(), 1) << "nothing of an aborted load is kept";
+        EXPECT_EQ(cmd.GetDatasetCount(), 0);
+        return shown.back().text;
+    }
+    static std::string Datasets(int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "BEGIN_DATASET\nDATASET_NAME,\"set " + std::to_string(i) + "\"\nWR_REG,VID_DEC,1,0x01,0x02\n";
+        return text;
+    }
+
+    CTestContext test;
+    CCmdFile cmd;
+};
+
+TEST_F(CmdFileLoadTest, LinesAreCleanedJoinedAndCutIntoDatasets)
+{
+    EXPECT_EQ(Load("basic.cmd"), 10);
+    EXPECT_EQ(Stored(), (Lines{"WR_REG,VID_DEC,1,0X7F,0X00", "BEGIN_DATASET", "DATASET_NAME,\"Name, with blank\"",
+                               "WR_REG,VID_DEC,2,0X10,0X01,0X02", "DCID_PAIR,1,2", "WR_REG,0X88,1,,0X55",
+                               "END_DATASET", "BEGIN_DATASET", "DATASET_NAME,\"a", "WR_REG,VID_DEC,1,0X20,0X33"}));
+    EXPECT_EQ(cmd.GetVersion(), "1.2a");
+    EXPECT_EQ(cmd.GetLineCount(), 11);
+    ASSERT_EQ(cmd.GetDatasetCount(), 2);
+    const CLineInfo& table = cmd.GetLineInfo();
+    EXPECT_EQ(cmd.GetDatasetName(0), "Name, with blank");
+    EXPECT_EQ(table.GetFirstLine(0), 1u);
+    // The DCID_PAIR line does not shorten the dataset: every line up to the
+    // next BEGIN_DATASET is in it.
+    EXPECT_EQ(table.GetLineCount(0), 6u);
+    EXPECT_EQ(cmd.GetDatasetName(1), "a") << "a // in quotes still starts a comment";
+    EXPECT_EQ(table.GetFirstLine(1), 7u);
+    EXPECT_EQ(table.GetLineCount(1), 3u) << "the last dataset ends with the file";
+    EXPECT_EQ(table.GetFileName(), Path("basic.cmd"));
+    EXPECT_FALSE(table.GetFileTime().empty());
+    EXPECT_EQ(cmd.DescribeLine(3), Path("basic.cmd") + ", line 7");
+}
+
+TEST_F(CmdFileLoadTest, IncludedFilesAreReadInPlaceAndWatched)
+{
+    EXPECT_EQ(Load("include_main.cmd"), 10);
+    EXPECT_EQ(Stored(), (Lines{"BEGIN_DATASET", "DATASET_NAME,\"outer\"", "WR_REG,VID_DEC,1,0X01,0X11",
+                               "WR_REG,VID_DEC,1,0X02,0X22", "WR_REG,VID_DEC,1,0X03,0X33", "END_DATASET",
+                               "BEGIN_DATASET", "DATASET_NAME,\"included\"", "WR_REG,VID_DEC,1,0X04,0X44",
+                               "END_DATASET"}));
+    ASSERT_EQ(cmd.GetDatasetCount(), 2);
+    EXPECT_EQ(cmd.GetDatasetName(1), "included");
+    EXPECT_EQ(cmd.DescribeLine(3), Path("INC_PART.CMD") + ", line 1");
+
+    std::string changed;
+    EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 0);
+    EXPECT_EQ(cmd.IsDatasetFileChanged(1, changed), 0);
+    fs::last_write_time(Path("inc_second.cmd"), fs::last_write_time(Path("inc_second.cmd")) - std::chrono::hours(2));
+    EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 0);
+    EXPECT_EQ(cmd.IsDatasetFileChanged(1, changed), 1);
+    EXPECT_EQ(changed, Path("INC_SECOND.CMD"));
+}
+
+TEST_F(CmdFileLoadTest, PayloadFilesOfWrMemLinesAreWatched)
+{
+    Write("patch.c", "const unsigned char patch[] = {\n0x7E, 0x01\n};\n");
+    Write("mem.cmd", "BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nEND_DATASET\n"
+                     "BEGIN_DATASET\nWR_MEM,0X5C,MEM0,3,0,BIN,,0X01,0X02,0X03\nwr_mem,vid_dec,patch.c\nEND_DATASET\n");
+    EXPECT_EQ(Load("mem.cmd"), 7);
+    std::string changed;
+    EXPECT_EQ(cmd.IsDatasetFileChanged(1, changed), 0);
+    fs::last_write_time(Path("patch.c"), fs::last_write_time(Path("patch.c")) - std::chrono::hours(2));
+    EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 0);
+    EXPECT_EQ(cmd.IsDatasetFileChanged(1, changed), 1);
+    EXPECT_EQ(changed, Path("PATCH.C"));
+}
+
+TEST_F(CmdFileLoadTest, WrMemPayloadNamesAndFormats)
+{
+    const struct {
+        const char* line;
+        std::string file;
+        DWORD format;
+    } cases[] = {
+        {"WR_MEM,VID_DEC,PATCH.C", Path("PATCH.C"), 3},
+        {"WR_MEM,VID_DEC,CODE.HEX", Path("CODE.HEX"), 2},
+        {"WR_MEM,VID_DEC,MEM1,0,0,HEX20,CODE.BIN", Path("CODE.BIN"), 1},
+        {"WR_MEM,VID_DEC,\"sub/Code.bin2\"", "sub/Code.bin2", 4},
+        {"WR_MEM,VID_DEC,CODE.TXT", Path("CODE.TXT"), 2},
+        {"WR_MEM,0X5C,MEM0,3,0,BIN,,0X01,0X02,0X03", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // A preset length: the files are not measured.
+        CRecWrMem record(c.line, 0, 100, Path("x.cmd"));
+        EXPECT_EQ(record.GetFileName(), c.file);
+        EXPECT_EQ(record.GetFormat(), c.format);
+    }
+    CRecWrMem record("WR_MEM,0X5C,MEM0,3,0X100,BIN,,0X01,0X02,0X03", 0, 0, Path("x.cmd"));
+    EXPECT_EQ(record.GetMemory(), 1);
+    EXPECT_EQ(record.GetCount(), 3u);
+    EXPECT_EQ(record.GetAddress(), 0x100u);
+    EXPECT_TRUE(record.IsDeviceAddress());
+    EXPECT_EQ(record.GetLength(), 20u);
+}
+
+TEST_F(CmdFileLoadTest, IncludeNamesWithAFolderAreUsedAsWritten)
+{
+    fs::create_directory(Path("sub"));
+    Write("sub/part.cmd", "WR_REG,VID_DEC,1,0x05,0x55\n");
+    Write("top.cmd", "BEGIN_DATASET\nINCLUDE,\"" + Path("sub/part.cmd") + "\"\nEND_DATASET\n");
+    EXPECT_EQ(Load("top.cmd"), 3);
+    EXPECT_EQ(Stored(), (Lines{"BEGIN_DATASET", "WR_REG,VID_DEC,1,0X05,0X55", "END_DATASET"}));
+}
+
+TEST_F(CmdFileLoadTest, LoadsThatStopWithAPrompt)
+{
+    EXPECT_EQ(AbortedLoad("nothing.cmd"), "Could not open command file:\n" + Path("nothing.cmd"));
+}
+
+TEST_F(CmdFileLoadTest, MissingIncludeFile)
+{
+    EXPECT_EQ(AbortedLoad("missing_include.cmd"), "Could not open INCLUDE file for input:\n" + Path("NOT_THERE.CMD"));
+}
+
+TEST_F(CmdFileLoadTest, IncludeCycleNamesTheLineThatClosesIt)
+{
+    EXPECT_EQ(AbortedLoad("cycle_a.cmd"),
+              "The INCLUDE file is already being read (the INCLUDE lines form a cycle):\n" + Path("CYCLE_A.CMD") +
+                  "\n" + Path("CYCLE_B.CMD") + ", line 2");
+}
+
+TEST_F(CmdFileLoadTest, IncludeDepthIsLimited)
+{
+    for (int i = 0; i <= CCmdFile::kMaxIncludeDepth; ++i)
+        Write("n" + std::to_string(i) + ".cmd", "INCLUDE,n" + std::to_string(i + 1) + ".cmd\n");
+    Write("n" + std::to_string(CCmdFile::kMaxIncludeDepth + 1) + ".cmd", "WR_REG,VID_DEC,1,0x01,0x01\n");
+    EXPECT_EQ(AbortedLoad("n0.cmd"), "INCLUDE files are nested more than 16 levels deep:\n" + Path("N17.CMD") + "\n" +
+                                         Path("N16.CMD") + ", line 1");
+}
+
+TEST_F(CmdFileLoadTest, ALineLongerThanTheBufferIsNotSplit)
+{
+    EXPECT_EQ(AbortedLoad("long_line.cmd"),
+              "The line is longer than 255 characters:\n" + Path("long_line.cmd") + ", line 2");
+}
+
+TEST_F(CmdFileLoadTest, ExitProgramEndsTheSystem)
+{
+    test.ui.AnswerPrompt(kExitProgram);
+    EXPECT_THROW(cmd.Open(Path("nothing.cmd")), CProgramExit);
+}
+
+TEST_F(CmdFileLoadTest, DatasetLimit)
+{
+    const struct {
+        int written;
+        bool warned;
+    } cases[] = {{0, false}, {1, false}, {250, false}, {251, true}, {260, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        Write("many.cmd", "WR_REG,VID_DEC,1,0x01,0x02\n" + Datasets(c.written));
+        if (c.warned)
+            test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        Load("many.cmd");
+        EXPECT_EQ(cmd.GetDatasetCount(), std::min(c.written, 250));
+        if (c.warned) {
+            EXPECT_EQ(test.ui.TextsSoFar().back(), "The command file contains more than 250 datasets. The remainder "
+                                                   "of the command file will be ignored.");
+            EXPECT_EQ(cmd.GetDatasetName(249), "set 249");
+            EXPECT_EQ(cmd.GetLineInfo().GetLineCount(249), 3u);
+        }
+    }
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
+}
+
+} // namespace

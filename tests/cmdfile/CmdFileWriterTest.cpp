@@ -1,0 +1,144 @@
+// Saving register state as a dataset, and what the saved dataset does when it
+// is loaded and programmed again; the text-editor launch.
+#include "cmdfile/CmdFile.h"
+#include "cmdfile/OpenFileInTextEditor.h"
+#include "device/DeviceFixture.h"
+#include "device/DeviceManager.h"
+#include "support/BusFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr BYTE kDecoder = 0x88;
+constexpr int kDecoderRow = 2;
+
+// The decoder's slot holds a test device: registers 0x00 to 0x0F readable
+// and writable, the rest not, and an indirect space whose addresses the
+// test device makes up (0x40 + index).
+class CSavingManager : public CDeviceManager {
+public:
+    explicit CSavingManager(const CConfigTable& config) : CDeviceManager(config)
+    {
+        PlaceDevice(0, ::BuildDevice<CTestDevice>(kFamilyVidDec, kDecoder, [](CTestDevice& d) {
+            d.Define(0x00, 0x0F, kRegReadable | kRegWritable);
+        }));
+    }
+};
+
+class CmdFileWriterTest : public BusTest {
+protected:
+    CmdFileWriterTest()
+    {
+        for (int row = 0; row < test.config.GetRowCount(); ++row)
+            test.config.SetRow(row, 0, 0, 0);
+        test.config.SetFamilySlotLookup([](int family) { return family == 2 ? 0 : -1; });
+        manager = std::make_unique<CSavingManager>(test.config);
+        test.config.SetRow(kDecoderRow, 2, 1, kDecoder);
+    }
+    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
+    static std::string ReadAll(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::unique_ptr<CSavingManager> manager;
+};
+
+TEST_F(CmdFileWriterTest, HeadLinesAndTail)
+{
+    std::array<BYTE, 1024> data{};
+    std::array<BYTE, 1024> mask{};
+    data[0x7F] = 0x3C;
+    mask[0x7F] = 1;
+    data[0x10] = 0x3C;
+    mask[0x10] = 1;
+    const struct {
+        int replace;
+        bool all;
+        bool indirect;
+        std::string text;
+    } cases[] = {
+        {1, true, false,
+         "BEGIN_DATASET  // Replaced by Lumbra v5.00g.  Saved all registers.\r\n\r\nDATASET_NAME,\"My set\"\r\n\r\n"
+         "\r\nWR_REG,VID_DEC,0x01,0x10,0x3C // \r\nWR_REG,VID_DEC,0x01,0x7F,0x3C // \r\n\r\nEND_DATASET\r\n"},
+        {2, false, true,
+         "\r\n" + std::string(80, '/') +
+             "\r\n\r\nBEGIN_DATASET  // Appended by Lumbra v5.00g.  Saved all registers with non-default values.\r\n"
+             "\r\nDATASET_NAME,\"My set\"\r\n\r\n\r\nWR_IND,VID_DEC,0x01,0x00000050,0x3C // \r\n"
+             "WR_IND,VID_DEC,0x01,0x000000BF,0x3C // \r\n\r\nEND_DATASET\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replace);
+        {
+            CFileBuf out(4096);
+            ASSERT_TRUE(out.Open(Path("saved.cmd"), CFileBuf::modeCreate | CFileBuf::modeWrite));
+            CCmdFile::WriteDatasetHead(out, "My set", c.replace, c.all);
+            CCmdFile::WriteRegisterLines(0, out, "VID_DEC", data.data(), mask.data(), c.indirect, manager.get());
+            CCmdFile::WriteDatasetTail(out);
+            out.Close();
+        }
+        EXPECT_EQ(ReadAll(Path("saved.cmd")), c.text);
+    }
+}
+
+TEST_F(CmdFileWriterTest, SavedRegistersProgramAFreshBoardToTheSameContents)
+{
+    auto chip = AddChip(kDecoder);
+    for (BYTE reg = 0; reg < 0x10; ++reg)
+        chip->SetRegister(reg, static_cast<BYTE>(0xA0 + reg * 3));
+    std::array<BYTE, 256> values{};
+    std::array<BYTE, 256> changed{};
+    DWORD count = 0;
+    manager->GetChangedRegs(0, &count, values.data(), changed.data(), kBankDirect, 0, 0, true);
+    ASSERT_EQ(count, 16u);
+    {
+        CFileBuf out(4096);
+        ASSERT_TRUE(out.Open(Path("saved.cmd"), CFileBuf::modeCreate | CFileBuf::modeWrite));
+        CCmdFile::WriteDatasetHead(out, "Saved", 2, true);
+        CCmdFile::WriteRegisterLines(0, out, "VID_DEC", values.data(), changed.data(), false, manager.get());
+        CCmdFile::WriteDatasetTail(out);
+        out.Close();
+    }
+
+    CSimBoard fresh{test.clock};
+    fresh.EnableTraces(true);
+    auto freshChip = fresh.AddRegisterChip(kDecoder);
+    test.context.SetPort(&fresh);
+    CCmdFile cmd;
+    cmd.Open(Path("saved.cmd"));
+    cmd.Recount();
+    ASSERT_EQ(cmd.GetDatasetCount(), 1);
+    EXPECT_EQ(cmd.GetDatasetName(0), "Saved");
+    ASSERT_TRUE(cmd.SendDatasetFromTextList(0));
+    cmd.RunDataset(0, manager.get());
+    for (BYTE reg = 0; reg < 0x10; ++reg)
+        EXPECT_EQ(freshChip->GetRegister(reg), chip->GetRegister(reg)) << int(reg);
+    EXPECT_EQ(fresh.TakeEvents().substr(0, 21), "S 88a 00a A0a P S 88a");
+    test.context.SetPort(&board);
+}
+
+TEST_F(CmdFileWriterTest, TheEditorGetsThePathAsOneArgument)
+{
+    setenv("VISUAL", "true", 1);
+    const std::string path = Path("with blank \"quoted\".TXT");
+    OpenFileInTextEditor(path);
+    ASSERT_EQ(test.ui.StartedPrograms().size(), 1u);
+    EXPECT_EQ(test.ui.StartedPrograms()[0].back(), path);
+
+    test.ui.FailProgramStarts("Cannot start true: not found");
+    test.ui.AnswerMessage();
+    OpenFileInTextEditor(path);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Cannot start true: not found");
+    unsetenv("VISUAL");
+}
+
+} // namespace

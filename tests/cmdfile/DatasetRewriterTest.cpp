@@ -1,0 +1,109 @@
+// A saved dataset put into the command file on disk: appended, or in place
+// of the dataset the user selected, found as the loader finds it.
+#include "cmdfile/CmdFile.h"
+#include "cmdfile/DatasetRewriter.h"
+#include "common/DialogTemplate.h"
+#include "res/CommonIds.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const char* const kThreeDatasets = "// BEGIN_DATASET in a comment does not open one\n"
+                                   "BEGIN_DATASET\n"
+                                   "DATASET_NAME,\"END_DATASET and BEGIN_DATASET\"\n"
+                                   "WR_REG,VID_DEC,1,0x01,0x01\n"
+                                   "END_DATASET\n"
+                                   "\n"
+                                   "begin_dataset  // two has no END_DATASET\n"
+                                   "DATASET_NAME,\"two\"\n"
+                                   "WR_REG,VID_DEC,1,0x02,0x02\n"
+                                   "BEGIN_DATASET\n"
+                                   "DATASET_NAME,\"three\"\n"
+                                   "WR_REG,VID_DEC,1,0x03,0x03\n"
+                                   "END_DATASET";
+
+class DatasetRewriterTest : public ::testing::Test {
+protected:
+    void TearDown() override { test.ExpectScriptDone(); }
+    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(Path(name), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Load(const std::string& name, const std::string& text)
+    {
+        std::ofstream(Path(name), std::ios::binary) << text;
+        cmd.Open(Path(name));
+        cmd.Recount();
+    }
+    static void WriteNew(CFileBuf& out) { out.WriteLine("NEW", -1); }
+
+    CTestContext test;
+    CCmdFile cmd;
+    CDatasetRewriter rewriter{cmd};
+};
+
+TEST_F(DatasetRewriterTest, ReplaceFindsTheDatasetAsTheLoaderDoes)
+{
+    const std::string text = kThreeDatasets;
+    const std::size_t two = text.find("begin_dataset");
+    const std::size_t three = text.find("BEGIN_DATASET\nDATASET_NAME,\"three");
+    const std::size_t first = text.find("BEGIN_DATASET\n");
+    const struct {
+        int dataset;
+        std::string expected;
+    } cases[] = {
+        {0, text.substr(0, first) + "NEW\r\n" + text.substr(text.find("\n\nbegin") + 1)},
+        // Without END_DATASET the dataset ends before the next one.
+        {1, text.substr(0, two) + "NEW\r\n" + text.substr(three)},
+        {2, text.substr(0, three) + "NEW\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dataset);
+        Load("three.cmd", text);
+        ASSERT_EQ(cmd.GetDatasetCount(), 3);
+        EXPECT_TRUE(rewriter.Replace(c.dataset, WriteNew));
+        EXPECT_EQ(Read("three.cmd"), c.expected);
+    }
+}
+
+TEST_F(DatasetRewriterTest, AppendKeepsEveryByteBeforeTheNewDataset)
+{
+    Load("three.cmd", kThreeDatasets);
+    EXPECT_TRUE(rewriter.Append(WriteNew));
+    EXPECT_EQ(Read("three.cmd"), std::string(kThreeDatasets) + "\r\nNEW\r\n");
+}
+
+TEST_F(DatasetRewriterTest, ReplaceRefusesWhatItCannotFindSafely)
+{
+    std::ofstream(Path("part.cmd")) << "BEGIN_DATASET\nDATASET_NAME,\"included\"\nEND_DATASET\n";
+    const std::string top = "BEGIN_DATASET\nEND_DATASET\nINCLUDE,part.cmd\n";
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    Load("top.cmd", top);
+    EXPECT_FALSE(rewriter.Replace(1, WriteNew));
+    EXPECT_EQ(Read("top.cmd"), top);
+
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    Load("three.cmd", kThreeDatasets);
+    std::ofstream(Path("three.cmd"), std::ios::app) << "\n";
+    std::filesystem::last_write_time(Path("three.cmd"),
+                                     std::filesystem::last_write_time(Path("three.cmd")) + std::chrono::hours(1));
+    EXPECT_FALSE(rewriter.Replace(0, WriteNew));
+    EXPECT_EQ(Read("three.cmd"), std::string(kThreeDatasets) + "\n");
+    EXPECT_EQ(test.ui.TextsSoFar(),
+              (std::vector<std::string>{"The selected dataset is not in the command file itself (it comes from an "
+                                        "INCLUDE file), so it cannot be replaced there.",
+                                        "The command file has changed since it was loaded.  Click Reload, then "
+                                        "REPLACE again."}));
+}
+
+} // namespace

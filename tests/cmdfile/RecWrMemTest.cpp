@@ -1,0 +1,85 @@
+// WR_MEM records from their payload files: each format measured and read
+// into the record image, and the payload files that cannot be used.
+#include "cmdfile/CmdFile.h"
+#include "cmdfile/RecWrMem.h"
+#include "common/DialogTemplate.h"
+#include "platform/UserException.h"
+#include "res/CommonIds.h"
+#include "support/TestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+class RecWrMemTest : public ::testing::Test {
+protected:
+    void TearDown() override { test.ExpectScriptDone(); }
+    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    // The record image a line makes, or empty when it makes none.
+    Bytes Image(const std::string& line)
+    {
+        CRecWrMem record(line, 1, 0, Path("prog.cmd"));
+        Bytes image(record.GetLength() + 4, 0xEE);
+        const DWORD written = record.Extract(image.data(), line, cmd);
+        EXPECT_EQ(image.back(), 0xEE) << "wrote past its length";
+        image.resize(written);
+        return image;
+    }
+
+    CTestContext test;
+    CCmdFile cmd;
+};
+
+TEST_F(RecWrMemTest, PayloadFormats)
+{
+    Write("PATCH.C", "const unsigned char patch[] = { 0x11,\n0x7E, 0x01, 0x02,\n  0x03\n}; 0x44\n");
+    Write("CODE.HEX", "123456\r\nABCDEF\r\n");
+    Write("CODE.BIN", std::string("\x00\x7F\xFF", 3));
+    Write("CODE.TXT", "1\n");
+    const Bytes header = {0, 0, 0, 1, 0, 0x02, 0x02, 0x01};
+    auto expected = [&header](BYTE length, const Bytes& payload) {
+        Bytes image = {length};
+        image.insert(image.end(), header.begin(), header.end());
+        image.insert(image.end(), {static_cast<BYTE>(payload.size()), 0, 0, 0, 0, 0, 0, 0});
+        image.insert(image.end(), payload.begin(), payload.end());
+        return image;
+    };
+    const struct {
+        const char* line;
+        Bytes image;
+    } cases[] = {
+        // The leading 0x7E is dropped; values on the brace lines are not read.
+        {"WR_MEM,VID_DEC,PATCH.C", expected(20, {0x01, 0x02, 0x03})},
+        {"WR_MEM,VID_DEC,CODE.HEX", expected(23, {0x12, 0x34, 0x56, 0xAB, 0xCD, 0xEF})},
+        {"WR_MEM,VID_DEC,CODE.BIN", expected(20, {0x00, 0x7F, 0xFF})},
+        {"WR_MEM,VID_DEC,CODE.TXT", expected(20, {0x00, 0x00, 0x01})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Image(c.line), c.image);
+    }
+    EXPECT_EQ(cmd.GetPatchFileName(), Path("CODE.TXT"));
+    EXPECT_EQ(cmd.GetPatchLength(), 3u);
+    EXPECT_EQ(Image("WR_MEM,0X5C,MEM0,3,0,BIN,,0X01,0X02,0X03"),
+              (Bytes{20, 0, 0, 0, 1, 0, 0x82, 0x5C, 0x01, 3, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x02, 0x03}));
+}
+
+TEST_F(RecWrMemTest, MissingPayloadFileStopsTheLoad)
+{
+    Write("prog.cmd", "BEGIN_DATASET\nWR_MEM,VID_DEC,GONE.BIN\n");
+    test.ui.AnswerPrompt(kPromptAbort);
+    EXPECT_THROW(cmd.Open(Path("prog.cmd")), CUserException);
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{"Could not open input file:\n" + Path("GONE.BIN")});
+}
+
+} // namespace

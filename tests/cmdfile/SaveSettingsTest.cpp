@@ -1,0 +1,226 @@
+// The System Initialization window, driven by control id on the simulated
+// module: loading and listing, PROGRAM, APPEND and REPLACE, the last command
+// file kept in the settings, and its opening from the Tools menu.
+#include "cmdfile/SaveSettings.h"
+#include "common/DialogTemplate.h"
+#include "res/CmdFileIds.h"
+#include "res/CommonIds.h"
+#include "res/MenuIds.h"
+#include "res/ShellIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "shell/Persis.h"
+#include "shell/WindowList.h"
+#include "support/BusFixture.h"
+
+#include <QDialog>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr BYTE kDecoder = 0x88;
+
+const char* const kTwoDatasets = "BEGIN_DATASET\nDATASET_NAME,\"first\"\nWR_REG,VID_DEC,1,0x10,0x01\nEND_DATASET\n"
+                                 "BEGIN_DATASET\nDATASET_NAME,\"second\"\nWR_REG,VID_DEC,1,0x20,0x02\nEND_DATASET\n";
+
+class SaveSettingsTest : public BusTest {
+protected:
+    SaveSettingsTest()
+    {
+        test.config.SetRow(2, 2, 1, kDecoder);
+        test.config.SetFamilySlotLookup([](int family) { return family == 2 ? 0 : -1; });
+        AddChip(kDecoder);
+    }
+    void TearDown() override
+    {
+        dialog.DestroyWindow();
+        BusTest::TearDown();
+    }
+    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(Path(name), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Opens the window on a command file as the last one used.
+    void OpenOn(const std::string& text, int selection)
+    {
+        std::ofstream(Path("init.cmd")) << text;
+        CPersis().SaveLastCommandFile(Path("init.cmd"), "", selection);
+        dialog.RestoreLastCommandFile();
+        ASSERT_TRUE(dialog.Create());
+    }
+    std::string Status() const { return dialog.GetDlgItemText(IDC_INIT_STATUS); }
+
+    CSaveSettings dialog;
+};
+
+TEST_F(SaveSettingsTest, OpensOnTheLastCommandFile)
+{
+    OpenOn(kTwoDatasets, 7);
+    EXPECT_EQ(dialog.GetWindowText(), "System Initialization");
+    EXPECT_EQ(dialog.GetCount(IDC_INIT_DATASETS), 250);
+    EXPECT_EQ(dialog.GetItemText(IDC_INIT_DATASETS, 0), " 1 = first");
+    EXPECT_EQ(dialog.GetItemText(IDC_INIT_DATASETS, 1), " 2 = second");
+    EXPECT_EQ(dialog.GetItemText(IDC_INIT_DATASETS, 249), "250 = ");
+    EXPECT_EQ(dialog.GetCurSel(IDC_INIT_DATASETS), 1) << "a selection past the datasets becomes the last";
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_INIT_CMD_FILE), Path("init.cmd"));
+    EXPECT_EQ(Status(), "Ready");
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_INIT_APPEND));
+}
+
+TEST_F(SaveSettingsTest, ProgramConvertsOnceAndSendsEachTime)
+{
+    OpenOn(kTwoDatasets, 0);
+    Events();
+    dialog.ClickItem(IDC_INIT_PROGRAM);
+    EXPECT_TRUE(dialog.IsConverted());
+    dialog.ClickItem(IDC_INIT_PROGRAM);
+    EXPECT_EQ(Events(), "S 88a 10a 01a P S 88a 10a 01a P");
+    dialog.ChooseItem(IDC_INIT_DATASETS, 1);
+    EXPECT_FALSE(dialog.IsConverted());
+    dialog.ClickItem(IDC_INIT_PROGRAM);
+    EXPECT_EQ(Events(), "S 88a 20a 02a P");
+    EXPECT_EQ(Status(), "Ready");
+}
+
+TEST_F(SaveSettingsTest, ProgramAsksBeforeUsingAChangedFile)
+{
+    OpenOn(kTwoDatasets, 0);
+    std::ofstream(Path("init.cmd")) << "BEGIN_DATASET\nWR_REG,VID_DEC,1,0x30,0x03\n";
+    std::filesystem::last_write_time(Path("init.cmd"),
+                                     std::filesystem::last_write_time(Path("init.cmd")) + std::chrono::hours(1));
+    test.ui.AnswerMessage(MsgResult::No);
+    Events();
+    dialog.ClickItem(IDC_INIT_PROGRAM);
+    EXPECT_EQ(Events(), "S 88a 10a 01a P") << "No programs from the loaded text";
+    EXPECT_EQ(test.ui.TextsSoFar().back(),
+              "Command File: \"" + Path("init.cmd") + "\" has changed.  Reload command file?");
+    test.ui.AnswerMessage(MsgResult::Yes);
+    dialog.ClickItem(IDC_INIT_PROGRAM);
+    EXPECT_EQ(Events(), "") << "Yes reloads and stops";
+    EXPECT_EQ(dialog.GetItemText(IDC_INIT_DATASETS, 0), " 1 = ");
+    dialog.ClickItem(IDC_INIT_PROGRAM);
+    EXPECT_EQ(Events(), "S 88a 30a 03a P");
+}
+
+TEST_F(SaveSettingsTest, ProgramNeedsAFileAndADataset)
+{
+    ASSERT_TRUE(dialog.Create());
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    dialog.ClickItem(IDC_INIT_PROGRAM);
+    dialog.DestroyWindow();
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    OpenOn("// no datasets\n", 0);
+    dialog.ClickItem(IDC_INIT_PROGRAM);
+    EXPECT_EQ(test.ui.TextsSoFar(), (std::vector<std::string>{"Click Browse button to select an input CMD file.",
+                                                              "Please select a dataset from the list."}));
+}
+
+TEST_F(SaveSettingsTest, AppendAddsANamedDatasetAndReloads)
+{
+    OpenOn(kTwoDatasets, 0);
+    test.ui.AnswerModal(IDD_SAVE_DATASET, IDCANCEL, [](CDialog& d) {
+        EXPECT_EQ(d.GetCount(IDC_SAVE_EXISTING), 2);
+        EXPECT_EQ(d.GetDlgItemText(IDC_SAVE_DESCRIPTION), "");
+        d.TypeText(IDC_SAVE_DESCRIPTION, "Saved now");
+        d.ClickItem(IDC_SAVE_ALL);
+        d.ClickItem(IDOK);
+    });
+    dialog.ClickItem(IDC_INIT_APPEND);
+    EXPECT_EQ(dialog.GetItemText(IDC_INIT_DATASETS, 2), " 3 = Saved now");
+    EXPECT_NE(Read("init.cmd").find("BEGIN_DATASET  // Appended by Lumbra v5.00g.  Saved all registers.\r\n"),
+              std::string::npos);
+    EXPECT_EQ(Read("init.cmd").substr(0, std::string(kTwoDatasets).size()), kTwoDatasets);
+}
+
+TEST_F(SaveSettingsTest, ReplaceAsksFirstAndOffersTheSelectedName)
+{
+    OpenOn(kTwoDatasets, 1);
+    test.ui.AnswerMessage(MsgResult::No);
+    dialog.ClickItem(IDC_INIT_REPLACE);
+    EXPECT_EQ(Read("init.cmd"), kTwoDatasets);
+
+    test.ui.AnswerMessage(MsgResult::Yes);
+    test.ui.AnswerModal(IDD_SAVE_DATASET, IDCANCEL, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_SAVE_DESCRIPTION), "second");
+        d.ClickItem(IDOK);
+    });
+    dialog.ClickItem(IDC_INIT_REPLACE);
+    const std::string text = Read("init.cmd");
+    EXPECT_EQ(text.substr(0, text.find("BEGIN_DATASET  // Replaced")),
+              std::string(kTwoDatasets).substr(0, std::string(kTwoDatasets).find("BEGIN_DATASET\nDATASET_NAME,\"sec")));
+    EXPECT_EQ(dialog.GetItemText(IDC_INIT_DATASETS, 1), " 2 = second");
+    EXPECT_EQ(dialog.GetItemText(IDC_INIT_DATASETS, 2), " 3 = ");
+}
+
+TEST_F(SaveSettingsTest, AppendIsOffAtTheDatasetLimit)
+{
+    std::string text;
+    for (int i = 0; i < 250; ++i)
+        text += "BEGIN_DATASET\n";
+    OpenOn(text, 0);
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(IDC_INIT_APPEND));
+}
+
+TEST_F(SaveSettingsTest, CloseKeepsTheFileAndSelection)
+{
+    OpenOn(kTwoDatasets, 0);
+    dialog.ChooseItem(IDC_INIT_DATASETS, 1);
+    dialog.ClickItem(IDC_INIT_CLOSE);
+    EXPECT_FALSE(dialog.IsCreated());
+    std::string path;
+    std::string time;
+    int selection = -1;
+    CPersis().LoadLastCommandFile(path, time, selection);
+    EXPECT_EQ(path, Path("init.cmd"));
+    EXPECT_EQ(selection, 1);
+    EXPECT_FALSE(time.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Tools/System Initialization through the view: open-or-activate, the window
+// list, and the last command file kept when the window closes.
+class InitSystemViewTest : public BusTest {
+protected:
+    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
+    CMainFrame frame;
+};
+
+TEST_F(InitSystemViewTest, ToolsOpensOnceAndCloseKeepsTheFile)
+{
+    std::ofstream(Path("init.cmd")) << kTwoDatasets;
+    CPersis().SaveLastCommandFile(Path("init.cmd"), "", 1);
+    test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) { d.ClickItem(IDOK); });
+    CLumbraView view(frame);
+    view.OnInitialUpdate();
+    view.OnCommand(ID_TOOLS_SYSTEM_INIT);
+    view.OnCommand(ID_TOOLS_SYSTEM_INIT);
+    CSaveSettings& dialog = *view.GetSaveSettings();
+    ASSERT_TRUE(dialog.IsCreated());
+    EXPECT_EQ(frame.GetWindowList().GetCount(), 1);
+    EXPECT_EQ(frame.GetWindowList().GetTitle(0), "System Initialization");
+    EXPECT_EQ(dialog.GetCurSel(IDC_INIT_DATASETS), 1);
+
+    dialog.ChooseItem(IDC_INIT_DATASETS, 0);
+    dialog.ClickItem(IDC_INIT_CLOSE);
+    EXPECT_FALSE(dialog.IsCreated());
+    EXPECT_EQ(frame.GetWindowList().GetCount(), 0);
+    std::string path;
+    std::string time;
+    int selection = -1;
+    CPersis().LoadLastCommandFile(path, time, selection);
+    EXPECT_EQ(path, Path("init.cmd"));
+    EXPECT_EQ(selection, 0);
+}
+
+} // namespace
