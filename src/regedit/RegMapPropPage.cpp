@@ -1,5 +1,6 @@
 #include "regedit/RegMapPropPage.h"
 
+#include "cmdfile/OpenFileInTextEditor.h"
 #include "common/DataExchange.h"
 #include "common/FileBuf.h"
 #include "common/ScrollCodes.h"
@@ -73,6 +74,7 @@ CRegMapPropPage::CRegMapPropPage(CDevice* device, CLumbraView* view)
     OnClicked(IDC_REGMAP_WRITE, [this] { OnWrite(); });
     OnClicked(IDC_REGMAP_READ, [this] { OnRead(); });
     OnClicked(IDC_READ_ALL, [this] { OnReadAll(); });
+    OnClicked(IDC_REGMAP_SHOW, [] { OpenFileInTextEditor(kHistogramFile); });
     OnClicked(IDC_REGMAP_REPEATED_START,
               [this] { m_useRepeatedStart = IsDlgButtonChecked(IDC_REGMAP_REPEATED_START); });
     OnClicked(IDCANCEL, [this] { OnClose(); });

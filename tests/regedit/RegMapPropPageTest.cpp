@@ -456,6 +456,23 @@ TEST_F(RegMapTest, TheIndirectButtonsFollowFamilyChipAndDeviceFlag)
     }
 }
 
+TEST_F(RegMapTest, ShowOpensTheHistogramFileInTheEditor)
+{
+    const QByteArray saved = qgetenv("VISUAL");
+    const bool wasSet = qEnvironmentVariableIsSet("VISUAL");
+    qputenv("VISUAL", "/bin/true"); // used when the desktop opener is absent
+    Open();
+    page->ClickItem(IDC_REGMAP_SHOW);
+    const std::vector<std::vector<std::string>> started = test.ui.StartedPrograms();
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_GE(started[0].size(), 2u);
+    EXPECT_EQ(started[0].back(), CRegMapPropPage::kHistogramFile);
+    if (wasSet)
+        qputenv("VISUAL", saved);
+    else
+        qunsetenv("VISUAL");
+}
+
 // Bins of equal count are only moved past by higher counts, so they end in
 // the order this leaves them: counts 1, 1, 2 for 00, 01, 02 give 02, 01, 00.
 TEST(RegHistogramTest, SortsByFallingCountInItsFixedOrder)
