@@ -134,9 +134,9 @@ TEST_F(StartUpTest, EveryExitRouteLeavesTheCountAtZero)
         const char* name;
         std::function<void(CLumbraView&, CMainFrame&)> exit;
     } routes[] = {
-        // Through the frame's command routing; the exit is not thrown through
-        // the toolkit's signal delivery, which does not unwind.
-        {"File Exit", [](CLumbraView&, CMainFrame& f) { f.OnCommand(ID_APP_EXIT); }},
+        // The item's command goes the way a click sends it; the exit the test
+        // puts in place throws, which must not unwind through Qt's signal code.
+        {"File Exit", [](CLumbraView&, CMainFrame& f) { f.OnCommand(f.FindCommand(ID_APP_EXIT)->data().toInt()); }},
         {"shutdown", [](CLumbraView& v, CMainFrame&) { v.Shutdown(true); }},
     };
     for (const auto& route : routes) {
