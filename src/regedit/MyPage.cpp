@@ -289,6 +289,25 @@ void CMyPage::DDX_ToggleText(CMyPage* page, CDataExchange* pDX, int id, bool* st
         page->SetDlgItemText(id, *state ? onText : offText);
 }
 
+void CMyPage::DDX_ByteSlider(CMyPage* page, CDataExchange* pDX, int trackbarId, int textId, int* value)
+{
+    DDX_SliderPos(page, pDX, trackbarId, value);
+    *value = Clamp(*value, 0, 255);
+    if (!pDX->m_bSaveAndValidate)
+        page->SliderPos(trackbarId, *value);
+    page->SetControlText(std::to_string(*value), textId);
+}
+
+int CMyPage::SyncByteSlider(int trackbarId, int editId, int position)
+{
+    if (position == -1 && Control(editId))
+        position = static_cast<int>(std::strtol(GetDlgItemText(editId).c_str(), nullptr, 10));
+    position = Clamp(position, 0, 255);
+    SliderPos(trackbarId, position);
+    SetControlText(std::to_string(position), editId);
+    return position;
+}
+
 // ---------------------------------------------------------------- clock
 
 DWORD WaitClockMs(DWORD milliseconds)

@@ -77,6 +77,11 @@ public:
     static void DDX_SpinPos(CMyPage* page, CDataExchange* pDX, int spinId, DWORD* value);
     static void DDX_ToggleText(CMyPage* page, CDataExchange* pDX, int id, bool* state, const std::string& onText,
                                const std::string& offText);
+    // A 0..255 trackbar and the control that shows its position with "%d".
+    static void DDX_ByteSlider(CMyPage* page, CDataExchange* pDX, int trackbarId, int textId, int* value);
+    // Keeps a 0..255 trackbar and an edit in step: from `position`, or for
+    // -1 from the edit's decimal text; returns the position.
+    int SyncByteSlider(int trackbarId, int editId, int position);
 
     // ----- what a page is, as the sheets mark it
     void SetScartPage(DWORD mark) { m_scartPage = mark; }

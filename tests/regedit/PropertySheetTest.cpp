@@ -390,6 +390,25 @@ TEST_F(PropertySheetTest, ControlHelpersKeepToWhatThePageHas)
     EXPECT_EQ(CMyPage::Clamp(-3, 0, 9), 0);
     EXPECT_EQ(CMyPage::Clamp(12, 0, 9), 9);
 
+    // The 0..255 slider with its companion text and edit.
+    page.SetSliderRange(kSlider, 0, 255, kSpinEdit, 3);
+    int value = 300;
+    CDataExchange load(&page, false);
+    CMyPage::DDX_ByteSlider(&page, &load, kSlider, kValueText, &value);
+    EXPECT_EQ(value, 255);
+    EXPECT_EQ(page.GetPos(kSlider), 255);
+    EXPECT_EQ(page.GetDlgItemText(kValueText), "255");
+    page.SetPos(kSlider, 17);
+    CDataExchange save(&page, true);
+    CMyPage::DDX_ByteSlider(&page, &save, kSlider, kValueText, &value);
+    EXPECT_EQ(value, 17);
+    EXPECT_EQ(page.GetDlgItemText(kValueText), "17");
+    EXPECT_EQ(page.SyncByteSlider(kSlider, kSpinEdit, -9), 0);
+    EXPECT_EQ(page.GetDlgItemText(kSpinEdit), "0");
+    page.SetControlText("200", kSpinEdit);
+    EXPECT_EQ(page.SyncByteSlider(kSlider, kSpinEdit, -1), 200);
+    EXPECT_EQ(page.GetPos(kSlider), 200);
+
     EXPECT_EQ(sheet->GetPageByIndex(2), nullptr);
     EXPECT_EQ(sheet->GetAfeGainPageIndex(), -1);
     page.SetAfeGainPage(1);
