@@ -259,8 +259,11 @@ std::string CContI2CTestDlg::ErrorText(std::size_t i) const
     std::string text;
     if (write < 0)
         text = ErrorTextOf(write, false);
-    if (read < 0)
-        text += write < 0 ? "," + ErrorTextOf(read, true) : ErrorTextOf(read, false);
+    if (read < 0) {
+        if (write < 0)
+            text += ',';
+        text += ErrorTextOf(read, write < 0);
+    }
     if (write >= 0 && read >= 0 && m_written[i] != m_readBack[i])
         text = "Miscompare";
     return text;
