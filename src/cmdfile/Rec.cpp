@@ -2,6 +2,7 @@
 
 #include "cmdfile/Dataset.h"
 #include "cmdfile/KeyWords.h"
+#include "cmdfile/RecordFields.h"
 #include "common/ByteOrder.h"
 #include "common/MessageDlg.h"
 #include "platform/AppContext.h"
@@ -76,6 +77,15 @@ BYTE CRec::RemapDevice(BYTE device)
     if (device == 2)
         return 4;
     return device;
+}
+
+bool CRec::ReadDeviceField(const std::string& line)
+{
+    constexpr int kDeviceField = 1;
+    if (ResolveToken(RecordField(line, kDeviceField), kTableDeviceFamilies, m_device) != 1)
+        return false;
+    m_type |= kAddressFlag;
+    return true;
 }
 
 void CRec::WriteHeader(BYTE* at) const

@@ -44,6 +44,10 @@ public:
     static bool IsKnownFamily(BYTE token, const char* keyWord);
 
 protected:
+    // Resolves field 1 of a command line as the record's device: a family
+    // word, or a number that is an I2C address (then the type byte gets the
+    // address flag). Returns whether it was an address.
+    bool ReadDeviceField(const std::string& line);
     // Writes the header fields at the start of the record.
     void WriteHeader(BYTE* at) const;
     // Reads length and device from a record's header.

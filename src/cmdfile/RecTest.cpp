@@ -6,7 +6,6 @@
 #include "common/ByteOrder.h"
 
 namespace {
-constexpr int kDeviceField = 1;
 constexpr int kIdField = 2;
 constexpr int kLengthField = 3;
 constexpr int kFirstPayloadField = 4;
@@ -15,10 +14,7 @@ constexpr int kFirstPayloadField = 4;
 CRecTest::CRecTest(const std::string& line, WORD recordIndex) : CRec(recordIndex)
 {
     m_type = kRecTest;
-    if (ResolveToken(RecordField(line, kDeviceField), kTableDeviceFamilies, m_device) == 1) {
-        m_type |= kAddressFlag;
-        m_deviceIsAddress = true;
-    }
+    m_deviceIsAddress = ReadDeviceField(line);
     CDataset::ConvertParameter(RecordField(line, kIdField), m_testId);
     CDataset::ConvertParameter(RecordField(line, kLengthField), m_payloadLength);
     if (m_payloadLength < kPayloadSize)

@@ -10,7 +10,6 @@
 #include "shell/ConfigTable.h"
 
 namespace {
-constexpr int kDeviceField = 1;
 constexpr int kCountField = 2;
 constexpr int kAddressField = 3;
 constexpr int kFirstDataField = 4;
@@ -19,10 +18,7 @@ constexpr int kFirstDataField = 4;
 CRecWrInd::CRecWrInd(const std::string& line, WORD recordIndex) : CRec(recordIndex)
 {
     m_type = kRecWrInd;
-    if (ResolveToken(RecordField(line, kDeviceField), kTableDeviceFamilies, m_device) == 1) {
-        m_type |= kAddressFlag;
-        m_deviceIsAddress = true;
-    }
+    m_deviceIsAddress = ReadDeviceField(line);
     CDataset::ConvertParameter(RecordField(line, kCountField), m_count);
     CDataset::ConvertParameter(RecordField(line, kAddressField), m_address);
     m_problem = CheckDataFields(line, kFirstDataField, m_count, kMaxDataBytes, "WR_IND");

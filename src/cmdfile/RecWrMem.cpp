@@ -18,7 +18,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kDeviceField = 1;
 constexpr int kShortFileField = 2;
 constexpr int kMemoryField = 2;
 constexpr int kCountField = 3;
@@ -63,10 +62,7 @@ CRecWrMem::CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLeng
     : CRec(recordIndex)
 {
     m_type = kRecWrMem;
-    if (ResolveToken(RecordField(line, kDeviceField), kTableDeviceFamilies, m_device) == 1) {
-        m_type |= kAddressFlag;
-        m_deviceIsAddress = true;
-    }
+    m_deviceIsAddress = ReadDeviceField(line);
     std::string file;
     if (CountFields(line) <= kShortFormFields) {
         file = RecordField(line, kShortFileField);

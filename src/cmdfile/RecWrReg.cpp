@@ -15,7 +15,6 @@
 #include <array>
 
 namespace {
-constexpr int kDeviceField = 1;
 constexpr int kCountField = 2;
 constexpr int kSubAddressField = 3;
 constexpr int kFirstDataField = 4;
@@ -27,10 +26,7 @@ constexpr std::array<int, 5> kRearmPollingChips = {4, 7, 8, 9, 10};
 CRecWrReg::CRecWrReg(const std::string& line, WORD recordIndex) : CRec(recordIndex)
 {
     m_type = kRecWrReg;
-    if (ResolveToken(RecordField(line, kDeviceField), kTableDeviceFamilies, m_device) == 1) {
-        m_type |= kAddressFlag;
-        m_deviceIsAddress = true;
-    }
+    m_deviceIsAddress = ReadDeviceField(line);
     CDataset::ConvertParameter(RecordField(line, kCountField), m_count);
     std::string subAddress;
     if (GetField(line, kSubAddressField, subAddress) < 0) {

@@ -1,5 +1,7 @@
 #include "i2c/ContI2CTestDlg.h"
 
+#include "common/FileBuf.h"
+
 #include "device/DataXfer.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
@@ -32,19 +34,10 @@ std::string Format(const char* format, long value)
     return text;
 }
 
-// "%m/%d/%Y  %I:%M:%S %p" of the local time now, spelled out so that AM and
-// PM do not follow the locale.
+// "%m/%d/%Y  %I:%M:%S %p" of the local time now.
 std::string TimeStampNow()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (!::localtime_r(&now, &local))
-        return {};
-    const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d  %02d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year + 1900, hour12, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
-    return text;
+    return CFileBuf::FormatTime(std::time(nullptr));
 }
 
 std::string ErrorTextOf(int code, bool shortForm)
