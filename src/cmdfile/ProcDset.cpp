@@ -15,6 +15,8 @@
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
 #include "shell/LumbraView.h"
+#include "vbi/RealTimePollingDlg.h"
+#include "vbi/VbiFifoData.h"
 
 namespace {
 
@@ -180,10 +182,20 @@ int CProcDset::RunRecord(const BYTE* record, DWORD available, WORD index, bool p
 
 void CProcDset::AfterRun()
 {
-    if (m_pollingSwitched == 0)
+    CLumbraView* view = CLumbraView::Get();
+    if (view == nullptr || m_manager == nullptr)
         return;
-    if (CLumbraView* view = CLumbraView::Get()) {
+    // A built-in dataset run by the polling worker itself leaves polling
+    // alone: it cannot switch the worker that runs it.
+    if (CVbiFifoData* poller = m_manager->GetVbiFifoData(); poller != nullptr && poller->IsOnWorkerThread())
+        return;
+    const bool running = m_manager->IsPollingRunning(kFamilyVidDec);
+    bool on = false;
+    if (m_pollingSwitched != 0) {
         view->SetPollingModeFlag(1);
-        view->SetRealTimePolling(2);
+        on = view->SetRealTimePolling(2);
     }
+    const bool rearm = m_pollingSwitched != 0 ? on : running;
+    if (rearm && view->GetPollingDlg() != nullptr && view->GetPollingDlg()->IsPollingEnabled(1))
+        m_manager->SetStandardApplied(false);
 }

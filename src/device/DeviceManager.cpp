@@ -8,6 +8,7 @@
 #include "platform/UiServices.h"
 #include "res/ViewMessages.h"
 #include "shell/ConfigTable.h"
+#include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiFifoData.h"
 
 #include <algorithm>
@@ -40,16 +41,18 @@ CDeviceManager::CDeviceManager(const CConfigTable& config)
     m_evmCheck = std::make_unique<CEvmCheck>(this);
     m_contI2CTestDlg = std::make_unique<CContI2CTestDlg>(this);
     m_vbiFifoData = std::make_unique<CVbiFifoData>();
+    m_vbiFifoData->SetDeviceManager(this);
 }
 
 CDeviceManager::~CDeviceManager()
 {
-    // The tests go first: the continuous test refers to a device.
+    // The polling worker ends first, before the devices its jobs use go.
+    m_vbiFifoData.reset();
+    // The tests go next: the continuous test refers to a device.
     m_evmCheck.reset();
     m_contI2CTestDlg.reset();
     for (std::unique_ptr<CDevice>& device : m_devices)
         device.reset();
-    m_vbiFifoData.reset();
 }
 
 void CDeviceManager::BuildDevice(DWORD slot, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress)
@@ -238,6 +241,32 @@ bool CDeviceManager::IsPollingRunning(DWORD familyCode) const
 {
     DWORD slot = 0;
     return FindFamily(familyCode, &slot) && m_vbiFifoData->IsRunning();
+}
+
+bool CDeviceManager::EnablePolling(DWORD familyCode, bool on, bool reapplyOption)
+{
+    m_vbiFifoData->SetReapplyOption(reapplyOption);
+    DWORD slot = 0;
+    return FindFamily(familyCode, &slot) && m_vbiFifoData->Enable(on);
+}
+
+void CDeviceManager::ReadCurrentStandard()
+{
+    m_vbiFifoData->ReadCurrentStandard();
+}
+
+void CDeviceManager::RunPollJobs(DWORD job, const DWORD* slotList, DWORD count)
+{
+    for (DWORD i = 0; i < count; ++i)
+        if (!IsSlotUsed(slotList[i]))
+            return;
+    CRealTimePollingDlg* dialog = m_vbiFifoData->Dialog();
+    if (dialog == nullptr)
+        return;
+    if (job == 1 && dialog->IsPollingEnabled(1))
+        m_vbiFifoData->PollVideoStandard(slotList, count);
+    else if (job == 2 && dialog->IsPollingEnabled(2))
+        m_vbiFifoData->PollLineCount(slotList, count);
 }
 
 void CDeviceManager::StopPollWorker()

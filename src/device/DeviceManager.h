@@ -30,7 +30,7 @@ public:
     CDeviceManager(const CDeviceManager&) = delete;
     CDeviceManager& operator=(const CDeviceManager&) = delete;
 
-    // ----- slots and devices
+    // ----- slotList and devices
     CDevice* GetDevice(DWORD slot) const;
     bool IsSlotUsed(DWORD slot) const { return GetDevice(slot) != nullptr; }
     DWORD GetDeviceCount() const { return m_deviceCount; }
@@ -64,6 +64,14 @@ public:
     int PollingAllowed(bool set, DWORD slot, bool value);
     void SetStandardApplied(bool value);
     bool IsPollingRunning(DWORD familyCode) const;
+    // Stores the re-apply option, then starts or stops the poller when a
+    // device of the family exists; returns whether it runs.
+    bool EnablePolling(DWORD familyCode, bool on, bool reapplyOption);
+    void ReadCurrentStandard();
+    // One job of the polling worker's pass (1 auto-switch, 2 line-count
+    // correction, 3 nothing), run only when every listed slot holds a device
+    // and the job's feature is active.
+    void RunPollJobs(DWORD job, const DWORD* slotList, DWORD count);
     void StopPollWorker();
 
     // ----- the I2C link tests

@@ -1,10 +1,10 @@
 #include "i2c/I2CBitRateDlg.h"
 
 #include "i2c/I2CBus.h"
-#include "i2c/PollerHold.h"
+#include "device/DeviceManager.h"
 #include "platform/AppContext.h"
-#include "platform/UserException.h"
 #include "res/I2CIds.h"
+#include "shell/LumbraView.h"
 
 #include <QSlider>
 #include <algorithm>
@@ -83,24 +83,24 @@ void CI2CBitRateDlg::ShowRate()
     SetDlgItemText(IDC_BIT_RATE_TEXT, m_rateText);
 }
 
-// The polling worker is held while the new delays are calibrated and put in
-// place, and goes on with them afterwards.
+// Real-time polling of the decoders is stopped while the new delays are
+// calibrated and put in place, and started again afterwards.
 void CI2CBitRateDlg::OnOK()
 {
     CI2CBus* bus = Ctx().Bus();
     if (!bus)
         throw std::logic_error("CI2CBitRateDlg::OnOK()->No I2C bus.");
+    CLumbraView* view = CLumbraView::Get();
+    CDeviceManager* manager = view != nullptr ? view->GetDeviceManager() : nullptr;
+    const bool polling = manager != nullptr && manager->IsPollingRunning(kFamilyVidDec);
+    if (polling)
+        manager->EnablePolling(kFamilyVidDec, false, false);
     m_index = ClampIndex(PositionOf(GetPos(IDC_BIT_RATE_SLIDER)));
     const DWORD delay = kDelays[m_index];
-    try {
-        CPollerHold hold(*bus);
-        bus->SetLowDelay(delay);
-        bus->SetHighDelay(delay);
-    } catch (const CUserException&) {
-        // The worker would not pause and the user has been told; the rate
-        // is left as it was and the dialog stays open.
-        return;
-    }
+    bus->SetLowDelay(delay);
+    bus->SetHighDelay(delay);
     m_highDelay = m_lowDelay = delay;
+    if (polling)
+        manager->EnablePolling(kFamilyVidDec, true, false);
     EndDialog(IDOK);
 }

@@ -9,6 +9,7 @@ constexpr Group kGroups[] = {
     CmdFileDialogTemplates,
     I2CDialogTemplates,
     RegEditDialogTemplates,
+    VbiDialogTemplates,
 };
 } // namespace
 

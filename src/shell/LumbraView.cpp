@@ -19,6 +19,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/Persis.h"
+#include "vbi/RealTimePollingDlg.h"
 
 #include <QAction>
 #include <cstdlib>
@@ -58,7 +59,7 @@ void Tell(const std::string& text, MsgIcon icon = MsgIcon::None)
 
 CLumbraView::CLumbraView(CMainFrame& frame)
     : m_frame(frame), m_bitRateDlg(std::make_unique<CI2CBitRateDlg>()), m_saveSettings(std::make_unique<CSaveSettings>()),
-      m_progressDlg(std::make_unique<CProgressDlg>())
+      m_progressDlg(std::make_unique<CProgressDlg>()), m_pollingDlg(std::make_unique<CRealTimePollingDlg>())
 {
     g_view = this;
     Ctx().SetConfigTable(&m_configDlg);
@@ -79,6 +80,7 @@ CLumbraView::~CLumbraView()
     exitPath.SetCloseWindows({});
     m_configDlg.SetFamilySlotLookup({});
     m_deviceManager.reset();
+    m_pollingDlg.reset();
     SetRegMapWindowFactory({});
     m_progressDlg.reset();
     m_bitRateDlg.reset();
@@ -150,6 +152,14 @@ void CLumbraView::StartUp()
     m_deviceManager->SetVbiSlot(hasVbi ? vbiSlot : kNoVbiSlot);
     m_frame.EnableReadVbiFifoItem(hasVbi);
     m_frame.EnableCaptureItem(hasVbi);
+
+    m_pollingDlg->EnablePolling(1, true);
+    m_pollingDlg->EnablePolling(2, true);
+    m_pollingDlg->EnablePolling(3, false);
+    if (HasFamily(kFamilyVidDec)) {
+        RunPollingDialog();
+        SetRealTimePolling(3);
+    }
 
     m_frame.ClearWindowMenu();
     m_firstInitialUpdate = false;
@@ -371,8 +381,10 @@ void CLumbraView::OnRealTimePolling()
 
 void CLumbraView::RunPollingDialog()
 {
-    if (HasFamily(kFamilyVidDec))
+    if (HasFamily(kFamilyVidDec)) {
+        m_pollingDlg->DoModal();
         return;
+    }
     m_frame.EnablePollingItem(false);
     Tell("Video Decoder device must be present to enable this function");
 }
@@ -384,18 +396,19 @@ bool CLumbraView::SetRealTimePolling(int mode)
     m_frame.EnablePollingItem(found);
     if (!found)
         return false;
-    // No polling feature is requested until the Real-Time Polling dialog
-    // offers them.
-    const bool requested = false;
+    bool requested = m_pollingDlg->IsAnyPollingEnabled();
     bool allowed = true;
     if (mode == 0)
-        allowed = false;
+        requested = allowed = false;
+    else if (mode == 1)
+        requested = true;
     else if (mode == 2)
         allowed = requested;
     else if (mode == 3)
         allowed = m_deviceManager->GetDefaultPolling(slot);
     const bool on = requested && allowed;
     m_deviceManager->PollingAllowed(true, slot, on);
+    m_deviceManager->EnablePolling(kFamilyVidDec, on, false);
     return on;
 }
 

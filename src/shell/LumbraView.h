@@ -13,6 +13,7 @@ class CDeviceManager;
 class CI2CBitRateDlg;
 class CMainFrame;
 class CProgressDlg;
+class CRealTimePollingDlg;
 class CSaveSettings;
 class CRegStatusBit;
 class IRegMapWindow;
@@ -55,6 +56,7 @@ public:
     CBinFormat& GetBinFormat() { return m_binFormat; }
     CProgressDlg* GetProgressDlg() const { return m_progressDlg.get(); }
     CI2CBitRateDlg* GetBitRateDlg() const { return m_bitRateDlg.get(); }
+    CRealTimePollingDlg* GetPollingDlg() const { return m_pollingDlg.get(); }
     CSaveSettings* GetSaveSettings() const { return m_saveSettings.get(); }
     void SetBytesPerBlock(int bytes) { m_bytesPerBlock = bytes; }
     int GetBytesPerBlock() const { return m_bytesPerBlock; }
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<CI2CBitRateDlg> m_bitRateDlg;
     std::unique_ptr<CSaveSettings> m_saveSettings;
     std::unique_ptr<CProgressDlg> m_progressDlg;
+    std::unique_ptr<CRealTimePollingDlg> m_pollingDlg;
     std::unique_ptr<CDeviceManager> m_deviceManager;
     CRegStatusBit* m_idleClient = nullptr;
     std::function<void()> m_wakeIdle;

@@ -19,7 +19,7 @@ void CMyWinThread::Join()
         m_thread.join();
 }
 
-void CMyWinThread::StartPolling(Pass pass)
+void CMyWinThread::StartPolling(const CJobBlock& jobs, JobRunner runner)
 {
     if (m_started || m_alive)
         return;
@@ -27,11 +27,18 @@ void CMyWinThread::StartPolling(Pass pass)
     m_stop = false;
     m_idle = false;
     m_alive = true; // set before the thread runs, so a stop never misses it
-    m_thread = std::thread(&CMyWinThread::Run, this, std::move(pass));
+    m_thread = std::thread(&CMyWinThread::Run, this, jobs, std::move(runner));
     m_started = true;
 }
 
-void CMyWinThread::Run(Pass pass)
+void CMyWinThread::StartPolling(std::function<void()> pass)
+{
+    CJobBlock jobs{};
+    jobs[0].type = 1;
+    StartPolling(jobs, [pass = std::move(pass)](DWORD, const DWORD*, DWORD) { pass(); });
+}
+
+void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
 {
     m_threadId = std::this_thread::get_id();
     m_ended = false;
@@ -47,22 +54,33 @@ void CMyWinThread::Run(Pass pass)
         // still honoured: the bus saw idle and goes ahead, so wait again.
         if (m_hold)
             continue;
-        try {
-            pass();
-        } catch (const CUserException&) {
-            failed = true;
-        } catch (const std::exception&) {
-            failed = true;
+        for (const CJob& job : jobs) {
+            if (job.type == 0)
+                continue;
+            try {
+                runner(job.type, job.slotList.data(), job.slotCount);
+            } catch (const CUserException&) {
+                failed = true;
+            } catch (const std::exception&) {
+                failed = true;
+            }
+            if (failed)
+                break;
         }
         if (failed)
             break;
     }
+    if (failed)
+        m_stop = true;
     m_idle = true;
     m_alive = false;
     m_ended = true;
     if (failed)
-        Ctx().Ui().PostToUiThread(
-            [] { Ctx().Ui().MessageBox("Real-time polling will now be disabled."); });
+        Ctx().Ui().PostToUiThread([onFailure = m_onFailure] {
+            Ctx().Ui().MessageBox("Real-time polling will now be disabled.");
+            if (onFailure)
+                onFailure();
+        });
 }
 
 void CMyWinThread::StopPolling()

@@ -1,27 +1,47 @@
 #pragma once
 // The polling worker thread and the flags it shares with the rest of the
 // system. The worker loops until told to stop: it waits 1 ms at its wait
-// point (idle), stays there while a bus transaction holds it, then runs one
-// pass of its jobs.
+// point (idle), stays there while a bus transaction holds it, then runs each
+// job of its job block once.
+#include "platform/WinTypes.h"
+
+#include <array>
 #include <atomic>
 #include <functional>
 #include <thread>
 
 class CMyWinThread {
 public:
-    using Pass = std::function<void()>;
-
     static constexpr int kStopTimeoutMs = 1000;
+    static constexpr int kJobCount = 3;
+    static constexpr int kMaxJobSlots = 7;
+
+    // One job: its type (1 video-standard auto-switch, 2 line-count
+    // correction, 3 capture log; 0 none) and the device slotList it works on.
+    struct CJob {
+        DWORD type = 0;
+        std::array<DWORD, kMaxJobSlots> slotList{};
+        DWORD slotCount = 0;
+    };
+    using CJobBlock = std::array<CJob, kJobCount>;
+    // Runs one job of a pass; an exception that leaves it ends polling.
+    using JobRunner = std::function<void(DWORD type, const DWORD* slotList, DWORD count)>;
 
     CMyWinThread() = default;
     ~CMyWinThread();
     CMyWinThread(const CMyWinThread&) = delete;
     CMyWinThread& operator=(const CMyWinThread&) = delete;
 
-    // Starts the worker on one pass of jobs; nothing when it already runs.
-    void StartPolling(Pass pass);
+    // Starts the worker on the job block; nothing when it is started or
+    // its thread still runs.
+    void StartPolling(const CJobBlock& jobs, JobRunner runner);
+    // The same with one job whose every pass calls `pass`.
+    void StartPolling(std::function<void()> pass);
     // Asks the worker to end and waits for it at most kStopTimeoutMs.
     void StopPolling();
+    // Runs on the user-interface thread after a job failed and the worker
+    // ended, once the user has been told.
+    void SetFailureHandler(std::function<void()> handler) { m_onFailure = std::move(handler); }
 
     bool IsStarted() const { return m_started; }
     bool HasThread() const { return m_alive; }
@@ -30,7 +50,7 @@ public:
     bool IsWorkerThread() const { return std::this_thread::get_id() == m_threadId.load(); }
 
 private:
-    void Run(Pass pass);
+    void Run(CJobBlock jobs, JobRunner runner);
     void Join();
 
     std::atomic<bool> m_ended{false};
@@ -40,5 +60,6 @@ private:
     std::atomic<bool> m_idle{true};
     std::atomic<bool> m_started{false};
     std::atomic<std::thread::id> m_threadId{};
+    std::function<void()> m_onFailure;
     std::thread m_thread;
 };

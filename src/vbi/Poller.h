@@ -1,10 +1,16 @@
 #pragma once
-// The real-time poller: owns the polling worker and offers the bus the pause
-// handshake (hold the worker at its wait point, see it idle, let it go).
+// The real-time poller: keeps the video output device in step with what the
+// video decoder detects. It owns the polling worker, starts and stops it, and
+// offers the bus the pause handshake (hold the worker at its wait point, see
+// it idle, let it go). The worker's jobs reach the devices through the
+// device manager; they never ask the bus to pause the worker.
 #include "vbi/MyWinThread.h"
 
 #include <atomic>
 #include <memory>
+
+class CDeviceManager;
+class CRealTimePollingDlg;
 
 class CPoller {
 public:
@@ -13,9 +19,18 @@ public:
     CPoller(const CPoller&) = delete;
     CPoller& operator=(const CPoller&) = delete;
 
+    // The device manager the jobs work through and the dialog that says
+    // which features are active. Null stands for the view's.
+    void SetDeviceManager(CDeviceManager* manager) { m_manager = manager; }
+    void SetPollingDlg(CRealTimePollingDlg* dialog) { m_dialog = dialog; }
+
+    // Starts (when allowed) or stops the worker; a call that would not
+    // change whether it runs does nothing. Returns whether it runs now.
+    bool Enable(bool on);
     // The worker has been started and its thread still runs.
     bool IsRunning() const { return m_worker->IsStarted() && m_worker->HasThread(); }
     bool IsOnWorkerThread() const { return m_worker->IsWorkerThread(); }
+    bool IsEnabled() const { return m_enabled; }
 
     // Whether polling may switch the decoder's outputs, and whether they
     // have been set up for the standard last detected.
@@ -23,24 +38,95 @@ public:
     bool IsPollingAllowed() const { return m_pollingAllowed; }
     void SetStandardApplied(bool applied) { m_standardApplied = applied; }
     bool IsStandardApplied() const { return m_standardApplied; }
+    bool IsLineCountApplied() const { return m_lineCountApplied; }
+    DWORD GetStandardFlag() const { return m_standardFlag; }
+    WORD GetOutputLineCount() const { return m_outputLineCount; }
+    // When set, stopping the worker writes the nominal line count of the
+    // detected standard to the output device.
+    void SetReapplyOption(bool on) { m_reapply = on; }
+
+    // The standard flag of the decoder's detected standard, read without
+    // pausing; cleared when polling is not allowed or there is no decoder.
+    void ReadCurrentStandard();
+    // Writes the nominal line count (525 or 625) of the detected standard
+    // to the output device.
+    void ReapplyLineCount(bool pausePoller);
+
+    // The device operations the jobs use, by slot; the worker passes
+    // pausePoller false, the user-interface thread true.
+    void GetLockStatus(DWORD slot, DWORD condition, BYTE* result3, bool pausePoller);
+    void GetDetectedStandard(DWORD slot, BYTE* result3, bool pausePoller);
+    void ReadLineCount(DWORD slot, WORD* count, bool pausePoller);
+    void WriteLineCount(DWORD slot, WORD count, bool pausePoller);
+    void PulseControlBit(DWORD slot, bool pausePoller);
+    void SetOutputFormat(DWORD slot, DWORD a, DWORD ntsc, DWORD pal, DWORD square, DWORD notSpecial);
+    void SetOutputFormatEx(DWORD slot, DWORD a, DWORD ntsc, DWORD pal, DWORD square, DWORD notSpecial, DWORD std9,
+                           DWORD std10);
+
+    CDeviceManager* Manager() const;
+    CRealTimePollingDlg* Dialog() const;
 
 protected:
+    // Decoder: first family-2 device, else first family-6 device. Output
+    // device: first family-4 device, else first family-8 device.
+    bool FindDecoderSlot(DWORD* slot) const;
+    bool FindOutputSlot(DWORD* slot) const;
+    void StartWorker();
+
     std::unique_ptr<CMyWinThread> m_worker;
+    std::atomic<bool> m_lineCountApplied{false};
+    std::atomic<WORD> m_outputLineCount{0};
+    std::atomic<DWORD> m_standardFlag{0};
 
 private:
+    // After a job failed: the features are switched off and polling is
+    // stopped and disallowed, on the user-interface thread.
+    void OnWorkerFailure();
+
+    CDeviceManager* m_manager = nullptr;
+    CRealTimePollingDlg* m_dialog = nullptr;
     std::atomic<bool> m_pollingAllowed{false};
+    std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_standardApplied{false};
+    std::atomic<bool> m_reapply{false};
+    // Lets work posted by the worker see whether this poller still exists.
+    std::shared_ptr<CPoller*> m_self;
 };
 
 class CDatasetPoller : public CPoller {
 public:
+    // The output-format flags of a standard and sampling, each 0 or 1.
+    struct COutputFormat {
+        DWORD ntsc, pal, square, notSpecial, std9, std10;
+        bool operator==(const COutputFormat&) const = default;
+    };
+
     // Registers with the one I2C bus so that its transactions can pause this
     // poller's worker.
     CDatasetPoller();
     ~CDatasetPoller() override;
 
+    // Job 1: reprograms the output device when the decoder detects a new
+    // standard or sampling. Job 2: copies a new measured line count to the
+    // output device. Both return 0.
+    int PollVideoStandard(const DWORD* slotList, DWORD count);
+    int PollLineCount(const DWORD* slotList, DWORD count);
+    static COutputFormat GetOutputFormatFlags(DWORD standard, DWORD sampling);
+    // The built-in dataset of a standard (1 to 6) and sampling (2 = square
+    // pixels).
+    static int GetDatasetIndex(DWORD standard, DWORD sampling);
+    // Runs dataset `index` of a database through the dataset processor.
+    void RunBuiltinDataset(const BYTE* database, int index, bool pausePoller);
+
+    DWORD GetLastStandard() const { return m_lastStandard; }
+    DWORD GetLastSampling() const { return m_lastSampling; }
+
     void HoldPolling(bool hold) { m_worker->SetHold(hold); }
     bool IsPollingIdle() const { return m_worker->IsIdle(); }
     void StopWorker() { m_worker->StopPolling(); }
     CMyWinThread& Worker() { return *m_worker; }
+
+private:
+    std::atomic<DWORD> m_lastStandard{0};
+    std::atomic<DWORD> m_lastSampling{0};
 };
