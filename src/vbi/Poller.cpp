@@ -71,15 +71,21 @@ bool CPoller::Enable(bool on)
 {
     if (on == IsRunning())
         return on;
-    m_standardApplied = false;
-    m_lineCountApplied = false;
-    m_outputLineCount = 0;
+    const auto clearApplied = [this] {
+        m_standardApplied = false;
+        m_lineCountApplied = false;
+        m_outputLineCount = 0;
+    };
     if (on && m_pollingAllowed) {
+        clearApplied();
         m_enabled = true;
         StartWorker();
     } else {
+        // Stopped first, so that a pass still running cannot see the flags
+        // cleared and switch the output device once more.
         m_enabled = false;
         m_worker->StopPolling();
+        clearApplied();
         if (m_reapply)
             ReapplyLineCount(true);
     }

@@ -1,0 +1,89 @@
+// The polling worker on its own thread: it keeps the output device in step
+// once enabled, starts only once, stops, and a failing job ends polling
+// with the user told on the user-interface thread.
+#include "vbi/PollerFixture.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// Waits for a condition that a live worker brings about within a pass or
+// two; gives up after a generous number of tries.
+template <typename Condition>
+bool Eventually(Condition condition)
+{
+    for (int i = 0; i < 200000; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::yield();
+    }
+    return condition();
+}
+
+TEST_F(PollerTest, EnabledWorkerAppliesTheStandardAndLineCountOnce)
+{
+    Build(1, 1);
+    decoder->standard = 2;
+    manager->PollingAllowed(true, 0, true);
+    dialog->EnablePolling(2, true); // line-count correction needs the QME1205
+    EXPECT_FALSE(dialog->IsPollingEnabled(2));
+    EXPECT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
+    EXPECT_TRUE(manager->IsPollingRunning(kFamilyVidDec));
+    ASSERT_TRUE(Eventually([&] { return poller().IsStandardApplied(); }));
+    EXPECT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false)); // no effect
+    EXPECT_FALSE(manager->EnablePolling(kFamilyVidDec, false, false));
+    EXPECT_FALSE(poller().IsRunning());
+    const std::string seen = log.Take();
+    // The first pass switched the output once; later passes only read.
+    EXPECT_EQ(seen.rfind("lock 259 p0; std p0; format 0,0,1,0,1; pulse p0", 0), 0u) << seen;
+    EXPECT_EQ(seen.find("format", 22), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("p1"), std::string::npos) << seen;
+}
+
+TEST_F(PollerTest, WorkerRunsTheBuiltinDatasetOnTheWireWithoutPausingItself)
+{
+    Build(1, 3);
+    decoder->standard = 6;
+    decoder->sampling = 2;
+    manager->PollingAllowed(true, 0, true);
+    EXPECT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
+    ASSERT_TRUE(Eventually([&] { return poller().IsStandardApplied(); }));
+    ASSERT_TRUE(Eventually([&] { return poller().IsLineCountApplied(); }));
+    manager->EnablePolling(kFamilyVidDec, false, false);
+    const std::string events = Events();
+    EXPECT_EQ(events.rfind("S 40a 3Aa 0Fa ", 0), 0u) << events;
+    EXPECT_NE(events.find("20a 9Aa BCa BCa 40a 20a 0Ea C1a"), std::string::npos) << events; // row D
+    EXPECT_EQ(events.find("S 40a 3Aa", 10), std::string::npos) << events;            // once
+    EXPECT_NE(log.Take().find("write lines 525 p0"), std::string::npos);
+}
+
+TEST_F(PollerTest, FailingJobEndsPollingAndTellsTheUser)
+{
+    Build(1, 3);
+    manager->PollingAllowed(true, 0, true);
+    decoder->failLock = true;
+    EXPECT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
+    ASSERT_TRUE(Eventually([&] { return test.ui.PostedCount() == 1; }));
+    EXPECT_FALSE(poller().Worker().HasThread());
+    EXPECT_TRUE(test.ui.TextsSoFar().empty()); // not shown from the worker
+    test.ui.AnswerMessage();
+    EXPECT_EQ(test.ui.RunPosted(), 1);
+    ASSERT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(test.ui.TextsSoFar()[0], "Real-time polling will now be disabled.");
+    EXPECT_FALSE(dialog->IsAnyPollingEnabled());
+    EXPECT_FALSE(poller().IsPollingAllowed());
+    EXPECT_FALSE(poller().IsRunning());
+    EXPECT_FALSE(poller().Worker().IsStarted());
+
+    // Polling can be started again once the fault is gone.
+    decoder->failLock = false;
+    dialog->EnablePolling(1, true);
+    manager->PollingAllowed(true, 0, true);
+    EXPECT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
+    ASSERT_TRUE(Eventually([&] { return poller().IsStandardApplied(); }));
+    manager->EnablePolling(kFamilyVidDec, false, false);
+    Events();
+}
+
+} // namespace
