@@ -26,21 +26,14 @@ void AddRows(std::vector<CChipRow>& rows, DWORD decoder, DWORD qmd8804, const DW
             rows.push_back({decoder, encoder, qmd8804, dac});
 }
 
-std::vector<CChipRow> StandardRows()
+// Every decoder, then the QMD8804, each with every encoder of the list.
+template <std::size_t N>
+std::vector<CChipRow> DecoderRowsWith(const DWORD (&encoders)[N])
 {
     std::vector<CChipRow> rows;
     for (DWORD decoder = 1; decoder <= kDecoderChips; ++decoder)
-        AddRows(rows, decoder, 0, kAllEncoders);
-    AddRows(rows, 0, 1, kAllEncoders);
-    return rows;
-}
-
-std::vector<CChipRow> LineCountRows()
-{
-    std::vector<CChipRow> rows;
-    for (DWORD decoder = 1; decoder <= kDecoderChips; ++decoder)
-        AddRows(rows, decoder, 0, kQme1205Only);
-    AddRows(rows, 0, 1, kQme1205Only);
+        AddRows(rows, decoder, 0, encoders);
+    AddRows(rows, 0, 1, encoders);
     return rows;
 }
 
@@ -57,7 +50,7 @@ std::vector<CChipRow> CaptureRows()
 const std::vector<CChipRow>& FeatureTable(int n)
 {
     static const std::vector<CChipRow> tables[CRealTimePollingDlg::kFeatureCount] = {
-        StandardRows(), LineCountRows(), CaptureRows()};
+        DecoderRowsWith(kAllEncoders), DecoderRowsWith(kQme1205Only), CaptureRows()};
     return tables[n - 1];
 }
 
