@@ -4,19 +4,22 @@
 #include "vbi/PollerFixture.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 
 namespace {
 
 // Waits for a condition that a live worker brings about within a pass or
-// two; gives up after a generous number of tries.
+// two; gives up only after a bound far beyond any pass, so that a slow,
+// loaded machine cannot fail it.
 template <typename Condition>
 bool Eventually(Condition condition)
 {
-    for (int i = 0; i < 200000; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < giveUp) {
         if (condition())
             return true;
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return condition();
 }
@@ -63,7 +66,9 @@ TEST_F(PollerTest, FailingJobEndsPollingAndTellsTheUser)
     Build(1, 3);
     manager->PollingAllowed(true, 0, true);
     decoder->failLock = true;
-    EXPECT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
+    // The worker may fail its first pass before Enable looks at it, so what
+    // Enable answers here is not fixed; the failure shows below.
+    manager->EnablePolling(kFamilyVidDec, true, false);
     ASSERT_TRUE(Eventually([&] { return test.ui.PostedCount() == 1; }));
     EXPECT_FALSE(poller().Worker().HasThread());
     EXPECT_TRUE(test.ui.TextsSoFar().empty()); // not shown from the worker
