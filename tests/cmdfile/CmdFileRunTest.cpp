@@ -33,21 +33,13 @@ class CmdFileRunTest : public BusTest {
 protected:
     CmdFileRunTest()
     {
-        for (int row = 0; row < test.config.GetRowCount(); ++row)
-            test.config.SetRow(row, 0, 0, 0);
+        test.ClearConfigRows();
         test.config.SetRow(kDecoderRow, 2, 1, kDecoder);
         test.config.SetFamilySlotLookup([](int family) { return family == 2 ? 0 : family == 4 ? 1 : -1; });
         decoder = AddChip(kDecoder);
     }
 
-    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
-    static std::string ReadAll(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Path(const std::string& name) const { return test.Path(name); }
     void Load(const std::string& text)
     {
         std::ofstream(Path("prog.cmd")) << text;
@@ -85,7 +77,7 @@ TEST_F(CmdFileRunTest, ProgramWritesEveryRecordInFileOrder)
     EXPECT_EQ(decoder->GetRegister(0x11), 0x02);
     EXPECT_EQ(decoder->GetRegister(0x20), 0x33);
     EXPECT_EQ(CDatasetImage::Get().GetRecordCount(), 4u);
-    EXPECT_EQ(ReadAll(Path("prog.TXT")), kReportHeading);
+    EXPECT_EQ(ReadWholeFile(Path("prog.TXT")), kReportHeading);
     EXPECT_TRUE(test.ui.ShownSoFar().empty());
     EXPECT_EQ(test.ui.WaitCursorDepth(), 0);
 }
@@ -348,7 +340,7 @@ TEST_F(CmdFileRunTest, AbortRestoresTheChannelSelectWordsAndClosesTheReport)
     EXPECT_EQ(test.ui.TextsSoFar().back(), "Unrecognized record type code in memory:\n5");
     EXPECT_EQ(bus.GetReadChannelMask(), 0x12u);
     EXPECT_EQ(bus.GetWriteChannelMask(), 0x34u);
-    EXPECT_EQ(ReadAll(Path("prog.TXT")), kReportHeading);
+    EXPECT_EQ(ReadWholeFile(Path("prog.TXT")), kReportHeading);
 }
 
 TEST_F(CmdFileRunTest, ConvertedRecordsWithoutExecutionStopTheRunByName)

@@ -35,20 +35,12 @@ class CmdFileWriterTest : public BusTest {
 protected:
     CmdFileWriterTest()
     {
-        for (int row = 0; row < test.config.GetRowCount(); ++row)
-            test.config.SetRow(row, 0, 0, 0);
+        test.ClearConfigRows();
         test.config.SetFamilySlotLookup([](int family) { return family == 2 ? 0 : -1; });
         manager = std::make_unique<CSavingManager>(test.config);
         test.config.SetRow(kDecoderRow, 2, 1, kDecoder);
     }
-    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
-    static std::string ReadAll(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Path(const std::string& name) const { return test.Path(name); }
 
     std::unique_ptr<CSavingManager> manager;
 };
@@ -86,7 +78,7 @@ TEST_F(CmdFileWriterTest, HeadLinesAndTail)
             CCmdFile::WriteDatasetTail(out);
             out.Close();
         }
-        EXPECT_EQ(ReadAll(Path("saved.cmd")), c.text);
+        EXPECT_EQ(ReadWholeFile(Path("saved.cmd")), c.text);
     }
 }
 

@@ -31,14 +31,8 @@ const char* const kThreeDatasets = "// BEGIN_DATASET in a comment does not open 
 class DatasetRewriterTest : public ::testing::Test {
 protected:
     void TearDown() override { test.ExpectScriptDone(); }
-    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Path(const std::string& name) const { return test.Path(name); }
+    std::string Read(const std::string& name) const { return ReadWholeFile(Path(name)); }
     void Load(const std::string& name, const std::string& text)
     {
         std::ofstream(Path(name), std::ios::binary) << text;

@@ -20,7 +20,7 @@ using Bytes = std::vector<BYTE>;
 class RecWrMemTest : public ::testing::Test {
 protected:
     void TearDown() override { test.ExpectScriptDone(); }
-    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
+    std::string Path(const std::string& name) const { return test.Path(name); }
     void Write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(Path(name), std::ios::binary) << bytes;

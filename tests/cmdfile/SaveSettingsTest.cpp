@@ -40,14 +40,8 @@ protected:
         dialog.DestroyWindow();
         BusTest::TearDown();
     }
-    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Path(const std::string& name) const { return test.Path(name); }
+    std::string Read(const std::string& name) const { return ReadWholeFile(Path(name)); }
     // Opens the window on a command file as the last one used.
     void OpenOn(const std::string& text, int selection)
     {
@@ -192,7 +186,7 @@ namespace {
 // list, and the last command file kept when the window closes.
 class InitSystemViewTest : public BusTest {
 protected:
-    std::string Path(const std::string& name) const { return test.dir.path().toStdString() + "/" + name; }
+    std::string Path(const std::string& name) const { return test.Path(name); }
     CMainFrame frame;
 };
 

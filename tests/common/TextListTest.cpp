@@ -132,10 +132,7 @@ TEST_F(TextListTest, WritesEveryLineWithCrLf)
         TEXTLISTHEAD window;
         TextToWindow(&window, c.text);
         EXPECT_TRUE(window.TextListToFile(path));
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream contents;
-        contents << in.rdbuf();
-        EXPECT_EQ(contents.str(), c.written);
+        EXPECT_EQ(ReadWholeFile(path), c.written);
     }
 
     // The name comes from a file chooser; Cancel writes nothing.
@@ -146,10 +143,7 @@ TEST_F(TextListTest, WritesEveryLineWithCrLf)
     const std::string asked = dir.filePath("asked.TXT").toStdString();
     test.ui.AnswerFile(asked);
     EXPECT_TRUE(list.TextListToFile());
-    std::ifstream in(asked, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    EXPECT_EQ(contents.str(), "asked\r\n");
+    EXPECT_EQ(ReadWholeFile(asked), "asked\r\n");
     const auto shown = test.ui.ShownSoFar();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].kind, CScriptedUiServices::Kind::FileChooser);

@@ -265,13 +265,7 @@ protected:
         EXPECT_TRUE(file->Open(PathOf(name), CFileBuf::modeCreate | CFileBuf::modeWrite));
         return file;
     }
-    std::string Contents(const char* name) const
-    {
-        std::ifstream in(PathOf(name), std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    std::string Contents(const char* name) const { return ReadWholeFile(PathOf(name)); }
 
     QTemporaryDir dir;
     const BYTE bytes[8] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xAB, 0xFF};

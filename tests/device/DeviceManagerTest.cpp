@@ -61,8 +61,7 @@ protected:
     // Every test starts from a table without any used row.
     DeviceManagerTest()
     {
-        for (int row = 0; row < test.config.GetRowCount(); ++row)
-            test.config.SetRow(row, 0, 0, 0);
+        test.ClearConfigRows();
     }
     void TearDown() override
     {

@@ -20,14 +20,6 @@ namespace {
 
 constexpr BYTE kDev = 0x88;
 
-// The manager of each test starts from a table without any used row.
-CConfigTable& WithoutRows(CConfigTable& config)
-{
-    for (int row = 0; row < config.GetRowCount(); ++row)
-        config.SetRow(row, 0, 0, 0);
-    return config;
-}
-
 class CTestManager : public CDeviceManager {
 public:
     using CDeviceManager::CDeviceManager;
@@ -78,7 +70,7 @@ protected:
 
     CUnknownIdWatch unknownIds;
     std::shared_ptr<CSimRegisterChip> chip = AddChip(kDev);
-    CTestManager manager{WithoutRows(test.config)};
+    CTestManager manager{test.ClearConfigRows()};
     CContI2CTestDlg& dialog = *manager.GetContI2CTestDlg();
     std::vector<int> messages;
 };

@@ -25,14 +25,6 @@ constexpr const char* kPassed = "TESTCHIP...PASSED";
 constexpr const char* kAbsentFailed =
     "TESTCHIP...FAILED - Read,  Dev=0x8C, Addr=0x00, Data=0x00 - NO ACKN: RD1-DEV";
 
-// The manager of each test starts from a table without any used row.
-CConfigTable& WithoutRows(CConfigTable& config)
-{
-    for (int row = 0; row < config.GetRowCount(); ++row)
-        config.SetRow(row, 0, 0, 0);
-    return config;
-}
-
 class CTestManager : public CDeviceManager {
 public:
     using CDeviceManager::CDeviceManager;
@@ -67,7 +59,7 @@ protected:
         return trace;
     }
 
-    CTestManager manager{WithoutRows(test.config)};
+    CTestManager manager{test.ClearConfigRows()};
     CEvmCheck check{&manager};
 };
 

@@ -78,13 +78,7 @@ protected:
         page->TypeText(IDC_REGMAP_ADDRESS, address);
         page->TypeText(IDC_REGMAP_DATA, data);
     }
-    static std::string HistogramFile()
-    {
-        std::ifstream in(CRegMapPropPage::kHistogramFile, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string HistogramFile() { return ReadWholeFile(CRegMapPropPage::kHistogramFile); }
 
     std::shared_ptr<CSimRegisterChip> chip;
     std::unique_ptr<CTestDevice> device;

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
 
 class CTestContext {
 public:
@@ -23,6 +24,11 @@ public:
     // Fails the running test for modals nobody answered and answers nobody
     // used.
     void ExpectScriptDone() const;
+    // A file of that name in the test's temporary folder.
+    std::string Path(const std::string& name) const;
+    // Makes every row of the configuration table unused, the generic
+    // device's row included; returns the table.
+    CConfigTable& ClearConfigRows();
 
     CManualClock clock;
     CScriptedUiServices ui;
@@ -35,3 +41,6 @@ public:
 private:
     CAppContext* m_previous = nullptr;
 };
+
+// The whole content of a file, byte for byte; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);

@@ -134,8 +134,7 @@ class PollerTest : public BusTest {
 protected:
     void Build(DWORD decoderChip, DWORD encoderChip)
     {
-        for (int row = 0; row < test.config.GetRowCount(); ++row)
-            test.config.SetRow(row, 0, 0, 0);
+        test.ClearConfigRows();
         manager = std::make_unique<CPollManager>(test.config);
         if (encoderChip != 0) {
             test.config.SetRow(kEncoderRow, kFamilyVidEnc, static_cast<int>(encoderChip), kEncoderAddress);

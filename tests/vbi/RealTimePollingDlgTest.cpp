@@ -23,8 +23,7 @@ protected:
     // Chip numbers of decoder, encoder, QMD8804 and video DAC (0: none).
     void Configure(DWORD decoder, DWORD encoder, DWORD qmd8804, DWORD dac)
     {
-        for (int row = 0; row < test.config.GetRowCount(); ++row)
-            test.config.SetRow(row, 0, 0, 0);
+        test.ClearConfigRows();
         manager = std::make_unique<CPollManager>(test.config);
         const DWORD chips[4] = {decoder, encoder, qmd8804, dac};
         const DWORD families[4] = {kFamilyVidDec, kFamilyVidEnc, kFamilyQMD8804, kFamilyQMV9902};
