@@ -39,6 +39,9 @@ constexpr ErrorText kErrorTexts[] = {
     {CI2CBus::kWrDev, "WR-DEV", "NO ACKN: WR-DEV"},   {CI2CBus::kWrSub, "WR-SUB", "NO ACKN: WR-SUB"},
     {CI2CBus::kWrData, "WR-DATA", "NO ACKN: WR-DATA"}, {CI2CBus::kRd1Dev, "RD1-DEV", "NO ACKN: RD1-DEV"},
     {CI2CBus::kRd1Sub, "RD1-SUB", "NO ACKN: RD1-SUB"}, {CI2CBus::kRd2Dev, "RD2-DEV", "NO ACKN: RD2-DEV"},
+    {CI2CBus::kSclStuck, "SCL-LOW", "TIMEOUT: SCL HELD LOW"},
+    {CI2CBus::kBusBusy, "BUS-BUSY", "BUS BUSY: SCL/SDA HELD LOW"},
+    {CI2CBus::kPauseFailed, "NO-PAUSE", "TIMEOUT: POLLING NOT PAUSED"},
 };
 
 // Decrements a nesting counter on every way out of a report.
@@ -169,8 +172,48 @@ void CI2CBus::PulseControlLine(int line)
 
 // ------------------------------------------------------------- primitives
 
+// Both lines read high: nobody holds the bus. With port access off there
+// are no lines to look at.
+bool CI2CBus::LinesFree()
+{
+    if (m_noHardware)
+        return true;
+    const BYTE status = ReadPort(kLptStatus);
+    return (status & kStatusScl) && (status & kStatusSda);
+}
+
+// Bus clear: a slave cut off in the middle of a byte (after a clock time-out,
+// say) still drives SDA or stretches SCL. With SDA released, up to nine
+// clocks let it shift out the rest of its byte and see no acknowledge; a STOP
+// then sends it back to idle. True when both lines are free afterwards. A
+// slave that holds SCL itself cannot be clocked free; no stretch wait is made
+// here, the caller fails at once.
+bool CI2CBus::ClearBus()
+{
+    SdaRelease();
+    for (int clock = 0; clock < kBusClearClocks; ++clock) {
+        SclLow();
+        L();
+        SclRelease();
+        H();
+        if (LinesFree())
+            break;
+    }
+    SclLow();
+    L();
+    SdaLow();
+    L();
+    SclRelease();
+    L();
+    SdaRelease();
+    L();
+    return LinesFree();
+}
+
 // START: SDA falls while SCL is high. Both lines are first brought high, so
 // the same sequence also makes a repeated START in the middle of a message.
+// A START that finds a line held low would never reach the wire: the bus is
+// cleared first, and a bus that stays held fails the transaction.
 void CI2CBus::Start()
 {
     L();
@@ -178,6 +221,8 @@ void CI2CBus::Start()
     L();
     SclRelease();
     L();
+    if (!LinesFree() && !ClearBus())
+        Fail(kBusBusy);
     SdaLow();
     L();
     SclLow();
@@ -186,7 +231,8 @@ void CI2CBus::Start()
 
 // STOP: SDA rises while SCL is high. SDA is taken low while SCL is low so the
 // rise is the only change with SCL high. A slave may still stretch here.
-void CI2CBus::Stop()
+// False when SDA did not come up: no STOP reached the wire.
+bool CI2CBus::Stop()
 {
     H();
     SclLow();
@@ -198,6 +244,14 @@ void CI2CBus::Stop()
     L();
     SdaRelease();
     L();
+    return LinesFree();
+}
+
+// The STOP that ends a message: one that did not happen fails it.
+void CI2CBus::StopOrFail()
+{
+    if (!Stop())
+        Fail(kBusBusy);
 }
 
 // A data bit is set while SCL is low and read by the slave while SCL is high.
@@ -246,6 +300,8 @@ int CI2CBus::SendByte(BYTE value)
     if (!m_checkAck)
         nack = 0;
     if (nack) {
+        // The missing acknowledge is the failure; a bus this STOP leaves held
+        // is cleared by the next START.
         Stop();
         return kNoAck;
     }
@@ -273,7 +329,9 @@ void CI2CBus::SendNack()
 
 // A slave may hold SCL low after the master released it. Wait on the clock
 // for at most the stretch time-out; the deadline is taken only once SCL is
-// seen low, so a free clock costs one status read.
+// seen low, so a free clock costs one status read. SCL is read once more
+// after the deadline has passed: the thread may have been away between the
+// last reading and the look at the clock.
 void CI2CBus::WaitForScl()
 {
     if (ReadPort(kLptStatus) & kStatusScl)
@@ -282,8 +340,10 @@ void CI2CBus::WaitForScl()
     const IClock::time_point deadline = clock.Now() + kClockStretchTimeout;
     while (!(ReadPort(kLptStatus) & kStatusScl)) {
         if (clock.Now() >= deadline) {
+            if (ReadPort(kLptStatus) & kStatusScl)
+                return;
             OnClockStuckLow();
-            throw CUserException(m_lastError);
+            Fail(kSclStuck);
         }
     }
 }
@@ -385,7 +445,7 @@ void CI2CBus::WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WOR
         if (written)
             ++*written;
     }
-    Stop();
+    StopOrFail();
 }
 
 void CI2CBus::ReadMessage(BYTE dev, DWORD sub, BYTE* out, int count, bool repeatedStart, WORD* read)
@@ -395,7 +455,7 @@ void CI2CBus::ReadMessage(BYTE dev, DWORD sub, BYTE* out, int count, bool repeat
         SendOrFail(dev, kRd1Dev);
         SendOrFail(static_cast<BYTE>(sub), kRd1Sub);
         if (!repeatedStart)
-            Stop();
+            StopOrFail();
     }
     Start();
     SendOrFail(static_cast<BYTE>(dev + 1), kRd2Dev);
@@ -408,7 +468,7 @@ void CI2CBus::ReadMessage(BYTE dev, DWORD sub, BYTE* out, int count, bool repeat
         else
             SendNack();
     }
-    Stop();
+    StopOrFail();
 }
 
 namespace {
@@ -523,7 +583,7 @@ bool CI2CBus::PausePoller()
             ResumePoller();
             Ctx().Ui().MessageBox("CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms.",
                                   MsgIcon::Stop);
-            throw CUserException(m_lastError);
+            Fail(kPauseFailed);
         }
     }
     return true;

@@ -31,6 +31,14 @@ public:
     static constexpr int kRd1Dev = -17;
     static constexpr int kRd1Sub = -33;
     static constexpr int kRd2Dev = -65;
+    // Failures that are not a missing acknowledge.
+    static constexpr int kSclStuck = -129;    // a slave held SCL low past the stretch time-out
+    static constexpr int kBusBusy = -257;     // SCL or SDA held low where the bus must be free
+    static constexpr int kPauseFailed = -513; // the polling worker did not pause in time
+
+    // Clocks of the bus-clear procedure: a slave cut off in the middle of a
+    // byte lets SDA go within nine clocks.
+    static constexpr int kBusClearClocks = 9;
 
     static constexpr std::chrono::milliseconds kClockStretchTimeout{3000};
     static constexpr std::chrono::milliseconds kPauseTimeout{3000};
@@ -131,7 +139,10 @@ private:
 
     // Bus primitives.
     void Start();
-    void Stop();
+    bool Stop();
+    void StopOrFail();
+    bool LinesFree();
+    bool ClearBus();
     void WriteBit(int bit, int index);
     int ReadBit(int index);
     int SendByte(BYTE value);

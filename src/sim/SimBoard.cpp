@@ -26,6 +26,18 @@ std::shared_ptr<CSimRegisterChip> CSimBoard::AddRegisterChip(BYTE address)
     return chip;
 }
 
+void CSimBoard::HoldSclLow(std::chrono::nanoseconds duration)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.sclLowUntil = m_clock.Now() + std::chrono::duration_cast<IClock::time_point::duration>(duration);
+}
+
+void CSimBoard::HoldSdaLow(std::chrono::nanoseconds duration)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.sdaLowUntil = m_clock.Now() + std::chrono::duration_cast<IClock::time_point::duration>(duration);
+}
+
 void CSimBoard::SetAccessCost(std::chrono::nanoseconds cost)
 {
     std::lock_guard lock(m_mutex);
@@ -55,8 +67,10 @@ IClock::time_point CSimBoard::Tick()
 CSimBoard::Levels CSimBoard::Compute(IClock::time_point now) const
 {
     Levels levels;
-    levels.scl = (m_control & kSclReleased) && !m_engine.HoldsSclLow(now) && !m_faults.sclStuckLow;
-    levels.sda = !(m_data & kSdaDrivenLow) && !m_engine.PullsSdaLow() && !m_faults.sdaStuckLow;
+    levels.scl = (m_control & kSclReleased) && !m_engine.HoldsSclLow(now) && !m_faults.sclStuckLow
+                 && now >= m_faults.sclLowUntil;
+    levels.sda = !(m_data & kSdaDrivenLow) && !m_engine.PullsSdaLow() && !m_faults.sdaStuckLow
+                 && now >= m_faults.sdaLowUntil;
     return levels;
 }
 

@@ -40,6 +40,9 @@ public:
 
     // Faults; change them only while no transaction runs.
     CSimFaults& Faults() { return m_faults; }
+    // A slave holds SCL or SDA low from now for that long (0 lets go now).
+    void HoldSclLow(std::chrono::nanoseconds duration);
+    void HoldSdaLow(std::chrono::nanoseconds duration);
 
     void SetAccessCost(std::chrono::nanoseconds cost);
     // The traces grow with every access: they are off until switched on.

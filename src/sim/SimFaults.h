@@ -24,8 +24,13 @@ public:
     void StretchAfterByte(int byteIndex, std::chrono::nanoseconds duration, int times = 1,
                           int address = kAnyAddress);
 
+    // A slave holds the line low for good (until the flag is cleared) ...
     bool sclStuckLow = false;
     bool sdaStuckLow = false;
+    // ... or until this moment of the module's clock (see
+    // CSimBoard::HoldSclLow and CSimBoard::HoldSdaLow).
+    std::chrono::steady_clock::time_point sclLowUntil{};
+    std::chrono::steady_clock::time_point sdaLowUntil{};
     bool portAbsent = false;
 
     // Asked by the protocol engine; each match uses up one of its times.

@@ -34,30 +34,32 @@ TEST_F(BusTest, SingleWriteIsStartAddressSubDataStop)
     EXPECT_EQ(chip->Writes(), (std::vector<std::pair<BYTE, BYTE>>{{0x1F, 0x00}}));
 }
 
-// START: SDA released, SCL released, SDA low, SCL low. STOP: SCL low, SDA low,
-// SCL released, the stretch wait's status read, SDA released. The stretch
-// wait reads the status at the first clock of every byte and in STOP only.
+// START: SDA released, SCL released, a look that both lines are free, SDA
+// low, SCL low. STOP: SCL low, SDA low, SCL released, the stretch wait's
+// status read, SDA released and a look that it went high. The stretch wait
+// reads the status at the first clock of every byte and in STOP only.
 TEST_F(BusTest, StartAndStopChangeTheLinesInOrder)
 {
     AddChip(0x88);
     bus.WriteReg(0x88, 0x1F, 0x00, true);
     const std::string trace = board.PortTrace();
 
-    const std::string start = "W378=00 W37A=08 W378=80 W37A=00";
+    const std::string start = "W378=00 W37A=08 R379=88 W378=80 W37A=00";
     const std::string firstBit = " W378=00 W37A=08 R379=88 W37A=00"; // bit 7 of 0x88 with the stretch wait
     const std::string secondBit = " W378=80 W37A=08 W37A=00";         // bit 6, no wait
     EXPECT_EQ(trace.substr(0, start.size() + firstBit.size() + secondBit.size()), start + firstBit + secondBit);
 
     const std::string lastAck = "W37A=00 W37A=08 R379=08 W37A=00"; // ninth clock: SDA held low by the slave
-    const std::string stop = " W37A=00 W378=80 W37A=08 R379=08 W378=00";
+    const std::string stop = " W37A=00 W378=80 W37A=08 R379=08 W378=00 R379=88";
     EXPECT_EQ(trace.substr(trace.size() - stop.size()), stop);
     EXPECT_EQ(trace.substr(trace.size() - stop.size() - lastAck.size(), lastAck.size()), lastAck);
 
-    // 3 first-bit waits + 3 acknowledge reads + 1 wait in STOP.
+    // The free-bus look in START + 3 first-bit waits + 3 acknowledge reads +
+    // the wait and the look in STOP.
     int statusReads = 0;
     for (const CSimPortAccess& access : board.PortAccesses())
         statusReads += !access.write && access.port == kLptStatus;
-    EXPECT_EQ(statusReads, 7);
+    EXPECT_EQ(statusReads, 9);
 }
 
 TEST_F(BusTest, NoSubAddressMeansNoSubAddressByte)
@@ -334,10 +336,13 @@ TEST_F(BusTest, ClockStuckLowPromptsThenContinueFails)
     test.ui.AnswerErrorReport(kReportContinue);
     bus.SetLastError(-9);
 
-    EXPECT_THROW(bus.WriteReg(0x88, 0x1F, 0x00, true), CUserException);
-    EXPECT_EQ(bus.GetLastError(), -9); // the stuck clock keeps the last code
+    EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x1F, 0x00, true); }), CI2CBus::kSclStuck);
+    EXPECT_EQ(bus.GetLastError(), CI2CBus::kSclStuck); // not the code of an earlier failure
+    test.ui.AnswerErrorReport(kReportContinue);
+    bus.ReportError(true, 0x88, 0x1F, 0x00, bus.GetLastError());
     const auto shown = test.ui.ShownSoFar();
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, "Write, Dev=0x88, Addr=0x1F, Data=0x00 - TIMEOUT: SCL HELD LOW");
     EXPECT_EQ(shown[0].text, "Timed out - I2C clock is stuck low.  Make sure that the EVM is powered on (or cycle "
                              "power).  Then, click Continue.");
     EXPECT_FALSE(shown[0].showIgnoreBox);
@@ -353,11 +358,163 @@ TEST_F(BusTest, ClockStuckLowPromptsThenContinueFails)
     EXPECT_EQ(Events(), "P S 88a 1Fa 00a P");
 }
 
+namespace {
+// The port accesses of a START that finds the bus held and cannot clear it:
+// SDA and SCL released and read, the bus clear (SDA released, nine clocks,
+// each followed by a look at the lines, then a STOP and a last look).
+std::string HeldStartTrace(const char* status)
+{
+    const std::string look = std::string(" R379=") + status;
+    std::string trace = "W378=00 W37A=08" + look + " W378=00";
+    for (int clock = 0; clock < CI2CBus::kBusClearClocks; ++clock)
+        trace += " W37A=00 W37A=08" + look;
+    return trace + " W37A=00 W378=80 W37A=08 W378=00" + look;
+}
+} // namespace
+
+// Right after a clock time-out the slave still holds SCL: the next
+// transaction must not run its bytes into the cut-off message (where they
+// would land in other registers). It fails as a busy bus, changes nothing,
+// and the bus works again once the slave lets go.
+TEST_F(BusTest, ATransactionRightAfterAClockTimeOutFailsUntilTheSlaveLetsGo)
+{
+    auto chip = AddChip(0x88);
+    chip->SetRegister(0x1F, 0x11);
+    chip->SetRegister(0x20, 0x22);
+    board.SetAccessCost(1ms);
+    board.Faults().StretchAfterByte(1, 3500ms);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x1F, 0x42, true); }), CI2CBus::kSclStuck);
+    EXPECT_EQ(Events(), "S 88a 1Fa");
+    board.ClearTraces();
+
+    EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x20, 0x99, true); }), CI2CBus::kBusBusy);
+    EXPECT_EQ(bus.GetLastError(), CI2CBus::kBusBusy);
+    EXPECT_EQ(board.PortTrace(), HeldStartTrace("80")); // SDA free, SCL held: the clocks cannot help
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(chip->GetRegister(0x1F), 0x11);
+    EXPECT_EQ(chip->GetRegister(0x20), 0x22);
+    EXPECT_TRUE(chip->Writes().empty());
+
+    test.ui.AnswerErrorReport(kReportContinue);
+    bus.ReportError(true, 0x88, 0x20, 0x99, bus.GetLastError());
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Write, Dev=0x88, Addr=0x20, Data=0x99 - BUS BUSY: SCL/SDA HELD LOW");
+
+    test.clock.Advance(1s);
+    bus.WriteReg(0x88, 0x20, 0x99, true);
+    // No STOP ended the cut-off message, so the START is a repeated one.
+    EXPECT_EQ(Events(), "Sr 88a 20a 99a P");
+    EXPECT_EQ(chip->GetRegister(0x1F), 0x11);
+    EXPECT_EQ(chip->Writes(), (std::vector<std::pair<BYTE, BYTE>>{{0x20, 0x99}}));
+}
+
+// A slave holding SDA low: without the check every read returned 0 and every
+// write "succeeded" without a START on the wire.
+TEST_F(BusTest, SdaHeldLowFailsWritesAndReadsUntilItIsReleased)
+{
+    auto chip = AddChip(0x88);
+    chip->SetRegister(0x1F, 0x11);
+    BYTE value = 0x77;
+    const struct {
+        const char* name;
+        std::function<void()> transaction;
+        const char* events;
+    } cases[] = {
+        {"write", [&] { bus.WriteReg(0x88, 0x1F, 0x42, true); }, "P S 88a 1Fa 42a P"},
+        {"read", [&] { bus.ReadReg(0x88, 0x1F, &value, true, true); }, "P S 88a 1Fa Sr 89a 11n P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chip->SetRegister(0x1F, 0x11);
+        chip->ClearWrites();
+        value = 0x77;
+        board.HoldSdaLow(1ms);
+        board.ClearTraces();
+        EXPECT_EQ(CodeOf(c.transaction), CI2CBus::kBusBusy);
+        EXPECT_EQ(board.PortTrace(), HeldStartTrace("08")); // SCL free, SDA held
+        // The slave took SDA low while SCL was high (a START to any listener);
+        // the nine clocks read as a byte 00 with SDA still low on the ninth.
+        EXPECT_EQ(Events(), "S 00a");
+        EXPECT_EQ(value, 0x77);
+        EXPECT_EQ(chip->GetRegister(0x1F), 0x11);
+        EXPECT_TRUE(chip->Writes().empty());
+
+        test.clock.Advance(1ms); // the slave lets go: SDA rising with SCL high, a STOP
+        EXPECT_EQ(CodeOf(c.transaction), 0);
+        EXPECT_EQ(Events(), c.events);
+    }
+    EXPECT_EQ(value, 0x11);
+}
+
+// A read cut off by a clock time-out leaves the slave sending its byte: it
+// drives SDA low for a 0 bit. The bus clear clocks the rest of the byte out
+// (the slave sees no acknowledge and stops) and a STOP sends it back to idle;
+// the next message then goes through whole.
+TEST_F(BusTest, TheBusClearFreesASlaveCutOffInTheMiddleOfAByte)
+{
+    auto chip = AddChip(0x88);
+    chip->SetRegister(0x00, 0x01); // bits 7 to 1 are 0: the slave holds SDA low for them
+    bus.WriteReg(0x88, kNoSub, 0x00, true);
+    Events();
+    board.SetAccessCost(1ms);
+    board.Faults().StretchAfterByte(0, 3500ms);
+    test.ui.AnswerErrorReport(kReportContinue);
+    BYTE value = 0x77;
+    EXPECT_EQ(CodeOf([&] { bus.ReadReg(0x88, kNoSub, &value, true, true); }), CI2CBus::kSclStuck);
+    EXPECT_EQ(value, 0x77);
+    EXPECT_EQ(Events(), "S 89a");
+
+    test.clock.Advance(1s); // the stretch is over; the slave still sends
+    board.ClearTraces();
+    bus.WriteReg(0x88, 0x10, 0x42, true);
+    // SCL coming free is bit 7's clock; the clear's clocks take bits 6 to 1
+    // (SDA low) and bit 0, a 1: SDA reads high after the seventh. Then the
+    // STOP, whose SDA set-up the slave takes for an acknowledge it no longer
+    // acts on, and the message itself.
+    std::string clear = "W378=00 W37A=08 R379=08 W378=00";
+    for (int clock = 0; clock < 6; ++clock)
+        clear += " W37A=00 W37A=08 R379=08";
+    clear += " W37A=00 W37A=08 R379=88 W37A=00 W378=80 W37A=08 W378=00 R379=88 W378=80";
+    EXPECT_EQ(board.PortTrace().substr(0, clear.size()), clear);
+    EXPECT_EQ(Events(), "01a P S 88a 10a 42a P");
+    EXPECT_EQ(chip->Writes(), (std::vector<std::pair<BYTE, BYTE>>{{0x10, 0x42}}));
+}
+
+// STOP is SDA rising while SCL is high; one whose SDA stays low never
+// happened, and the message it should have ended is not a success.
+TEST_F(BusTest, AStopThatSdaDoesNotFollowFailsTheTransaction)
+{
+    auto chip = AddChip(0x88);
+    chip->SetWriteHook([&](BYTE, BYTE) { board.Faults().sdaStuckLow = true; });
+    EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x1F, 0x42, true); }), CI2CBus::kBusBusy);
+    EXPECT_EQ(bus.GetLastError(), CI2CBus::kBusBusy);
+    EXPECT_EQ(Events(), "S 88a 1Fa 42a");
+
+    chip->SetWriteHook({});
+    board.Faults().sdaStuckLow = false; // rising with SCL high: the missing STOP
+    bus.WriteReg(0x88, 0x1F, 0x43, true);
+    EXPECT_EQ(Events(), "P S 88a 1Fa 43a P");
+}
+
+// The clock-stretch wait looks at SCL once more once its deadline has
+// passed. Here the stretch ends one port access after the reading that
+// finds the deadline reached (3 accesses after the acknowledge clock's end
+// the wait starts, and it reads every access, 1 ms apart).
+TEST_F(BusTest, AStretchEndingAsTheDeadlinePassesIsNoTimeOut)
+{
+    auto chip = AddChip(0x88);
+    board.SetAccessCost(1ms);
+    board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + 4ms);
+    EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x1F, 0x42, true); }), 0);
+    EXPECT_EQ(Events(), "S 88a 1Fa 42a P");
+    EXPECT_EQ(chip->GetRegister(0x1F), 0x42);
+}
+
 TEST_F(BusTest, ClockStuckLowExitProgramEndsTheSystem)
 {
     AddChip(0x88);
     board.SetAccessCost(1ms);
-    board.Faults().sclStuckLow = true;
+    board.Faults().StretchAfterByte(0, 1h);
     test.ui.AnswerErrorReport(kExitProgram);
     test.settings->WriteProfileInt("Settings", "Instance Count", 1);
 
@@ -374,12 +531,17 @@ TEST_F(BusTest, ClockStuckLowExitProgramEndsTheSystem)
 // made from inside it) ends the system; the count starts again afterwards.
 TEST_F(BusTest, AStuckClockPromptInsideAnotherEndsTheSystem)
 {
+    AddChip(0x88);
     board.SetAccessCost(1ms);
-    board.Faults().sclStuckLow = true;
-    test.ui.AnswerErrorReport(kReportContinue, false, [&] { bus.WriteReg(0x88, 0x1F, 0x00, true); });
+    board.Faults().StretchAfterByte(0, 3500ms, CSimFaults::kForever);
+    test.ui.AnswerErrorReport(kReportContinue, false, [&] {
+        test.clock.Advance(1s); // the stretch is over; the next one times out again
+        bus.WriteReg(0x88, 0x1F, 0x00, true);
+    });
     EXPECT_THROW(bus.WriteReg(0x88, 0x1F, 0x00, true), CProgramExit);
     EXPECT_EQ(test.ui.ShownSoFar().size(), 1u); // the second prompt never showed
 
+    test.clock.Advance(1s);
     test.ui.AnswerErrorReport(kReportContinue);
     EXPECT_THROW(bus.WriteReg(0x88, 0x1F, 0x00, true), CUserException);
     EXPECT_EQ(test.ui.ShownSoFar().size(), 2u);

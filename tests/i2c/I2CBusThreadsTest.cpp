@@ -107,18 +107,20 @@ TEST_F(BusThreadsTest, TwoThreadsNeverInterleaveOnTheWire)
     EXPECT_EQ(ui, 300);
     EXPECT_GE(worker, 6);
 
-    // The wire changes hands only between a STOP's last change (SDA released
-    // after the status read) and a START's first.
+    // The wire changes hands only between a STOP's end (SDA released after
+    // the stretch wait's status read, then the look that it went high) and a
+    // START's first change.
     const std::vector<CSimPortAccess> accesses = board.PortAccesses();
     int handovers = 0;
     for (std::size_t i = 1; i < accesses.size(); ++i) {
         if (accesses[i].thread == accesses[i - 1].thread)
             continue;
         ++handovers;
-        ASSERT_GE(i, 2u);
+        ASSERT_GE(i, 3u);
         ASSERT_LT(i + 1, accesses.size());
-        const bool stopEnded = accesses[i - 1].write && accesses[i - 1].port == kLptData
-                               && accesses[i - 1].value == 0x00 && !accesses[i - 2].write;
+        const bool stopEnded = !accesses[i - 1].write && accesses[i - 1].port == kLptStatus
+                               && accesses[i - 2].write && accesses[i - 2].port == kLptData
+                               && accesses[i - 2].value == 0x00 && !accesses[i - 3].write;
         const bool startBegins = accesses[i].write && accesses[i].port == kLptData && accesses[i].value == 0x00
                                  && accesses[i + 1].write && accesses[i + 1].port == kLptControl;
         EXPECT_TRUE(stopEnded && startBegins) << "hand-over at access " << i;
@@ -160,6 +162,7 @@ TEST_F(BusThreadsTest, APauseTheWorkerNeverGrantsIsGivenUp)
 
     test.ui.AnswerMessage();
     EXPECT_THROW(bus.WriteReg(0x40, 0x10, 0x01, true), CUserException);
+    EXPECT_EQ(bus.GetLastError(), CI2CBus::kPauseFailed);
     ASSERT_EQ(test.ui.ShownSoFar().size(), 1u);
     EXPECT_EQ(test.ui.ShownSoFar()[0].text,
               "CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms.");
@@ -180,7 +183,8 @@ TEST_F(BusThreadsTest, AFailedPausedTransactionLetsTheWorkerGoOn)
     CManualClock& clock = test.clock; // moves only with the stuck board's accesses
     CSimBoard stuckBoard(clock);
     stuckBoard.SetAccessCost(1ms);
-    stuckBoard.Faults().sclStuckLow = true;
+    stuckBoard.AddRegisterChip(0x50);
+    stuckBoard.Faults().StretchAfterByte(0, 1h);
 
     struct Case {
         const char* name;
@@ -189,7 +193,7 @@ TEST_F(BusThreadsTest, AFailedPausedTransactionLetsTheWorkerGoOn)
     };
     const Case cases[] = {
         {"nothing at the address", &board, CI2CBus::kWrDev},
-        {"clock stuck low", &stuckBoard, CI2CBus::kWrDev}, // the stuck clock keeps the last code
+        {"clock stuck low", &stuckBoard, CI2CBus::kSclStuck},
     };
     CDatasetPoller poller;
     std::atomic<int> passes{0};
@@ -232,7 +236,8 @@ TEST_F(BusThreadsTest, AStuckClockOnTheWorkerIsShownByTheUserInterface)
     CManualClock& clock = test.clock;
     CSimBoard stuckBoard(clock);
     stuckBoard.SetAccessCost(1ms);
-    stuckBoard.Faults().sclStuckLow = true;
+    stuckBoard.AddRegisterChip(0x88);
+    stuckBoard.Faults().StretchAfterByte(0, 1h);
     test.context.SetPort(&stuckBoard);
     test.context.SetClock(&clock);
 

@@ -19,6 +19,9 @@ TEST(I2CErrorText, LongAndShortForms)
         {-3, "WR-DEV", "NO ACKN: WR-DEV"},    {-5, "WR-SUB", "NO ACKN: WR-SUB"},
         {-9, "WR-DATA", "NO ACKN: WR-DATA"},  {-17, "RD1-DEV", "NO ACKN: RD1-DEV"},
         {-33, "RD1-SUB", "NO ACKN: RD1-SUB"}, {-65, "RD2-DEV", "NO ACKN: RD2-DEV"},
+        {-129, "SCL-LOW", "TIMEOUT: SCL HELD LOW"},
+        {-257, "BUS-BUSY", "BUS BUSY: SCL/SDA HELD LOW"},
+        {-513, "NO-PAUSE", "TIMEOUT: POLLING NOT PAUSED"},
         {-2, "UNKNOWN", "UNKNOWN ERROR"},     {0, "UNKNOWN", "UNKNOWN ERROR"},
     };
     for (const auto& c : cases) {

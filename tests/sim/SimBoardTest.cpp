@@ -215,9 +215,9 @@ TEST(SimBoardWaveform, TheFileFollowsTheLines)
                                "$enddefinitions $end\n";
     ASSERT_EQ(text.substr(0, header.size()), header);
 
-    // Both lines high at 0, then START: the third access (3 us) takes SDA
-    // low, the fourth SCL.
-    const std::string start = "#0\n1!\n1\"\nb000 #\n#3000\n0\"\n#4000\n0!\n";
+    // Both lines high at 0, then START: after the look at the lines the
+    // fourth access (4 us) takes SDA low, the fifth SCL.
+    const std::string start = "#0\n1!\n1\"\nb000 #\n#4000\n0\"\n#5000\n0!\n";
     EXPECT_EQ(text.substr(header.size(), start.size()), start);
 
     // Time only moves forward; the file ends with the STOP (SDA rising

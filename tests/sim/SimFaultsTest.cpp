@@ -13,6 +13,16 @@ using namespace std::chrono_literals;
 namespace {
 constexpr BYTE kChip = 0x88;
 using Writes = std::vector<std::pair<BYTE, BYTE>>;
+
+int CodeOf(const std::function<void()>& transaction)
+{
+    try {
+        transaction();
+    } catch (const CUserException& e) {
+        return e.GetCode();
+    }
+    return 0;
+}
 } // namespace
 
 class FaultsTest : public BusTest {
@@ -159,24 +169,38 @@ TEST_F(FaultsTest, AStretchForOneAddressLeavesOthersAlone)
     EXPECT_EQ(Events(), "S 88a 00a 00a P S 88a 00a 00a P S 8Aa 00a 00a P");
 }
 
-TEST_F(FaultsTest, SclStuckLowTimesOutWithoutAStartOnTheWire)
+TEST_F(FaultsTest, SclStuckLowLeavesNoStartOnTheWire)
 {
     board.Faults().sclStuckLow = true;
     EXPECT_FALSE(board.Scl());
     EXPECT_TRUE(board.Sda());
     EXPECT_EQ(board.Read(kLptStatus), 0x80);
 
-    board.SetAccessCost(1ms);
-    test.ui.AnswerErrorReport(kReportContinue);
-    EXPECT_THROW(bus.WriteReg(kChip, 0x10, 0x00, true), CUserException);
-    EXPECT_EQ(Events(), ""); // SDA fell while SCL was low: no START
-    EXPECT_GE(test.clock.Elapsed(), CI2CBus::kClockStretchTimeout);
-    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{CI2CBus::kClockStuckText});
+    // The master finds the bus held before its START and gives up at once.
+    EXPECT_EQ(CodeOf([&] { bus.WriteReg(kChip, 0x10, 0x00, true); }), CI2CBus::kBusBusy);
+    EXPECT_EQ(Events(), "");
+    EXPECT_TRUE(chip->Writes().empty());
 
     board.Faults().sclStuckLow = false;
     EXPECT_TRUE(board.Scl());
     bus.WriteReg(kChip, 0x10, 0x00, true);
     EXPECT_EQ(Events(), "S 88a 10a 00a P");
+}
+
+// A hold for a while: the line comes back by itself once the time is over.
+TEST_F(FaultsTest, ALineHeldForAWhileIsReleasedWhenTheTimeIsOver)
+{
+    board.HoldSclLow(5us);
+    board.HoldSdaLow(10us);
+    EXPECT_EQ(board.Read(kLptStatus), 0x00);
+    test.clock.Advance(5us);
+    EXPECT_EQ(board.Read(kLptStatus), 0x08);
+    test.clock.Advance(5us);
+    EXPECT_EQ(board.Read(kLptStatus), 0x88);
+    board.HoldSdaLow(1h);
+    EXPECT_FALSE(board.Sda());
+    board.HoldSdaLow(0ns); // let go now
+    EXPECT_TRUE(board.Sda());
 }
 
 TEST_F(FaultsTest, SdaStuckLowShowsInTheStatusRegister)
