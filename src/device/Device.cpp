@@ -486,11 +486,15 @@ bool CDevice::RunRegisterTestPass(int pass, std::string* report)
             ok = fail(false, reg, readBack[i], wrote);
         }
     }
-    // Every register is tried, also after one of them failed.
+    // The restore goes on after a failure of the test itself, but stops at its
+    // own first failed write: a bus that refuses one write (a clock held low,
+    // say) would refuse, and report, every further one.
     for (std::size_t i = 0; i < touched; ++i) {
         const DWORD reg = m_testRegs[i];
-        if (!transact(true, reg, saved[i], [&] { bus->WriteReg(m_i2cAddress, reg, saved[i], true); }))
+        if (!transact(true, reg, saved[i], [&] { bus->WriteReg(m_i2cAddress, reg, saved[i], true); })) {
             ok = false;
+            break;
+        }
     }
     *report = ok ? m_partName + "..." + "PASSED" : failure;
     return ok;

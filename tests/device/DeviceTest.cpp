@@ -535,6 +535,31 @@ TEST_F(RegisterTest, AFailedReadBackIsReportedAndTheRegistersRestored)
     ExpectRestored();
 }
 
+// The clock gets stuck during the test: the failed transaction prompts once,
+// and the restore of the registers already written stops at its first
+// failed write instead of prompting for each of them.
+TEST_F(RegisterTest, AStuckClockIsReportedOnceAndEndsTheRestore)
+{
+    board.SetAccessCost(std::chrono::milliseconds(1)); // the stretch time-out passes in a few thousand accesses
+    chip->SetReadHook([&](BYTE sub) -> std::optional<BYTE> {
+        if (sub == 0x20)
+            board.Faults().sclStuckLow = true;
+        return std::nullopt;
+    });
+    test.ui.AnswerErrorReport(kReportContinue);
+    device->TestRegisters(&report, &passed);
+    EXPECT_EQ(passed, 0u);
+    EXPECT_EQ(report, "TESTCHIP...FAILED - Read,  Dev=0x88, Addr=0x20, Data=0x00 - TIMEOUT: SCL HELD LOW");
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{CI2CBus::kClockStuckText});
+    using W = std::vector<std::pair<BYTE, BYTE>>;
+    EXPECT_EQ(Writes(), (W{{0x10, 0x00}, {0x11, 0x01}})); // the patterns; no restore got through
+
+    board.Faults().sclStuckLow = false;
+    chip->SetReadHook({});
+    device->TestRegisters(&report, &passed);
+    EXPECT_EQ(report, "TESTCHIP...PASSED");
+}
+
 TEST_F(BusTest, ADeviceWithoutTestRegistersIsNotTested)
 {
     auto device = BuildDevice<CTestDevice>(kFamilyVidDec, kDev, [](CTestDevice& d) { d.Define(0, 0xFF, 3); });
