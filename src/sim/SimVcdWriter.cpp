@@ -14,7 +14,9 @@ CSimVcdWriter::CSimVcdWriter(const std::string& path) : m_path(path)
                "$scope module evm $end\n"
                "$var wire 1 ! SCL $end\n"
                "$var wire 1 \" SDA $end\n"
-               "$var wire 3 # CTRL $end\n"
+               "$var wire 1 # CTRL0 $end\n"
+               "$var wire 1 $ CTRL1 $end\n"
+               "$var wire 1 % CTRL2 $end\n"
                "$upscope $end\n"
                "$enddefinitions $end\n",
                m_file);
@@ -24,6 +26,9 @@ CSimVcdWriter::~CSimVcdWriter()
 {
     if (!m_file)
         return;
+    // The closing stamp: the levels of the last change hold until here.
+    if (m_any)
+        std::fprintf(m_file, "#%lld\n", static_cast<long long>(m_endNs > m_lastNs ? m_endNs : m_lastNs + 1));
     const bool failed = std::ferror(m_file) != 0;
     if (std::fclose(m_file) != 0 || failed)
         std::fprintf(stderr, "lumbra: writing the waveform file %s failed: %s\n", m_path.c_str(), std::strerror(errno));
@@ -31,7 +36,10 @@ CSimVcdWriter::~CSimVcdWriter()
 
 void CSimVcdWriter::Record(std::int64_t ns, bool scl, bool sda, unsigned controlLines)
 {
+    static constexpr char kControlIds[] = {'#', '$', '%'};
     controlLines &= 7u;
+    if (ns > m_endNs)
+        m_endNs = ns;
     if (m_any && scl == m_scl && sda == m_sda && controlLines == m_control)
         return;
     if (ns <= m_lastNs)
@@ -41,11 +49,16 @@ void CSimVcdWriter::Record(std::int64_t ns, bool scl, bool sda, unsigned control
         std::fprintf(m_file, "%d!\n", scl ? 1 : 0);
     if (!m_any || sda != m_sda)
         std::fprintf(m_file, "%d\"\n", sda ? 1 : 0);
-    if (!m_any || controlLines != m_control)
-        std::fprintf(m_file, "b%u%u%u #\n", (controlLines >> 2) & 1u, (controlLines >> 1) & 1u, controlLines & 1u);
+    for (unsigned line = 0; line < 3; ++line) {
+        const unsigned bit = 1u << line;
+        if (!m_any || (controlLines & bit) != (m_control & bit))
+            std::fprintf(m_file, "%d%c\n", (controlLines & bit) ? 1 : 0, kControlIds[line]);
+    }
     m_any = true;
     m_scl = scl;
     m_sda = sda;
     m_control = controlLines;
     m_lastNs = ns;
+    if (ns > m_endNs)
+        m_endNs = ns;
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Writes the line levels of the simulated module as a Value Change Dump, so
-// a waveform viewer can show SCL, SDA and the three extra control lines.
+// a waveform viewer or a logic-analyser tool can show and decode SCL, SDA
+// and the three extra control lines. Every line is a 1-bit wire of its own
+// (tools that decode a bus take single-bit channels), and the file ends with
+// a time stamp after the last change, so the last levels (the closing STOP)
+// last for a while instead of vanishing at the end.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,7 +18,8 @@ public:
     CSimVcdWriter(const CSimVcdWriter&) = delete;
     CSimVcdWriter& operator=(const CSimVcdWriter&) = delete;
 
-    // Levels at a time in nanoseconds since the module started.
+    // Levels at a time in nanoseconds since the module started; called on
+    // every port access, so the file's end stamp is the last access's time.
     void Record(std::int64_t ns, bool scl, bool sda, unsigned controlLines);
 
 private:
@@ -24,5 +29,6 @@ private:
     bool m_scl = true;
     bool m_sda = true;
     unsigned m_control = 0;
-    std::int64_t m_lastNs = -1;
+    std::int64_t m_lastNs = -1; // of the last change written
+    std::int64_t m_endNs = -1;  // latest time recorded
 };

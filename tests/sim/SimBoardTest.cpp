@@ -5,6 +5,8 @@
 #include "sim/SimBusMonitor.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -210,18 +212,20 @@ TEST(SimBoardWaveform, TheFileFollowsTheLines)
                                "$scope module evm $end\n"
                                "$var wire 1 ! SCL $end\n"
                                "$var wire 1 \" SDA $end\n"
-                               "$var wire 3 # CTRL $end\n"
+                               "$var wire 1 # CTRL0 $end\n"
+                               "$var wire 1 $ CTRL1 $end\n"
+                               "$var wire 1 % CTRL2 $end\n"
                                "$upscope $end\n"
                                "$enddefinitions $end\n";
     ASSERT_EQ(text.substr(0, header.size()), header);
 
     // Both lines high at 0, then START: after the look at the lines the
     // fourth access (4 us) takes SDA low, the fifth SCL.
-    const std::string start = "#0\n1!\n1\"\nb000 #\n#4000\n0\"\n#5000\n0!\n";
+    const std::string start = "#0\n1!\n1\"\n0#\n0$\n0%\n#4000\n0\"\n#5000\n0!\n";
     EXPECT_EQ(text.substr(header.size(), start.size()), start);
 
     // Time only moves forward; the file ends with the STOP (SDA rising
-    // last) and the pulse on control line 2.
+    // last), the pulse on control line 2 and a closing time stamp after it.
     std::istringstream lines(text.substr(header.size()));
     std::string line;
     long long last = -1;
@@ -243,8 +247,46 @@ TEST(SimBoardWaveform, TheFileFollowsTheLines)
     EXPECT_EQ(sclRises, 1 + 27 + 1);
     ASSERT_GE(changes.size(), 3u);
     EXPECT_EQ(changes[changes.size() - 3], "1\""); // STOP
-    EXPECT_EQ(changes[changes.size() - 2], "b100 #");
-    EXPECT_EQ(changes[changes.size() - 1], "b000 #");
+    EXPECT_EQ(changes[changes.size() - 2], "1%");
+    EXPECT_EQ(changes[changes.size() - 1], "0%");
+    const std::string lastLine = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    EXPECT_EQ(lastLine[0], '#') << "no closing time stamp";
+}
+
+// The file as a logic-analyser tool reads it: its I2C decoder must find the
+// same messages as the module's own monitor, the closing STOP included.
+TEST(SimBoardWaveform, ALogicAnalyserDecodesTheMessages)
+{
+    const QString sigrok = QStandardPaths::findExecutable("sigrok-cli");
+    if (sigrok.isEmpty())
+        GTEST_SKIP() << "sigrok-cli is not installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bus.vcd");
+    {
+        CTestContext test;
+        CSimBoard board(test.clock);
+        test.context.SetPort(&board);
+        board.AddRegisterChip(0x88)->SetRegister(0x01, 0xA5);
+        board.WriteVcd(path.toStdString());
+        CI2CBus bus(kTestLoopsPerUs);
+        bus.SetNoHardware(false);
+        bus.WriteReg(0x88, 0x02, 0x3C, true);
+        BYTE value = 0;
+        bus.ReadReg(0x88, 0x01, &value, true, true);
+        bus.PulseControlLine(1);
+    }
+
+    QProcess tool;
+    tool.start(sigrok, {"-I", "vcd", "-i", path, "-P", "i2c:scl=SCL:sda=SDA:address_format=unshifted", "-A",
+                        "i2c=start:repeat-start:stop:ack:nack:address-read:address-write:data-read:data-write"});
+    ASSERT_TRUE(tool.waitForFinished(30000)) << tool.errorString().toStdString();
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QStringList annotations =
+        QString::fromUtf8(tool.readAllStandardOutput()).remove("i2c-1: ").split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(annotations.join(" ").toStdString(),
+              "Start Write Address write: 88 ACK Data write: 02 ACK Data write: 3C ACK Stop "
+              "Start Write Address write: 88 ACK Data write: 01 ACK "
+              "Start repeat Read Address read: 89 ACK Data read: A5 NACK Stop");
 }
 
 TEST_F(SimBoardTest, AWaveformFileThatCannotBeCreatedIsAnError)

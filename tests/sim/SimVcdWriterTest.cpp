@@ -33,11 +33,27 @@ TEST(SimVcdWriter, WritesOnlyChangesAtStrictlyIncreasingTimes)
         writer.Record(5, true, false, 5);  // a time in the past as well
         writer.Record(100, true, false, 0x0A); // only three control lines exist
     }
-    EXPECT_EQ(Body(path), "#0\n1!\n1\"\nb000 #\n"
+    // Each control line is a wire of its own; the file closes one
+    // nanosecond after the last change when nothing later was recorded.
+    EXPECT_EQ(Body(path), "#0\n1!\n1\"\n0#\n0$\n0%\n"
                           "#20\n0!\n"
                           "#21\n0\"\n"
-                          "#22\n1!\nb101 #\n"
-                          "#100\nb010 #\n");
+                          "#22\n1!\n1#\n1%\n"
+                          "#100\n0#\n1$\n0%\n"
+                          "#101\n");
+}
+
+TEST(SimVcdWriter, TheFileClosesAtTheLastTimeRecorded)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("w.vcd");
+    {
+        CSimVcdWriter writer(path.toStdString());
+        writer.Record(0, true, true, 0);
+        writer.Record(50, true, false, 0);
+        writer.Record(70, true, false, 0); // no change, but time went on
+    }
+    EXPECT_EQ(Body(path), "#0\n1!\n1\"\n0#\n0$\n0%\n#50\n0\"\n#70\n");
 }
 
 TEST(SimVcdWriter, AFileThatCannotBeCreatedIsNamedInTheError)
