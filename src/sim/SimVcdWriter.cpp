@@ -26,9 +26,9 @@ CSimVcdWriter::~CSimVcdWriter()
 {
     if (!m_file)
         return;
-    // The closing stamp: the levels of the last change hold until here.
-    if (m_any)
-        std::fprintf(m_file, "#%lld\n", static_cast<long long>(m_endNs > m_lastNs ? m_endNs : m_lastNs + 1));
+    // The levels of the last change hold until the last access.
+    if (m_any && m_endNs > m_lastNs)
+        std::fprintf(m_file, "#%lld\n", static_cast<long long>(m_endNs));
     const bool failed = std::ferror(m_file) != 0;
     if (std::fclose(m_file) != 0 || failed)
         std::fprintf(stderr, "lumbra: writing the waveform file %s failed: %s\n", m_path.c_str(), std::strerror(errno));
@@ -54,11 +54,12 @@ void CSimVcdWriter::Record(std::int64_t ns, bool scl, bool sda, unsigned control
         if (!m_any || (controlLines & bit) != (m_control & bit))
             std::fprintf(m_file, "%d%c\n", (controlLines & bit) ? 1 : 0, kControlIds[line]);
     }
+    std::fprintf(m_file, "#%lld\n", static_cast<long long>(ns + 1));
     m_any = true;
     m_scl = scl;
     m_sda = sda;
     m_control = controlLines;
-    m_lastNs = ns;
-    if (ns > m_endNs)
-        m_endNs = ns;
+    m_lastNs = ns + 1;
+    if (m_lastNs > m_endNs)
+        m_endNs = m_lastNs;
 }

@@ -2,9 +2,11 @@
 // Writes the line levels of the simulated module as a Value Change Dump, so
 // a waveform viewer or a logic-analyser tool can show and decode SCL, SDA
 // and the three extra control lines. Every line is a 1-bit wire of its own
-// (tools that decode a bus take single-bit channels), and the file ends with
-// a time stamp after the last change, so the last levels (the closing STOP)
-// last for a while instead of vanishing at the end.
+// (tools that decode a bus take single-bit channels). The file always ends
+// with a time stamp after the last change, so the last levels (the closing
+// STOP) are seen: each change is followed by a stamp 1 ns later, because the
+// program's exit path ends the process without running destructors; a
+// writer that is destroyed adds the time of the last access.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -29,6 +31,6 @@ private:
     bool m_scl = true;
     bool m_sda = true;
     unsigned m_control = 0;
-    std::int64_t m_lastNs = -1; // of the last change written
+    std::int64_t m_lastNs = -1; // of the last stamp written
     std::int64_t m_endNs = -1;  // latest time recorded
 };

@@ -2,6 +2,7 @@
 // waveform file, driven by port accesses as the bus master makes them.
 #include "support/BusFixture.h"
 
+#include "platform/ExitPath.h"
 #include "sim/SimBusMonitor.h"
 
 #include <QFile>
@@ -221,7 +222,7 @@ TEST(SimBoardWaveform, TheFileFollowsTheLines)
 
     // Both lines high at 0, then START: after the look at the lines the
     // fourth access (4 us) takes SDA low, the fifth SCL.
-    const std::string start = "#0\n1!\n1\"\n0#\n0$\n0%\n#4000\n0\"\n#5000\n0!\n";
+    const std::string start = "#0\n1!\n1\"\n0#\n0$\n0%\n#1\n#4000\n0\"\n#4001\n#5000\n0!\n#5001\n";
     EXPECT_EQ(text.substr(header.size(), start.size()), start);
 
     // Time only moves forward; the file ends with the STOP (SDA rising
@@ -262,19 +263,23 @@ TEST(SimBoardWaveform, ALogicAnalyserDecodesTheMessages)
         GTEST_SKIP() << "sigrok-cli is not installed";
     QTemporaryDir dir;
     const QString path = dir.filePath("bus.vcd");
-    {
-        CTestContext test;
-        CSimBoard board(test.clock);
-        test.context.SetPort(&board);
-        board.AddRegisterChip(0x88)->SetRegister(0x01, 0xA5);
-        board.WriteVcd(path.toStdString());
-        CI2CBus bus(kTestLoopsPerUs);
-        bus.SetNoHardware(false);
-        bus.WriteReg(0x88, 0x02, 0x3C, true);
-        BYTE value = 0;
-        bus.ReadReg(0x88, 0x01, &value, true, true);
-        bus.PulseControlLine(1);
-    }
+    // The program ends through its exit path, which ends the process without
+    // running destructors: so does the child that writes the file here.
+    EXPECT_EXIT(
+        {
+            CTestContext test;
+            CSimBoard board(test.clock);
+            test.context.SetPort(&board);
+            board.AddRegisterChip(0x88)->SetRegister(0x01, 0xA5);
+            board.WriteVcd(path.toStdString());
+            CI2CBus bus(kTestLoopsPerUs);
+            bus.SetNoHardware(false);
+            bus.WriteReg(0x88, 0x02, 0x3C, true);
+            BYTE value = 0;
+            bus.ReadReg(0x88, 0x01, &value, true, true); // its STOP is the file's last change
+            CExitPath().Shutdown(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 
     QProcess tool;
     tool.start(sigrok, {"-I", "vcd", "-i", path, "-P", "i2c:scl=SCL:sda=SDA:address_format=unshifted", "-A",

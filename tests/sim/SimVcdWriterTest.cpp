@@ -29,18 +29,18 @@ TEST(SimVcdWriter, WritesOnlyChangesAtStrictlyIncreasingTimes)
         writer.Record(0, true, true, 0);
         writer.Record(10, true, true, 0);  // nothing moved: nothing written
         writer.Record(20, false, true, 0); // SCL alone
-        writer.Record(20, false, false, 0); // same time again: moved on by 1 ns
+        writer.Record(20, false, false, 0); // a time already stamped: moved on by 1 ns
         writer.Record(5, true, false, 5);  // a time in the past as well
         writer.Record(100, true, false, 0x0A); // only three control lines exist
     }
-    // Each control line is a wire of its own; the file closes one
-    // nanosecond after the last change when nothing later was recorded.
-    EXPECT_EQ(Body(path), "#0\n1!\n1\"\n0#\n0$\n0%\n"
-                          "#20\n0!\n"
-                          "#21\n0\"\n"
-                          "#22\n1!\n1#\n1%\n"
-                          "#100\n0#\n1$\n0%\n"
-                          "#101\n");
+    // Each control line is a wire of its own, and each change is closed by a
+    // stamp 1 ns later, so the file ends after its last change whenever the
+    // process ends.
+    EXPECT_EQ(Body(path), "#0\n1!\n1\"\n0#\n0$\n0%\n#1\n"
+                          "#20\n0!\n#21\n"
+                          "#22\n0\"\n#23\n"
+                          "#24\n1!\n1#\n1%\n#25\n"
+                          "#100\n0#\n1$\n0%\n#101\n");
 }
 
 TEST(SimVcdWriter, TheFileClosesAtTheLastTimeRecorded)
@@ -53,7 +53,7 @@ TEST(SimVcdWriter, TheFileClosesAtTheLastTimeRecorded)
         writer.Record(50, true, false, 0);
         writer.Record(70, true, false, 0); // no change, but time went on
     }
-    EXPECT_EQ(Body(path), "#0\n1!\n1\"\n0#\n0$\n0%\n#50\n0\"\n#70\n");
+    EXPECT_EQ(Body(path), "#0\n1!\n1\"\n0#\n0$\n0%\n#1\n#50\n0\"\n#51\n#70\n");
 }
 
 TEST(SimVcdWriter, AFileThatCannotBeCreatedIsNamedInTheError)
