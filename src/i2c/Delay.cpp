@@ -13,8 +13,7 @@
 
 namespace {
 
-// The one counting loop, shared by the wait and the calibration so that the
-// calibration describes the wait. volatile keeps the optimiser from
+// The counting loop of the calibration. volatile keeps the optimiser from
 // shortening or removing it.
 __attribute__((noinline)) DWORD CountTo(DWORD limit)
 {
@@ -72,9 +71,24 @@ void CDelay::SetLoops()
     m_loops = loops >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<DWORD>(loops);
 }
 
+// Spins until the clock has moved on by the delay. The calibrated loop
+// count only estimates that: a processor busier (or clocked lower) than at
+// calibration would make a counted wait end early. A delay of 0 us reads no
+// clock. Returns the turns the wait took.
 DWORD CDelay::Wait() const
 {
-    return CountTo(m_loops);
+    if (m_us == 0)
+        return 0;
+    IClock& clock = Ctx().Clock();
+    IClock::time_point now = clock.Now();
+    const IClock::time_point end = now + std::chrono::microseconds(m_us);
+    DWORD turns = 0;
+    while (now < end) {
+        clock.Spend(end - now); // a manual clock moves; the steady clock moves by itself
+        now = clock.Now();
+        ++turns;
+    }
+    return turns;
 }
 
 double CDelay::Calibrate()

@@ -1,9 +1,11 @@
 #pragma once
 // A busy-wait delay of a fixed number of microseconds, fine enough for the
 // few-microsecond half-bit times of the bus. At construction it measures how
-// many turns of its counting loop the processor makes per microsecond, in a
+// many turns of a counting loop the processor makes per microsecond, in a
 // thread of its own at the highest priority the system grants, and turns the
-// delay into a loop count; a wait then counts to that number.
+// delay into a loop count (what the bit-rate dialog shows). A wait spins on
+// the clock until the delay has passed, so it is never shorter than asked,
+// however busy the machine is.
 #include "platform/WinTypes.h"
 
 #include <string>
@@ -23,6 +25,7 @@ public:
     CDelay(DWORD us, double loopsPerUs);
     virtual ~CDelay() = default;
 
+    // Spins for the delay on the clock; returns the turns it took.
     DWORD Wait() const;
     DWORD GetDelay() const { return m_us; }
     DWORD GetLoopCount() const { return m_loops; }

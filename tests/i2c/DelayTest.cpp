@@ -13,13 +13,37 @@ TEST(Delay, LoopCountFollowsTheRate)
     const CDelay five(5, 200.0);
     EXPECT_EQ(five.GetDelay(), 5u);
     EXPECT_EQ(five.GetLoopCount(), 1000u);
-    EXPECT_EQ(five.Wait(), 1000u);
 
     const CDelay truncated(3, 0.9); // 2.7 loops
     EXPECT_EQ(truncated.GetLoopCount(), 2u);
 
     const CDelay huge(0xFFFFFFFF, 5000.0); // beyond 32 bits: the longest count
     EXPECT_EQ(huge.GetLoopCount(), 0xFFFFFFFFu);
+}
+
+// The wait ends on the clock, not on the loop count: a rate that is off (the
+// machine busier or faster than at calibration) makes no wait shorter than
+// asked. A clock that moves a little on every reading stands for the time
+// the spinning takes.
+TEST(Delay, AWaitIsNeverShorterThanAsked)
+{
+    CTestContext test;
+    test.clock.SetAutoStep(std::chrono::nanoseconds(300));
+    for (const double loopsPerUs : {0.01, 200.0, 1.0e6}) {
+        for (const DWORD us : {1u, 2u, 5u, 50u}) {
+            SCOPED_TRACE(testing::Message() << us << " us at " << loopsPerUs << " loops/us");
+            const CDelay delay(us, loopsPerUs);
+            const auto before = test.clock.Elapsed();
+            delay.Wait();
+            const auto waited = test.clock.Elapsed() - before;
+            EXPECT_GE(waited, std::chrono::microseconds(us));
+            EXPECT_LT(waited, std::chrono::microseconds(us) + std::chrono::microseconds(1));
+        }
+    }
+    // No delay costs nothing, not even a look at the clock.
+    const long long readings = test.clock.Readings();
+    EXPECT_EQ(CDelay(0, 200.0).Wait(), 0u);
+    EXPECT_EQ(test.clock.Readings(), readings);
 }
 
 TEST(Delay, CalibrationOnTheSteadyClockGivesARate)
