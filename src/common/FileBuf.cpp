@@ -266,9 +266,8 @@ DWORD CFileBuf::ReadLine(char* buf, DWORD size, DWORD* eof)
             --m_bufferCount;
             continue;
         }
-        if (stored + 1 >= size) {
-            // No room for this character and the terminator: it starts the
-            // next call's line.
+        if (stored == size) {
+            // No room for this character: it starts the next call's line.
             m_lineCut = true;
             break;
         }

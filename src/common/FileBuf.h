@@ -76,10 +76,12 @@ public:
     bool Open(const char* name, DWORD mode);
     bool Open(const std::string& name, DWORD mode) { return Open(name.c_str(), mode); }
 
-    // Reads one text line into buf, which has `size` bytes: at most size - 1
-    // characters and the terminator are stored, the rest of buf is zeroed.
-    // Returns the line's length; *eof (may be null) becomes 1 at the end of
-    // the file or at a Ctrl-Z end mark.
+    // Reads one text line into the first `size` bytes of buf, which are
+    // zeroed first: up to `size` characters are stored, so a line that fills
+    // them has no terminator there (callers give buf one more byte) and
+    // nothing past buf[size - 1] is ever touched. Returns the line's length;
+    // *eof (may be null) becomes 1 at the end of the file or at a Ctrl-Z end
+    // mark.
     //  - CR, LF and CR LF end a line; an LF before the first character is
     //    skipped (so the LF of CR LF and runs of bare LF vanish), a CR there
     //    ends an empty line.

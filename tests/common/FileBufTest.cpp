@@ -75,11 +75,12 @@ TEST_F(FileBufTest, ReadLineRules)
         {"Ctrl-Z ends the text", "AB" + kCtrlZ + "CD", kRead, 64, {{"AB", 1}}},
         {"Ctrl-Z at a line start", "A\r\n" + kCtrlZ + "B", kRead, 64, {{"A"}, {"", 1}}},
         {"Ctrl-Z as data", "AB" + kCtrlZ + "CD", kZData, 64, {{"AB" + kCtrlZ + "CD"}, {"", 1}}},
-        {"over-long line continues", "abcdefg\r\nxy", kRead, 4,
-         {{"abc", 0, true}, {"def", 0, true}, {"g"}, {"xy"}, {"", 1}}},
-        {"line that just fits is not cut", "abc\r\nd\nefg", kRead, 4, {{"abc"}, {"d"}, {"efg"}, {"", 1}}},
-        {"cut before a Ctrl-Z end", "abcd" + kCtrlZ, kRead, 4, {{"abc", 0, true}, {"d", 1}}},
-        {"size 1 holds only the terminator", "a", kRead, 1, {{"", 0, true}}},
+        {"over-long line continues", "abcdefghi\r\nxy", kRead, 4,
+         {{"abcd", 0, true}, {"efgh", 0, true}, {"i"}, {"xy"}, {"", 1}}},
+        {"line that fills the size is whole", "abcd\r\nd\nefgh\rijkl", kRead, 4,
+         {{"abcd"}, {"d"}, {"efgh"}, {"ijkl"}, {"", 1}}},
+        {"cut before a Ctrl-Z end", "abcde" + kCtrlZ, kRead, 4, {{"abcd", 0, true}, {"e", 1}}},
+        {"size 1 holds one character", "ab\nc", kRead, 1, {{"a", 0, true}, {"b"}, {"c"}, {"", 1}}},
     };
     for (const DWORD bufferSize : {1u, 3u, 4096u}) {
         for (const LineCase& c : cases) {
@@ -92,7 +93,9 @@ TEST_F(FileBufTest, ReadLineRules)
                 DWORD eof = 7;
                 const DWORD length = file.ReadLine(buf.data(), c.size, &eof);
                 EXPECT_EQ(std::string(buf.data(), length), expected.text);
-                EXPECT_EQ(buf[length], '\0');
+                if (length < c.size) {
+                    EXPECT_EQ(std::string(buf.data() + length, c.size - length), std::string(c.size - length, '\0'));
+                }
                 EXPECT_EQ(eof, expected.eof);
                 EXPECT_EQ(file.WasLineCut(), expected.cut);
                 EXPECT_EQ(std::string(buf.data() + c.size, 8), std::string(8, '#'));
