@@ -61,6 +61,25 @@ std::string Field(const std::string& line, int n)
     return field;
 }
 
+// Reads the rest of a physical line that did not fit the line buffer, whose
+// first part is `text`; `length` grows by every character read. Only the
+// command part must fit: once the comment mark has been seen the rest is
+// read and dropped. False when the command part is too long.
+bool ReadRestOfLongLine(CFileBuf& file, std::string& text, DWORD& length, DWORD& eof)
+{
+    // Enough to see a comment mark that starts just past the limit.
+    constexpr std::size_t kKept = CCmdFile::kLineBufferSize + 2;
+    char chunk[CCmdFile::kLineBufferSize];
+    while (file.WasLineCut() && eof == 0) {
+        const DWORD got = file.ReadLine(chunk, sizeof chunk, &eof);
+        length += got;
+        if (text.size() < kKept && text.find("//") == std::string::npos)
+            text.append(chunk, got);
+    }
+    const std::size_t comment = text.find("//");
+    return (comment == std::string::npos ? text.size() : comment) <= CCmdFile::kLineBufferSize;
+}
+
 } // namespace
 
 CCmdFile::CCmdFile() : m_lines(std::make_unique<TEXTLISTHEAD>())
@@ -157,16 +176,17 @@ int CCmdFile::Load(CFileBuf& file)
     for (;;) {
         m_openSources[sourceIndex].offset = file.GetPosition();
         DWORD eof = 0;
-        const DWORD length = file.ReadLine(buffer, kLineBufferSize, &eof);
+        DWORD length = file.ReadLine(buffer, kLineBufferSize, &eof);
         if (eof != 0 && length == 0)
             break;
-        if (file.WasLineCut())
-            PromptAbort("The line is longer than " + std::to_string(kLineBufferSize - 1) + " characters:\n" +
+        std::string text(buffer, length);
+        if (file.WasLineCut() && !ReadRestOfLongLine(file, text, length, eof))
+            PromptAbort("The command part of the line is longer than " + std::to_string(kLineBufferSize) +
+                        " characters:\n" +
                         DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
         if (top)
             ShowLoadProgress(length);
 
-        std::string text(buffer, length);
         if (StripComment(text) > 0 && StripChars(text, kStrippedChars) > 0) {
             ToUpperOutsideQuotes(text);
             const std::string keyWord = Field(text, 0);
@@ -564,6 +584,22 @@ void WriteText(CFileBuf& out, const std::string& text)
     out.WriteLine(text.c_str(), kWriteLineLimit);
 }
 
+// A description as the name field of a dataset: without double quotes, which
+// would end the field early, and no longer than a dataset name, cut between
+// characters of several bytes, never inside one. So the name line stays
+// within the line limit and reads back as it was written.
+std::string DatasetNameText(std::string description)
+{
+    RemoveChar(description, '"');
+    if (description.size() > CLineRec::kMaxName) {
+        std::size_t cut = CLineRec::kMaxName;
+        while (cut > 0 && (static_cast<unsigned char>(description[cut]) & 0xC0) == 0x80)
+            --cut;
+        description.resize(cut);
+    }
+    return description;
+}
+
 } // namespace
 
 void CCmdFile::WriteDatasetHead(CFileBuf& out, const std::string& name, int replace, bool allRegisters)
@@ -578,7 +614,7 @@ void CCmdFile::WriteDatasetHead(CFileBuf& out, const std::string& name, int repl
     WriteText(out, std::string("BEGIN_DATASET  // ") + mode + " by Lumbra " + ProgramVersionText() + ".  Saved " +
                        extent);
     WriteText(out, "");
-    WriteText(out, "DATASET_NAME,\"" + name + "\"");
+    WriteText(out, "DATASET_NAME,\"" + DatasetNameText(name) + "\"");
     WriteText(out, "");
 }
 

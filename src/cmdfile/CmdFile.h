@@ -26,7 +26,8 @@ class CDeviceManager;
 class CCmdFile {
 public:
     static constexpr int kMaxDatasets = CLineInfo::kMaxRecords;
-    // One physical line: at most 255 characters and the terminator.
+    // The command part of a physical line (what stands before "//") holds
+    // at most this many characters; a comment after it may run on.
     static constexpr DWORD kLineBufferSize = 256;
     static constexpr DWORD kReaderBufferSize = 32768;
     static constexpr DWORD kIncludeBufferSize = 4096;
@@ -66,9 +67,10 @@ public:
 
     // The writers of a saved dataset, each line ended with CR LF. The head
     // opens it (replace 1: in place of a dataset; otherwise appended after a
-    // separator), the register lines write one line per register whose
-    // mask entry is set (direct: 256 entries, indirect: 1024), the tail
-    // closes it. Register names and indirect addresses come from `manager`,
+    // separator; the name loses its double quotes and is cut to the 128
+    // characters a dataset name holds), the register lines write one line
+    // per register whose mask entry is set (direct: 256 entries, indirect:
+    // 1024), the tail closes it. Register names and indirect addresses come from `manager`,
     // null for the view's. File failures raise CFileException.
     static void WriteDatasetHead(CFileBuf& out, const std::string& name, int replace, bool allRegisters);
     static void WriteRegisterLines(DWORD slot, CFileBuf& out, const std::string& deviceWord, const BYTE* data,

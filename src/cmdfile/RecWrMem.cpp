@@ -29,7 +29,7 @@ constexpr int kShortFormFields = 3;
 constexpr std::size_t kNameScanLimit = 256;
 constexpr DWORD kReaderSize = 4096;
 constexpr DWORD kLineSize = 256;
-// A hexadecimal payload line holds at most 31 characters.
+// A hexadecimal payload line holds at most 32 characters.
 constexpr DWORD kHexLineSize = 32;
 constexpr BYTE kDroppedFirstValue = 0x7E;
 
@@ -204,7 +204,7 @@ bool CRecWrMem::ReadPayload(std::vector<BYTE>& payload)
     if (m_format == kFormatCArray) {
         payload = ParseCArray(file);
     } else if (m_format == kFormatHex) {
-        char buffer[kHexLineSize];
+        char buffer[kHexLineSize + 1] = {}; // a full line leaves the last byte as its terminator
         for (DWORD eof = 0;;) {
             const DWORD length = file.ReadLine(buffer, kHexLineSize, &eof);
             if (eof != 0 && length == 0)

@@ -280,10 +280,7 @@ void CSaveSettings::OnAppend()
     CSaveDatasetDlg choices(m_cmdFile, Window());
     if (Ctx().Ui().RunModal(choices) != IDOK)
         return;
-    SetStatus("Storing...");
-    CDatasetRewriter(m_cmdFile).Append([&](CFileBuf& out) { WriteDataset(out, choices, 2); });
-    SetStatus("Ready");
-    LoadCommandFile();
+    SaveDataset(choices, 2);
 }
 
 void CSaveSettings::OnReplace()
@@ -303,16 +300,29 @@ void CSaveSettings::OnReplace()
     choices.Preselect(m_selection);
     if (Ctx().Ui().RunModal(choices) != IDOK)
         return;
+    SaveDataset(choices, 1);
+}
+
+void CSaveSettings::SaveDataset(const CSaveDatasetDlg& choices, int mode)
+{
     SetStatus("Storing...");
-    CDatasetRewriter(m_cmdFile).Replace(m_selection, [&](CFileBuf& out) { WriteDataset(out, choices, 1); });
+    std::string omitted;
+    const auto write = [&](CFileBuf& out) {
+        omitted.clear();
+        WriteDataset(out, choices, mode, omitted);
+    };
+    const CDatasetRewriter rewriter(m_cmdFile);
+    const bool saved = mode == 1 ? rewriter.Replace(m_selection, write) : rewriter.Append(write);
     SetStatus("Ready");
+    if (saved && !omitted.empty())
+        ReportMessage("These registers could not be read and were left out of the saved dataset:" + omitted);
     LoadCommandFile();
 }
 
-void CSaveSettings::WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, int mode)
+void CSaveSettings::WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, int mode, std::string& omitted)
 {
     const bool all = choices.GetRegisterChoice() == 1;
-    CDeviceManager* manager = Manager();
+    CDeviceManager* manager = m_deviceManager != nullptr ? m_deviceManager : Manager();
     std::array<BYTE, 3> detected{};
     DWORD decoderSlot = 0;
     if (manager != nullptr && manager->FindFamily(kFamilyVidDec, &decoderSlot))
@@ -323,18 +333,31 @@ void CSaveSettings::WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, 
             if (!manager->IsSlotUsed(slot) || manager->GetFamily(slot) == kFamilyGenericI2C)
                 continue;
             const std::string word = manager->GetFamilyName(slot);
+            const auto leaveOut = [&](const char* bank) {
+                char line[96];
+                std::snprintf(line, sizeof line, "\n%s (I2C address 0x%2.2X): %s registers", word.c_str(),
+                              static_cast<unsigned>(manager->GetDevice(slot)->GetI2CAddress()), bank);
+                omitted += line;
+            };
             std::array<BYTE, kIndirectRegCount> values{};
             std::array<BYTE, kIndirectRegCount> changed{};
             DWORD count = 0;
+            bool failed = false;
             const DWORD indirect = manager->GetChangedRegs(slot, &count, values.data(), changed.data(), kBankDirect,
-                                                           detected[0], detected[1], all);
-            CCmdFile::WriteRegisterLines(slot, out, word, values.data(), changed.data(), false, manager);
+                                                           detected[0], detected[1], all, &failed);
+            if (failed)
+                leaveOut("direct");
+            else
+                CCmdFile::WriteRegisterLines(slot, out, word, values.data(), changed.data(), false, manager);
             if (indirect != 0) {
                 values.fill(0);
                 changed.fill(0);
                 manager->GetChangedRegs(slot, &count, values.data(), changed.data(), kBankIndirect, detected[0],
-                                        detected[1], all);
-                CCmdFile::WriteRegisterLines(slot, out, word, values.data(), changed.data(), true, manager);
+                                        detected[1], all, &failed);
+                if (failed)
+                    leaveOut("indirect");
+                else
+                    CCmdFile::WriteRegisterLines(slot, out, word, values.data(), changed.data(), true, manager);
             }
         }
     }

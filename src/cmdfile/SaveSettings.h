@@ -10,6 +10,7 @@
 
 #include <string>
 
+class CDeviceManager;
 class CSaveDatasetDlg;
 
 class CSaveSettings : public CDialog {
@@ -29,6 +30,9 @@ public:
     CCmdFile& GetCmdFile() { return m_cmdFile; }
     int GetSelection() const { return m_selection; }
     bool IsConverted() const { return m_converted; }
+    // The devices whose registers APPEND and REPLACE save; null (the
+    // default) for the view's.
+    void UseDeviceManager(CDeviceManager* manager) { m_deviceManager = manager; }
 
 protected:
     bool OnInitDialog() override;
@@ -50,8 +54,12 @@ private:
     void OnClose();
     void OnSelChangeList();
     // Writes the dataset of every device's registers (mode 1 replaced,
-    // 2 appended) with the choices of the save-dataset dialog.
-    void WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, int mode);
+    // 2 appended) with the choices of the save-dataset dialog. A bank whose
+    // read failed is left out; each one left out is added to `omitted` as
+    // a line that names the device and the bank.
+    void WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, int mode, std::string& omitted);
+    // APPEND and REPLACE: the rewrite of the file, then the banks left out.
+    void SaveDataset(const CSaveDatasetDlg& choices, int mode);
 
     std::string m_status = "Ready";
     std::string m_path;
@@ -60,4 +68,5 @@ private:
     int m_selection = -1;
     bool m_converted = false;
     int m_windowId = -1;
+    CDeviceManager* m_deviceManager = nullptr;
 };

@@ -40,6 +40,34 @@ std::string NameOf(const std::string& path)
 
 std::atomic<unsigned> g_tempCounter{0};
 
+// The whole file; false (errno set) when it cannot be read.
+bool ReadWhole(const std::string& path, std::string& contents)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char block[4096];
+    while (const std::size_t got = std::fread(block, 1, sizeof block, file))
+        contents.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    errno = error;
+    return !failed;
+}
+
+// Writes `contents` over the file and cuts it to their length.
+bool PutBack(const std::string& path, const std::string& contents)
+{
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size() &&
+                         std::fflush(file) == 0 &&
+                         ::ftruncate(::fileno(file), static_cast<off_t>(contents.size())) == 0;
+    return std::fclose(file) == 0 && written;
+}
+
 } // namespace
 
 CFileException::CFileException(const std::string& path, const std::string& reason, const std::string& action)
@@ -59,7 +87,11 @@ CFileBuf::~CFileBuf()
     if (!m_file)
         return;
     if (m_writeMode && std::uncaught_exceptions() > m_uncaughtAtOpen) {
-        Abandon();
+        try {
+            Abandon();
+        } catch (...) {
+            // Nothing more can be done while the owner's failure unwinds.
+        }
         return;
     }
     try {
@@ -73,6 +105,7 @@ void CFileBuf::ResetState()
 {
     m_file = nullptr;
     m_tempPath.clear();
+    m_original.reset();
     m_fileLength = 0;
     m_unread = 0;
     m_bufferPos = 0;
@@ -138,7 +171,7 @@ bool CFileBuf::OpenForWrite(DWORD mode)
             m_errorText = ErrorText(errno);
         opened = m_file != nullptr;
     } else if ((mode & modeCreate) != 0) {
-        opened = OpenTemporary();
+        opened = OpenTemporary() || OpenReplacingInPlace();
     } else {
         m_errorText = ErrorText(ENOENT);
     }
@@ -174,7 +207,7 @@ bool CFileBuf::OpenTemporary()
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         const std::string candidate = stem + std::to_string(g_tempCounter++) + ".tmp";
-        fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = CreateTemporary(candidate);
         if (fd >= 0)
             m_tempPath = candidate;
         else if (errno != EEXIST)
@@ -195,6 +228,37 @@ bool CFileBuf::OpenTemporary()
         return false;
     }
     return true;
+}
+
+// The folder took no temporary file (it is not writable, say), but the file
+// itself may be: it is then emptied and written in place, its old contents
+// kept so that a failure can put them back.
+bool CFileBuf::OpenReplacingInPlace()
+{
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false; // nothing to replace: the temporary's reason stands
+    std::FILE* file = std::fopen(m_path.c_str(), "r+b");
+    if (!file) {
+        m_errorText = ErrorText(errno);
+        return false;
+    }
+    // Read through a reader of its own: the writer sees no I/O before its
+    // buffering is set.
+    std::string original;
+    if (!ReadWhole(m_path, original) || ::ftruncate(::fileno(file), 0) != 0) {
+        m_errorText = ErrorText(errno);
+        std::fclose(file);
+        return false;
+    }
+    m_file = file;
+    m_original = std::move(original);
+    return true;
+}
+
+int CFileBuf::CreateTemporary(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
 bool CFileBuf::Refill()
@@ -266,9 +330,8 @@ DWORD CFileBuf::ReadLine(char* buf, DWORD size, DWORD* eof)
             --m_bufferCount;
             continue;
         }
-        if (stored + 1 >= size) {
-            // No room for this character and the terminator: it starts the
-            // next call's line.
+        if (stored == size) {
+            // No room for this character: it starts the next call's line.
             m_lineCut = true;
             break;
         }
@@ -324,8 +387,10 @@ void CFileBuf::Flush()
 void CFileBuf::FailWrite(int error, const char* action)
 {
     const std::string path = m_path;
-    Abandon();
-    throw CFileException(path, ErrorText(error != 0 ? error : EIO), action);
+    std::string reason = ErrorText(error != 0 ? error : EIO);
+    if (!Discard())
+        reason += "; its old contents could not be put back, so it may be incomplete";
+    throw CFileException(path, reason, action);
 }
 
 void CFileBuf::Close()
@@ -352,11 +417,24 @@ void CFileBuf::Close()
 
 void CFileBuf::Abandon()
 {
+    const std::string path = m_path;
+    if (!Discard())
+        ReportMessage("The file \"" + path +
+                      "\" could not be put back as it was before writing; it may be incomplete.");
+}
+
+bool CFileBuf::Discard()
+{
     if (m_file)
         std::fclose(m_file);
+    m_file = nullptr;
+    bool asBefore = true;
     if (!m_tempPath.empty())
         ::unlink(m_tempPath.c_str());
+    else if (m_writeMode && m_original)
+        asBefore = PutBack(m_path, *m_original);
     ResetState();
+    return asBefore;
 }
 
 DWORD CFileBuf::Seek(std::int32_t offset, WORD from)

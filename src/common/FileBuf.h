@@ -11,13 +11,18 @@
 //
 // A file opened with modeCreate (and without modeNoTruncate) is written to a
 // temporary file in the same folder and renamed over the old one by Close:
-// until then, and after any failure, the old file stays as it was. Opening an
-// existing file without modeCreate, or with modeNoTruncate, writes in place.
+// until then, and after any failure, the old file stays as it was. Where the
+// folder takes no new file but the existing file is writable, the file is
+// written in place instead, its old contents kept aside: a failure puts them
+// back, and says so when even that fails (the file may then be incomplete).
+// Opening an existing file without modeCreate, or with modeNoTruncate, writes
+// in place.
 #include "platform/WinTypes.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,10 +81,12 @@ public:
     bool Open(const char* name, DWORD mode);
     bool Open(const std::string& name, DWORD mode) { return Open(name.c_str(), mode); }
 
-    // Reads one text line into buf, which has `size` bytes: at most size - 1
-    // characters and the terminator are stored, the rest of buf is zeroed.
-    // Returns the line's length; *eof (may be null) becomes 1 at the end of
-    // the file or at a Ctrl-Z end mark.
+    // Reads one text line into the first `size` bytes of buf, which are
+    // zeroed first: up to `size` characters are stored, so a line that fills
+    // them has no terminator there (callers give buf one more byte) and
+    // nothing past buf[size - 1] is ever touched. Returns the line's length;
+    // *eof (may be null) becomes 1 at the end of the file or at a Ctrl-Z end
+    // mark.
     //  - CR, LF and CR LF end a line; an LF before the first character is
     //    skipped (so the LF of CR LF and runs of bare LF vanish), a CR there
     //    ends an empty line.
@@ -104,7 +111,9 @@ public:
     // Flushes and closes; a file written through a temporary name is renamed
     // into place now.
     void Close();
-    // Closes without keeping what was written through a temporary name.
+    // Closes without keeping what was written: a temporary is removed, a
+    // file replaced in place gets its old contents back (a message says so
+    // when it cannot).
     void Abandon();
 
     // Origins begin, current (from GetPosition()) and end. Returns the new
@@ -135,10 +144,19 @@ public:
     int GetHandle() const;
     CHexLineState& HexLine() { return m_hexLine; }
 
+protected:
+    // Makes the temporary file a replacing write goes to (created new, never
+    // an existing one); its descriptor, or -1 with errno set.
+    virtual int CreateTemporary(const std::string& path);
+
 private:
     bool OpenForRead(DWORD mode);
     bool OpenForWrite(DWORD mode);
     bool OpenTemporary();
+    bool OpenReplacingInPlace();
+    // Abandon's work; false when a file replaced in place could not be put
+    // back as it was.
+    bool Discard();
     // Read mode: true at the end of the file.
     bool Refill();
     void ResetState();
@@ -158,6 +176,7 @@ private:
 
     std::string m_path;       // the name as resolved on disk
     std::string m_tempPath;   // where a replacing write goes until Close
+    std::optional<std::string> m_original; // a file replaced in place: its old contents
     std::string m_errorText;
     bool m_lineCut = false;
     int m_uncaughtAtOpen = 0;

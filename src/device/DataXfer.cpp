@@ -171,10 +171,14 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged)
     return result;
 }
 
-void CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart)
+bool CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart)
 {
-    ReadRegisters(bank, op, 0, repeatedStart);
+    // An indirect read reports its own failure and tells nothing back; any
+    // report made meanwhile on this thread belongs to this bank.
+    const unsigned reportedBefore = CI2CBus::GetReportedFailures();
+    const int result = ReadRegisters(bank, op, 0, repeatedStart);
     CopyShadowBytes(out);
+    return result >= 0 && CI2CBus::GetReportedFailures() == reportedBefore;
 }
 
 void CDataXfer::CopyShadowBytes(BYTE* out) const

@@ -38,7 +38,11 @@ public:
 
     int ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart);
     int WriteRegisters(DWORD bank, DWORD op, DWORD flagged);
-    void ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart);
+    // Reads the bank's runs of `op` into the shadow and copies the whole
+    // bank's bytes into out. False when a register of those runs could not
+    // be read (the failure has been reported): out then holds bytes the chip
+    // never sent.
+    bool ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart);
     void CopyShadowBytes(BYTE* out) const;
     void MarkAllDirty();
     DWORD CountRegs(DWORD op, DWORD mode, DWORD flagged);

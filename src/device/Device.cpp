@@ -9,6 +9,7 @@
 #include "platform/UserException.h"
 #include "platform/WaitCursor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -377,14 +378,22 @@ BYTE CDevice::GetStdDefault(DWORD reg, BYTE standard, BYTE flag, DWORD bank) con
 
 // --------------------------------------------------- settings and tests
 
-DWORD CDevice::GetChangedRegs(DWORD* count, BYTE* values, BYTE* changed, DWORD bank, BYTE standard, BYTE flag)
+DWORD CDevice::GetChangedRegs(DWORD* count, BYTE* values, BYTE* changed, DWORD bank, BYTE standard, BYTE flag,
+                              bool* readFailed)
 {
     const DWORD result = bank == kBankDirect && m_hasIndirect ? 1 : 0;
     CDataXfer* transfer = bank == kBankIndirect ? m_indirectXfer.get() : m_directXfer.get();
     const DWORD size = bank == kBankIndirect ? kIndirectRegCount : kDirectRegCount;
-    if (transfer)
-        transfer->ReadRegsToBuffer(bank, values, CDataXfer::kOpReadWrite, m_repeatedStart);
+    const bool read = transfer == nullptr ||
+                      transfer->ReadRegsToBuffer(bank, values, CDataXfer::kOpReadWrite, m_repeatedStart);
+    if (readFailed)
+        *readFailed = !read;
     *count = 0;
+    if (!read) {
+        std::fill_n(values, size, BYTE{0});
+        std::fill_n(changed, size, BYTE{0});
+        return result;
+    }
     for (DWORD reg = 0; reg < size; ++reg) {
         const CRegRecord& record = Record(reg, bank);
         const BYTE access = record.GetAccess();

@@ -88,7 +88,13 @@ public:
     BYTE GetStdDefault(DWORD reg, BYTE standard, BYTE flag, DWORD bank) const;
 
     // ----- saving settings and testing
-    DWORD GetChangedRegs(DWORD* count, BYTE* values, BYTE* changed, DWORD bank, BYTE standard, BYTE flag);
+    // Reads the bank's read/write registers and marks those to save (all
+    // of them, or those off their default); returns 1 when the direct bank
+    // of a device with indirect registers was asked for. When a read fails
+    // nothing is marked and *readFailed (may be null) becomes true, so that
+    // no byte the chip never sent is saved.
+    DWORD GetChangedRegs(DWORD* count, BYTE* values, BYTE* changed, DWORD bank, BYTE standard, BYTE flag,
+                         bool* readFailed = nullptr);
     void TestRegisters(std::string* report, DWORD* passed);
 
     // ----- identity and options

@@ -181,11 +181,11 @@ void CDeviceManager::BuildRegMaps(DWORD slot)
 }
 
 DWORD CDeviceManager::GetChangedRegs(DWORD slot, DWORD* count, BYTE* values, BYTE* changed, DWORD bank,
-                                     BYTE standard, BYTE flag, bool compareAll)
+                                     BYTE standard, BYTE flag, bool compareAll, bool* readFailed)
 {
     return Forward(slot, DWORD{0}, [&](CDevice& d) {
         d.SetCompareAll(compareAll);
-        return d.GetChangedRegs(count, values, changed, bank, standard, flag);
+        return d.GetChangedRegs(count, values, changed, bank, standard, flag, readFailed);
     });
 }
 

@@ -51,7 +51,7 @@ public:
     DWORD SplitIndirectAddress(DWORD slot, DWORD address, BYTE* low) const;
     void BuildRegMaps(DWORD slot);
     DWORD GetChangedRegs(DWORD slot, DWORD* count, BYTE* values, BYTE* changed, DWORD bank, BYTE standard,
-                         BYTE flag, bool compareAll);
+                         BYTE flag, bool compareAll, bool* readFailed = nullptr);
     void TestRegisters(DWORD slot, std::string* report, DWORD* passed);
     int GetRomVersion(DWORD slot) const;
     // Start-up passes: read every device's ROM version, then adapt the

@@ -612,8 +612,18 @@ void CI2CBus::GetErrorText(std::string& out, BYTE, DWORD, int err, bool shortFor
     out = shortForm ? "UNKNOWN" : "UNKNOWN ERROR";
 }
 
+namespace {
+thread_local unsigned t_reportedFailures = 0;
+} // namespace
+
+unsigned CI2CBus::GetReportedFailures()
+{
+    return t_reportedFailures;
+}
+
 int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
 {
+    ++t_reportedFailures;
     IUiServices& ui = Ctx().Ui();
     if (!ui.IsUiThread()) {
         // Shown by the user interface; this thread goes on at once.

@@ -117,6 +117,10 @@ public:
     // Shows the I2C Error Report for a failed transaction (nothing when error
     // reports are off or err is not negative) and returns its result, or 0.
     int ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err);
+    // How many failures the calling thread has handed to ReportError, shown
+    // or not. Whoever leaves the reporting to others (a device's indirect
+    // access) compares it before and after to learn whether all went well.
+    static unsigned GetReportedFailures();
     static void GetErrorText(std::string& out, BYTE dev, DWORD sub, int err, bool shortForm);
 
     // One port register, as the bus itself reaches it: nothing is written and

@@ -195,10 +195,45 @@ TEST_F(CmdFileLoadTest, IncludeDepthIsLimited)
                                          Path("N16.CMD") + ", line 1");
 }
 
-TEST_F(CmdFileLoadTest, ALineLongerThanTheBufferIsNotSplit)
+TEST_F(CmdFileLoadTest, OnlyTheCommandPartOfALineMustFitTheBuffer)
 {
-    EXPECT_EQ(AbortedLoad("long_line.cmd"),
-              "The line is longer than 255 characters:\n" + Path("long_line.cmd") + ", line 2");
+    // A command of `length` characters: a dataset name of x's.
+    const auto command = [](std::size_t length) { return "DATASET_NAME,\"" + std::string(length - 15, 'x') + "\""; };
+    const std::string longComment = "// " + std::string(300, 'c');
+    const struct {
+        const char* name;
+        std::string line;
+        std::string stored;
+    } cases[] = {
+        {"a command that fills the buffer", command(256), command(256)},
+        {"a long comment after a short command", "WR_REG,VID_DEC,1,0x10,0x01 " + longComment,
+         "WR_REG,VID_DEC,1,0X10,0X01"},
+        {"the comment mark just past the buffer", command(256) + longComment, command(256)},
+        {"the comment mark across the buffer's end", command(255) + longComment, command(255)},
+        {"a line that is all comment", longComment, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("long.cmd", "BEGIN_DATASET\n" + c.line + "\r\nEND_DATASET\n");
+        const Lines expected = c.stored.empty() ? Lines{"BEGIN_DATASET", "END_DATASET"}
+                                                : Lines{"BEGIN_DATASET", c.stored, "END_DATASET"};
+        EXPECT_EQ(Load("long.cmd"), static_cast<int>(expected.size()));
+        EXPECT_EQ(Stored(), expected);
+    }
+}
+
+TEST_F(CmdFileLoadTest, ACommandLongerThanTheBufferIsRefused)
+{
+    // 257 characters before the comment mark.
+    Write("long.cmd", "BEGIN_DATASET\nDATASET_NAME,\"" + std::string(242, 'x') + "\"// and a comment\n");
+    for (const char* name : {"long_line.cmd", "long.cmd"}) {
+        SCOPED_TRACE(name);
+        test.ui.AnswerPrompt(kPromptAbort);
+        EXPECT_THROW(cmd.Open(Path(name)), CUserException);
+        EXPECT_EQ(test.ui.TextsSoFar().back(),
+                  "The command part of the line is longer than 256 characters:\n" + Path(name) + ", line 2");
+        EXPECT_EQ(GetCmdFileLines()->GetCount(), 1);
+    }
 }
 
 TEST_F(CmdFileLoadTest, ExitProgramEndsTheSystem)

@@ -82,6 +82,44 @@ TEST_F(CmdFileWriterTest, HeadLinesAndTail)
     }
 }
 
+TEST_F(CmdFileWriterTest, TheDescriptionIsWrittenSoThatItReadsBackWhole)
+{
+    const std::string a127(127, 'a');
+    const struct {
+        const char* name;
+        std::string description;
+        std::string written;
+    } cases[] = {
+        {"longer than a name holds", std::string(300, 'a') + "tail", std::string(128, 'a')},
+        {"exactly as long as a name", a127 + "b", a127 + "b"},
+        {"a character of two bytes is not split", a127 + "\xC3\xA9", a127},
+        {"double quotes would end the field", "say \"hi\", twice", "say hi, twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CFileBuf out(4096);
+            ASSERT_TRUE(out.Open(Path("saved.cmd"), CFileBuf::modeCreate | CFileBuf::modeWrite));
+            CCmdFile::WriteDatasetHead(out, c.description, 1, true);
+            CCmdFile::WriteDatasetTail(out);
+            out.Close();
+        }
+        std::istringstream lines(ReadWholeFile(Path("saved.cmd")));
+        std::string line;
+        std::string nameLine;
+        while (std::getline(lines, line)) {
+            EXPECT_LE(line.size(), 256u + 1) << line; // with its CR
+            if (line.starts_with("DATASET_NAME"))
+                nameLine = line;
+        }
+        EXPECT_EQ(nameLine, "DATASET_NAME,\"" + c.written + "\"\r");
+        CCmdFile cmd;
+        cmd.Open(Path("saved.cmd"));
+        cmd.Recount();
+        EXPECT_EQ(cmd.GetDatasetName(0), c.written);
+    }
+}
+
 TEST_F(CmdFileWriterTest, SavedRegistersProgramAFreshBoardToTheSameContents)
 {
     auto chip = AddChip(kDecoder);

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +76,21 @@ TEST_F(DatasetRewriterTest, AppendKeepsEveryByteBeforeTheNewDataset)
 {
     Load("three.cmd", kThreeDatasets);
     EXPECT_TRUE(rewriter.Append(WriteNew));
+    EXPECT_EQ(Read("three.cmd"), std::string(kThreeDatasets) + "\r\nNEW\r\n");
+}
+
+// Root is refused nothing by permissions, so there this cannot happen; the
+// file tests drive the same way through a folder that refuses new files.
+TEST_F(DatasetRewriterTest, AppendWorksInAFolderThatTakesNoNewFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind root";
+    Load("three.cmd", kThreeDatasets);
+    const std::string folder = test.dir.path().toStdString();
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const bool appended = rewriter.Append(WriteNew);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(appended);
     EXPECT_EQ(Read("three.cmd"), std::string(kThreeDatasets) + "\r\nNEW\r\n");
 }
 

@@ -3,6 +3,8 @@
 // file kept in the settings, and its opening from the Tools menu.
 #include "cmdfile/SaveSettings.h"
 #include "common/DialogTemplate.h"
+#include "device/DeviceFixture.h"
+#include "device/DeviceManager.h"
 #include "res/CmdFileIds.h"
 #include "res/CommonIds.h"
 #include "res/MenuIds.h"
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr BYTE kDecoder = 0x88;
+constexpr BYTE kEncoder = 0x40;
 
 const char* const kTwoDatasets = "BEGIN_DATASET\nDATASET_NAME,\"first\"\nWR_REG,VID_DEC,1,0x10,0x01\nEND_DATASET\n"
                                  "BEGIN_DATASET\nDATASET_NAME,\"second\"\nWR_REG,VID_DEC,1,0x20,0x02\nEND_DATASET\n";
@@ -132,6 +135,52 @@ TEST_F(SaveSettingsTest, AppendAddsANamedDatasetAndReloads)
     EXPECT_NE(Read("init.cmd").find("BEGIN_DATASET  // Appended by Lumbra v5.00g.  Saved all registers.\r\n"),
               std::string::npos);
     EXPECT_EQ(Read("init.cmd").substr(0, std::string(kTwoDatasets).size()), kTwoDatasets);
+}
+
+// The devices a save reads: a decoder and an encoder, registers 0x00 and
+// 0x01 of each readable and writable.
+class CTwoDevices : public CDeviceManager {
+public:
+    explicit CTwoDevices(const CConfigTable& config) : CDeviceManager(config)
+    {
+        const auto map = [](CTestDevice& d) { d.Define(0x00, 0x01, kRegReadable | kRegWritable); };
+        PlaceDevice(0, ::BuildDevice<CTestDevice>(kFamilyVidDec, kDecoder, map));
+        PlaceDevice(1, ::BuildDevice<CTestDevice>(kFamilyVidEnc, kEncoder, map));
+    }
+};
+
+TEST_F(SaveSettingsTest, ADeviceWhoseReadFailsIsLeftOutOfTheDatasetAndNamed)
+{
+    auto encoder = AddChip(kEncoder);
+    encoder->SetRegister(0x00, 0x5A);
+    encoder->SetRegister(0x01, 0xA5);
+    test.ClearConfigRows(); // the manager makes no devices of its own
+    CTwoDevices devices(test.config);
+    test.config.SetRow(2, 2, 1, kDecoder);
+    dialog.UseDeviceManager(&devices);
+    OpenOn(kTwoDatasets, 0);
+    board.Faults().NackAt(kDecoder, SimPhase::AddressRead);
+    test.ui.AnswerModal(IDD_SAVE_DATASET, IDCANCEL, [](CDialog& d) {
+        d.TypeText(IDC_SAVE_DESCRIPTION, "Saved now");
+        d.ClickItem(IDC_SAVE_ALL);
+        d.ClickItem(IDOK);
+    });
+    test.ui.AnswerErrorReport(kReportContinue);
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    Events();
+    dialog.ClickItem(IDC_INIT_APPEND);
+
+    EXPECT_EQ(Events(), "S 88a 00a P S 89n P S 40a 00a P S 41a 5Aa A5n P");
+    EXPECT_EQ(Read("init.cmd"), std::string(kTwoDatasets) + "\r\n" + std::string(80, '/') +
+                                    "\r\n\r\nBEGIN_DATASET  // Appended by Lumbra v5.00g.  Saved all registers.\r\n"
+                                    "\r\nDATASET_NAME,\"Saved now\"\r\n\r\n"
+                                    "\r\nWR_REG,VID_ENC,0x01,0x00,0x5A // \r\nWR_REG,VID_ENC,0x01,0x01,0xA5 // \r\n"
+                                    "\r\nEND_DATASET\r\n");
+    EXPECT_EQ(test.ui.TextsSoFar(),
+              (std::vector<std::string>{"", "Read,  Dev=0x88, Addr=0x00, Data=??\t - NO ACKN: RD2-DEV",
+                                        "These registers could not be read and were left out of the saved dataset:\n"
+                                        "VID_DEC (I2C address 0x88): direct registers"}));
+    EXPECT_EQ(dialog.GetItemText(IDC_INIT_DATASETS, 2), " 3 = Saved now");
 }
 
 TEST_F(SaveSettingsTest, ReplaceAsksFirstAndOffersTheSelectedName)

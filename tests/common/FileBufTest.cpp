@@ -75,11 +75,12 @@ TEST_F(FileBufTest, ReadLineRules)
         {"Ctrl-Z ends the text", "AB" + kCtrlZ + "CD", kRead, 64, {{"AB", 1}}},
         {"Ctrl-Z at a line start", "A\r\n" + kCtrlZ + "B", kRead, 64, {{"A"}, {"", 1}}},
         {"Ctrl-Z as data", "AB" + kCtrlZ + "CD", kZData, 64, {{"AB" + kCtrlZ + "CD"}, {"", 1}}},
-        {"over-long line continues", "abcdefg\r\nxy", kRead, 4,
-         {{"abc", 0, true}, {"def", 0, true}, {"g"}, {"xy"}, {"", 1}}},
-        {"line that just fits is not cut", "abc\r\nd\nefg", kRead, 4, {{"abc"}, {"d"}, {"efg"}, {"", 1}}},
-        {"cut before a Ctrl-Z end", "abcd" + kCtrlZ, kRead, 4, {{"abc", 0, true}, {"d", 1}}},
-        {"size 1 holds only the terminator", "a", kRead, 1, {{"", 0, true}}},
+        {"over-long line continues", "abcdefghi\r\nxy", kRead, 4,
+         {{"abcd", 0, true}, {"efgh", 0, true}, {"i"}, {"xy"}, {"", 1}}},
+        {"line that fills the size is whole", "abcd\r\nd\nefgh\rijkl", kRead, 4,
+         {{"abcd"}, {"d"}, {"efgh"}, {"ijkl"}, {"", 1}}},
+        {"cut before a Ctrl-Z end", "abcde" + kCtrlZ, kRead, 4, {{"abcd", 0, true}, {"e", 1}}},
+        {"size 1 holds one character", "ab\nc", kRead, 1, {{"a", 0, true}, {"b"}, {"c"}, {"", 1}}},
     };
     for (const DWORD bufferSize : {1u, 3u, 4096u}) {
         for (const LineCase& c : cases) {
@@ -92,7 +93,9 @@ TEST_F(FileBufTest, ReadLineRules)
                 DWORD eof = 7;
                 const DWORD length = file.ReadLine(buf.data(), c.size, &eof);
                 EXPECT_EQ(std::string(buf.data(), length), expected.text);
-                EXPECT_EQ(buf[length], '\0');
+                if (length < c.size) {
+                    EXPECT_EQ(std::string(buf.data() + length, c.size - length), std::string(c.size - length, '\0'));
+                }
                 EXPECT_EQ(eof, expected.eof);
                 EXPECT_EQ(file.WasLineCut(), expected.cut);
                 EXPECT_EQ(std::string(buf.data() + c.size, 8), std::string(8, '#'));
@@ -263,6 +266,120 @@ TEST_F(FileBufTest, UnwindingDiscardsAHalfWrittenFile)
         file.WriteLine("whole", -1);
     }
     EXPECT_EQ(Contents(path), "whole\r\n");
+}
+
+// A folder that refuses new files, as one without write permission does for
+// anyone but root: the temporary file of a replacing write cannot be made.
+class CFolderRefusesNewFiles : public CFileBuf {
+public:
+    using CFileBuf::CFileBuf;
+
+protected:
+    int CreateTemporary(const std::string&) override
+    {
+        errno = EACCES;
+        return -1;
+    }
+};
+
+// While it lives, files of this process cannot grow past `bytes`; the
+// system refuses such writes, even for root.
+class CFileSizeLimit {
+public:
+    explicit CFileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        struct rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~CFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_saved {};
+    void (*m_handler)(int);
+};
+
+TEST_F(FileBufTest, AReplacingWriteGoesToTheFileItselfWhenNoTemporaryCanBeMade)
+{
+    const std::string path = Make("data.txt", "old contents, longer than the new");
+    ::chmod(path.c_str(), 0640);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    {
+        CFolderRefusesNewFiles file(4);
+        ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+        file.WriteLine("new", -1);
+        EXPECT_EQ(file.GetLength(), 5u);
+        file.Close();
+    }
+    EXPECT_EQ(Contents(path), "new\r\n");
+    EXPECT_EQ(Entries(), QStringList{"data.txt"});
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+
+    // A new file still needs the folder.
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    CFolderRefusesNewFiles file(4);
+    EXPECT_FALSE(file.Open(PathOf("new.txt"), CFileBuf::modeCreate | CFileBuf::modeWrite));
+    EXPECT_EQ(file.GetErrorText(), std::strerror(EACCES));
+}
+
+TEST_F(FileBufTest, AFailedWriteInPlacePutsTheOldContentsBackOrSaysItCouldNot)
+{
+    const std::string shortOld = "old contents";
+    const std::string longOld(100, 'o'); // longer than the limit: it cannot be put back
+    const struct {
+        const char* name;
+        std::string old;
+        bool restored;
+    } cases[] = {{"put back", shortOld, true}, {"not put back", longOld, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Make("data.txt", c.old);
+        std::string reason;
+        {
+            CFileSizeLimit limit(64);
+            CFolderRefusesNewFiles file(16);
+            ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+            const std::string big(1000, 'x');
+            try {
+                file.Write(reinterpret_cast<const BYTE*>(big.data()), static_cast<DWORD>(big.size()));
+                file.Close();
+                ADD_FAILURE() << "the write was not refused";
+            } catch (const CFileException& e) {
+                EXPECT_EQ(e.GetPath(), path);
+                reason = e.GetReason();
+            }
+            EXPECT_FALSE(file.IsOpen());
+        }
+        EXPECT_TRUE(reason.starts_with(std::strerror(EFBIG))) << reason;
+        EXPECT_EQ(reason.find("incomplete") != std::string::npos, !c.restored) << reason;
+        if (c.restored) {
+            EXPECT_EQ(Contents(path), c.old);
+        }
+        EXPECT_EQ(Entries(), QStringList{"data.txt"});
+    }
+
+    // An owner's failure unwinds past the file: the old contents come back.
+    const std::string path = Make("data.txt", shortOld);
+    try {
+        CFolderRefusesNewFiles file(64);
+        ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+        file.WriteLine("half", -1);
+        file.Flush();
+        throw std::runtime_error("bus failure");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Contents(path), shortOld);
 }
 
 TEST_F(FileBufTest, OpenFailures)

@@ -144,6 +144,45 @@ TEST_F(DataXferTest, ANackMidRunIsReportedOnceReturnsItsCodeAndTheWalkGoesOn)
     EXPECT_EQ(Direct().GetRegister(0x04), 0xA4); // the later runs were still read
 }
 
+// Saving settings must know when a bank holds bytes the chip never sent: a
+// failed block of the direct bank, or an indirect register whose read the
+// device's own access reported.
+TEST_F(DataXferTest, TheBufferReadTellsWhetherEveryRegisterCameFromTheChip)
+{
+    std::map<BYTE, BYTE> space{{0x45, 0x11}, {0x46, 0x22}};
+    AddIndirectSpace(*chip, space);
+    auto dev = BuildDevice<CTestDevice>(kFamilyVidEnc, kDev, MixedMap,
+                                        [](CTestDevice& d) { d.Define(5, 6, 3, kBankIndirect); });
+    const std::string direct08 = " S 88a 08a P S 89a A8a A9a AAa ABa ACa ADa AEa AFn P";
+    const std::string indirect46 = " S 88a 21a 46a P S 88a 22a P S 89a 22n P";
+    const struct {
+        const char* name;
+        DWORD bank;
+        bool nack;
+        bool whole;
+        std::string events;
+    } cases[] = {
+        {"direct", kBankDirect, false, true, "S 88a 00a P S 89a A0a A1a A2a A3n P" + direct08},
+        {"direct, one block fails", kBankDirect, true, false, "S 88a 00a P S 89n P" + direct08},
+        {"indirect", kBankIndirect, false, true, "S 88a 21a 45a P S 88a 22a P S 89a 11n P" + indirect46},
+        {"indirect, one register fails", kBankIndirect, true, false,
+         "S 88a 21a 45a P S 88a 22a P S 89n P" + indirect46},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataXfer& xfer = c.bank == kBankDirect ? *dev->GetDataXfer() : *dev->GetIndDataXfer();
+        if (c.nack) {
+            board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1);
+            test.ui.AnswerErrorReport(kReportContinue);
+        }
+        Events();
+        std::vector<BYTE> out(1024);
+        EXPECT_EQ(xfer.ReadRegsToBuffer(c.bank, out.data(), CDataXfer::kOpReadWrite, false), c.whole);
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(out[c.bank == kBankDirect ? 0x08 : 6], c.bank == kBankDirect ? 0xA8 : 0x22);
+    }
+}
+
 TEST_F(DataXferTest, WithReportsOffAFailureStillReturnsItsCode)
 {
     bus.SetReportErrors(false);
