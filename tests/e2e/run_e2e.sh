@@ -218,11 +218,18 @@ else
   fail "the read-back histogram does not show 5A AND 1F = 1A; DATA.TXT: $(tr '\r\n' '  ' <"$scratch/work/DATA.TXT" 2>/dev/null)"
 fi
 
-# Tools, System Initialization.
+# Tools, System Initialization; closed (Alt+C) and opened again.
 focus "$main"
 keys alt+t Return
 need_window sysinit "^System Initialization$"
 pass "System Initialization opened"
+focus "$sysinit"
+keys alt+c
+wait_for no_window "^System Initialization$" || fail "System Initialization did not close on Close"
+focus "$main"
+keys alt+t Return
+need_window sysinit "^System Initialization$"
+pass "System Initialization opened again after it was closed"
 
 # The Window menu with both tool windows open lists them; its first entry
 # (the register map) comes to the front with the keyboard focus.
