@@ -5,8 +5,9 @@
 #   configuration OK; the Window menu while no tool window is open; Edit,
 #   Register Map on the generic device, a write and a looped read whose
 #   histogram shows the value written (under a typed AND mask); Tools,
-#   System Initialization; the Window menu again, now listing both tool
-#   windows, and its first entry brought to the front; a message whose
+#   System Initialization, closed and opened again; the Window menu again,
+#   now listing both tool windows, and its first entry brought to the
+#   front; a message whose
 #   whole text is visible; then the main window's close box while the tool
 #   windows are open, after which the program has ended and "Instance Count"
 #   is 0.
@@ -21,6 +22,7 @@
 # Needs: xvfb-run (package xvfb), xdotool, python3. Every wait is a bounded
 # poll. On failure it prints what it saw (windows, settings, program output)
 # and exits 1; every check runs that can, so one run names every fault.
+# LUMBRA_E2E_SCREENSHOTS=<folder> keeps the screen at each failure (xwd).
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
