@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, and
-# the benchmarks once in a release build (run, not asserted).
+# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, the
+# benchmarks once in a release build (run, not asserted), and the release
+# program end to end on an X display of its own (Xvfb), driven by xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -34,3 +35,6 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DLUMBRA_SANITIZE=ad
 cmake --build build/asan
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1" \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== end-to-end run of the release program on Xvfb"
+bash tests/e2e/run_e2e.sh build/release/lumbra

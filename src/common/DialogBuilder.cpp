@@ -96,8 +96,16 @@ QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
         view->header()->setStretchLastSection(false); // every column keeps its width
         return view;
     }
-    case CtlKind::Slider:
-        return new QSlider((def.flags & kVertical) ? Qt::Vertical : Qt::Horizontal, parent);
+    case CtlKind::Slider: {
+        auto* slider = new QSlider((def.flags & kVertical) ? Qt::Vertical : Qt::Horizontal, parent);
+        if (def.flags & kVertical) {
+            // A trackbar standing upright has its lowest position at the top,
+            // and Up, Page Up and the wheel turned up move towards it.
+            slider->setInvertedAppearance(true);
+            slider->setInvertedControls(true);
+        }
+        return slider;
+    }
     case CtlKind::UpDown: return new CUpDownCtrl(def.flags & kVertical, parent);
     case CtlKind::Progress: return new QProgressBar(parent);
     case CtlKind::ImageButton: {

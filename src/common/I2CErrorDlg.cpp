@@ -1,8 +1,11 @@
 #include "common/I2CErrorDlg.h"
 
+#include "common/TextFit.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "res/CommonIds.h"
+
+#include <QLabel>
 
 CI2CErrorDlg::CI2CErrorDlg(bool showIgnoreBox, QWidget* parent)
     : CDialog(IDD_I2C_ERROR, parent), m_showIgnoreBox(showIgnoreBox)
@@ -16,6 +19,7 @@ bool CI2CErrorDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_I2C_ERROR_TEXT, m_message);
+    FitLabelText(Controls().As<QLabel>(IDC_I2C_ERROR_TEXT));
     ShowDlgItem(IDC_I2C_ERROR_IGNORE_ACK, m_showIgnoreBox);
     return true;
 }

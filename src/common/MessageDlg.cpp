@@ -1,7 +1,10 @@
 #include "common/MessageDlg.h"
 
 #include "common/DataExchange.h"
+#include "common/TextFit.h"
 #include "res/CommonIds.h"
+
+#include <QPlainTextEdit>
 
 CMessageDlg::CMessageDlg(bool showDontDisplay, QWidget* parent)
     : CDialog(IDD_MESSAGE, parent), m_showDontDisplay(showDontDisplay)
@@ -18,6 +21,7 @@ bool CMessageDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     ShowDlgItem(IDC_MESSAGE_DONT_DISPLAY, m_showDontDisplay);
+    FitTextEdit(Controls().As<QPlainTextEdit>(IDC_MESSAGE_TEXT));
     return true;
 }
 

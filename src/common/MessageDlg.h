@@ -1,6 +1,7 @@
 #pragma once
 // The message dialog through which errors are shown at once: the text in a
-// read-only line and an OK button; the "Do not display this message" box
+// read-only field sized to it (wrapped where it is long, so it is read whole
+// without scrolling) and an OK button; the "Do not display this message" box
 // shows only when the constructor asks for it.
 #include "common/Dialog.h"
 

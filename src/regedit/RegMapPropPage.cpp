@@ -178,6 +178,7 @@ bool CRegMapPropPage::OnInitDialog()
     LimitText(IDC_REGMAP_SLAVE, 2);
     LimitText(IDC_REGMAP_ADDRESS, 2);
     LimitText(IDC_REGMAP_DATA, 2);
+    LimitText(IDC_REGMAP_MASK, 2); // one byte in hex, whatever the radix
     SetRange(IDC_REGMAP_ADDRESS_SPIN, 0, m_regCount > 0 ? m_regCount - 1 : 0);
     SetRange(IDC_REGMAP_DATA_SPIN, 0, 255);
 

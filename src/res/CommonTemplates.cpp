@@ -17,7 +17,8 @@ const std::vector<CDialogTemplate>& CommonDialogTemplates()
         {IDD_MESSAGE,
          "Lumbra",
          {
-             {.id = IDC_MESSAGE_TEXT, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder | kHScroll, .row = 0},
+             // The whole text, wrapped where it is long, and ready to be copied.
+             {.id = IDC_MESSAGE_TEXT, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder | kMultiline, .row = 0},
              {.id = IDC_MESSAGE_DONT_DISPLAY, .kind = CtlKind::CheckBox, .caption = "Do not display this message",
               .flags = kHidden, .row = 1},
              {.id = IDOK, .kind = CtlKind::PushButton, .caption = "OK", .flags = kDefault, .row = kButtonRow},

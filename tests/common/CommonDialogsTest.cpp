@@ -9,7 +9,12 @@
 #include "support/TestContext.h"
 #include "support/UnknownIdWatch.h"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,6 +193,92 @@ TEST_F(DialogTest, MessageDialog)
     test.ui.AnswerModal(IDD_MESSAGE, IDOK);
     ReportMessage("Failed to open file.");
     EXPECT_EQ(test.ui.TextsSoFar().back(), "Failed to open file.");
+}
+
+// True when the field shows every character of its text without scrolling.
+bool ShowsWholeText(QWidget* field)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
+        return area->verticalScrollBar()->maximum() == 0 && area->horizontalScrollBar()->maximum() == 0;
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        const int inner = 2; // the line edit's own margin on either side
+        return edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->contentsRect().width() - 2 * inner;
+    }
+    if (auto* label = qobject_cast<QLabel*>(field)) {
+        const QRect room = label->contentsRect();
+        const int flags = Qt::TextExpandTabs | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect needed = label->fontMetrics().boundingRect(room, flags, label->text());
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    }
+    return false;
+}
+
+// A message, an I2C error report and a prompt size themselves to their
+// text: short texts stand on one line, long ones wrap, and no text needs
+// scrolling while the window stays within the screen.
+TEST_F(DialogTest, MessageTextsStandWholeWithinTheScreen)
+{
+    const std::string path(170, 'x');
+    const std::string texts[] = {
+        "Click Browse button to select an input CMD file.",
+        "CFileBuf::OpenForWrite()->Failed to open file \"/home/engineer/boards/evaluation module 7/command files/"
+        "start-up with every decoder and encoder of the second board.cmd\" for writing.  The folder may be read-only "
+        "or the disk may be full; check both and try the command again.",
+        "Could not open command file:\n/home/engineer/cmd/board.cmd\n\nRead,  Dev=0x40, Addr=0x3A, Data=??\t - NO "
+        "ACKN: RD2-DEV",
+        "TEXTLISTHEAD::TextListToFile()->Failed to open file \"/" + path + ".txt\" for writing.",
+    };
+    // Each dialog shows the text, then is checked as it stands on the screen.
+    const auto check = [](CDialog& d, int id, const std::string& text) {
+        QDialog* window = d.Window();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(d.GetDlgItemText(id), text);
+        EXPECT_TRUE(ShowsWholeText(d.GetDlgItem(id))) << d.GetWindowText() << ": field " << d.GetDlgItem(id)->size().width() << " x "
+                                                      << d.GetDlgItem(id)->size().height();
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_LE(window->frameGeometry().width(), screen.width());
+        EXPECT_LE(window->frameGeometry().height(), screen.height());
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        CMessageDlg message(false);
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK, [&](CDialog& d) {
+            check(d, IDC_MESSAGE_TEXT, text);
+            d.ClickItem(IDOK);
+        });
+        message.ShowMessage(text);
+        if (text.find(path) != std::string::npos)
+            continue; // a static breaks lines between words only
+        CI2CErrorDlg report(true);
+        report.SetMessage(text);
+        report.Create();
+        check(report, IDC_I2C_ERROR_TEXT, text);
+        CPromptDlg prompt(7);
+        prompt.SetMessage(text);
+        prompt.Create();
+        check(prompt, IDC_PROMPT_TEXT, text);
+    }
+
+    // A text taller than the screen allows scrolls, and the window still
+    // stands within the screen.
+    std::string tall;
+    for (int line = 1; line <= 200; ++line)
+        tall += "Record " + std::to_string(line) + ": Unrecognized key word: WR_REGG\n";
+    CMessageDlg message(false);
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK, [&](CDialog& d) {
+        d.Window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.Window()));
+        const QRect screen = d.Window()->screen()->availableGeometry();
+        EXPECT_LE(d.Window()->frameGeometry().height(), screen.height());
+        auto* field = qobject_cast<QAbstractScrollArea*>(d.GetDlgItem(IDC_MESSAGE_TEXT));
+        ASSERT_NE(field, nullptr);
+        EXPECT_GT(field->verticalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(field->verticalScrollBar()->isVisible());
+        EXPECT_EQ(field->horizontalScrollBar()->maximum(), 0);
+        d.ClickItem(IDOK);
+    });
+    message.ShowMessage(tall);
 }
 
 TEST_F(DialogTest, SiliconRevisionOpensOnTheSecondEntry)

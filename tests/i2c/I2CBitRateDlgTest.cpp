@@ -5,6 +5,9 @@
 #include "support/BusFixture.h"
 #include "support/UnknownIdWatch.h"
 
+#include <QSlider>
+#include <QStyle>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,4 +107,46 @@ TEST_F(I2CBitRateDlgTest, CancelLeavesTheDelays)
               IDCANCEL);
     EXPECT_EQ(bus.GetLowDelay(), 3u);
     EXPECT_EQ(bus.GetHighDelay(), 4u);
+}
+
+// The slider as the user sees and works it: the fastest rate at the top, Up
+// and Page Up towards it, Down, Page Down and End towards the slowest.
+TEST_F(I2CBitRateDlgTest, TheFastestRateIsAtTheTopOfTheSlider)
+{
+    const struct {
+        DWORD us; // where the dialog opens
+        Qt::Key key;
+        std::string rate;
+    } keys[] = {
+        {140, Qt::Key_Up, "20"},       {140, Qt::Key_PageUp, "20"},  {0, Qt::Key_Down, "190"},
+        {0, Qt::Key_PageDown, "190"},  {9, Qt::Key_Home, "200"},     {9, Qt::Key_End, "10"},
+        {0, Qt::Key_Up, "200"},        {140, Qt::Key_Down, "10"},
+    };
+    for (const auto& c : keys) {
+        bus.SetHighDelay(c.us);
+        Run([&](CDialog& d) {
+            auto* slider = qobject_cast<QSlider*>(d.GetDlgItem(IDC_BIT_RATE_SLIDER));
+            ASSERT_NE(slider, nullptr);
+            QTest::keyClick(slider, c.key);
+            EXPECT_EQ(d.GetDlgItemText(IDC_BIT_RATE_TEXT), c.rate) << c.us << " us, key " << c.key;
+        });
+    }
+
+    // A click that puts the thumb where the pointer is: at the top end of
+    // the groove it is the fastest rate, at the bottom end the slowest.
+    bus.SetHighDelay(20);
+    Run([&](CDialog& d) {
+        auto* slider = qobject_cast<QSlider*>(d.GetDlgItem(IDC_BIT_RATE_SLIDER));
+        ASSERT_NE(slider, nullptr);
+        d.Window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.Window()));
+        const Qt::MouseButtons absolute =
+            static_cast<Qt::MouseButtons>(slider->style()->styleHint(QStyle::SH_Slider_AbsoluteSetButtons));
+        const Qt::MouseButton button = absolute & Qt::LeftButton ? Qt::LeftButton : Qt::MiddleButton;
+        ASSERT_TRUE(absolute & button) << "the style sets no slider position by a click";
+        QTest::mouseClick(slider, button, {}, QPoint(slider->width() / 2, 1));
+        EXPECT_EQ(d.GetDlgItemText(IDC_BIT_RATE_TEXT), "200");
+        QTest::mouseClick(slider, button, {}, QPoint(slider->width() / 2, slider->height() - 2));
+        EXPECT_EQ(d.GetDlgItemText(IDC_BIT_RATE_TEXT), "10");
+    });
 }

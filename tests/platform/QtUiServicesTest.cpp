@@ -12,7 +12,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -270,9 +270,9 @@ TEST_F(QtUiServicesTest, TheMessageDialogShowsItsTextAndOptionalBox)
         CMessageDlg dialog(withBox);
         CModalDriver driver([&](QDialog& shown) {
             EXPECT_EQ(shown.windowTitle(), "Lumbra");
-            const auto edits = shown.findChildren<QLineEdit*>();
+            const auto edits = shown.findChildren<QPlainTextEdit*>();
             ASSERT_EQ(edits.size(), 1);
-            EXPECT_EQ(edits[0]->text().toStdString(), text);
+            EXPECT_EQ(edits[0]->toPlainText().toStdString(), text);
             EXPECT_TRUE(edits[0]->isReadOnly());
             QCheckBox* box = VisibleCheckBox(shown);
             if (withBox) {
@@ -284,7 +284,9 @@ TEST_F(QtUiServicesTest, TheMessageDialogShowsItsTextAndOptionalBox)
                 EXPECT_EQ(box, nullptr);
             }
             EXPECT_EQ(VisibleButtons(shown), QStringList{"OK"});
-            QTest::keyClick(&shown, Qt::Key_Return); // OK is the default button
+            // OK is the default button; Enter in the text, which can be
+            // selected and copied, still answers OK.
+            QTest::keyClick(edits[0], Qt::Key_Return);
         });
         dialog.ShowMessage(text);
         EXPECT_TRUE(driver.Acted());

@@ -17,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -251,6 +253,33 @@ TEST_F(RegMapTest, LoopedReadWritesTheSortedHistogram)
     page->ClickItem(IDC_REGMAP_HISTOGRAM);
     page->ClickItem(IDC_REGMAP_READ);
     EXPECT_EQ(HistogramFile(), before);
+    Events();
+}
+
+// The AND mask is one byte: typing stops at two characters, in either
+// radix, and the looped read counts with the mask as it stands.
+TEST_F(RegMapTest, TheAndMaskTakesTwoCharactersAtMost)
+{
+    Open();
+    auto* mask = qobject_cast<QLineEdit*>(page->GetDlgItem(IDC_REGMAP_MASK));
+    ASSERT_NE(mask, nullptr);
+    const auto typeMask = [&](const char* keys) {
+        QTest::keyClick(mask, Qt::Key_A, Qt::ControlModifier); // select what stands
+        QTest::keyClicks(mask, keys);
+        return mask->text().toStdString();
+    };
+    EXPECT_EQ(typeMask("1F0F"), "1F");
+    page->ClickItem(IDC_REGMAP_DEC);
+    EXPECT_EQ(typeMask("3C3"), "3C");
+    page->ClickItem(IDC_REGMAP_HEX);
+    EXPECT_EQ(typeMask("1F0F"), "1F");
+
+    chip->ScriptReads(0x02, {0x3F, 0xFF});
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "2");
+    page->ClickItem(IDC_REGMAP_HISTOGRAM);
+    Enter("02");
+    page->ClickItem(IDC_REGMAP_READ);
+    EXPECT_NE(HistogramFile().find("\r\n1F                 2\r\n"), std::string::npos) << HistogramFile();
     Events();
 }
 

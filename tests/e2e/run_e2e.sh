@@ -1,0 +1,295 @@
+#!/usr/bin/env bash
+# End-to-end run of the built program on a real X display (Xvfb), driven by
+# real keyboard input through xdotool, with a settings folder of its own:
+#
+#   configuration OK; the Window menu while no tool window is open; Edit,
+#   Register Map on the generic device, a write and a looped read whose
+#   histogram shows the value written (under a typed AND mask); Tools,
+#   System Initialization, closed and opened again; the Window menu again,
+#   now listing both tool windows, and its first entry brought to the
+#   front; a message whose
+#   whole text is visible; then the main window's close box while the tool
+#   windows are open, after which the program has ended and "Instance Count"
+#   is 0.
+#
+# The close box: the window manager answers a click on it by sending the
+# window a WM_PROTOCOLS / WM_DELETE_WINDOW client message; close_box.py
+# sends exactly that message, so the program takes the path a user's click
+# takes. No window manager runs; where a window manager would give a window
+# the keyboard focus (on a click), the script gives it with xdotool.
+#
+# Usage: tests/e2e/run_e2e.sh [path/to/lumbra]   (default: build/release/lumbra)
+# Needs: xvfb-run (package xvfb), xdotool, python3. Every wait is a bounded
+# poll. On failure it prints what it saw (windows, settings, program output)
+# and exits 1; every check runs that can, so one run names every fault.
+# LUMBRA_E2E_SCREENSHOTS=<folder> keeps the screen at each failure (xwd).
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(realpath "${1:-build/release/lumbra}")
+if [ ! -x "$program" ]; then
+  echo "e2e: no program at $program" >&2
+  exit 2
+fi
+
+# A display of its own, on a free display number.
+if [ -z "${LUMBRA_E2E_ON_DISPLAY:-}" ]; then
+  exec env LUMBRA_E2E_ON_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    bash "$0" "$program"
+fi
+
+readonly kWait=20 # seconds, the longest any single step may take
+readonly kMainTitle="Lumbra Workbench"
+readonly kMessage="Click Browse button to select an input CMD file."
+
+scratch=$(mktemp -d)
+mkdir -p "$scratch/config" "$scratch/work" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+settings="$scratch/config/Brelvik/Lumbra.conf"
+pid=""
+failures=()
+
+finish() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  rm -rf "$scratch"
+}
+trap finish EXIT
+
+# ------------------------------------------------------------------ report
+
+windows_seen() {
+  echo "  windows of the program:"
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    echo "    $w \"$(xdotool getwindowname "$w" 2>/dev/null)\" $(xdotool getwindowgeometry "$w" 2>/dev/null |
+      sed -n 's/.*Position: \([^ ]*\).*/at \1/p; s/.*Geometry: \(.*\)/size \1/p' | tr '\n' ' ')"
+  done
+  echo "  keyboard focus: $(xdotool getwindowfocus 2>/dev/null)"
+}
+
+# Records a failed check with what was seen, and goes on. With
+# LUMBRA_E2E_SCREENSHOTS naming a folder (and xwd installed), the screen
+# is kept there as an XWD image, one per failure.
+fail() {
+  failures+=("$1")
+  echo "FAILED: $1"
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then windows_seen; fi
+  if [ -n "${LUMBRA_E2E_SCREENSHOTS:-}" ] && command -v xwd >/dev/null; then
+    mkdir -p "$LUMBRA_E2E_SCREENSHOTS"
+    xwd -root -silent >"$LUMBRA_E2E_SCREENSHOTS/failure-${#failures[@]}.xwd" 2>/dev/null &&
+      echo "  screen: $LUMBRA_E2E_SCREENSHOTS/failure-${#failures[@]}.xwd"
+  fi
+}
+
+# A step the rest cannot do without: stops the run.
+abort() {
+  fail "$1"
+  summary
+}
+
+summary() {
+  echo "---- settings file:"
+  cat "$settings" 2>/dev/null || echo "(none)"
+  echo "---- program output:"
+  tail -n 30 "$scratch/lumbra.log" 2>/dev/null
+  if ((${#failures[@]})); then
+    echo "---- end-to-end run FAILED, ${#failures[@]} check(s):"
+    printf '  - %s\n' "${failures[@]}"
+    exit 1
+  fi
+  echo "---- end-to-end run passed"
+  exit 0
+}
+
+pass() { echo "ok: $1"; }
+
+# --------------------------------------------------------------- helpers
+
+# Polls a command until it succeeds or the time is up.
+wait_for() {
+  local deadline=$((SECONDS + kWait))
+  until "$@"; do
+    ((SECONDS >= deadline)) && return 1
+    sleep 0.1
+  done
+}
+
+# Prints the id of the program's visible window whose title matches.
+window_named() {
+  xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n 1
+}
+
+has_window() { [ -n "$(window_named "$1")" ]; }
+no_window() { [ -z "$(window_named "$1")" ]; }
+
+# Waits for a window and puts its id into the named variable.
+need_window() {
+  local -n id=$1
+  id=""
+  wait_for has_window "$2" && id=$(window_named "$2")
+  [ -n "$id" ] || abort "no window \"$2\" within ${kWait} s"
+}
+
+# Gives a window the keyboard focus, as a window manager does on a click.
+focus() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  wait_for focused "$1" || fail "window $1 did not take the keyboard focus"
+}
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+visible_ids() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort; }
+
+# After a menu key: prints the id of the popup that opened (a visible
+# window that was not there before), or nothing.
+new_popup() {
+  comm -13 <(printf '%s\n' "$1") <(visible_ids) | head -n 1
+}
+popup_opened() { [ -n "$(new_popup "$1")" ]; }
+popup_closed() { [ "$(visible_ids)" = "$1" ]; }
+
+height_of() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p'; }
+width_of() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'; }
+
+setting() { sed -n "s/^$1=//p" "$settings" 2>/dev/null; }
+setting_is() { [ "$(setting "$1")" = "$2" ]; }
+
+process_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+keys() { xdotool key --delay 30 "$@"; }
+typed() { xdotool type --delay 30 "$1"; }
+
+# ------------------------------------------------------------------- run
+
+cd "$scratch/work" || exit 2
+env -u LUMBRA_PORT -u LUMBRA_SIM_VCD QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$scratch/config" \
+  XDG_RUNTIME_DIR="$scratch/runtime" "$program" >"$scratch/lumbra.log" 2>&1 &
+pid=$!
+echo "e2e: $program (pid $pid) on display $DISPLAY"
+
+# Start-up: the configuration dialog; its OK is the default button.
+need_window config "^Lumbra Configuration$"
+wait_for setting_is "Instance%20Count" 1 || fail "\"Instance Count\" is not 1 while the program runs"
+focus "$config"
+keys Return
+need_window main "^$kMainTitle"
+wait_for no_window "^Lumbra Configuration$" || fail "the configuration dialog stayed open after OK"
+pass "configuration OK, main window \"$(xdotool getwindowname "$main")\""
+
+# The Window menu while no tool window is open: there is nothing to list
+# (an empty popup has no size, so no window may show), and Escape closes
+# it. It must open again later, once there are windows to list.
+focus "$main"
+before=$(visible_ids)
+keys alt+w
+sleep 0.3 # nothing to wait for: an empty menu shows nothing
+keys Escape
+wait_for popup_closed "$before" || fail "the empty Window menu did not close on Escape"
+pass "opened the Window menu with no tool window open"
+
+# Edit, Register Map, the first device (the generic I2C device at 0xFC).
+focus "$main"
+keys alt+e Return Return
+need_window regmap "Register Map$"
+pass "register map \"$(xdotool getwindowname "$regmap")\" opened"
+
+# Write 5A to register 10 of slave FC, then read it back with the histogram
+# on: slave, address and data edits, Write (Alt+W); Enable and the
+# AND mask (typing "1F0F" keeps "1F"), Read (Alt+R). The focus starts in the
+# slave address edit.
+focus "$regmap"
+typed "FC"
+keys $(printf 'Tab %.0s' {1..10})
+typed "10"
+keys Tab Tab Tab
+typed "5A"
+keys alt+w
+keys $(printf 'Tab %.0s' {1..9}) space Tab ctrl+a
+typed "1F0F"
+keys alt+r
+histogram_holds() { grep -q "^1A                 1" "$scratch/work/DATA.TXT" 2>/dev/null; }
+if wait_for histogram_holds; then
+  pass "wrote 5A to FC:10 and read it back (mask 1F: 1A)"
+else
+  fail "the read-back histogram does not show 5A AND 1F = 1A; DATA.TXT: $(tr '\r\n' '  ' <"$scratch/work/DATA.TXT" 2>/dev/null)"
+fi
+
+# Tools, System Initialization; closed (Alt+C) and opened again.
+focus "$main"
+keys alt+t Return
+need_window sysinit "^System Initialization$"
+pass "System Initialization opened"
+focus "$sysinit"
+keys alt+c
+wait_for no_window "^System Initialization$" || fail "System Initialization did not close on Close"
+focus "$main"
+keys alt+t Return
+need_window sysinit "^System Initialization$"
+pass "System Initialization opened again after it was closed"
+
+# The Window menu with both tool windows open lists them; its first entry
+# (the register map) comes to the front with the keyboard focus.
+focus "$main"
+before=$(visible_ids)
+keys alt+w
+if wait_for popup_opened "$before"; then
+  popup=$(new_popup "$before")
+  if (($(height_of "$popup") >= 2 * 16)); then
+    pass "Window menu lists the open tool windows"
+  else
+    fail "the Window menu opened without its two entries (height $(height_of "$popup"))"
+  fi
+  keys Return
+  if wait_for focused "$regmap"; then
+    pass "the Window menu's first entry brought the register map to the front"
+  else
+    fail "the Window menu's first entry did not activate the register map"
+  fi
+else
+  fail "the Window menu did not open again with tool windows open"
+  keys Escape
+fi
+
+# A message: PROGRAM (the default button) without a command file. The whole
+# text must stand in the window: at least 5 pixels for each character, and
+# the window within the screen.
+focus "$sysinit"
+keys Return
+if wait_for has_window "^Lumbra$"; then
+  message=$(window_named "^Lumbra$")
+  width=$(width_of "$message")
+  screen_width=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+  if ((width >= 5 * ${#kMessage} && width <= screen_width)); then
+    pass "message window $width px wide for ${#kMessage} characters"
+  else
+    fail "the message window is $width px wide for the ${#kMessage} characters of \"$kMessage\""
+  fi
+  focus "$message"
+  keys Return
+  wait_for no_window "^Lumbra$" || fail "the message did not close on Enter"
+else
+  fail "no message \"$kMessage\" after PROGRAM without a command file"
+fi
+
+# The close box of the main window with the tool windows still open.
+has_window "Register Map$" && has_window "^System Initialization$" ||
+  fail "a tool window closed before the main window's close box"
+python3 "$here/close_box.py" "$main" || fail "the close box could not be clicked"
+if wait_for process_ended; then
+  wait "$pid" 2>/dev/null
+  status=$?
+  pid=""
+  if ((status == 0)); then
+    pass "the program ended after the close box"
+  else
+    fail "the program ended with status $status after the close box"
+  fi
+  wait_for setting_is "Instance%20Count" 0 || fail "\"Instance Count\" is $(setting "Instance%20Count"), not 0, after the close box"
+else
+  fail "the program still runs ${kWait} s after the main window's close box"
+  setting_is "Instance%20Count" 0 || fail "\"Instance Count\" is $(setting "Instance%20Count"), not 0, after the close box"
+fi
+
+summary
