@@ -205,6 +205,12 @@ int CCmdFile::Load(CFileBuf& file)
                 m_version = Field(text, 1);
                 RemoveChar(m_version, '"');
             } else {
+                // Only arguments go on a line after one that ends in ",".
+                if (!m_lines->Current()->text.empty() && CDataset::FindKeyWord(keyWord) >= 0) {
+                    PromptAbort("A command follows a line that ends in \",\" and would become part of it:\n" +
+                                DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
+                    throw CUserException();
+                }
                 if (keyWord == "WR_MEM")
                     RememberFile(PayloadFileOf(text, m_openSources[sourceIndex]));
                 AppendText(text, m_openSources[sourceIndex]);

@@ -184,6 +184,16 @@ TEST_F(CmdFileLoadTest, ALineHoldingANulStopsTheLoadByName)
     EXPECT_EQ(AbortedLoad("nul.cmd"), "The line holds a NUL character:\n" + Path("nul.cmd") + ", line 2");
 }
 
+TEST_F(CmdFileLoadTest, ACommandDoesNotJoinALineThatEndsInAComma)
+{
+    // The dataset after a stray "," would otherwise vanish into the record
+    // before it.
+    Write("join.cmd", "BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x02,\nBEGIN_DATASET\nWR_REG,VID_DEC,1,0x03,0x04\n");
+    EXPECT_EQ(AbortedLoad("join.cmd"),
+              "A command follows a line that ends in \",\" and would become part of it:\n" + Path("join.cmd") +
+                  ", line 3");
+}
+
 TEST_F(CmdFileLoadTest, ADatasetEndsWithItsLastCountedLine)
 {
     // A record after END_DATASET is still the dataset's; stray lines after
