@@ -4,6 +4,7 @@
 #include "cmdfile/Dataset.h"
 #include "cmdfile/DatasetImage.h"
 #include "cmdfile/KeyWords.h"
+#include "cmdfile/LineContext.h"
 #include "cmdfile/ProcDset.h"
 #include "cmdfile/ProgressDlg.h"
 #include "cmdfile/RecReset.h"
@@ -37,6 +38,7 @@ namespace {
 constexpr std::string_view kStrippedChars = " \t\n\r\x1A";
 constexpr std::size_t kNameScanLimit = 256;
 constexpr DWORD kProgressStep = 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Which file a reader has open, as the system tells files apart: names may
 // differ (links, "..", case) for one file.
@@ -46,6 +48,25 @@ CCmdFileId FileIdOf(const CFileBuf& file)
     if (fstat(file.GetHandle(), &st) != 0)
         return {};
     return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+// The key words that make a line part of the dataset before it.
+bool IsCountedKeyWord(const std::string& keyWord)
+{
+    switch (CDataset::FindKeyWord(keyWord)) {
+    case kRecWrReg:
+    case kRecWrMem:
+    case kRecWait:
+    case kRecReset:
+    case kRecWrInd:
+    case kRecTest:
+    case kRecSelect:
+    case kRecEndDataset:
+    case kRecDatasetName:
+        return true;
+    default:
+        return false;
+    }
 }
 
 CProgressDlg* ProgressWindow()
@@ -180,13 +201,23 @@ int CCmdFile::Load(CFileBuf& file)
         if (eof != 0 && length == 0)
             break;
         std::string text(buffer, length);
-        if (file.WasLineCut() && !ReadRestOfLongLine(file, text, length, eof))
+        // A byte-order mark may open a file written as UTF-8.
+        if (m_openSources[sourceIndex].offset == 0 && text.starts_with(kByteOrderMark))
+            text.erase(0, kByteOrderMark.size());
+        if (file.WasLineCut() && !ReadRestOfLongLine(file, text, length, eof)) {
             PromptAbort("The command part of the line is longer than " + std::to_string(kLineBufferSize) +
                         " characters:\n" +
                         DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
+            throw CUserException();
+        }
         if (top)
             ShowLoadProgress(length);
 
+        if (text.find('\0') != std::string::npos) {
+            PromptAbort("The line holds a NUL character:\n" +
+                        DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
+            throw CUserException();
+        }
         if (StripComment(text) > 0 && StripChars(text, kStrippedChars) > 0) {
             ToUpperOutsideQuotes(text);
             const std::string keyWord = Field(text, 0);
@@ -196,11 +227,15 @@ int CCmdFile::Load(CFileBuf& file)
                 m_version = Field(text, 1);
                 RemoveChar(m_version, '"');
             } else {
+                // Only arguments go on a line after one that ends in ",".
+                if (!m_lines->Current()->text.empty() && CDataset::FindKeyWord(keyWord) >= 0) {
+                    PromptAbort("A command follows a line that ends in \",\" and would become part of it:\n" +
+                                DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
+                    throw CUserException();
+                }
                 if (keyWord == "WR_MEM")
-                    RememberFile(CRecWrMem(text, 0, 0, m_path).GetFileName());
+                    RememberFile(PayloadFileOf(text, m_openSources[sourceIndex]));
                 AppendText(text, m_openSources[sourceIndex]);
-                if (keyWord == "WR_MEM")
-                    m_lines->Current()->valueB = 1;
                 // A line that ends in "," goes on in the next one.
                 if (text.back() != ',') {
                     TextListAddNode(m_lines.get());
@@ -216,6 +251,14 @@ int CCmdFile::Load(CFileBuf& file)
     return lineCount;
 }
 
+std::string CCmdFile::PayloadFileOf(const std::string& text, const OpenSource& source) const
+{
+    // The line is only measured here: what its fields say is reported when
+    // the dataset is converted.
+    CLineContext line([&source] { return DescribeOffset(source.path, source.offset); });
+    return CRecWrMem(text, 0, 0, m_path).GetFileName();
+}
+
 void CCmdFile::Include(const std::string& field, OpenSource& source, int& lineCount)
 {
     std::string name = field;
@@ -228,19 +271,24 @@ void CCmdFile::Include(const std::string& field, OpenSource& source, int& lineCo
 
     CFileBuf included(kIncludeBufferSize);
     if (!included.Open(name, CFileBuf::modeRead))
-        PromptAbort("Could not open INCLUDE file for input:\n" + name);
+        PromptAbort("Could not open INCLUDE file for input:\n" + name + "\n" + where);
     if (!included.IsOpen())
         return;
+    // Whatever the answer, a cycle or a nesting too deep ends the load:
+    // going on would read the same files again and again.
     const CCmdFileId id = FileIdOf(included);
-    if (std::ranges::any_of(m_openSources, [&id](const OpenSource& open) { return open.id == id; }))
+    if (std::ranges::any_of(m_openSources, [&id](const OpenSource& open) { return open.id == id; })) {
         PromptAbort("The INCLUDE file is already being read (the INCLUDE lines form a cycle):\n" + name + "\n" +
                     where);
-    if (m_includeDepth >= kMaxIncludeDepth)
+        throw CUserException();
+    }
+    if (m_includeDepth >= kMaxIncludeDepth) {
         PromptAbort("INCLUDE files are nested more than " + std::to_string(kMaxIncludeDepth) + " levels deep:\n" +
                     name + "\n" + where);
+        throw CUserException();
+    }
 
     ++m_includeDepth;
-    m_lines->Current()->valueB = 1;
     m_sourceNames.push_back(name);
     m_openSources.push_back({name, static_cast<int>(m_sourceNames.size() - 1), 0, id});
     lineCount += Load(included);
@@ -255,6 +303,9 @@ void CCmdFile::RememberFile(const std::string& name)
     TextListAddNode(&m_fileNames);
     TextListAppendString(&m_fileTimes, CFileBuf::FormatFileTime(name).c_str());
     TextListAddNode(&m_fileTimes);
+    // The line that receives the file's first line (an included file) or
+    // that names it (WR_MEM) carries one mark for each file entry.
+    ++m_lines->Current()->valueB;
 }
 
 void CCmdFile::AppendText(const std::string& text, const OpenSource& source)
@@ -362,26 +413,30 @@ int CCmdFile::CountDatasets()
     m_firstFile.fill(-1);
     int current = -1;
     DWORD first = 0;
+    DWORD end = 0;
     std::string name;
     int fileEntry = 0;
     bool entryRecorded = false;
-    // A dataset's lines run from its BEGIN_DATASET line to the line before
-    // the next one, or to the end of the file.
-    auto store = [&](int end) {
+    bool ended = false;
+    // A dataset's lines run from its BEGIN_DATASET line to its END_DATASET,
+    // and on to the last counted line (a record, DATASET_NAME, END_DATASET)
+    // before the next BEGIN_DATASET; stray lines after those are in no
+    // dataset. Without END_DATASET it runs to the next BEGIN_DATASET or the
+    // end of the list.
+    auto store = [&] {
         if (current >= 0)
-            m_lineInfo.SetRecord(current, first, static_cast<DWORD>(end) - first, name);
+            m_lineInfo.SetRecord(current, first, end - first, name);
     };
-    for (int n = 0;; ++n) {
+    const int count = m_lines->GetCount();
+    for (int n = 0; n < count; ++n) {
         std::string text;
-        if (m_lines->GetLineTextFromFirst(n, text) <= 0) {
-            store(n);
-            return current;
-        }
+        if (m_lines->GetLineTextFromFirst(n, text) <= 0)
+            continue; // the open last line
         std::string keyWord;
         GetFieldFromText(text.c_str(), 0, keyWord);
         if (keyWord == "BEGIN_DATASET") {
             if (current >= 0) {
-                store(n);
+                store();
                 if (current >= kMaxDatasets - 1) {
                     ReportMessage("The command file contains more than " + std::to_string(kMaxDatasets) +
                                   " datasets. The remainder of the command file will be ignored.");
@@ -390,21 +445,29 @@ int CCmdFile::CountDatasets()
             }
             ++current;
             first = static_cast<DWORD>(n);
+            end = first + 1;
             name.clear();
             entryRecorded = false;
-        } else if (keyWord == "DATASET_NAME") {
-            name = Field(text, 1);
-            RemoveChar(name, '"');
-            name = name.substr(0, CLineRec::kMaxName);
+            ended = false;
+        } else if (!ended || IsCountedKeyWord(keyWord)) {
+            end = static_cast<DWORD>(n) + 1;
+            ended = ended || keyWord == "END_DATASET";
+            if (keyWord == "DATASET_NAME") {
+                name = Field(text, 1);
+                RemoveChar(name, '"');
+                name = name.substr(0, CLineRec::kMaxName);
+            }
         }
-        if (m_lines->GetLineValueBFromFirst(n) > 0) {
+        if (const int marks = m_lines->GetLineValueBFromFirst(n); marks > 0) {
             if (current >= 0 && !entryRecorded) {
                 m_firstFile[static_cast<std::size_t>(current)] = fileEntry;
                 entryRecorded = true;
             }
-            ++fileEntry;
+            fileEntry += marks;
         }
     }
+    store();
+    return current;
 }
 
 int CCmdFile::IsDatasetFileChanged(int dataset, std::string& name) const
@@ -416,17 +479,18 @@ int CCmdFile::IsDatasetFileChanged(int dataset, std::string& name) const
     for (DWORD i = 0; i < record->GetLineCount(); ++i) {
         const int line = static_cast<int>(record->GetFirstLine() + i);
         std::string unused;
-        if (m_lines->GetLineTextFromFirst(line, unused) < 0 || m_lines->GetLineValueBFromFirst(line) <= 0)
+        if (m_lines->GetLineTextFromFirst(line, unused) < 0)
             continue;
-        std::string file;
-        std::string time;
-        m_fileNames.GetLineTextFromFirst(k, file);
-        m_fileTimes.GetLineTextFromFirst(k, time);
-        if (CFileBuf::FormatFileTime(file) != time) {
-            name = file;
-            return 1;
+        for (int mark = m_lines->GetLineValueBFromFirst(line); mark > 0; --mark, ++k) {
+            std::string file;
+            std::string time;
+            m_fileNames.GetLineTextFromFirst(k, file);
+            m_fileTimes.GetLineTextFromFirst(k, time);
+            if (CFileBuf::FormatFileTime(file) != time) {
+                name = file;
+                return 1;
+            }
         }
-        ++k;
     }
     return 0;
 }
@@ -448,31 +512,48 @@ int CCmdFile::GetFileInfo(std::string& name, std::string& time) const
 // ---------------------------------------------------------------- conversion and run
 
 template <typename Record>
-void CCmdFile::ConvertRecord(const std::string& text, WORD index, int listLine)
+void CCmdFile::ConvertRecord(const std::string& text, WORD index, int listLine, const CLineContext& line)
 {
     Record record(text, index);
-    PlaceRecord(record, listLine, [&](BYTE* to) { return record.Serialize(to, text); });
+    PlaceRecord(record, listLine, line, [&](BYTE* to) { return record.Serialize(to, text); });
 }
 
 template <typename Record, typename Write>
-void CCmdFile::PlaceRecord(Record& record, int listLine, Write&& write)
+void CCmdFile::PlaceRecord(Record& record, int listLine, const CLineContext& line, Write&& write)
 {
-    if (!record.GetProblem().empty())
-        PromptAbort(record.GetProblem() + "\n" + DescribeLine(listLine));
+    std::size_t shown = 0;
+    CheckLine(record.GetProblem(), listLine, line, shown);
     CDatasetImage& image = CDatasetImage::Get();
     BYTE* to = image.Reserve(record.GetLength());
     if (to == nullptr)
-        PromptAbort("The dataset does not fit the dataset image of " + std::to_string(CDatasetImage::kCapacity) +
-                    " bytes:\n" + DescribeLine(listLine));
-    if (to == nullptr)
-        throw CUserException();
+        RefuseLine("The dataset does not fit the dataset image of " + std::to_string(CDatasetImage::kCapacity) +
+                       " bytes:",
+                   listLine);
     const DWORD length = write(to);
-    if (length != record.GetLength()) {
-        PromptAbort(record.GetProblem() + "\n" + DescribeLine(listLine));
-        throw CUserException();
-    }
+    CheckLine(record.GetProblem(), listLine, line, shown);
+    if (length != record.GetLength())
+        RefuseLine("The record could not be written whole.", listLine);
     image.Commit(length);
     m_imageOffset += length;
+}
+
+void CCmdFile::CheckLine(const std::string& problem, int listLine, const CLineContext& line, std::size_t& shown) const
+{
+    const std::vector<std::string>& messages = line.GetMessages();
+    for (; shown < messages.size(); ++shown)
+        ReportMessage(messages[shown] + "\n" + DescribeLine(listLine));
+    // A number that did not convert is the first cause of what else is
+    // wrong with the line.
+    if (!line.GetFailure().empty())
+        RefuseLine(line.GetFailure(), listLine);
+    if (!problem.empty())
+        RefuseLine(problem, listLine);
+}
+
+void CCmdFile::RefuseLine(const std::string& problem, int listLine) const
+{
+    PromptAbort(problem + "\n" + DescribeLine(listLine));
+    throw CUserException();
 }
 
 void CCmdFile::SetPatchImage(const BYTE* image, DWORD length, const std::string& fileName)
@@ -495,45 +576,52 @@ bool CCmdFile::SendDatasetFromTextList(int dataset)
         return false;
     }
     try {
+        bool ended = false;
         for (DWORD i = 0; i < range->GetLineCount(); ++i) {
             const int listLine = static_cast<int>(range->GetLineNumber(static_cast<int>(i)));
             std::string text;
             m_lines->GetLineTextFromFirst(listLine, text);
             std::string keyWord;
             GetFieldFromText(text.c_str(), 0, keyWord);
+            // Between END_DATASET and the next dataset only the counted
+            // lines belong to this one; a stray line there is no record.
+            if (ended && !IsCountedKeyWord(keyWord))
+                continue;
             const WORD index = static_cast<WORD>(i);
+            CLineContext line([this, listLine] { return DescribeLine(listLine); });
             switch (CDataset::FindKeyWord(keyWord)) {
-            case kRecBeginDataset:
             case kRecEndDataset:
+                ended = true;
+                break;
+            case kRecBeginDataset:
             case kRecDcidPair:
             case kRecDatasetName:
                 break;
             case kRecWrReg:
-                ConvertRecord<CRecWrReg>(text, index, listLine);
+                ConvertRecord<CRecWrReg>(text, index, listLine, line);
                 break;
             case kRecWrInd:
-                ConvertRecord<CRecWrInd>(text, index, listLine);
+                ConvertRecord<CRecWrInd>(text, index, listLine, line);
                 break;
             case kRecWait:
-                ConvertRecord<CRecWait>(text, index, listLine);
+                ConvertRecord<CRecWait>(text, index, listLine, line);
                 break;
             case kRecReset:
-                ConvertRecord<CRecReset>(text, index, listLine);
+                ConvertRecord<CRecReset>(text, index, listLine, line);
                 break;
             case kRecSelect:
-                ConvertRecord<CRecSelect>(text, index, listLine);
+                ConvertRecord<CRecSelect>(text, index, listLine, line);
                 break;
             case kRecTest:
-                ConvertRecord<CRecTest>(text, index, listLine);
+                ConvertRecord<CRecTest>(text, index, listLine, line);
                 break;
             case kRecWrMem: {
                 CRecWrMem record(text, index, 0, m_path);
-                PlaceRecord(record, listLine, [&](BYTE* to) { return record.Serialize(to, text, *this); });
+                PlaceRecord(record, listLine, line, [&](BYTE* to) { return record.Serialize(to, text, *this); });
                 break;
             }
             default:
-                PromptAbort("Unrecognized record type in command file:\n" + keyWord);
-                throw CUserException();
+                RefuseLine("Unrecognized record type in command file:\n" + keyWord, listLine);
             }
         }
     } catch (...) {

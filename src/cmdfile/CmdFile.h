@@ -22,6 +22,7 @@ struct CCmdFileId {
 };
 
 class CDeviceManager;
+class CLineContext;
 
 class CCmdFile {
 public:
@@ -129,6 +130,10 @@ private:
     void ShowLoadProgress(DWORD lineLength);
     void ShowLoadEnd();
     void Include(const std::string& field, OpenSource& source, int& lineCount);
+    // The payload file a WR_MEM line names, measured as the line is read.
+    std::string PayloadFileOf(const std::string& text, const OpenSource& source) const;
+    // Remembers a file the loaded lines depend on and marks the current
+    // list line with it.
     void RememberFile(const std::string& name);
     // Appends a line's text to the current list line, noting where it
     // came from when it starts that line.
@@ -140,10 +145,16 @@ private:
     // Converts one record line into the image; an unusable line or one
     // that does not fit is a prompt naming its file and line.
     template <typename Record>
-    void ConvertRecord(const std::string& text, WORD index, int listLine);
+    void ConvertRecord(const std::string& text, WORD index, int listLine, const CLineContext& line);
     // Writes a made record into the image; the same reports.
     template <typename Record, typename Write>
-    void PlaceRecord(Record& record, int listLine, Write&& write);
+    void PlaceRecord(Record& record, int listLine, const CLineContext& line, Write&& write);
+    // Shows the messages of the line not shown yet, each with the line's
+    // place, and refuses the line for a failed number or a problem.
+    void CheckLine(const std::string& problem, int listLine, const CLineContext& line, std::size_t& shown) const;
+    // Prompts with the problem and the line's place; the conversion ends
+    // whatever the answer.
+    [[noreturn]] void RefuseLine(const std::string& problem, int listLine) const;
 
     int m_datasetCount = 0;
     bool m_loaded = false;

@@ -71,8 +71,10 @@ int CProcDset::ProcessReport(const BYTE* first, DWORD size, DWORD recordCount, b
 {
     CFileBuf& report = ReportFile();
     const std::string name = CUtil::ReplaceExtension(m_path, "TXT");
-    if (!report.Open(name, CFileBuf::modeCreate | CFileBuf::modeWrite))
-        return 1; // the file layer has told the user
+    if (!report.Open(name, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeNoReport)) {
+        Ctx().Ui().MessageBox("Failed to open file \"" + name + "\" for writing.");
+        return 1;
+    }
     try {
         report.WriteLine("\t   I2C  DEFAULT TEST", -1);
         report.WriteLine("", -1);

@@ -2,6 +2,7 @@
 
 #include "cmdfile/Dataset.h"
 #include "cmdfile/KeyWords.h"
+#include "cmdfile/LineContext.h"
 #include "cmdfile/RecordFields.h"
 #include "common/ByteOrder.h"
 #include "common/MessageDlg.h"
@@ -42,13 +43,21 @@ BYTE FamilyTokenOf(std::size_t index)
     return static_cast<BYTE>(index);
 }
 
+// Shown at once, or by the reader of the line with its place.
+void ReportUnknownWord(const std::string& word)
+{
+    const std::string text = "Unrecognized key word: " + word;
+    if (!CLineContext::NoteMessage(text))
+        ReportMessage(text);
+}
+
 } // namespace
 
 int CRec::ResolveToken(const std::string& word, int table, BYTE& out)
 {
     if (word.empty()) {
         out = kUnknownWord;
-        ReportMessage("Unrecognized key word: <Null String>");
+        ReportUnknownWord("<Null String>");
         return 0;
     }
     if (table == kTableDeviceFamilies && word[0] >= '0' && word[0] <= '9') {
@@ -63,7 +72,7 @@ int CRec::ResolveToken(const std::string& word, int table, BYTE& out)
         }
     }
     out = kUnknownWord;
-    ReportMessage("Unrecognized key word: " + word);
+    ReportUnknownWord(word);
     return 0;
 }
 
@@ -102,10 +111,7 @@ void CRec::ReadHeader(const BYTE* record)
     m_device = RemapDevice(record[7]);
 }
 
-bool CRec::IsKnownFamily(BYTE token, const char* keyWord)
+bool CRec::IsKnownFamily(BYTE token)
 {
-    if (token < CConfigTable::kRowCount)
-        return true;
-    ReportMessage(std::string(keyWord) + " command: Unknown device code " + std::to_string(token) + ".");
-    return false;
+    return token < CConfigTable::kRowCount;
 }

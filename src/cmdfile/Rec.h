@@ -38,10 +38,10 @@ public:
     // format keep theirs.
     static BYTE RemapDevice(BYTE device);
 
-    // The device-family token of a record names a configuration row; a code
-    // outside the table (an unknown word became 255) is reported with the
-    // record's key word and gives false.
-    static bool IsKnownFamily(BYTE token, const char* keyWord);
+    // Whether a device-family token names a configuration row. A code
+    // outside the table (an unknown word became 255, reported when the line
+    // was read) names no configured device: its record does nothing.
+    static bool IsKnownFamily(BYTE token);
 
 protected:
     // Resolves field 1 of a command line as the record's device: a family

@@ -52,7 +52,7 @@ int CRecWrInd::Execute(CDeviceManager* manager, bool /*pausePoller*/)
         return 0;
     }
     const CConfigTable* config = Ctx().ConfigTable();
-    if (config == nullptr || manager == nullptr || !IsKnownFamily(m_device, "WR_IND"))
+    if (config == nullptr || manager == nullptr || !IsKnownFamily(m_device))
         return 0;
     const BYTE address = static_cast<BYTE>(config->GetI2CAddress(m_device));
     const int slot = config->FindDeviceByI2CAddress(address);

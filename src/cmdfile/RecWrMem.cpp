@@ -3,11 +3,14 @@
 #include "cmdfile/CmdFile.h"
 #include "cmdfile/CmdText.h"
 #include "cmdfile/Dataset.h"
+#include "cmdfile/DatasetImage.h"
 #include "cmdfile/KeyWords.h"
+#include "cmdfile/LineContext.h"
 #include "cmdfile/RecordFields.h"
 #include "common/ByteOrder.h"
 #include "common/FileBuf.h"
 #include "common/MessageDlg.h"
+#include "common/PathResolve.h"
 #include "common/Util.h"
 #include "platform/UserException.h"
 #include "platform/UiServices.h"
@@ -16,6 +19,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 constexpr int kShortFileField = 2;
@@ -37,7 +42,8 @@ bool OpenPayload(CFileBuf& file, const std::string& name)
 {
     if (file.Open(name, CFileBuf::modeRead | CFileBuf::modeCtrlZIsData))
         return true;
-    if (CCmdFile::PromptUser("Could not open input file:\n" + name, CCmdFile::kButtonsAbortExit) == kPromptAbort)
+    if (CCmdFile::PromptUser(CLineContext::Locate("Could not open input file:\n" + name),
+                             CCmdFile::kButtonsAbortExit) == kPromptAbort)
         throw CUserException();
     return false;
 }
@@ -91,13 +97,26 @@ CRecWrMem::CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLeng
                                     kMaxLineBytes, "WR_MEM");
         if (m_count > kMaxLineBytes && m_problem.empty())
             m_problem = "WR_MEM: a line carries at most " + std::to_string(kMaxLineBytes) + " data bytes.";
-    } else if (m_format == kFormatCArray) {
-        m_count = GetFileLenC(m_fileName);
-    } else if (m_format == kFormatHex) {
-        m_count = GetFileLenHex(m_fileName);
-    } else {
-        m_count = GetFileLenBin(m_fileName);
+        if (!m_problem.empty())
+            m_count = 0;
+        m_length = kFixedSize + m_count;
+        return;
     }
+    std::uint64_t size = 0;
+    if (m_format == kFormatCArray)
+        size = GetFileLenC(m_fileName);
+    else if (m_format == kFormatHex)
+        size = GetFileLenHex(m_fileName);
+    else
+        size = GetFileLenBin(m_fileName);
+    // Reckoned wide: a payload near 4 GiB must not wrap the record length
+    // into a small number that seems to fit.
+    if (kFixedSize + size > CDatasetImage::kCapacity) {
+        m_problem = "WR_MEM: the payload of " + std::to_string(size) + " bytes in " + m_fileName +
+                    " does not fit the dataset image of " + std::to_string(CDatasetImage::kCapacity) + " bytes.";
+        size = 0;
+    }
+    m_count = static_cast<DWORD>(size);
     m_length = kFixedSize + m_count;
 }
 
@@ -123,22 +142,26 @@ DWORD CRecWrMem::FormatOfExtension(const std::string& fileName)
     return kFormatHex;
 }
 
-DWORD CRecWrMem::GetFileLenBin(const std::string& name)
+std::uint64_t CRecWrMem::GetFileLenBin(const std::string& name)
 {
-    CFileBuf file(kReaderSize);
-    if (!OpenPayload(file, name))
-        return 0;
-    const DWORD length = file.GetLength();
-    file.Close();
-    return length;
+    // The size from the file's status: the reader does not open files of
+    // 4 GiB and more, and their size must still be told.
+    struct stat st {};
+    if (::stat(ResolvePath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        CFileBuf file(kReaderSize);
+        if (!OpenPayload(file, name))
+            return 0;
+        return file.GetLength();
+    }
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
-DWORD CRecWrMem::GetFileLenHex(const std::string& name)
+std::uint64_t CRecWrMem::GetFileLenHex(const std::string& name)
 {
     CFileBuf file(kReaderSize);
     if (!OpenPayload(file, name))
         return 0;
-    DWORD lines = 0;
+    std::uint64_t lines = 0;
     char buffer[kHexLineSize];
     for (DWORD eof = 0;;) {
         const DWORD length = file.ReadLine(buffer, kHexLineSize, &eof);
@@ -152,14 +175,14 @@ DWORD CRecWrMem::GetFileLenHex(const std::string& name)
     return 3 * lines;
 }
 
-DWORD CRecWrMem::GetFileLenC(const std::string& name)
+std::uint64_t CRecWrMem::GetFileLenC(const std::string& name)
 {
     CFileBuf file(kReaderSize);
     if (!OpenPayload(file, name))
         return 0;
     const std::vector<BYTE> values = ParseCArray(file);
     file.Close();
-    return static_cast<DWORD>(values.size());
+    return values.size();
 }
 
 std::vector<BYTE> CRecWrMem::ParseCArray(CFileBuf& file)

@@ -14,6 +14,7 @@
 // 24-bit value per line), BIN (raw), BIN2 (scrambled); any other: HEX.
 #include "cmdfile/Rec.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ public:
     // From a command line (already stripped and upper-cased); basePath is
     // the command file's path. A preset length of 0 measures the payload:
     // a payload file that cannot be opened is a prompt (Abort raises
-    // CUserException).
+    // CUserException); one that cannot fit the dataset image is the
+    // record's problem, and its length then counts no payload.
     CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLength, const std::string& basePath);
     CRecWrMem(const BYTE* record, WORD recordIndex, bool deviceIsAddress);
 
@@ -54,9 +56,9 @@ public:
     // "C" 3, "HEX" 2, "BIN" 1, "BIN2" 4, anything else 2.
     static DWORD FormatOfExtension(const std::string& fileName);
     // The payload length a file gives in each format.
-    static DWORD GetFileLenBin(const std::string& name);
-    static DWORD GetFileLenHex(const std::string& name);
-    static DWORD GetFileLenC(const std::string& name);
+    static std::uint64_t GetFileLenBin(const std::string& name);
+    static std::uint64_t GetFileLenHex(const std::string& name);
+    static std::uint64_t GetFileLenC(const std::string& name);
     // The values of a C array file, as the record keeps them (a leading
     // 0x7E dropped).
     static std::vector<BYTE> ParseCArray(CFileBuf& file);

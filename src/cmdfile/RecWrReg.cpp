@@ -73,7 +73,7 @@ int CRecWrReg::Execute(int* pollingSwitched, bool pausePoller)
         return 0;
     BYTE address = m_device;
     if (!m_deviceIsAddress) {
-        if (!IsKnownFamily(m_device, "WR_REG"))
+        if (!IsKnownFamily(m_device))
             return 0;
         address = static_cast<BYTE>(config->GetI2CAddress(m_device));
         if (config->FindDeviceByI2CAddress(address) < 0)

@@ -14,7 +14,13 @@ std::string CheckDataFields(const std::string& line, int first, WORD count, WORD
 {
     if (count > maxCount)
         return std::string(keyWord) + ": a line carries at most " + std::to_string(maxCount) + " data bytes.";
-    const int present = CountFields(line) - first;
+    // Counted as GetField reads them: a line that ends in "," has no last
+    // field, not an empty one.
+    int fields = CountFields(line);
+    std::string last;
+    if (fields > 0 && GetField(line, fields - 1, last) < 0)
+        --fields;
+    const int present = fields - first;
     if (present < count)
         return std::string(keyWord) + ": the count is " + std::to_string(count) + " but the line has " +
                std::to_string(present < 0 ? 0 : present) + " data bytes.";

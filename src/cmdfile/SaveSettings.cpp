@@ -192,6 +192,8 @@ void CSaveSettings::LoadCommandFile()
             view->OnUserMessage(WM_USER_END_PROG);
         }
     }
+    // The payload of an earlier conversion belongs to the text just left.
+    m_cmdFile.SetPatchImage(nullptr, 0, "");
 }
 
 void CSaveSettings::OnSelChangeList()

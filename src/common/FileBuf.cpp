@@ -177,7 +177,8 @@ bool CFileBuf::OpenForWrite(DWORD mode)
     }
     if (!opened) {
         ResetState();
-        ReportMessage("CFileBuf::OpenForWrite()->Failed to open file \"" + m_fileName + "\" for writing.");
+        if ((mode & modeNoReport) == 0)
+            ReportMessage("CFileBuf::OpenForWrite()->Failed to open file \"" + m_fileName + "\" for writing.");
         return false;
     }
     std::setvbuf(m_file, nullptr, _IONBF, 0);

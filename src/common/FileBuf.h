@@ -59,6 +59,9 @@ public:
     static constexpr DWORD modeReplace = 0x40000000;
     // Read opens only: Ctrl-Z is ordinary data rather than the end of the text.
     static constexpr DWORD modeCtrlZIsData = 0x80000000;
+    // Write opens only: a failed open is not shown; the caller tells the
+    // user in its own words (GetErrorText() says why).
+    static constexpr DWORD modeNoReport = 0x20000000;
 
     // Seek origins.
     static constexpr WORD begin = 0;

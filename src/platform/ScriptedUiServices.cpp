@@ -1,6 +1,7 @@
 #include "platform/ScriptedUiServices.h"
 
 #include "common/Dialog.h"
+#include "common/DialogTemplate.h"
 
 #include <utility>
 
@@ -38,12 +39,32 @@ void CScriptedUiServices::AnswerPrompt(int result)
     m_answers.push_back({Kind::Prompt, result, false, {}});
 }
 
+void CScriptedUiServices::AnswerTheRestByDefault()
+{
+    std::lock_guard lock(m_mutex);
+    m_answerByDefault = true;
+}
+
+CScriptedUiServices::Answer CScriptedUiServices::DefaultAnswer(Kind kind)
+{
+    switch (kind) {
+    case Kind::Message: return {kind, static_cast<int>(MsgResult::Ok), false, {}};
+    case Kind::ErrorReport: return {kind, kReportContinue, false, {}};
+    case Kind::Prompt: return {kind, kPromptAbort, false, {}};
+    case Kind::Modal: return {kind, IDCANCEL, false, {}};
+    case Kind::FileChooser: break;
+    }
+    return {kind, 0, false, {}};
+}
+
 CScriptedUiServices::Answer CScriptedUiServices::Take(const Shown& shown)
 {
     std::lock_guard lock(m_mutex);
     m_shown.push_back(shown);
     if (m_answers.empty() || m_answers.front().kind != shown.kind
         || (shown.kind == Kind::Modal && m_answers.front().templateId != shown.templateId)) {
+        if (m_answerByDefault)
+            return DefaultAnswer(shown.kind);
         std::string what = std::string("unscripted ") + KindName(shown.kind) + ": " + shown.text;
         if (!m_answers.empty())
             what += std::string(" (the script expected a ") + KindName(m_answers.front().kind)

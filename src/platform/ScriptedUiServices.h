@@ -42,6 +42,11 @@ public:
     void AnswerModal(int templateId, int result, ModalAction action = {});
     // The next file chooser returns this path; nullopt stands for Cancel.
     void AnswerFile(std::optional<std::string> path);
+    // From now on a modal that finds no answer of its kind in the queue gets
+    // a default one instead of failing: OK for messages, Continue for I2C
+    // error reports, Abort for prompts, Cancel for other dialogs and file
+    // choosers. For runs over input nobody has read (seed corpus, fuzzing).
+    void AnswerTheRestByDefault();
 
     std::vector<Shown> ShownSoFar() const;
     std::vector<std::string> TextsSoFar() const;
@@ -83,6 +88,7 @@ private:
         std::optional<std::string> path;
     };
     Answer Take(const Shown& shown);
+    static Answer DefaultAnswer(Kind kind);
 
     mutable std::mutex m_mutex;
     std::deque<Answer> m_answers;
@@ -93,4 +99,5 @@ private:
     std::vector<std::vector<std::string>> m_started;
     std::string m_startFailure;
     std::thread::id m_uiThread;
+    bool m_answerByDefault = false;
 };

@@ -62,6 +62,13 @@ protected:
         EXPECT_EQ(cmd.GetDatasetCount(), 0);
         return shown.back().text;
     }
+    // n0.cmd includes n1.cmd, which includes n2.cmd ... down to n17.cmd.
+    void WriteIncludeChain() const
+    {
+        for (int i = 0; i <= CCmdFile::kMaxIncludeDepth; ++i)
+            Write("n" + std::to_string(i) + ".cmd", "INCLUDE,n" + std::to_string(i + 1) + ".cmd\n");
+        Write("n" + std::to_string(CCmdFile::kMaxIncludeDepth + 1) + ".cmd", "WR_REG,VID_DEC,1,0x01,0x01\n");
+    }
     static std::string Datasets(int count)
     {
         std::string text;
@@ -131,6 +138,78 @@ TEST_F(CmdFileLoadTest, PayloadFilesOfWrMemLinesAreWatched)
     EXPECT_EQ(changed, Path("PATCH.C"));
 }
 
+TEST_F(CmdFileLoadTest, EveryFileEntryIsCheckedAlsoWhenTwoStartOnOneLine)
+{
+    // mid.cmd's first line is an INCLUDE and last.cmd's first line a WR_MEM:
+    // each time two file entries fall on one stored line.
+    Write("mid.cmd", "INCLUDE,leaf.cmd\n");
+    Write("leaf.cmd", "WR_REG,VID_DEC,1,0x01,0x11\n");
+    Write("last.cmd", "WR_MEM,VID_DEC,code.hex\n");
+    Write("code.hex", "123456\n");
+    Write("marks.cmd", "BEGIN_DATASET\nINCLUDE,mid.cmd\nEND_DATASET\n"
+                       "BEGIN_DATASET\nINCLUDE,last.cmd\nEND_DATASET\n");
+    EXPECT_EQ(Load("marks.cmd"), 6);
+    ASSERT_EQ(cmd.GetDatasetCount(), 2);
+    auto age = [this](const std::string& name) {
+        fs::last_write_time(Path(name), fs::last_write_time(Path(name)) - std::chrono::hours(2));
+    };
+    auto changed = [this](int dataset) {
+        std::string name;
+        return cmd.IsDatasetFileChanged(dataset, name) == 1 ? name : std::string("unchanged");
+    };
+    EXPECT_EQ(changed(0), "unchanged");
+    EXPECT_EQ(changed(1), "unchanged");
+    age("leaf.cmd");
+    EXPECT_EQ(changed(0), Path("LEAF.CMD"));
+    EXPECT_EQ(changed(1), "unchanged");
+    age("code.hex");
+    EXPECT_EQ(changed(1), Path("CODE.HEX"));
+}
+
+TEST_F(CmdFileLoadTest, AByteOrderMarkIsSkipped)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    Write("part.cmd", mark + "BEGIN_DATASET\nDATASET_NAME,\"second\"\n");
+    Write("bom.cmd", mark + "BEGIN_DATASET\nDATASET_NAME,\"first\"\nEND_DATASET\nINCLUDE,part.cmd\n");
+    Load("bom.cmd");
+    ASSERT_EQ(cmd.GetDatasetCount(), 2);
+    EXPECT_EQ(cmd.GetDatasetName(0), "first");
+    EXPECT_EQ(cmd.GetDatasetName(1), "second");
+}
+
+TEST_F(CmdFileLoadTest, ALineHoldingANulStopsTheLoadByName)
+{
+    const char text[] = "BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x02\0\nBEGIN_DATASET\n";
+    Write("nul.cmd", std::string(text, sizeof text - 1));
+    EXPECT_EQ(AbortedLoad("nul.cmd"), "The line holds a NUL character:\n" + Path("nul.cmd") + ", line 2");
+}
+
+TEST_F(CmdFileLoadTest, ACommandDoesNotJoinALineThatEndsInAComma)
+{
+    // The dataset after a stray "," would otherwise vanish into the record
+    // before it.
+    Write("join.cmd", "BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x02,\nBEGIN_DATASET\nWR_REG,VID_DEC,1,0x03,0x04\n");
+    EXPECT_EQ(AbortedLoad("join.cmd"),
+              "A command follows a line that ends in \",\" and would become part of it:\n" + Path("join.cmd") +
+                  ", line 3");
+}
+
+TEST_F(CmdFileLoadTest, ADatasetEndsWithItsLastCountedLine)
+{
+    // A record after END_DATASET is still the dataset's; stray lines after
+    // its last counted line are no one's. Without END_DATASET every line up
+    // to the next dataset is in it.
+    Write("range.cmd", "BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nEND_DATASET\nSTRAY\nWR_REG,VID_DEC,1,0x02,0x22\n"
+                       "STRAY\nBEGIN_DATASET\nWR_REG,VID_DEC,1,0x03,0x33\nSTRAY\nBEGIN_DATASET\nEND_DATASET\nSTRAY\n");
+    Load("range.cmd");
+    ASSERT_EQ(cmd.GetDatasetCount(), 3);
+    const CLineInfo& table = cmd.GetLineInfo();
+    EXPECT_EQ(table.GetLineCount(0), 5u);
+    EXPECT_EQ(table.GetFirstLine(1), 6u);
+    EXPECT_EQ(table.GetLineCount(1), 3u);
+    EXPECT_EQ(table.GetLineCount(2), 2u);
+}
+
 TEST_F(CmdFileLoadTest, WrMemPayloadNamesAndFormats)
 {
     const struct {
@@ -176,7 +255,8 @@ TEST_F(CmdFileLoadTest, LoadsThatStopWithAPrompt)
 
 TEST_F(CmdFileLoadTest, MissingIncludeFile)
 {
-    EXPECT_EQ(AbortedLoad("missing_include.cmd"), "Could not open INCLUDE file for input:\n" + Path("NOT_THERE.CMD"));
+    EXPECT_EQ(AbortedLoad("missing_include.cmd"), "Could not open INCLUDE file for input:\n" + Path("NOT_THERE.CMD") +
+                                                      "\n" + Path("missing_include.cmd") + ", line 2");
 }
 
 TEST_F(CmdFileLoadTest, IncludeCycleNamesTheLineThatClosesIt)
@@ -188,11 +268,23 @@ TEST_F(CmdFileLoadTest, IncludeCycleNamesTheLineThatClosesIt)
 
 TEST_F(CmdFileLoadTest, IncludeDepthIsLimited)
 {
-    for (int i = 0; i <= CCmdFile::kMaxIncludeDepth; ++i)
-        Write("n" + std::to_string(i) + ".cmd", "INCLUDE,n" + std::to_string(i + 1) + ".cmd\n");
-    Write("n" + std::to_string(CCmdFile::kMaxIncludeDepth + 1) + ".cmd", "WR_REG,VID_DEC,1,0x01,0x01\n");
+    WriteIncludeChain();
     EXPECT_EQ(AbortedLoad("n0.cmd"), "INCLUDE files are nested more than 16 levels deep:\n" + Path("N17.CMD") + "\n" +
                                          Path("N16.CMD") + ", line 1");
+}
+
+TEST_F(CmdFileLoadTest, ACycleOrANestingTooDeepEndsTheLoadWhateverTheAnswer)
+{
+    WriteIncludeChain();
+    for (const char* name : {"cycle_a.cmd", "n0.cmd"}) {
+        SCOPED_TRACE(name);
+        // The prompt offers no Continue; an answer that is not Abort must
+        // not go on reading the same files over and over.
+        test.ui.AnswerPrompt(kPromptContinue);
+        EXPECT_THROW(cmd.Open(Path(name)), CUserException);
+        EXPECT_EQ(GetCmdFileLines()->GetCount(), 1);
+    }
+    EXPECT_EQ(test.ui.ShownSoFar().size(), 2u);
 }
 
 TEST_F(CmdFileLoadTest, OnlyTheCommandPartOfALineMustFitTheBuffer)

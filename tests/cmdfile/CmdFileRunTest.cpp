@@ -149,13 +149,30 @@ TEST_F(CmdFileRunTest, AConversionThatStopsSendsNothing)
             big += line < 6 ? ",\n" : "\n";
         }
     }
+    const std::string line3 = "\n" + Path("prog.cmd") + ", line 3";
+    const std::string failed = "CDataset::ConvertParameter()->Failed to convert numerical argument." + line3;
     const struct {
         std::string text;
         std::string prompt;
     } cases[] = {
         {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_REG,VID_DEC,3,0x10,0x01\n",
-         "WR_REG: the count is 3 but the line has 1 data bytes.\n" + Path("prog.cmd") + ", line 3"},
-        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_FOO,1\n", "Unrecognized record type in command file:\nWR_FOO"},
+         "WR_REG: the count is 3 but the line has 1 data bytes." + line3},
+        // The last line ends in "," at the end of the file: its last data
+        // byte is missing, not 0.
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_REG,VID_DEC,2,0x10,0x01,",
+         "WR_REG: the count is 2 but the line has 1 data bytes." + line3},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_IND,VID_DEC,2,0x10,0x01,\n",
+         "WR_IND: the count is 2 but the line has 1 data bytes." + line3},
+        // A typo in a number is no number: never the value of its leading
+        // digits, which would write another register or value.
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_REG,VID_DEC,1,0x1G,0x01\n", failed},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_REG,VID_DEC,1,0x10,0xZZ\n", failed},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_REG,VID_DEC,12ab,0x10,0x01\n", failed},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_IND,VID_DEC,1,0x00800614Q,0x2A\n", failed},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_REG,0x8G,1,0x10,0x01\n", failed},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWAIT,5MS\n", failed},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_MEM,0X5C,MEM0,2,0,BIN,,0X01,0X2H\n", failed},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nWR_FOO,1\n", "Unrecognized record type in command file:\nWR_FOO" + line3},
         {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nTEST,VID_DEC,0x10203,2,0,0\n",
          "TEST: the payload is 2 bytes; a test reads 44.\n" + Path("prog.cmd") + ", line 3"},
         {big, "The dataset does not fit the dataset image of 131072 bytes:\n" + Path("prog.cmd") + ", line 4002"},
@@ -183,13 +200,22 @@ TEST_F(CmdFileRunTest, MissingCommandFileIsNotConverted)
     EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{"CMD file not found."});
 }
 
-TEST_F(CmdFileRunTest, UnknownDeviceWordIsReportedNotLookedUp)
+TEST_F(CmdFileRunTest, UnknownDeviceWordIsReportedByLineAndDoesNothing)
 {
     test.ui.AnswerModal(IDD_MESSAGE, IDOK);
     test.ui.AnswerModal(IDD_MESSAGE, IDOK);
-    EXPECT_EQ(Program("BEGIN_DATASET\nWR_REG,VID_DOC,1,0x10,0x01\n"), "");
-    EXPECT_EQ(test.ui.TextsSoFar(), (std::vector<std::string>{"Unrecognized key word: VID_DOC",
-                                                              "WR_REG command: Unknown device code 255."}));
+    EXPECT_EQ(Program("BEGIN_DATASET\nWR_REG,VID_DOC,1,0x10,0x01\nWR_IND,VID_DOC,1,0x00800614,0x2A\n"), "");
+    EXPECT_EQ(test.ui.TextsSoFar(),
+              (std::vector<std::string>{"Unrecognized key word: VID_DOC\n" + Path("prog.cmd") + ", line 2",
+                                        "Unrecognized key word: VID_DOC\n" + Path("prog.cmd") + ", line 3"}));
+}
+
+TEST_F(CmdFileRunTest, StrayLinesBetweenDatasetsAreNotRecords)
+{
+    EXPECT_EQ(Program("BEGIN_DATASET\nDATASET_NAME,\"a\"\nWR_REG,VID_DEC,1,0x01,0x11\nEND_DATASET\n"
+                      "SEE_BELOW\nWR_REG,VID_DEC,1,0x02,0x22\nDCID_PAIR,1\nBEGIN_DATASET\nWR_REG,VID_DEC,1,0x03,0x33\n"),
+              "S 88a 01a 11a P S 88a 02a 22a P");
+    EXPECT_TRUE(test.ui.ShownSoFar().empty());
 }
 
 TEST_F(CmdFileRunTest, DecoderWritesAskForPollingToBeReArmed)
@@ -367,13 +393,15 @@ TEST_F(CmdFileRunTest, ConvertedRecordsWithoutExecutionStopTheRunByName)
 TEST_F(CmdFileRunTest, NothingRunsWithoutAReportFile)
 {
     const Bytes records = {0x0C, 0, 0, 0, 0, 0, 0xC0, 0x88, 1, 0, 0xFF, 0x55};
-    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    test.ui.AnswerMessage();
     CProcDset processor(Path("no folder/prog.cmd"));
     Events();
     EXPECT_EQ(processor.ProcessReport(records.data(), static_cast<DWORD>(records.size()), 1, true), 1);
     EXPECT_EQ(Events(), "");
-    EXPECT_NE(test.ui.TextsSoFar().back().find("Failed to open file \"" + Path("no folder/prog.TXT") + "\" for writing."),
-              std::string::npos);
+    const auto shown = test.ui.ShownSoFar();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, CScriptedUiServices::Kind::Message);
+    EXPECT_EQ(shown[0].text, "Failed to open file \"" + Path("no folder/prog.TXT") + "\" for writing.");
 }
 
 TEST_F(CmdFileRunTest, RecordsWithoutExecutionInThisBuildStopTheRun)

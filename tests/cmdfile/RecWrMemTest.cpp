@@ -1,6 +1,7 @@
 // WR_MEM records from their payload files: each format measured and read
 // into the record image, and the payload files that cannot be used.
 #include "cmdfile/CmdFile.h"
+#include "cmdfile/DatasetImage.h"
 #include "cmdfile/RecWrMem.h"
 #include "common/DialogTemplate.h"
 #include "platform/UserException.h"
@@ -74,12 +75,51 @@ TEST_F(RecWrMemTest, PayloadFormats)
               (Bytes{20, 0, 0, 0, 1, 0, 0x82, 0x5C, 0x01, 3, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x02, 0x03}));
 }
 
-TEST_F(RecWrMemTest, MissingPayloadFileStopsTheLoad)
+TEST_F(RecWrMemTest, MissingPayloadFileStopsTheLoadOrTheConversion)
 {
     Write("prog.cmd", "BEGIN_DATASET\nWR_MEM,VID_DEC,GONE.BIN\n");
+    const std::string prompt = "Could not open input file:\n" + Path("GONE.BIN") + "\n" + Path("prog.cmd") + ", line 2";
     test.ui.AnswerPrompt(kPromptAbort);
     EXPECT_THROW(cmd.Open(Path("prog.cmd")), CUserException);
-    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{"Could not open input file:\n" + Path("GONE.BIN")});
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{prompt});
+
+    Write("GONE.BIN", "x");
+    cmd.Open(Path("prog.cmd"));
+    cmd.Recount();
+    std::filesystem::remove(Path("GONE.BIN"));
+    test.ui.AnswerPrompt(kPromptAbort);
+    EXPECT_THROW(cmd.SendDatasetFromTextList(0), CUserException);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), prompt);
+}
+
+TEST_F(RecWrMemTest, APayloadThatCannotFitIsRefusedBeforeItIsRead)
+{
+    // Sparse files: their size is measured, never read. Near 4 GiB the
+    // record length would wrap into a small number that seems to fit.
+    const struct {
+        std::uintmax_t size;
+        bool fits;
+    } cases[] = {{0xFFFFFFF0u, false}, {0x100000010u, false}, {CDatasetImage::kCapacity - 16, false},
+                 {CDatasetImage::kCapacity - 17, true}};
+    Write("prog.cmd", "BEGIN_DATASET\nWR_MEM,VID_DEC,BIG.BIN\nEND_DATASET\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        Write("BIG.BIN", "");
+        std::filesystem::resize_file(Path("BIG.BIN"), c.size);
+        cmd.Open(Path("prog.cmd"));
+        cmd.Recount();
+        if (c.fits) {
+            EXPECT_TRUE(cmd.SendDatasetFromTextList(0));
+            EXPECT_EQ(CDatasetImage::Get().GetSize(), CDatasetImage::kCapacity);
+            continue;
+        }
+        test.ui.AnswerPrompt(kPromptAbort);
+        EXPECT_THROW(cmd.SendDatasetFromTextList(0), CUserException);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), "WR_MEM: the payload of " + std::to_string(c.size) + " bytes in " +
+                                                   Path("BIG.BIN") + " does not fit the dataset image of 131072 "
+                                                   "bytes.\n" + Path("prog.cmd") + ", line 2");
+        EXPECT_EQ(CDatasetImage::Get().GetSize(), 0u);
+    }
 }
 
 } // namespace

@@ -200,6 +200,19 @@ TEST_F(RecordTest, ANumberThatDoesNotConvert)
               std::vector<std::string>(3, "CDataset::ConvertParameter()->Failed to convert numerical argument."));
 }
 
+TEST_F(RecordTest, ANumberWithTrailingCharactersDoesNotConvert)
+{
+    // Not the value of the leading digits.
+    for (const char* text : {"0XZZ", "0X1G", "12AB", "0X", "-", "1 2", "0X10,"}) {
+        SCOPED_TRACE(text);
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        DWORD wide = 7;
+        CDataset::ConvertParameter(text, wide);
+        EXPECT_EQ(wide, 7u);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), "CDataset::ConvertParameter()->Failed to convert numerical argument.");
+    }
+}
+
 TEST_F(RecordTest, KeyWordsAndByteSwaps)
 {
     EXPECT_EQ(CDataset::FindKeyWord("WR_REG"), 0);

@@ -107,6 +107,21 @@ TEST_F(SaveSettingsTest, ProgramAsksBeforeUsingAChangedFile)
     EXPECT_EQ(Events(), "S 88a 30a 03a P");
 }
 
+TEST_F(SaveSettingsTest, LoadingForgetsThePatchPayload)
+{
+    std::ofstream(Path("code.hex")) << "123456\n";
+    OpenOn("BEGIN_DATASET\nWR_MEM,VID_DEC,code.hex\n", 0);
+    // WR_MEM records do not run in this build; the conversion has taken
+    // the payload all the same.
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    dialog.ClickItem(IDC_INIT_PROGRAM);
+    EXPECT_EQ(dialog.GetCmdFile().GetPatchFileName(), Path("CODE.HEX"));
+    dialog.ClickItem(IDC_INIT_RELOAD);
+    EXPECT_EQ(dialog.GetCmdFile().GetPatchFileName(), "");
+    EXPECT_EQ(dialog.GetCmdFile().GetPatchLength(), 0u);
+    EXPECT_EQ(dialog.GetCmdFile().GetPatchImage(), nullptr);
+}
+
 TEST_F(SaveSettingsTest, ProgramNeedsAFileAndADataset)
 {
     ASSERT_TRUE(dialog.Create());

@@ -1,0 +1,5 @@
+﻿BEGIN_DATASET
+DATASET_NAME,"after the mark"
+WR_REG,VID_DEC,1,0x01,0x02
+END_DATASET
+INCLUDE,bom_part.cmd

@@ -1,0 +1,3 @@
+﻿BEGIN_DATASET
+DATASET_NAME,"included after a mark"
+WR_REG,VID_DEC,1,0x03,0x04

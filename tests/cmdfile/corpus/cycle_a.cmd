@@ -1,0 +1,2 @@
+BEGIN_DATASET
+INCLUDE,cycle_b.cmd

@@ -1,0 +1,2 @@
+WR_REG,VID_DEC,1,0x02,0x22
+INCLUDE,cycle_a.cmd

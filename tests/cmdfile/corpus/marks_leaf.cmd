@@ -1,0 +1,1 @@
+WR_REG,VID_DEC,1,0x01,0x11

@@ -1,0 +1,1 @@
+INCLUDE,marks_leaf.cmd
