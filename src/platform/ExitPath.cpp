@@ -39,7 +39,7 @@ void CExitPath::ThrowProgramExit(int exitCode)
     throw CProgramExit{exitCode};
 }
 
-void CExitPath::Shutdown(int exitCode)
+void CExitPath::Shutdown(int exitCode, bool clearInstanceCount)
 {
     Step stopWorker, closeWindows;
     FinalStep finalStep;
@@ -59,7 +59,8 @@ void CExitPath::Shutdown(int exitCode)
             if (closeWindows)
                 closeWindows();
             if (CSettings* settings = Ctx().SettingsOrNull()) {
-                settings->WriteProfileInt("Settings", "Instance Count", 0);
+                if (clearInstanceCount)
+                    settings->WriteProfileInt("Settings", "Instance Count", 0);
                 const std::string failure = settings->Sync();
                 if (!failure.empty())
                     std::fprintf(stderr, "lumbra: %s\n", failure.c_str());

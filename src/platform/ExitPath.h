@@ -24,7 +24,9 @@ public:
     void SetCloseWindows(Step step);
     void SetFinalStep(FinalStep step);
 
-    [[noreturn]] void Shutdown(int exitCode);
+    // A copy refused because another one runs leaves "Instance Count" to
+    // that one: clearInstanceCount false.
+    [[noreturn]] void Shutdown(int exitCode, bool clearInstanceCount = true);
     bool IsShuttingDown() const { return m_shuttingDown.load(); }
 
     // Final step for tests: throws CProgramExit.

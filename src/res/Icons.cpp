@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QPixmap>
 #include <QRadialGradient>
 #include <map>
@@ -38,6 +39,32 @@ QImage DrawLamp(const LampColors& colors)
     return image;
 }
 
+// The product: a chip with pins on all four sides, a picture on its lid.
+QImage DrawProductIcon()
+{
+    constexpr int side = 32;
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor pin(0xc8, 0xc8, 0xb4);
+    for (int i = 0; i < 4; ++i) {
+        const int at = 8 + i * 5;
+        painter.fillRect(QRect(at, 2, 2, 4), pin);
+        painter.fillRect(QRect(at, 26, 2, 4), pin);
+        painter.fillRect(QRect(2, at, 4, 2), pin);
+        painter.fillRect(QRect(26, at, 4, 2), pin);
+    }
+    painter.setPen(QPen(QColor(0x10, 0x10, 0x18), 1.0));
+    painter.setBrush(QColor(0x2a, 0x2e, 0x3a));
+    painter.drawRoundedRect(QRectF(5.5, 5.5, 21.0, 21.0), 2.0, 2.0);
+    // Three colour bars, as on a test picture.
+    const QColor bars[] = {QColor(0xe8, 0x40, 0x30), QColor(0x40, 0xc8, 0x40), QColor(0x38, 0x70, 0xe8)};
+    for (int i = 0; i < 3; ++i)
+        painter.fillRect(QRectF(9.0 + i * 5.0, 10.0, 4.0, 12.0), bars[i]);
+    return image;
+}
+
 QImage DrawBitmap(bool play)
 {
     QImage image(kSide, kSide, QImage::Format_RGB32);
@@ -68,6 +95,7 @@ struct Tables {
                                              QColor(0x2c, 0x34, 0x2c), QColor(0x14, 0x18, 0x14)});
         icons[IDI_INDICATOR_IN] = DrawLamp({QColor(0xf0, 0xff, 0xe8), QColor(0x3c, 0xf0, 0x3c),
                                             QColor(0x10, 0x9c, 0x10), QColor(0x0a, 0x4a, 0x0a)});
+        icons[IDR_MAINFRAME] = DrawProductIcon();
         bitmaps[IDB_PLAY] = DrawBitmap(true);
         bitmaps[IDB_STOP] = DrawBitmap(false);
     }

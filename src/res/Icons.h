@@ -6,6 +6,9 @@
 #include <QImage>
 #include <optional>
 
+// The product icon, 32x32: the About box and the main window's icon.
+constexpr int IDR_MAINFRAME = 128;
+
 // Icons, 16x16.
 constexpr int IDI_INDICATOR_OUT = 0x86; // an indicator lamp, unlit
 constexpr int IDI_INDICATOR_IN = 0x87;  // the same lamp, lit

@@ -42,3 +42,4 @@ constexpr int ID_EXTENDED_MODE_UPPER = 32862;
 // About dialog.
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDC_ABOUT_VERSION = 1000;
+constexpr int IDC_ABOUT_ICON = 1010;

@@ -8,6 +8,7 @@ const std::vector<CDialogTemplate>& ShellDialogTemplates()
         {IDD_ABOUTBOX,
          "About Lumbra",
          {
+             {.id = IDC_ABOUT_ICON, .kind = CtlKind::Static, .row = 0},
              {.id = IDC_STATIC, .kind = CtlKind::Static, .caption = "Lumbra Workbench", .row = 0},
              {.id = IDC_STATIC, .kind = CtlKind::Static, .caption = "Lumbra Version  ", .row = 1},
              {.id = IDC_ABOUT_VERSION, .kind = CtlKind::Static, .row = 1},

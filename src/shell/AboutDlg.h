@@ -1,5 +1,5 @@
 #pragma once
-// Help / About Lumbra: the program's version.
+// Help / About Lumbra: the product icon and the program's version.
 #include "common/Dialog.h"
 
 #include <string>
@@ -9,6 +9,7 @@ public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 
 protected:
+    bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/ExitPath.h"
+#include "platform/Settings.h"
 #include "platform/UiServices.h"
 #include "regedit/MySheet.h"
 #include "regedit/RegMapPropPage.h"
@@ -22,6 +23,8 @@
 #include "vbi/RealTimePollingDlg.h"
 
 #include <QAction>
+#include <QLockFile>
+#include <QMenu>
 #include <cstdlib>
 
 namespace {
@@ -69,12 +72,16 @@ CLumbraView::CLumbraView(CMainFrame& frame)
         if (m_deviceManager)
             m_deviceManager->StopPollWorker();
     });
-    exitPath.SetCloseWindows([this] { m_frame.close(); });
+    exitPath.SetCloseWindows([this] {
+        m_frame.CloseToolWindows();
+        m_frame.close();
+    });
 }
 
 CLumbraView::~CLumbraView()
 {
-    CPersis().WriteInstanceCount(0);
+    if (m_isRunningCopy)
+        CPersis().WriteInstanceCount(0);
     CExitPath& exitPath = Ctx().Exit();
     exitPath.SetStopWorker({});
     exitPath.SetCloseWindows({});
@@ -107,12 +114,27 @@ void CLumbraView::OnInitialUpdate()
     ApplyDeviceFlags();
 }
 
+// "Instance Count" says whether a copy runs; the lock beside the settings
+// tells a running copy from one that crashed (a lock whose process is gone
+// is taken over).
 void CLumbraView::CheckInstanceCount()
 {
     CPersis persis;
     int count = -1;
     persis.ReadInstanceCount(count);
-    if (count == -1 || count == 0) {
+    std::unique_ptr<QLockFile> lock;
+    bool anotherRuns = false;
+    if (CSettings* settings = Ctx().SettingsOrNull()) {
+        // Not "<settings>.lock": QSettings takes that one while it writes.
+        lock = std::make_unique<QLockFile>(settings->FileName() + QStringLiteral(".instance"));
+        lock->setStaleLockTime(0); // held for the whole run: only a dead holder makes it stale
+        anotherRuns = !lock->tryLock(0) && lock->error() == QLockFile::LockFailedError;
+        if (!lock->isLocked())
+            lock.reset();
+    }
+    if (!anotherRuns && (count == -1 || count == 0)) {
+        m_instanceLock = std::move(lock);
+        m_isRunningCopy = true;
         persis.WriteInstanceCount(1);
         return;
     }
@@ -120,7 +142,9 @@ void CLumbraView::CheckInstanceCount()
          "than one instance of Lumbra4 may be running! Click OK to close this program.  Then, press Ctl-Alt-Delete. "
          "Highlight and click \"End Task\" to terminate all instances of Lumbra Workbench (or LUMBRA Configuration).",
          MsgIcon::Exclamation);
-    Shutdown(true);
+    // The count of a crashed run is cleared so that the next start goes on;
+    // the count of the copy that runs is left to it.
+    Ctx().Exit().Shutdown(0, !anotherRuns);
 }
 
 void CLumbraView::StartUp()
@@ -142,6 +166,11 @@ void CLumbraView::StartUp()
         labels << QString::fromStdString(label);
     m_frame.BuildDeviceMenus(static_cast<int>(m_deviceManager->GetDeviceCount()),
                              static_cast<int>(m_deviceManager->GetSlotCount()), labels);
+    // The multi-byte items show each device's state, from now on and each
+    // time their menu opens.
+    UpdateMultiByteChecks();
+    if (QMenu* multiByte = m_frame.MultiByteMenu())
+        QObject::connect(multiByte, &QMenu::aboutToShow, multiByte, [this] { UpdateMultiByteChecks(); });
 
     m_deviceManager->ReadRomVersions();
     m_deviceManager->AdaptToRomVersions();
@@ -179,14 +208,15 @@ void CLumbraView::OnCommand(int commandId)
     if (!m_deviceManager && commandId != ID_APP_EXIT && commandId != ID_APP_ABOUT &&
         commandId != ID_EXTENDED_MODE_LOWER && commandId != ID_EXTENDED_MODE_UPPER)
         return; // before the start-up has built the devices
+    // A per-device command reaches only a slot that holds a device.
     if (const int slot = SlotOf(ID_REGMAP_DEV, commandId); slot >= 0)
-        return StartEditRegMap(m_deviceManager->GetRegMapPage(static_cast<DWORD>(slot)));
+        return IsSlotUsed(slot) ? StartEditRegMap(m_deviceManager->GetRegMapPage(static_cast<DWORD>(slot))) : void();
     if (const int slot = SlotOf(ID_PROPSHEET_DEV, commandId); slot >= 0)
-        return StartEditPropSheet(slot);
+        return IsSlotUsed(slot) ? StartEditPropSheet(slot) : void();
     if (const int slot = SlotOf(ID_MULTIBYTE_DEV, commandId); slot >= 0)
-        return ToggleMultiByteXfer(slot);
+        return IsSlotUsed(slot) ? ToggleMultiByteXfer(slot) : void();
     if (const int slot = SlotOf(ID_CONT_I2C_TEST_DEV, commandId); slot >= 0)
-        return m_deviceManager->RunContI2CTest(static_cast<DWORD>(slot));
+        return IsSlotUsed(slot) ? m_deviceManager->RunContI2CTest(static_cast<DWORD>(slot)) : void();
     switch (commandId) {
     case ID_TOOLS_SET_I2C_BIT_RATE:
         OnSetI2CBitRate();
@@ -264,14 +294,22 @@ void CLumbraView::OnUserStartProg()
         Tell("CLumbraView::OnUserStartProg()->Create() failed.", MsgIcon::Exclamation);
 }
 
+// An open window is brought to the front as it stands: its file and the
+// dataset the user highlighted are what PROGRAM and REPLACE work on, so the
+// settings are read only for a window that opens.
 void CLumbraView::OnUserStartInitSystem()
 {
-    m_saveSettings->RestoreLastCommandFile();
     if (m_saveSettings->IsCreated()) {
-        m_saveSettings->Window()->raise();
-        m_saveSettings->Window()->activateWindow();
+        const int entry = m_frame.GetWindowList().FindWindowId(m_saveSettings->GetWindowId());
+        if (entry >= 0) {
+            m_frame.ActivateWindow(entry);
+        } else {
+            m_saveSettings->Window()->raise();
+            m_saveSettings->Window()->activateWindow();
+        }
         return;
     }
+    m_saveSettings->RestoreLastCommandFile();
     if (!m_saveSettings->Create())
         Tell("CLumbraView::OnUserStartInitSystem()->Create() failed.", MsgIcon::Exclamation);
 }
@@ -347,10 +385,24 @@ void CLumbraView::StartEditPropSheet(int slot)
 void CLumbraView::ToggleMultiByteXfer(int slot)
 {
     m_deviceManager->ToggleMultiByteXfer(static_cast<DWORD>(slot));
-    if (QAction* item = m_frame.FindCommand(ID_MULTIBYTE_DEV[slot])) {
-        item->setCheckable(true);
-        item->setChecked(m_deviceManager->GetMultiByteXfer(static_cast<DWORD>(slot)));
+    UpdateMultiByteChecks();
+}
+
+void CLumbraView::UpdateMultiByteChecks()
+{
+    if (!m_deviceManager)
+        return;
+    for (int slot = 0; slot < kDeviceSlotCount; ++slot) {
+        if (QAction* item = m_frame.FindCommand(ID_MULTIBYTE_DEV[slot])) {
+            item->setCheckable(true);
+            item->setChecked(m_deviceManager->GetMultiByteXfer(static_cast<DWORD>(slot)));
+        }
     }
+}
+
+bool CLumbraView::IsSlotUsed(int slot) const
+{
+    return m_deviceManager && m_deviceManager->IsSlotUsed(static_cast<DWORD>(slot));
 }
 
 bool CLumbraView::HasFamily(int familyCode) const

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QLockFile;
 class CDeviceManager;
 class CI2CBitRateDlg;
 class CMainFrame;
@@ -81,6 +82,9 @@ private:
     void CheckInstanceCount();
     void StartUp();
     void ToggleMultiByteXfer(int slot);
+    // The check marks of Tools / Multi-byte I2C Transfers, from the devices.
+    void UpdateMultiByteChecks();
+    bool IsSlotUsed(int slot) const;
     bool HasFamily(int familyCode) const;
     void OnUserStartProg();
     void OnUserEndProg();
@@ -102,4 +106,8 @@ private:
     int m_bytesPerBlock = 0;
     int m_pollingModeFlag = 0;
     bool m_firstInitialUpdate = true;
+    // Set when the instance guard let this copy run; the lock is held while
+    // it runs, so that another copy cannot take it.
+    bool m_isRunningCopy = false;
+    std::unique_ptr<QLockFile> m_instanceLock;
 };

@@ -1,11 +1,14 @@
 #include "shell/MainFrame.h"
 
 #include "platform/AppContext.h"
+#include "platform/ExitPath.h"
 #include "platform/UiServices.h"
 #include "res/MainMenu.h"
 #include "res/MenuIds.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QPointer>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -37,6 +40,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     BuildMenuBar();
     m_windowList = std::make_unique<CWindowList>(MenuAt(m_posWindow));
+    // The Window menu is built from the list each time it opens.
+    connect(MenuAt(m_posWindow), &QMenu::aboutToShow, this, [this] { m_windowList->RebuildMenu(); });
     CreateStatusBar();
     // The frame's own accelerator: Ctrl+Alt+H applies the device flags.
     auto* applyFlags = new QAction(this);
@@ -222,6 +227,19 @@ void CMainFrame::BuildDeviceMenus(int deviceCount, int slotCount, const QStringL
         if (!DeleteItem(continuousTest, keptCount))
             Report(QStringLiteral("Failed to delete Tools->Run Continuous I2C Test menu item: i = %1").arg(i));
     }
+
+    // A slot without a device (a configured chip this build has no class
+    // for) has no label and gets no items; the others keep their commands.
+    for (int i = std::min<int>(deviceCount, static_cast<int>(labels.size())) - 1; i >= 0; --i) {
+        if (!labels[i].isEmpty())
+            continue;
+        DeleteItem(registerMap, i);
+        DeleteItem(multiByte, i);
+        if (i < keptCount) {
+            DeleteItem(propertySheets, i);
+            DeleteItem(continuousTest, i);
+        }
+    }
     menuBar()->update();
 }
 
@@ -261,17 +279,60 @@ void CMainFrame::ClearWindowMenu()
     QMenu* window = MenuAt(m_posWindow);
     for (int i = 0; i < kWindowListCapacity; ++i)
         DeleteItem(window, 0);
+    UpdateWindowMenuTitle();
+}
+
+void CMainFrame::UpdateWindowMenuTitle()
+{
+    if (QMenu* window = MenuAt(m_posWindow))
+        window->menuAction()->setEnabled(!window->actions().isEmpty());
 }
 
 int CMainFrame::AddWindow(const QString& title, QWidget* window, int& id)
 {
     m_windowList->Add(title, window, id);
+    UpdateWindowMenuTitle();
     return 0;
 }
 
 int CMainFrame::RemoveWindow(int id)
 {
-    return m_windowList->Remove(id);
+    const int removed = m_windowList->Remove(id);
+    UpdateWindowMenuTitle();
+    return removed;
+}
+
+void CMainFrame::CloseToolWindows()
+{
+    for (int n = m_windowList->GetCount() - 1; n >= 0; --n) {
+        if (n >= m_windowList->GetCount())
+            continue; // an earlier close took more than its own entry
+        const int id = m_windowList->GetId(n);
+        QPointer<QWidget> window = m_windowList->GetWindow(n);
+        if (window)
+            window->close(); // the window's own close path leaves the list
+        const int left = m_windowList->FindWindowId(id);
+        if (left < 0)
+            continue;
+        if (window)
+            window->hide();
+        RemoveWindow(id);
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_commandTarget && !Ctx().Exit().IsShuttingDown()) {
+        event->ignore();
+        m_commandTarget(ID_APP_EXIT); // does not return in the program
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+QMenu* CMainFrame::MultiByteMenu() const
+{
+    return SubMenu(ToolsMenu(), kToolsMultiByte);
 }
 
 void CMainFrame::ActivateWindow(int n)

@@ -33,6 +33,10 @@ public:
     void EnableCaptureItem(bool enable);
     void ClearWindowMenu();
 
+    // Closes every tool window of the window list; one that stays open is
+    // hidden and leaves the list.
+    void CloseToolWindows();
+
     int AddWindow(const QString& title, QWidget* window, int& id);
     int RemoveWindow(int id);
     void ActivateWindow(int n);
@@ -49,6 +53,12 @@ public:
     static QMenu* SubMenu(QMenu* menu, int position);
     // The item with this command anywhere in the menu bar, or null.
     QAction* FindCommand(int commandId) const;
+    // Tools / Multi-byte I2C Transfers...
+    QMenu* MultiByteMenu() const;
+
+protected:
+    // The close box ends the program as File / Exit does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenuBar();
@@ -59,6 +69,10 @@ private:
     // Enables a Tools item, or takes it out of the menu.
     void EnableOrRemoveItem(int commandId, bool enable);
     QMenu* ToolsMenu() const { return MenuAt(m_posTools); }
+    // The Window title opens its menu only while a window is listed: an
+    // empty popup cannot be shown on X11, and after one the toolkit never
+    // opened the menu again.
+    void UpdateWindowMenuTitle();
 
     int m_posFile = kFile;
     int m_posEdit = kEdit;

@@ -53,6 +53,21 @@ int CWindowList::Remove(int id)
     return 1;
 }
 
+void CWindowList::RebuildMenu()
+{
+    if (!m_menu)
+        return;
+    for (QAction* item : m_menu->actions()) {
+        m_menu->removeAction(item);
+        if (item->parent() == m_menu)
+            delete item;
+    }
+    for (int i = 0; i < m_count; ++i) {
+        QAction* item = m_menu->addAction(m_titles[i]);
+        item->setData(GetCommandId(i));
+    }
+}
+
 int CWindowList::FindWindowId(int id) const
 {
     for (int i = 0; i < m_count; ++i)

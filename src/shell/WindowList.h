@@ -28,7 +28,11 @@ public:
     // Returns 1 when an entry held the id and was removed, else 0.
     int Remove(int id);
 
+    // Makes the Window items exactly the entries, in order.
+    void RebuildMenu();
+
     int FindWindowId(int id) const; // entry index or -1
+    int GetId(int n) const { return IsEntry(n) ? m_ids[n] : -1; }
     QWidget* GetWindow(int n) const;
     QString GetTitle(int n) const;
     static int GetCommandId(int n) { return ID_WINDOW_FIRST + n; }

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -228,6 +230,57 @@ TEST_F(MainFrameTest, DestroyedWindowIsNotActivated)
     EXPECT_EQ(frame.GetWindowList().GetWindow(0), nullptr);
     frame.ActivateWindow(0); // nothing to raise, no crash
     EXPECT_EQ(frame.GetWindowList().GetTitle(0), "gone");
+}
+
+} // namespace
+
+namespace {
+
+class WindowMenuTest : public MainFrameTest {
+protected:
+    // Clicks the Window menu's title in the menu bar; returns the titles the
+    // menu shows, or nothing when it did not open. An open menu is closed
+    // with Escape.
+    std::optional<QStringList> PopUpWindowMenu()
+    {
+        QMenu* menu = Menu("&Window");
+        QMenuBar* bar = frame.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QApplication::processEvents();
+        if (!menu->isVisible())
+            return std::nullopt;
+        QStringList titles;
+        for (QAction* item : menu->actions())
+            if (item->isVisible())
+                titles << item->text();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QApplication::processEvents();
+        return titles;
+    }
+};
+
+TEST_F(WindowMenuTest, OpensEveryTimeAndListsTheOpenWindows)
+{
+    frame.resize(520, 50); // the strip's size: every title fits
+    frame.show();
+    frame.ClearWindowMenu();
+    // Nothing to list: no popup opens, above all no empty one, which the
+    // X11 platform cannot show and after which the menu never opened again.
+    EXPECT_EQ(PopUpWindowMenu(), std::nullopt);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QWidget a;
+    QWidget b;
+    int ids[2] = {-1, -1};
+    frame.AddWindow("A", &a, ids[0]);
+    frame.AddWindow("B", &b, ids[1]);
+    EXPECT_EQ(PopUpWindowMenu(), (QStringList{"A", "B"}));
+    frame.RemoveWindow(ids[0]);
+    EXPECT_EQ(PopUpWindowMenu(), QStringList{"B"});
+    frame.RemoveWindow(ids[1]);
+    EXPECT_EQ(PopUpWindowMenu(), std::nullopt);
+    frame.AddWindow("C", &a, ids[0]);
+    EXPECT_EQ(PopUpWindowMenu(), QStringList{"C"});
 }
 
 } // namespace

@@ -128,6 +128,23 @@ TEST_F(StartUpTest, TheInstanceGuardEndsTheProgramAndClearsTheCount)
     EXPECT_EQ(view.GetDeviceManager(), nullptr);
 }
 
+TEST_F(StartUpTest, ASecondCopyRefusedLeavesTheCountOfTheRunningOne)
+{
+    AnswerConfig();
+    CLumbraView running(frame);
+    running.OnInitialUpdate();
+    ASSERT_EQ(InstanceCount(), 1);
+    for (const char* copy : {"second", "third"}) {
+        SCOPED_TRACE(copy);
+        test.ui.AnswerMessage();
+        CMainFrame strip;
+        CLumbraView refused(strip);
+        EXPECT_TRUE(EndsTheProgram([&] { refused.OnInitialUpdate(); }));
+        EXPECT_EQ(test.ui.ShownSoFar().back().text, kGuardText);
+        EXPECT_EQ(InstanceCount(), 1);
+    }
+}
+
 TEST_F(StartUpTest, EveryExitRouteLeavesTheCountAtZero)
 {
     const struct {
