@@ -126,6 +126,23 @@ TEST_F(QMD6634Test, DirectMapHasItsRegistersAccessMasksGroupsAndDefaults)
     EXPECT_FALSE(device->GetRegGroup(0x13, &group));
 }
 
+TEST_F(QMD6634Test, ABlankedRegisterIsNeitherListedNorTransferred)
+{
+    device->ClearRegEntry(0x3A);
+    device->BuildRegLists();
+    EXPECT_EQ(device->GetDefinedCount(), 146u);
+    EXPECT_EQ(device->GetRegListPos(0x3A), -1);
+    std::string name = "x";
+    device->GetRegName(&name, 0x3A, kBankDirect);
+    EXPECT_EQ(name, "");
+    device->ToggleMultiByteXfer();
+    Events();
+    device->GetDataXfer()->ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
+    const std::string events = Events();
+    EXPECT_EQ(events.rfind("S B8a 3Ba P S B9a", 0), 0u) << events; // the read-only run now starts at 0x3B
+    EXPECT_EQ(events.find("S B8a 3Aa"), std::string::npos);
+}
+
 TEST_F(QMD6634Test, StandardDefaultRowsChooseTheirColumn)
 {
     // a: 525-line standard with the flag, b: other with it, c, d without.
