@@ -1,5 +1,7 @@
 #include "device/ChipClasses.h"
 
+#include "chips/QMD6634.h"
+#include "decoder/FamVidDec.h"
 #include "device/Device.h"
 #include "device/GenericI2C.h"
 
@@ -19,7 +21,7 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidDec, 2, "QMD4417CPFP", nullptr},
     {kFamilyVidDec, 3, "QMD4425", nullptr},
     {kFamilyVidDec, 4, "QMD6631PFP", nullptr},
-    {kFamilyVidDec, 5, "QMD6634PFP", nullptr},
+    {kFamilyVidDec, 5, CQMD6634::kPartName, &Construct<CQMD6634>},
     {kFamilyVidDec, 6, "QMD6637PFP", nullptr},
     {kFamilyVidDec, 7, "QMD2281PBS", nullptr},
     {kFamilyVidDec, 8, "QMD2281APBS", nullptr},
@@ -44,10 +46,25 @@ struct CFamilySetUp {
     FamilySetUp run;
 };
 
+// The video decoders: databases, the family's fields, the sheet, then the
+// chip's own edits of the fields.
+void SetUpVidDec(CDevice& device)
+{
+    auto* decoder = dynamic_cast<CFamVidDec*>(&device);
+    if (decoder == nullptr)
+        return;
+    decoder->AttachRegDBs();
+    decoder->LoadFamilyRegDB();
+    decoder->SetupPropSheet(decoder->GetChipNumber());
+    decoder->LoadDeviceRegDB();
+}
+
 // One row per family class of this build that has a set-up; a family
 // joins the table together with its class. The encoder modules (encoder
 // chips 1 and 2) and the generic device have none.
-constexpr std::array<CFamilySetUp, 0> kFamilySetUps{};
+constexpr std::array<CFamilySetUp, 1> kFamilySetUps{{
+    {kFamilyVidDec, &SetUpVidDec},
+}};
 
 } // namespace
 

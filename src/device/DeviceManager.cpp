@@ -1,5 +1,6 @@
 #include "device/DeviceManager.h"
 
+#include "decoder/FamVidDec.h"
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
 #include "i2c/ContI2CTestDlg.h"
@@ -154,9 +155,16 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
     const CDevice* device = GetDevice(slot);
     *familyCode = device ? device->GetFamily() : 0;
     *chipNumber = device ? device->GetChipNumber() : 0;
-    // The property sheets arrive with their families; until then no
-    // family has one.
+    if (const auto* decoder = dynamic_cast<const CFamVidDec*>(device))
+        return decoder->GetPropSheet();
     return nullptr;
+}
+
+std::string CDeviceManager::GetPropSheetMissingText(DWORD slot) const
+{
+    if (const auto* decoder = dynamic_cast<const CFamVidDec*>(GetDevice(slot)))
+        return decoder->GetSheetMissingText();
+    return {};
 }
 
 DWORD CDeviceManager::SplitIndirectAddress(DWORD slot, DWORD address, BYTE* low) const
@@ -520,14 +528,14 @@ void CDeviceManager::DecodeStandardStatus(DWORD slot, BYTE statusCode, BYTE* res
     Forward(slot, [&](CDevice& d) { d.DecodeStandardStatus(statusCode, result3); });
 }
 
-std::string CDeviceManager::SpinToEdit(DWORD slot, DWORD a, DWORD b)
+std::string CDeviceManager::SpinToEdit(DWORD slot, DWORD controlId, int value)
 {
-    return Forward(slot, std::string(), [&](CDevice& d) { return d.SpinToEdit(a, b); });
+    return Forward(slot, std::string(), [&](CDevice& d) { return d.SpinToEdit(controlId, value); });
 }
 
-DWORD CDeviceManager::EditToSpin(DWORD slot, DWORD a, DWORD b)
+int CDeviceManager::EditToSpin(DWORD slot, DWORD controlId, const std::string& text)
 {
-    return Forward(slot, DWORD{0}, [&](CDevice& d) { return d.EditToSpin(a, b); });
+    return Forward(slot, 0, [&](CDevice& d) { return d.EditToSpin(controlId, text); });
 }
 
 int CDeviceManager::IndexToStdCode(DWORD slot, DWORD listIndex)
@@ -558,14 +566,14 @@ void CDeviceManager::EnableInterrupt(DWORD slot, bool on)
     Forward(slot, [&](CDevice& d) { d.EnableInterrupt(on); });
 }
 
-void CDeviceManager::LoadCRam(DWORD slot, DWORD value)
+void CDeviceManager::LoadCRam(CFileBuf* file, DWORD slot)
 {
-    Forward(slot, [&](CDevice& d) { d.LoadCRam(value); });
+    Forward(slot, [&](CDevice& d) { d.LoadCRam(file); });
 }
 
-void CDeviceManager::DumpCRam(DWORD slot, DWORD value)
+void CDeviceManager::DumpCRam(CFileBuf* file, DWORD slot)
 {
-    Forward(slot, [&](CDevice& d) { d.DumpCRam(value); });
+    Forward(slot, [&](CDevice& d) { d.DumpCRam(file); });
 }
 
 CRegDB* CDeviceManager::GetRegDB2(DWORD slot)

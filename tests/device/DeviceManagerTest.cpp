@@ -92,7 +92,7 @@ TEST_F(DeviceManagerTest, OnlyTheGenericDeviceOfAFreshConfiguration)
 TEST_F(DeviceManagerTest, RowsWithoutAClassKeepTheirSlotNumbers)
 {
     test.config.SetRow(0, kFamilyPrototype, 1, 0x20);       // builds nothing, says nothing
-    test.config.SetRow(kDecoderRow, kFamilyVidDec, 5, 0xB8); // no class in this build
+    test.config.SetRow(kDecoderRow, kFamilyVidDec, 6, 0xB8); // no class in this build
     test.config.SetRow(kEncoderRow, kFamilyVidEnc, 3, 0x40);
     ConfigureGeneric();
     test.ui.AnswerMessage();
@@ -100,7 +100,7 @@ TEST_F(DeviceManagerTest, RowsWithoutAClassKeepTheirSlotNumbers)
     CDeviceManager manager(test.config);
     EXPECT_EQ(test.ui.TextsSoFar(),
               (std::vector<std::string>{
-                  "The QMD6634PFP at I2C address 0xB8 is not supported by this version of the program, so no "
+                  "The QMD6637PFP at I2C address 0xB8 is not supported by this version of the program, so no "
                   "device was made for it.",
                   "The QME1205 at I2C address 0x40 is not supported by this version of the program, so no device "
                   "was made for it."}));
@@ -142,7 +142,7 @@ TEST_F(DeviceManagerTest, EmptySlotsAnswerTheirFallbacks)
         {"GetVbiFifoCount", [&] { return Answer(manager.GetVbiFifoCount(empty)); }, 0LL},
         {"ReadVbiFifo", [&] { BYTE b[4]; return Answer(manager.ReadVbiFifo(empty, b, 4)); }, 0LL},
         {"GetVbiServiceType", [&] { return Answer(manager.GetVbiServiceType(empty, 7)); }, 0LL},
-        {"EditToSpin", [&] { return Answer(manager.EditToSpin(empty, 1, 2)); }, 0LL},
+        {"EditToSpin", [&] { return Answer(manager.EditToSpin(empty, 1, "2")); }, 0LL},
         {"CheckSiliconRev", [&] { return Answer(manager.CheckSiliconRev(empty)); }, 0LL},
         {"ReadIndirectHandshake", [&] { BYTE b[4]; return Answer(manager.ReadIndirectHandshake(empty, 4, b, 0)); }, 0LL},
         {"PollIntBit01", [&] { return Answer(manager.PollIntBit01(empty, 0)); }, 0LL},
