@@ -8,7 +8,7 @@
 #include "res/VbiIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
-#include "support/BusFixture.h"
+#include "sim/SimDecoderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ namespace {
 
 constexpr BYTE kDev = 0xB8;
 
-class QMD6634ViewTest : public BusTest {
+class QMD6634ViewTest : public DecoderTest {
 protected:
     void TearDown() override
     {
         test.ExpectScriptDone();
-        BusTest::TearDown();
+        DecoderTest::TearDown();
     }
     void StartWithQMD6634()
     {
@@ -34,14 +34,13 @@ protected:
         view.OnInitialUpdate();
     }
 
-    std::shared_ptr<CSimRegisterChip> chip = AddChip(kDev);
     CMainFrame frame;
     CLumbraView view{frame};
 };
 
 TEST_F(QMD6634ViewTest, StartUpBuildsAdaptsAndAsksAboutPolling)
 {
-    chip->SetRegister(0x70, 4);
+    decoder->SetSignal({.romVersion = 4});
     StartWithQMD6634();
     CDeviceManager* manager = view.GetDeviceManager();
     auto* device = dynamic_cast<CQMD6634*>(manager->GetDevice(0));
