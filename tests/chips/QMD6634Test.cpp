@@ -596,6 +596,43 @@ TEST_F(QMD6634Test, VbiFifoCaptureSwitchesTheLineTableOffAndBack)
     EXPECT_EQ(decoder->PeekMemory(0x800600, 18), table);
 }
 
+TEST_F(QMD6634Test, VbiFifoRecordsAreCountedReadAndReset)
+{
+    const std::vector<BYTE> teletext = Sequence(0x10, 52);
+    const std::vector<BYTE> caption = Sequence(0x80, 20);
+    ASSERT_TRUE(decoder->PushVbiRecord(caption));
+    ASSERT_TRUE(decoder->PushVbiRecord(teletext));
+    Events();
+    EXPECT_EQ(device->GetVbiFifoCount(), 72u); // 36 words
+    EXPECT_EQ(Events(), Rd(kDev, 0xBC, 36));
+    std::vector<BYTE> bytes(20);
+    EXPECT_EQ(device->ReadVbiFifo(bytes.data(), 20), 20);
+    EXPECT_EQ(bytes, caption);
+    Events();
+    bytes.assign(52, 0);
+    device->ReadVdpFifo(bytes.data(), 0);
+    EXPECT_EQ(bytes, teletext);
+    EXPECT_EQ(Events().rfind("S B8a E2a P S B9a 10a 11a", 0), 0u);
+    EXPECT_EQ(decoder->FifoBytes(), 0);
+
+    // A record that no longer fits is dropped and flags the overflow; a
+    // reset empties the FIFO.
+    while (decoder->PushVbiRecord(teletext)) {
+    }
+    EXPECT_TRUE(device->GetFifoOverflow());
+    device->ResetVbiFifo();
+    EXPECT_EQ(decoder->FifoBytes(), 0);
+    device->ClearInterrupts();
+    EXPECT_FALSE(device->GetFifoOverflow());
+
+    // The VPS block through the host port.
+    const std::vector<BYTE> vps = Sequence(0x61, 13);
+    decoder->PokeMemory(0x800700, vps);
+    bytes.assign(13, 0);
+    device->AccessIndirectViaList(bytes.data(), 1);
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 13), vps);
+}
+
 TEST_F(QMD6634Test, StandardStatusTakesTheOutputFormatFromRegister0x33)
 {
     struct Case {
