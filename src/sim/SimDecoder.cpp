@@ -33,6 +33,8 @@ CSimDecoder::CSimDecoder(const CSimDecoderPersonality& personality, IClock& cloc
 
 void CSimDecoder::Catch()
 {
+    if (m_script.empty())
+        return; // nothing scheduled: no need to look at the clock
     const IClock::time_point now = m_clock.Now();
     auto due = m_script.begin();
     while (due != m_script.end() && due->when <= now) {
