@@ -237,6 +237,41 @@ TEST_F(QMD6634Test, DirectDatabaseEditsAndTheirCounts)
     }
 }
 
+TEST_F(QMD6634Test, FieldsThePagesAndOperationsUseLieOnTheChipsRegisters)
+{
+    // The fields the chip's page logic writes from the pages, and those it
+    // and the chip's own operations read back.
+    const DWORD written[] = {0,   9,   13,  19,  20,  25,  26,  32,  65,  76,  77,  78,  79,  351, 352, 353, 360, 361,
+                             362, 363, 364, 365, 366, 367, 368, 428, 429, 430, 431, 433, 434, 435, 436, 437, 438, 439,
+                             440, 441, 469, 522, 531, 532, 533, 534, 542, 543, 546, 547, 548, 549, 550, 551};
+    const DWORD read[] = {41, 46, 62, 64, 66, 80, 105, 400, 401, 426, 432, 503, 521, 544};
+    const CRegDB& db = *device->GetRegDB1();
+    const auto pieces = [&](DWORD field) {
+        std::vector<const DWORD*> rows;
+        for (DWORD row = 0; row < db.GetEntryCount(); ++row)
+            if (db.GetRow(row)[CRegDB::kColFadr] == field && db.GetRow(row)[CRegDB::kColRdwr] != CRegDB::kBlank)
+                rows.push_back(db.GetRow(row));
+        return rows;
+    };
+    for (const DWORD field : written) {
+        const auto rows = pieces(field);
+        ASSERT_FALSE(rows.empty()) << "field " << field;
+        for (const DWORD* row : rows) {
+            const BYTE access = device->GetRegAccess(row[CRegDB::kColRadr], kBankDirect);
+            EXPECT_EQ(row[CRegDB::kColRdwr], 1u) << "field " << field;
+            EXPECT_NE(access & kRegWritable, 0) << "field " << field << " on " << std::hex << row[CRegDB::kColRadr];
+            EXPECT_NE(access & kRegReadable, 0) << "field " << field << " on " << std::hex << row[CRegDB::kColRadr];
+        }
+    }
+    for (const DWORD field : read) {
+        const auto rows = pieces(field);
+        ASSERT_FALSE(rows.empty()) << "field " << field;
+        for (const DWORD* row : rows)
+            EXPECT_NE(device->GetRegAccess(row[CRegDB::kColRadr], kBankDirect) & kRegReadable, 0)
+                << "field " << field << " on " << std::hex << row[CRegDB::kColRadr];
+    }
+}
+
 TEST_F(QMD6634Test, SplitFieldsFoldFromBothRegisters)
 {
     CDataXfer& shadow = *device->GetDataXfer();
