@@ -16,6 +16,7 @@
 #include "res/MenuIds.h"
 #include "res/ShellIds.h"
 #include "res/ViewMessages.h"
+#include "sim/SimChipModels.h"
 #include "shell/AboutDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/Persis.h"
@@ -127,6 +128,7 @@ void CLumbraView::StartUp()
 {
     CheckInstanceCount();
     m_configDlg.RunAtStartUp(); // Exit Program ends the system there
+    FollowConfigurationOnPort(Ctx().Port(), m_configDlg); // the simulated module carries the chips chosen
 
     InstallRegMapWindows(this);
     m_deviceManager = std::make_unique<CDeviceManager>(m_configDlg);

@@ -10,5 +10,6 @@ std::unique_ptr<CSimBoard> CreateDefaultBoard(IClock& clock)
 {
     auto board = std::make_unique<CSimBoard>(clock);
     board->AddRegisterChip(kGenericI2CAddress);
+    board->SetFollowsConfiguration(true);
     return board;
 }

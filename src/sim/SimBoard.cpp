@@ -26,6 +26,24 @@ std::shared_ptr<CSimRegisterChip> CSimBoard::AddRegisterChip(BYTE address)
     return chip;
 }
 
+void CSimBoard::DetachAll()
+{
+    std::lock_guard lock(m_mutex);
+    m_engine.DetachAll();
+}
+
+std::shared_ptr<CSimSlave> CSimBoard::SlaveAt(BYTE address) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_engine.Slave(address);
+}
+
+std::vector<BYTE> CSimBoard::Addresses() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_engine.Addresses();
+}
+
 void CSimBoard::HoldSclLow(std::chrono::nanoseconds duration)
 {
     std::lock_guard lock(m_mutex);

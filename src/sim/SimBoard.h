@@ -34,9 +34,23 @@ class CSimBoard final : public IPortIo {
 public:
     explicit CSimBoard(IClock& clock);
 
-    // Slaves, at their 8-bit write address.
+    // Slaves, at their 8-bit write address. Change them only while no
+    // transaction runs.
     void Attach(BYTE address, std::shared_ptr<CSimSlave> slave);
     std::shared_ptr<CSimRegisterChip> AddRegisterChip(BYTE address);
+    void DetachAll();
+    // The slave at the address (null when none), and every used address in
+    // ascending order.
+    std::shared_ptr<CSimSlave> SlaveAt(BYTE address) const;
+    std::vector<BYTE> Addresses() const;
+    // The clock the module and its chip models run on.
+    IClock& Clock() const { return m_clock; }
+
+    // The program's own module carries the chips of the configuration the
+    // user confirms (see FollowConfiguration); boards that tests build keep
+    // the chips the test gives them.
+    void SetFollowsConfiguration(bool follows) { m_followsConfiguration = follows; }
+    bool FollowsConfiguration() const { return m_followsConfiguration; }
 
     // Faults; change them only while no transaction runs.
     CSimFaults& Faults() { return m_faults; }
@@ -88,5 +102,6 @@ private:
     BYTE m_control = 0x08;
     Levels m_levels;
     bool m_tracing = false;
+    bool m_followsConfiguration = false;
     std::vector<CSimPortAccess> m_accesses;
 };

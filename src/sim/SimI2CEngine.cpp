@@ -11,6 +11,20 @@ CSimSlave* CSimI2CEngine::Find(BYTE address) const
     return it == m_slaves.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<CSimSlave> CSimI2CEngine::Slave(BYTE address) const
+{
+    const auto it = m_slaves.find(static_cast<BYTE>(address & 0xFE));
+    return it == m_slaves.end() ? nullptr : it->second;
+}
+
+std::vector<BYTE> CSimI2CEngine::Addresses() const
+{
+    std::vector<BYTE> addresses;
+    for (const auto& [address, slave] : m_slaves)
+        addresses.push_back(address);
+    return addresses;
+}
+
 void CSimI2CEngine::OnStart()
 {
     // START or repeated START: every slave listens for an address again.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CSimI2CEngine {
 public:
@@ -17,7 +18,10 @@ public:
     explicit CSimI2CEngine(CSimFaults& faults) : m_faults(faults) {}
 
     void Attach(BYTE address, std::shared_ptr<CSimSlave> slave);
+    void DetachAll() { m_slaves.clear(); }
     CSimSlave* Find(BYTE address) const;
+    std::shared_ptr<CSimSlave> Slave(BYTE address) const;
+    std::vector<BYTE> Addresses() const;
 
     void OnStart();
     void OnStop();

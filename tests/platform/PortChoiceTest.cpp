@@ -91,6 +91,7 @@ TEST(PortChoice, UnsetOrSimIsTheDefaultBoard)
         ASSERT_NE(chosen.board, nullptr);
         ASSERT_EQ(chosen.port.get(), static_cast<IPortIo*>(chosen.board));
         EXPECT_STREQ(chosen.port->Describe(), "simulated evaluation module");
+        EXPECT_TRUE(chosen.board->FollowsConfiguration()); // the program's module, not a test's
 
         // The generic I2C device answers at 0xFC, and nothing else is there.
         chosen.board->EnableTraces(true);

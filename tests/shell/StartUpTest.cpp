@@ -95,6 +95,18 @@ TEST_F(StartUpTest, FreshSettingsStartWithOnlyTheGenericDevice)
     EXPECT_EQ(view.GetDeviceManager()->GetDeviceCount(), 1u);
 }
 
+TEST_F(StartUpTest, OnTheProgramsOwnModuleTheBoardFollowsTheConfiguration)
+{
+    AddChip(0x88); // what the module carried before OK
+    board.SetFollowsConfiguration(true);
+    AnswerConfig();
+    CLumbraView view(frame);
+    view.OnInitialUpdate();
+    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0xFC}));
+    ASSERT_NE(view.GetDeviceManager(), nullptr);
+    EXPECT_EQ(view.GetDeviceManager()->GetDeviceCount(), 1u);
+}
+
 TEST_F(StartUpTest, ADecoderWithoutItsClassIsToldAndBuildsNoDevice)
 {
     AnswerConfig([](CDialog& d) {

@@ -1,0 +1,115 @@
+#pragma once
+// A video decoder on the simulated module: the behaviour every decoder chip
+// shares, shaped by its personality (CSimDecoderPersonality). Registers
+// reset to the chip's values; bus writes keep to the bits that exist, skip
+// read-only registers and fire strobes; status registers read the input
+// state, which tests script over the module's virtual time; a status
+// request latches measured values; interrupt bits are cleared by writing 1;
+// the VBI FIFO takes whole records that tests put in; and the host or the
+// family indirect port reach the chip's internal memory.
+//
+// The sub-address pointer advances after each byte and survives STOP,
+// except on data ports (FIFO data, host-port data), which hold it.
+//
+// Tests may call every member from their own thread while the bus runs
+// (the polling worker, say): the model has its own lock.
+#include "platform/Clock.h"
+#include "sim/SimDecoderPersonality.h"
+#include "sim/SimFamilyPort.h"
+#include "sim/SimHostPort.h"
+#include "sim/SimSlave.h"
+#include "sim/SimVbiFifo.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class CSimDecoder : public CSimSlave {
+public:
+    CSimDecoder(const CSimDecoderPersonality& personality, IClock& clock);
+
+    const CSimDecoderPersonality& Personality() const { return m_personality; }
+
+    // Registers as a read would show them now, without a read's side effects
+    // (no FIFO pop, no request countdown); Poke sets the stored value.
+    BYTE Peek(BYTE sub);
+    void Poke(BYTE sub, BYTE value);
+    // Every bus write, as (sub-address, value sent).
+    std::vector<std::pair<BYTE, BYTE>> Writes();
+    void ClearWrites();
+
+    // Input. Script's steps take effect at their time after now, in order.
+    void Script(const std::vector<CSimSignalStep>& steps);
+    void SetSignal(const CSimSignalStep& step);
+    CSimVideoState State();
+
+    // Status request: reads that still show the request bit set after it was
+    // written (0: the first read shows it cleared). 1 by default.
+    void SetCaptureBusyReads(int reads);
+
+    // Interrupts: the raw bits of bank `bank`.
+    void RaiseInterrupt(int bank, BYTE bits);
+    BYTE RawInterrupt(int bank);
+
+    // VBI FIFO: false when the record did not fit; it is then dropped whole
+    // and the overflow interrupt is raised.
+    bool PushVbiRecord(const std::vector<BYTE>& record);
+    int FifoBytes();
+
+    // Host port (a chip without one has nothing there).
+    std::uint32_t HostAddress();
+    BYTE PeekMemory(std::uint32_t address);
+    std::vector<BYTE> PeekMemory(std::uint32_t address, std::size_t count);
+    void PokeMemory(std::uint32_t address, const std::vector<BYTE>& bytes);
+    std::vector<BYTE> PatchImage();
+    void SetCrcBusyPolls(int polls);
+    void SetCrcOutcome(std::optional<BYTE> outcome);
+    int CrcTestsStarted();
+
+    // Family port (a chip without one has nothing there).
+    WORD FamilyWord(WORD address);
+    void SetFamilyWord(WORD address, WORD value);
+    bool FamilyPortLocked();
+    int RefusedFamilyWrites();
+
+    bool OnAddress(bool read) override;
+    bool OnWrite(BYTE value, int index) override;
+    BYTE OnRead() override;
+
+private:
+    enum class Kind : BYTE { Undefined, ReadWrite, ReadOnly, Strobe };
+    struct ScheduledStep {
+        IClock::time_point when;
+        CSimSignalStep step;
+    };
+
+    void Catch();
+    void Apply(const CSimSignalStep& step);
+    void Store(BYTE sub, BYTE value);
+    BYTE Load(BYTE sub, bool sideEffects);
+    void Latch();
+    void Raise(const CSimInterruptBit& bit);
+    const CSimLiveRegister* FindLive(BYTE sub) const;
+    bool HoldsPointer(BYTE sub) const;
+
+    CSimDecoderPersonality m_personality;
+    IClock& m_clock;
+    std::mutex m_mutex;
+    std::array<Kind, 256> m_kinds{};
+    std::array<BYTE, 256> m_masks{};
+    std::array<BYTE, 256> m_regs{};
+    std::vector<std::pair<BYTE, BYTE>> m_writes;
+    BYTE m_pointer = 0;
+    CSimVideoState m_state;
+    std::vector<ScheduledStep> m_script;
+    int m_captureBusyReads = 1;
+    int m_captureLeft = 0;
+    bool m_capturing = false;
+    std::vector<BYTE> m_raw;
+    std::optional<CSimVbiFifo> m_fifo;
+    std::optional<CSimHostPort> m_host;
+    std::optional<CSimFamilyPort> m_family;
+};
