@@ -2,6 +2,9 @@
 
 #include "device/Device.h"
 #include "device/GenericI2C.h"
+#include "families/Q447EncModule.h"
+#include "families/Q449EncModule.h"
+#include "families/QME1205.h"
 
 #include <array>
 
@@ -26,9 +29,9 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidDec, 9, "QMD2281AM1PBS", nullptr},
     {kFamilyVidDec, 10, "QMD2290", nullptr},
     {kFamilyVidDec, 11, "QMD6650PNP", nullptr},
-    {kFamilyVidEnc, 1, "Q447 Encoder Module", nullptr},
-    {kFamilyVidEnc, 2, "Q449 Encoder Module", nullptr},
-    {kFamilyVidEnc, 3, "QME1205", nullptr},
+    {kFamilyVidEnc, 1, "Q447 Encoder Module", &Construct<CQ447EncModule>},
+    {kFamilyVidEnc, 2, "Q449 Encoder Module", &Construct<CQ449EncModule>},
+    {kFamilyVidEnc, 3, "QME1205", &Construct<CQME1205>},
     {kFamilyQMD8804, 1, "QMD8804T", nullptr},
     {kFamilyQMV9902, 1, "QMV9902", nullptr},
     {kFamilyQMA7720, 1, "QMA7720", nullptr},
@@ -44,10 +47,23 @@ struct CFamilySetUp {
     FamilySetUp run;
 };
 
+void SetUpVidEnc(CDevice& device)
+{
+    auto* encoder = dynamic_cast<CFamVidEnc*>(&device);
+    if (encoder == nullptr)
+        return;
+    encoder->AttachRegDBs();
+    encoder->LoadFamilyRegDB();
+    encoder->SetupPropSheet();
+    encoder->LoadDeviceRegDB();
+}
+
 // One row per family class of this build that has a set-up; a family
 // joins the table together with its class. The encoder modules (encoder
 // chips 1 and 2) and the generic device have none.
-constexpr std::array<CFamilySetUp, 0> kFamilySetUps{};
+constexpr std::array<CFamilySetUp, 1> kFamilySetUps{{
+    {kFamilyVidEnc, &SetUpVidEnc},
+}};
 
 } // namespace
 

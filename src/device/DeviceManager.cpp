@@ -2,6 +2,7 @@
 
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
+#include "families/FamVidEnc.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "i2c/EvmCheck.h"
 #include "platform/AppContext.h"
@@ -154,8 +155,8 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
     const CDevice* device = GetDevice(slot);
     *familyCode = device ? device->GetFamily() : 0;
     *chipNumber = device ? device->GetChipNumber() : 0;
-    // The property sheets arrive with their families; until then no
-    // family has one.
+    if (const auto* encoder = dynamic_cast<const CFamVidEnc*>(device))
+        return encoder->GetPropSheet();
     return nullptr;
 }
 

@@ -144,6 +144,7 @@ void CLumbraView::StartUp()
         labels << QString::fromStdString(label);
     m_frame.BuildDeviceMenus(static_cast<int>(m_deviceManager->GetDeviceCount()),
                              static_cast<int>(m_deviceManager->GetSlotCount()), labels);
+    ShowMultiByteChecks();
 
     m_deviceManager->ReadRomVersions();
     m_deviceManager->AdaptToRomVersions();
@@ -349,10 +350,23 @@ void CLumbraView::StartEditPropSheet(int slot)
 void CLumbraView::ToggleMultiByteXfer(int slot)
 {
     m_deviceManager->ToggleMultiByteXfer(static_cast<DWORD>(slot));
+    ShowMultiByteCheck(slot);
+}
+
+void CLumbraView::ShowMultiByteCheck(int slot)
+{
     if (QAction* item = m_frame.FindCommand(ID_MULTIBYTE_DEV[slot])) {
         item->setCheckable(true);
         item->setChecked(m_deviceManager->GetMultiByteXfer(static_cast<DWORD>(slot)));
     }
+}
+
+// Each device's item shows its own setting from the start: some chips start
+// with block transfers on.
+void CLumbraView::ShowMultiByteChecks()
+{
+    for (int slot = 0; slot < kDeviceSlotCount; ++slot)
+        ShowMultiByteCheck(slot);
 }
 
 bool CLumbraView::HasFamily(int familyCode) const

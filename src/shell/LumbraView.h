@@ -81,6 +81,8 @@ private:
     void CheckInstanceCount();
     void StartUp();
     void ToggleMultiByteXfer(int slot);
+    void ShowMultiByteCheck(int slot);
+    void ShowMultiByteChecks();
     bool HasFamily(int familyCode) const;
     void OnUserStartProg();
     void OnUserEndProg();
