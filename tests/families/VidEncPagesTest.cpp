@@ -164,6 +164,63 @@ TEST_F(VidEncPagesTest, SourceLinesTakes1022AndRefuses1023)
     EXPECT_FALSE(sheet->IsOpen());
 }
 
+TEST_F(VidEncPagesTest, ProgrammableIOWritesTheChosenPinAndRefusesAContradiction)
+{
+    chip->SetRegister(0x90, 0x01); // SCN set
+    CVidEncProgIOPage& page = Open(sheet->ProgIOPage());
+    EXPECT_EQ(page.GetCurSel(IDC_PIO_RCV1_DIRECTION), 2); // not in use yet: " Not Used"
+    EXPECT_EQ(page.GetCount(IDC_PIO_RCV1_SIGNAL), 0);
+
+    page.ChooseItem(IDC_PIO_RCV1_DIRECTION, 1); // Output Pin
+    EXPECT_EQ(page.GetItemText(IDC_PIO_RCV1_SIGNAL, 3), "NFO");
+    EXPECT_EQ(page.GetCurSel(IDC_PIO_RCV1_SIGNAL), -1);
+    EXPECT_EQ(page.GetItemText(IDC_PIO_RCV1_POLARITY, 1), "Active Low Output");
+    page.ChooseItem(IDC_PIO_RCV1_SIGNAL, 1); // FSO: SCN 0, RCV1AB 1
+    EXPECT_EQ(page.GetDlgItemText(IDC_PIO_BIT_FIRST), "0");
+    EXPECT_EQ(page.GetDlgItemText(IDC_PIO_BIT_FIRST + 1), "?");
+    Apply();
+    EXPECT_EQ(Events(), "S 40a 6Ca 50a P S 40a 90a 00a P");
+
+    // RCV2 on HSI needs HSINSEL 1; RCV1 moved to VSI agrees, then CBNI on
+    // RCV2 (HSINSEL 0) is refused: the old direction and signal come back.
+    page.ChooseItem(IDC_PIO_RCV1_DIRECTION, 0);
+    page.ChooseItem(IDC_PIO_RCV1_SIGNAL, 0);
+    page.ChooseItem(IDC_PIO_RCV2_DIRECTION, 0);
+    page.ChooseItem(IDC_PIO_RCV2_SIGNAL, 0);
+    page.ChooseItem(IDC_PIO_RCV2_SIGNAL, 1);
+    EXPECT_EQ(page.GetCurSel(IDC_PIO_RCV2_DIRECTION), 0);
+    EXPECT_EQ(page.GetCurSel(IDC_PIO_RCV2_SIGNAL), 0);
+    EXPECT_EQ(page.GetDlgItemText(IDC_PIO_BIT_FIRST + 1), "1");
+
+    // A window edge above 2047 is refused; the edits take four characters.
+    page.TypeText(IDC_PIO_RCV2_START, "20471");
+    EXPECT_NE(page.GetDlgItemText(IDC_PIO_RCV2_START), "20471");
+    Events();
+    page.TypeText(IDC_PIO_RCV2_START, "2048");
+    test.ui.AnswerMessage();
+    Apply();
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between 0 and 2047.");
+    EXPECT_EQ(Events(), "");
+}
+
+// A pin the user has not given a direction since the chip was read keeps
+// its direction and polarity: an apply from another page leaves the
+// programmable I/O registers alone.
+TEST_F(VidEncPagesTest, AnApplyFromAnotherPageLeavesTheProgrammableIOAlone)
+{
+    chip->SetRegister(0x6C, 0xDB);
+    chip->SetRegister(0x6D, 0xF7);
+    sheet->CreateModeless();
+    sheet->SetActivePage(CVidEncProgIOPage::kPageIndex); // seen, but nothing chosen
+    sheet->SetActivePage(CVidEncDigitalInputPage::kPageIndex);
+    Events();
+    sheet->DigitalInputPage().ChooseItem(IDC_DI_SAMPLING_RATE, 1);
+    Apply();
+    EXPECT_EQ(Events(), "S 40a 62a 80a P");
+    EXPECT_EQ(chip->GetRegister(0x6C), 0xDB);
+    EXPECT_EQ(chip->GetRegister(0x6D), 0xF7);
+}
+
 TEST_F(VidEncPagesTest, SyncPageShowsWhatTheLineCountWriteLeft)
 {
     chip->SetRegister(0x7D, 0x30);
