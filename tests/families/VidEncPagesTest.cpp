@@ -3,6 +3,7 @@
 #include "common/UpDownCtrl.h"
 #include "families/EncoderFixture.h"
 #include "families/VidEncSheet.h"
+#include "families/VidEncStatusTexts.h"
 #include "res/EncoderIds.h"
 #include "res/RegEditIds.h"
 #include "sim/SimQme1205.h"
@@ -232,6 +233,23 @@ TEST_F(VidEncPagesTest, SyncPageShowsWhatTheLineCountWriteLeft)
     EXPECT_EQ(page.GetDlgItemText(IDC_SY_HALF_LINES), "624");
     EXPECT_EQ(page.GetDlgItemText(IDC_SY_FIRST_LINE), "256");
     EXPECT_EQ(page.GetDlgItemText(IDC_SY_LAST_LINE), "256");
+}
+
+TEST(VidEncStatusText, WordsAndNumbersArePickedByControl)
+{
+    const struct {
+        int control;
+        DWORD value;
+        const char* text;
+    } cases[] = {
+        {IDC_ST_SVIDEO, 1, "Connected"},           {IDC_ST_COMPOSITE, 0, "NOT Connected"},
+        {IDC_ST_CC_EVEN, 1, "No Data Pending"},    {IDC_ST_CC_ODD, 0, "Data Pending"},
+        {IDC_DI_LATCHING_MODE, 1, "Both edges of LLC"}, {IDC_DI_LATCHING_MODE, 0, "Rising edge of LLC"},
+        {IDC_ST_DEVICE_ID, 200, "200"},            {IDC_ST_FIELD_SEQUENCE, 7, "7"},
+        {4242, 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VidEncStatusText(c.control, c.value), c.text) << c.control << " " << c.value;
 }
 
 } // namespace
