@@ -138,4 +138,23 @@ TEST(VidEncProgIO, WritingFillsUnassignedBitsFromTheChip)
     EXPECT_EQ(regs.GetField(48), 2047u);
 }
 
+// Showing the page again fills the lists anew: signals go, but the polarity
+// read from the chip stays selected, so a later apply does not turn it over.
+TEST(VidEncProgIO, ShowingThePageAgainKeepsThePolarity)
+{
+    CHWRegs regs;
+    P model;
+    model.LoadFromFields(regs);
+    ASSERT_TRUE(model.ChooseDirection(P::kRcv1, P::kOutput));
+    ASSERT_TRUE(model.ChooseSignal(P::kRcv1, 0));
+    model.SetPolarity(P::kRcv1, 1);
+    model.StoreToFields(regs);
+    model.LoadFromFields(regs); // the reload after the apply
+    model.ClearSignals();       // the page shown again
+    EXPECT_EQ(model.Signal(P::kRcv1), -1);
+    EXPECT_EQ(model.Polarity(P::kRcv1), 1);
+    model.StoreToFields(regs);
+    EXPECT_EQ(regs.GetField(43), 1u);
+}
+
 } // namespace
