@@ -3,6 +3,7 @@
 #include "decoder/FamVidDec.h"
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
+#include "families/FamVidEnc.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "i2c/EvmCheck.h"
 #include "platform/AppContext.h"
@@ -157,6 +158,8 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
     *chipNumber = device ? device->GetChipNumber() : 0;
     if (const auto* decoder = dynamic_cast<const CFamVidDec*>(device))
         return decoder->GetPropSheet();
+    if (const auto* encoder = dynamic_cast<const CFamVidEnc*>(device))
+        return encoder->GetPropSheet();
     return nullptr;
 }
 
