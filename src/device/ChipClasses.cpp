@@ -2,6 +2,7 @@
 
 #include "device/Device.h"
 #include "device/GenericI2C.h"
+#include "families/QMV9902.h"
 
 #include <array>
 
@@ -30,7 +31,7 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidEnc, 2, "Q449 Encoder Module", nullptr},
     {kFamilyVidEnc, 3, "QME1205", nullptr},
     {kFamilyQMD8804, 1, "QMD8804T", nullptr},
-    {kFamilyQMV9902, 1, "QMV9902", nullptr},
+    {kFamilyQMV9902, 1, CQMV9902::kPartName, &Construct<CQMV9902>},
     {kFamilyQMA7720, 1, "QMA7720", nullptr},
     {kFamilyGenericI2C, 1, CGenericI2C::kPartName, &Construct<CGenericI2C>},
 };
@@ -47,7 +48,18 @@ struct CFamilySetUp {
 // One row per family class of this build that has a set-up; a family
 // joins the table together with its class. The encoder modules (encoder
 // chips 1 and 2) and the generic device have none.
-constexpr std::array<CFamilySetUp, 0> kFamilySetUps{};
+void SetUpQMV9902(CDevice& device)
+{
+    auto& family = static_cast<CFamQMV9902&>(device);
+    family.AttachRegDBs();
+    family.LoadFamilyRegDB();
+    family.SetupPropSheet(0);
+    family.LoadDeviceRegDB();
+}
+
+const CFamilySetUp kFamilySetUps[] = {
+    {kFamilyQMV9902, &SetUpQMV9902},
+};
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
+#include "families/FamQMV9902.h"
+#include "families/QMV9902Sheet.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "i2c/EvmCheck.h"
 #include "platform/AppContext.h"
@@ -154,9 +156,11 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
     const CDevice* device = GetDevice(slot);
     *familyCode = device ? device->GetFamily() : 0;
     *chipNumber = device ? device->GetChipNumber() : 0;
-    // The property sheets arrive with their families; until then no
-    // family has one.
-    return nullptr;
+    // Each family with a sheet has its case; any other family has none.
+    switch (*familyCode) {
+    case kFamilyQMV9902: return static_cast<const CFamQMV9902*>(device)->GetPropSheet();
+    default: return nullptr;
+    }
 }
 
 DWORD CDeviceManager::SplitIndirectAddress(DWORD slot, DWORD address, BYTE* low) const

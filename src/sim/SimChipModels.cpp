@@ -4,16 +4,23 @@
 #include "sim/SimBoard.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimQmd6634.h"
+#include "sim/SimQmv9902.h"
 #include "sim/SimRegisterChip.h"
 
 namespace {
 
 constexpr int kQmd6634Chip = 5;
 constexpr int kGenericChip = 1;
+constexpr int kQmv9902Chip = 1;
 
 std::shared_ptr<CSimSlave> GenericDevice(IClock&)
 {
     return std::make_shared<CSimRegisterChip>();
+}
+
+std::shared_ptr<CSimSlave> Qmv9902(IClock&)
+{
+    return std::make_shared<CSimQmv9902>();
 }
 
 std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
@@ -23,6 +30,7 @@ std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
 
 const CSimChipModel kModels[] = {
     {CConfigTable::kVidDec, kQmd6634Chip, "QMD6634", &Qmd6634},
+    {CConfigTable::kQmv9902, kQmv9902Chip, "QMV9902", &Qmv9902},
     {CConfigTable::kGenericI2C, kGenericChip, "generic I2C device", &GenericDevice},
 };
 
