@@ -68,10 +68,8 @@ public:
     void OnLoadPreset();
 
     const std::string& CellText(int cell) const { return m_cellText[cell]; }
-    const std::string& GetLabelText(int index) const { return m_labelText[index]; }
     int GetDeviceIndex() const { return static_cast<int>(m_deviceIndex); }
     int GetLabelSet() const { return m_labelSet; }
-    int GetRgbOutput() const { return m_rgbOutput; }
     // The fields of the cells and check boxes, for the catalogue check.
     static std::vector<DWORD> BoundFields();
 

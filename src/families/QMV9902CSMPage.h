@@ -21,8 +21,6 @@ public:
     // The multiply edit of channel `channel` changed: its up-down follows
     // the factor typed; nothing is applied.
     void SyncSpinToEdit(int channel);
-    const std::string& MultiplyText(int channel) const { return m_multiplyText[channel]; }
-    int MultiplyPosition(int channel) const { return m_multiplyPos[channel]; }
     // "%7.3lf" of position x 2 / 2047.
     static std::string MultiplyToText(int position);
     std::vector<DWORD> BoundFields() const;

@@ -40,12 +40,6 @@ public:
     static bool HasPreset(int mode) { return IsValidMode(mode) && mode != 3 && mode != 9; }
     static bool IsHdMode(int mode) { return IsValidMode(mode) && mode < 4; }
 
-    int GetMode() const { return m_state.mode; }
-    int GetBreakpoint(int n) const { return m_state.breakpoints[n]; }
-    int GetLineType(int n) const { return m_state.lineTypes[n]; }
-    // Value v in the order a, b, c, d, d1, e, g, h, i, k, k1, total, start
-    // line, field size, frame size, "DTG On", "DTG Pass-through", "Flip Field".
-    int GetValue(int v) const { return m_state.values[v]; }
     bool IsGeneric() const { return m_generic; }
     bool IsHd() const { return m_hd; }
     static std::vector<DWORD> BoundFields();

@@ -15,7 +15,6 @@ public:
     CQMV9902InputPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
 
     void UpdateControls() override;
-    const std::string& FormatText() const { return m_formatText; }
 
     // "Reset": the chip's software reset; the controls stay as they are.
     int OnReset();

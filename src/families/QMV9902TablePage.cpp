@@ -67,14 +67,6 @@ bool CQMV9902TablePage::ExchangeData(bool save)
     return false;
 }
 
-int CQMV9902TablePage::Value(int id) const
-{
-    for (std::size_t i = 0; i < m_bindings.size(); ++i)
-        if (m_bindings[i].id == id)
-            return m_values[i];
-    return 0;
-}
-
 std::vector<DWORD> CQMV9902TablePage::BoundFields() const
 {
     std::vector<DWORD> fields;

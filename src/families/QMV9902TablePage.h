@@ -44,8 +44,6 @@ public:
     void UpdateControls() override;
     bool ExchangeData(bool save) override;
 
-    // The member bound to control `id` (0 for an id the table lacks).
-    int Value(int id) const;
     // The fields the page's table binds.
     std::vector<DWORD> BoundFields() const;
 
