@@ -7,6 +7,7 @@
 #include "families/Q447EncModule.h"
 #include "families/Q449EncModule.h"
 #include "families/QME1205.h"
+#include "families/QMV9902.h"
 
 #include <array>
 
@@ -35,7 +36,7 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidEnc, 2, "Q449 Encoder Module", &Construct<CQ449EncModule>},
     {kFamilyVidEnc, 3, "QME1205", &Construct<CQME1205>},
     {kFamilyQMD8804, 1, "QMD8804T", nullptr},
-    {kFamilyQMV9902, 1, "QMV9902", nullptr},
+    {kFamilyQMV9902, 1, CQMV9902::kPartName, &Construct<CQMV9902>},
     {kFamilyQMA7720, 1, "QMA7720", nullptr},
     {kFamilyGenericI2C, 1, CGenericI2C::kPartName, &Construct<CGenericI2C>},
 };
@@ -73,13 +74,19 @@ void SetUpVidEnc(CDevice& device)
     SetUpFamily<CFamVidEnc>(device, [](CFamVidEnc& encoder) { encoder.SetupPropSheet(); });
 }
 
+void SetUpQMV9902(CDevice& device)
+{
+    SetUpFamily<CFamQMV9902>(device, [](CFamQMV9902& dac) { dac.SetupPropSheet(0); });
+}
+
 // One row per family class of this build that has a set-up; a family
 // joins the table together with its class. The encoder modules (encoder
 // chips 1 and 2) and the generic device have none.
-constexpr std::array<CFamilySetUp, 2> kFamilySetUps{{
+const CFamilySetUp kFamilySetUps[] = {
     {kFamilyVidDec, &SetUpVidDec},
     {kFamilyVidEnc, &SetUpVidEnc},
-}};
+    {kFamilyQMV9902, &SetUpQMV9902},
+};
 
 } // namespace
 

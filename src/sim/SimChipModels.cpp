@@ -6,6 +6,7 @@
 #include "sim/SimEncModule.h"
 #include "sim/SimQmd6634.h"
 #include "sim/SimQme1205.h"
+#include "sim/SimQmv9902.h"
 #include "sim/SimRegisterChip.h"
 
 namespace {
@@ -15,10 +16,16 @@ constexpr int kGenericChip = 1;
 constexpr int kQ447Chip = 1;
 constexpr int kQ449Chip = 2;
 constexpr int kQme1205Chip = 3;
+constexpr int kQmv9902Chip = 1;
 
 std::shared_ptr<CSimSlave> GenericDevice(IClock&)
 {
     return std::make_shared<CSimRegisterChip>();
+}
+
+std::shared_ptr<CSimSlave> Qmv9902(IClock&)
+{
+    return std::make_shared<CSimQmv9902>();
 }
 
 std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
@@ -46,6 +53,7 @@ const CSimChipModel kModels[] = {
     {CConfigTable::kVidEnc, kQ447Chip, "Q447 Encoder Module", &Q447},
     {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},
     {CConfigTable::kVidEnc, kQme1205Chip, "QME1205", &Qme1205},
+    {CConfigTable::kQmv9902, kQmv9902Chip, "QMV9902", &Qmv9902},
     {CConfigTable::kGenericI2C, kGenericChip, "generic I2C device", &GenericDevice},
 };
 
