@@ -28,7 +28,7 @@ bool Eventually(Condition condition)
     while (std::chrono::steady_clock::now() < giveUp) {
         if (condition())
             return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::yield();
     }
     return condition();
 }
@@ -86,8 +86,10 @@ protected:
     std::unique_ptr<CRealTimePollingDlg> dialog;
 };
 
-const char* const kReadPass = "S B8a 3Aa P S B9a %02Xn P S B8a 3Fa P S B9a %02Xn P S B8a 33a P S B9a 40n P";
-const char* const kPulse = "S B8a 0Da P S B9a 02n P S B8a 0Da 12a P S B8a 0Da 02a P";
+// The trace is taken while the worker runs, so a take may split a START
+// from its address: the texts looked for start after the first START.
+const char* const kReadPass = "B8a 3Aa P S B9a %02Xn P S B8a 3Fa P S B9a %02Xn P S B8a 33a P S B9a 40n P";
+const char* const kPulse = "B8a 0Da P S B9a 02n P S B8a 0Da 12a P S B8a 0Da 02a P";
 
 // Status 1: H, V and colour lock, plus 625 lines (0x20) and line
 // alternation (0x40) for PAL.
@@ -108,14 +110,14 @@ TEST_F(QMD6634PollingTest, WorkerFollowsTheLockedDecoderAndItsStandardChange)
     ASSERT_TRUE(Eventually([&] { return poller.IsStandardApplied() && poller.IsLineCountApplied(); }));
     std::string events = Events();
     // The first pass: the reads, the encoder's dataset, the pulse.
-    EXPECT_EQ(events.rfind(ReadPass(0x6E, 0x82) + " S 40a", 0), 0u) << events.substr(0, 300);
+    EXPECT_EQ(events.rfind("S " + ReadPass(0x6E, 0x82) + " S 40a", 0), 0u) << events.substr(0, 300);
     const std::size_t pulse = events.find(kPulse);
     ASSERT_NE(pulse, std::string::npos);
     EXPECT_EQ(events.find("S 40a", pulse), std::string::npos); // the dataset came before the pulse
     EXPECT_EQ(poller.GetLastStandard(), 2u);
     EXPECT_EQ(poller.GetLastSampling(), 1u);
     // Line count: lock, then MSB and LSB.
-    EXPECT_NE(events.find("S B8a 3Aa P S B9a 6En P S B8a 43a P S B9a 02n P S B8a 42a P S B9a 71n P"),
+    EXPECT_NE(events.find("B8a 3Aa P S B9a 6En P S B8a 43a P S B9a 02n P S B8a 42a P S B9a 71n P"),
               std::string::npos);
     EXPECT_NE(log.Take().find("write lines 625 p0"), std::string::npos);
 
@@ -129,13 +131,13 @@ TEST_F(QMD6634PollingTest, WorkerFollowsTheLockedDecoderAndItsStandardChange)
     ASSERT_TRUE(Eventually([&] { return poller.GetLastStandard() == 1u; }));
     ASSERT_TRUE(Eventually([&] { return board.Events().find(kPulse) != std::string::npos; }));
     events = Events();
-    EXPECT_NE(events.find(ReadPass(0x2E, 0x81) + " S 40a"), std::string::npos);
+    // (The change may come between the pass's reads of 0x3A and 0x3F.)
+    EXPECT_NE(events.find("S B8a 3Fa P S B9a 81n P S B8a 33a P S B9a 40n P S 40a"), std::string::npos);
 
     manager->StopPollWorker();
     EXPECT_FALSE(poller.Worker().HasThread());
     Events();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(Events(), ""); // the worker's thread has ended: nothing more can come
 }
 
 } // namespace
