@@ -107,7 +107,9 @@ TEST_F(QMD6634PollingTest, WorkerFollowsTheLockedDecoderAndItsStandardChange)
     ASSERT_TRUE(dialog->IsPollingEnabled(2));
     manager->PollingAllowed(true, 0, true);
     ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
-    ASSERT_TRUE(Eventually([&] { return poller.IsStandardApplied() && poller.IsLineCountApplied(); }));
+    ASSERT_TRUE(Eventually([&] {
+        return poller.IsStandardApplied() && poller.IsLineCountApplied() && poller.GetOutputLineCount() == 625;
+    }));
     std::string events = Events();
     // The first pass: the reads, the encoder's dataset, the pulse.
     EXPECT_EQ(events.rfind("S " + ReadPass(0x6E, 0x82) + " S 40a", 0), 0u) << events.substr(0, 300);
@@ -131,8 +133,11 @@ TEST_F(QMD6634PollingTest, WorkerFollowsTheLockedDecoderAndItsStandardChange)
     ASSERT_TRUE(Eventually([&] { return poller.GetLastStandard() == 1u; }));
     ASSERT_TRUE(Eventually([&] { return board.Events().find(kPulse) != std::string::npos; }));
     events = Events();
-    // (The change may come between the pass's reads of 0x3A and 0x3F.)
-    EXPECT_NE(events.find("S B8a 3Fa P S B9a 81n P S B8a 33a P S B9a 40n P S 40a"), std::string::npos);
+    // The standard read, the output format, the dataset. (The change may
+    // come while the pass runs, even inside the transaction that reads it,
+    // and a take of the trace may fall there too: the text starts at the
+    // byte read.)
+    EXPECT_NE(events.find("81n P S B8a 33a P S B9a 40n P S 40a"), std::string::npos);
 
     manager->StopPollWorker();
     EXPECT_FALSE(poller.Worker().HasThread());

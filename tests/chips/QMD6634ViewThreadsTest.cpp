@@ -133,8 +133,11 @@ TEST_F(QMD6634ViewThreadsTest, StartUpPollsTheLockedDecoderFollowsItsStandardAnd
         return sofar.find(kPulse) != std::string::npos && sofar.find(newLineCount) != std::string::npos;
     }));
     events = Events();
-    // (The change may come between the pass's reads of 0x3A and 0x3F.)
-    EXPECT_NE(events.find("S B8a 3Fa P S B9a 02n P S B8a 33a P S B9a 40n P S 40a"), std::string::npos)
+    // The standard read, the output format, the dataset. (The change may
+    // come while the pass runs, even inside the transaction that reads it,
+    // and the last take of the trace may fall there too: the text starts at
+    // the byte read.)
+    EXPECT_NE(events.find("02n P S B8a 33a P S B9a 40n P S 40a"), std::string::npos)
         << events.substr(0, 400);
 
     // File Exit: the worker has stopped by the time the windows close.
