@@ -694,6 +694,36 @@ TEST_F(QMD6634Test, StandardStatusTakesTheOutputFormatFromRegister0x33)
     EXPECT_EQ((std::vector<int>{result[0], result[1], result[2]}), (std::vector<int>{2, 2, 1}));
 }
 
+TEST_F(QMD6634Test, LockStatusAndLineCountFollowTheChipsInput)
+{
+    // The pollers' conditions: (3,1) H and V lock, (1,1) H lock, (2,1) V lock.
+    struct Case {
+        bool h, v, colour;
+        BYTE hAndV, h1, v1;
+    };
+    const Case cases[] = {
+        {true, true, true, 1, 1, 1},    {false, true, true, 0, 0, 1}, {true, false, true, 0, 1, 0},
+        {true, true, false, 1, 1, 1},   {false, false, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.h << c.v << c.colour);
+        decoder->SetSignal({.hLock = c.h, .vLock = c.v, .colorLock = c.colour});
+        BYTE result[3] = {};
+        device->GetLockStatus(0x0103, result, 0);
+        EXPECT_EQ(result[0], c.hAndV);
+        device->GetLockStatus(0x0101, result, 0);
+        EXPECT_EQ(result[0], c.h1);
+        device->GetLockStatus(0x0102, result, 0);
+        EXPECT_EQ(result[0], c.v1);
+    }
+    decoder->SetSignal({.lines = 625});
+    WORD lines = 0;
+    Events();
+    device->ReadLineCount(&lines, 0);
+    EXPECT_EQ(lines, 625);
+    EXPECT_EQ(Events(), Join({Rd(kDev, 0x43, 0x02), Rd(kDev, 0x42, 0x71)}));
+}
+
 TEST_F(QMD6634Test, ServiceSizesLineInterruptsAndInterrupts)
 {
     const std::pair<DWORD, DWORD> sizes[] = {{0, 12}, {1, 16}, {2, 20}, {3, 24}, {4, 44}, {5, 52}, {6, 12}};
