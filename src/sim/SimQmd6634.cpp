@@ -10,11 +10,28 @@ namespace {
 // Which registers exist, the bits they have and their reset values are the
 // chip's register map, as the program has it. What the chip does with them
 // is the model's own: the registers the chip fills itself (read only to the
-// host, whatever a map says), and the strobes, which act when written and
-// hold nothing.
+// host, whatever a map says), the strobes, which act when written and hold
+// nothing, and the few bits it has beyond the map's masks.
 constexpr BYTE kChipFilled[] = {0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x70,
                                 0x71, 0x80, 0x81, 0x82, 0x9A, 0x9B, 0xBC, 0xF0, 0xF1, 0xF2, 0xF3};
 constexpr BYTE kStrobes[] = {0x39, 0xBF, 0xF6, 0xF7};
+// Bits the chip has beyond the masks of the map: fields of its own lie
+// there (16 on 0x03, 428 on 0x06, the four RTC "Inverted" bits 546 to 549
+// on 0x31, 435 on 0x74), and its page logic writes them.
+struct CMoreBits {
+    BYTE sub;
+    BYTE bits;
+};
+constexpr CMoreBits kMoreBits[] = {{0x03, 0x04}, {0x06, 0x20}, {0x31, 0xF0}, {0x74, 0x40}};
+
+BYTE ExistingBits(const CRegMapRow& row)
+{
+    BYTE bits = row.mask;
+    for (const CMoreBits& more : kMoreBits)
+        if (more.sub == row.sub)
+            bits = static_cast<BYTE>(bits | more.bits);
+    return bits;
+}
 constexpr BYTE kReadOnlyAccess = 0x02;
 constexpr BYTE kWritableAccess = 0x03;
 
@@ -130,7 +147,7 @@ const std::vector<CSimRegisterDef>& Qmd6634Registers()
             const bool filled = std::find(std::begin(kChipFilled), std::end(kChipFilled), row.sub)
                                 != std::end(kChipFilled);
             const bool strobe = std::find(std::begin(kStrobes), std::end(kStrobes), row.sub) != std::end(kStrobes);
-            defs.push_back({row.sub, filled ? kReadOnlyAccess : kWritableAccess, strobe ? BYTE{0} : row.mask,
+            defs.push_back({row.sub, filled ? kReadOnlyAccess : kWritableAccess, strobe ? BYTE{0} : ExistingBits(row),
                             row.defaultValue});
         }
         return defs;

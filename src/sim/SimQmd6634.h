@@ -9,6 +9,6 @@ const CSimDecoderPersonality& Qmd6634Personality();
 
 // The chip's direct registers, one row per register as the chip resets: the
 // program's QMD6634 register map gives the registers, their bits and reset
-// values; which ones the chip fills itself and which are strobes is the
-// model's own.
+// values; which ones the chip fills itself, which are strobes and the bits
+// it has beyond the map's masks are the model's own.
 const std::vector<CSimRegisterDef>& Qmd6634Registers();

@@ -272,6 +272,32 @@ TEST_F(QMD6634Test, FieldsThePagesAndOperationsUseLieOnTheChipsRegisters)
     }
 }
 
+TEST_F(QMD6634Test, FieldsOnBitsTheMapsMasksLeaveOutStickOnTheChip)
+{
+    // The map's masks leave out 0x03 bit 2, 0x06 bit 5, 0x31 bits 4-7 and
+    // 0x74 bit 6, on which the chip's fields 16, 428, 546 to 549 and 435
+    // lie; an apply writes them and a read finds them again.
+    CDataXfer& shadow = *device->GetDataXfer();
+    const auto read = [&] {
+        shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false);
+        shadow.MarkAllDirty();
+        shadow.RegistersToFields();
+        shadow.ClearFieldDirtyFlags();
+    };
+    read();
+    const DWORD fields[] = {16, 428, 435, 546, 547, 548, 549};
+    for (const DWORD field : fields) {
+        EXPECT_EQ(shadow.GetField(field), 0u) << field;
+        shadow.SetField(field, 1);
+    }
+    shadow.FieldsToRegisters();
+    shadow.WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 0);
+    read();
+    for (const DWORD field : fields)
+        EXPECT_EQ(shadow.GetField(field), 1u) << field;
+    EXPECT_EQ(decoder->Peek(0x31), 0xF5);
+}
+
 TEST_F(QMD6634Test, SplitFieldsFoldFromBothRegisters)
 {
     CDataXfer& shadow = *device->GetDataXfer();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <map>
 #include <set>
 
 using namespace std::chrono_literals;
@@ -56,6 +57,8 @@ TEST_F(DecoderTest, TheProgramsRegisterMapGivesEveryRegisterItsResetValueAndBits
     // their reset value); the chip's own registers keep what the chip put
     // there, strobes hold nothing.
     const std::set<BYTE> strobes = {0x39, 0xBF, 0xF6, 0xF7};
+    // The bits the chip's own fields use beyond the map's masks.
+    const std::map<BYTE, BYTE> moreBits = {{0x03, 0x04}, {0x06, 0x20}, {0x31, 0xF0}, {0x74, 0x40}};
     std::set<BYTE> chipFilled;
     for (const CRegMapRow& row : qmd6634::RegisterMap()) {
         SCOPED_TRACE(testing::Message() << "sub-address 0x" << std::hex << int(row.sub));
@@ -68,7 +71,8 @@ TEST_F(DecoderTest, TheProgramsRegisterMapGivesEveryRegisterItsResetValueAndBits
             continue;
         }
         EXPECT_EQ(before, row.defaultValue);
-        const BYTE bits = strobes.count(row.sub) ? 0x00 : row.mask;
+        const auto more = moreBits.find(row.sub);
+        const BYTE bits = strobes.count(row.sub) ? 0x00 : row.mask | (more != moreBits.end() ? more->second : 0);
         EXPECT_EQ(after, (row.defaultValue & ~bits) | bits);
     }
     EXPECT_EQ(chipFilled.size(), 23u);
