@@ -3,6 +3,7 @@
 // (polling waits for an output device), and the device's commands work.
 #include "chips/QMD6634.h"
 #include "device/DeviceManager.h"
+#include "res/I2CIds.h"
 #include "res/MenuIds.h"
 #include "res/ShellIds.h"
 #include "res/VbiIds.h"
@@ -63,6 +64,16 @@ TEST_F(QMD6634ViewTest, StartUpBuildsAdaptsAndAsksAboutPolling)
     view.OnCommand(ID_PROPSHEET_DEV[0]);
     EXPECT_EQ(test.ui.TextsSoFar().back(),
               "The property sheets of the QMD6634PFP (0xB8) are not part of this version of the program.");
+}
+
+// Every writable register written and read back under its mask: the chip's
+// read-only registers and strobes are left out of the test by the map.
+TEST_F(QMD6634ViewTest, TheSystemI2CTestPassesOnTheChip)
+{
+    StartWithQMD6634();
+    test.ui.AnswerModal(IDD_I2C_TEST_REPORT, IDOK);
+    view.OnCommand(ID_TOOLS_RUN_SYSTEM_I2C_TEST);
+    EXPECT_EQ(test.ui.ShownSoFar().back().text, "I2C Test Report\nQMD6634PFP...PASSED\nGeneric I2C...NOT TESTED");
 }
 
 } // namespace
