@@ -5,6 +5,7 @@
 #include "sim/SimDecoder.h"
 #include "sim/SimQmd6634.h"
 #include "sim/SimRegisterChip.h"
+#include "sim/SimTunerModule.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ void FollowConfiguration(CSimBoard& board, const CConfigTable& config)
     }
     if (!board.SlaveAt(CConfigTable::kGenericI2CAddress))
         board.Attach(CConfigTable::kGenericI2CAddress, GenericDevice(board.Clock()));
+    // The TV tuner module is always on the module.
+    std::make_shared<CSimTunerModule>(board.Clock())->AttachTo(board);
 }
 
 void FollowConfigurationOnPort(IPortIo& port, const CConfigTable& config)
