@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,16 @@ protected:
             if (tuner.IsChannelActive(channel))
                 active.push_back(channel);
         return active;
+    }
+    // The dividers of the PLL messages in a bus event trace, in order.
+    static std::vector<int> PllWritesIn(const std::string& events)
+    {
+        static const std::regex kPllWrite("S C6a ([0-9A-F]{2})a ([0-9A-F]{2})a");
+        std::vector<int> dividers;
+        for (auto it = std::sregex_iterator(events.begin(), events.end(), kPllWrite); it != std::sregex_iterator();
+             ++it)
+            dividers.push_back(std::stoi((*it)[1].str() + (*it)[2].str(), nullptr, 16));
+        return dividers;
     }
     std::vector<std::string> ChannelList()
     {

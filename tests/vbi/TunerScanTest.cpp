@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 namespace {
@@ -72,20 +73,25 @@ protected:
 TEST_F(TunerScanTest, FullNtscScan)
 {
     module->SetCarriers({55.25, 175.25, 319.25, 91.25, 193.75, 439.125});
-    board.EnableTraces(false);
     dialog.CreateModeless();
     CTuner& tuner = Ntsc();
     Activate(tuner, 50); // the scan starts the list over
-    module->ClearDividerWrites();
+    Events();
     endMessages = 0;
 
     dialog.ClickItem(IDC_TUNER_START_SCAN);
     ExpectBusyControls(true);
+    const auto start = test.clock.Elapsed();
     RunToIdle(tuner);
+    const auto took = test.clock.Elapsed() - start;
 
     EXPECT_EQ(endMessages, 1);
     EXPECT_EQ(ActiveChannels(tuner), (std::vector<int>{2, 7, 10, 40, 95}));
-    EXPECT_EQ(module->DividerWrites(), ScanWrites(tuner, {2, 7, 40, 95}, {10}));
+    const std::vector<int> writes = ScanWrites(tuner, {2, 7, 40, 95}, {10});
+    EXPECT_EQ(PllWritesIn(Events()), writes);
+    // Each message is followed by one AFC read, 50 ms after the PLL locked.
+    EXPECT_GE(took, writes.size() * std::chrono::milliseconds(50));
+    EXPECT_LT(took, writes.size() * std::chrono::milliseconds(51));
     for (int channel = 1; channel <= 99; ++channel)
         EXPECT_EQ(tuner.GetCurrentDivider(channel), tuner.GetDefaultDivider(channel) + (channel == 10 ? 8 : 0));
     // The first channel found is current, and not tuned again.
@@ -104,7 +110,6 @@ TEST_F(TunerScanTest, FullNtscScan)
 TEST_F(TunerScanTest, FullPalScan)
 {
     module->SetCarriers({112.25, 175.25, 311.25, 203.75, 439.125});
-    board.EnableTraces(false);
     dialog.SetTunerType(CTunerDlg::kPalCatv);
     dialog.CreateModeless();
     CTuner& tuner = Pal();
@@ -115,12 +120,33 @@ TEST_F(TunerScanTest, FullPalScan)
     const int e9 = tuner.FindChannel("E9");
     EXPECT_EQ(ActiveChannels(tuner), (std::vector<int>{2, tuner.FindChannel("E5"), e9, tuner.FindChannel("S2"),
                                                        tuner.FindChannel("S22")}));
-    EXPECT_EQ(module->DividerWrites(), ScanWrites(tuner, {2, 11, 20, 38}, {e9}));
+    EXPECT_EQ(PllWritesIn(Events()), ScanWrites(tuner, {2, 11, 20, 38}, {e9}));
     EXPECT_EQ(tuner.GetCurrentDivider(e9), tuner.GetDefaultDivider(e9) + 8);
     EXPECT_EQ(ChannelList(), (std::vector<std::string>{"2", "E5", "E9", "S2", "S22"}));
     EXPECT_EQ(SelectedChannel(), "2");
     EXPECT_EQ(tuner.GetCurrentChannel(), 2);
     EXPECT_EQ(module->IfRegisters()[2], 0x49);
+    ExpectIdleControls();
+}
+
+// Nothing received: every channel is tried at its default and 24 retunes,
+// and the scan leaves no channel current.
+TEST_F(TunerScanTest, AScanThatFindsNothing)
+{
+    module->SetCarriers({});
+    board.EnableTraces(false);
+    dialog.SetTunerType(CTunerDlg::kPalCatv);
+    dialog.CreateModeless();
+    CTuner& tuner = Pal();
+    Activate(tuner, 5);
+    module->ClearDividerWrites();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunToIdle(tuner);
+    EXPECT_EQ(endMessages, 2);
+    EXPECT_EQ(module->DividerWrites(), ScanWrites(tuner, {}, {}));
+    EXPECT_EQ(ActiveChannels(tuner), std::vector<int>{});
+    EXPECT_EQ(tuner.GetCurrentChannel(), -1);
+    EXPECT_EQ(ChannelList(), std::vector<std::string>{});
     ExpectIdleControls();
 }
 
