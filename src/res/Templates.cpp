@@ -12,6 +12,7 @@ constexpr Group kGroups[] = {
     VbiDialogTemplates,
     EncoderDialogTemplates,
     DacDialogTemplates,
+    TunerDialogTemplates,
 };
 } // namespace
 

@@ -16,3 +16,4 @@ const std::vector<CDialogTemplate>& RegEditDialogTemplates();
 const std::vector<CDialogTemplate>& VbiDialogTemplates();
 const std::vector<CDialogTemplate>& EncoderDialogTemplates();
 const std::vector<CDialogTemplate>& DacDialogTemplates();
+const std::vector<CDialogTemplate>& TunerDialogTemplates();

@@ -8,6 +8,7 @@
 #include "sim/SimQme1205.h"
 #include "sim/SimQmv9902.h"
 #include "sim/SimRegisterChip.h"
+#include "sim/SimTunerModule.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ void FollowConfiguration(CSimBoard& board, const CConfigTable& config)
     }
     if (!board.SlaveAt(CConfigTable::kGenericI2CAddress))
         board.Attach(CConfigTable::kGenericI2CAddress, GenericDevice(board.Clock()));
+    // The TV tuner module is always on the module.
+    std::make_shared<CSimTunerModule>(board.Clock())->AttachTo(board);
 }
 
 void FollowConfigurationOnPort(IPortIo& port, const CConfigTable& config)

@@ -9,6 +9,7 @@
 #include "res/RegEditIds.h"
 #include "res/ShellIds.h"
 #include "res/Templates.h"
+#include "res/TunerIds.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -83,6 +84,11 @@ const std::map<int, std::vector<int>> kIdsUsedByCode = {
     {IDD_VIDENC_STATUS,
      {IDC_ST_DEVICE_ID, IDC_ST_REVISION_ID, IDC_ST_FIELD_SEQUENCE, IDC_ST_SVIDEO, IDC_ST_COMPOSITE, IDC_ST_CC_EVEN,
       IDC_ST_CC_ODD, IDC_READ_ALL}},
+    {IDD_TUNER,
+     {IDC_TUNER_START_SCAN, IDC_TUNER_SKIP_CHANNEL, IDC_TUNER_CANCEL_OPERATION, IDC_TUNER_CHANNEL_LIST,
+      IDC_TUNER_CHANNEL_UP, IDC_TUNER_CHANNEL_DOWN, IDC_TUNER_REMOVE_CHANNEL, IDC_TUNER_REMOVE_ALL, IDC_TUNER_ADD_LIST,
+      IDC_TUNER_ADD, IDC_TUNER_LOCKED, IDC_TUNER_AGC_ON, IDC_TUNER_CHANNEL_ACTIVE, IDC_TUNER_RF_FREQUENCY,
+      IDC_TUNER_IF_OFFSET, IDC_TUNER_READ_ALL, IDC_TUNER_APPLY, IDOK, IDC_TUNER_TYPE, IDC_TUNER_BAND}},
 };
 
 const CControlDef* FindControl(const CDialogTemplate& t, int id)
