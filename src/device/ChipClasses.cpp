@@ -2,6 +2,7 @@
 
 #include "device/Device.h"
 #include "device/GenericI2C.h"
+#include "families/QMA7720.h"
 
 #include <array>
 
@@ -31,7 +32,7 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidEnc, 3, "QME1205", nullptr},
     {kFamilyQMD8804, 1, "QMD8804T", nullptr},
     {kFamilyQMV9902, 1, "QMV9902", nullptr},
-    {kFamilyQMA7720, 1, "QMA7720", nullptr},
+    {kFamilyQMA7720, 1, CQMA7720::kPartName, &Construct<CQMA7720>},
     {kFamilyGenericI2C, 1, CGenericI2C::kPartName, &Construct<CGenericI2C>},
 };
 
@@ -44,10 +45,23 @@ struct CFamilySetUp {
     FamilySetUp run;
 };
 
+// The digitiser: its databases, its catalogue, its sheet.
+void SetUpQMA7720(CDevice& device)
+{
+    auto* digitiser = dynamic_cast<CFamQMA7720*>(&device);
+    if (digitiser == nullptr)
+        return;
+    digitiser->AttachRegDBs();
+    digitiser->LoadFamilyRegDB();
+    digitiser->SetupPropSheet();
+}
+
 // One row per family class of this build that has a set-up; a family
 // joins the table together with its class. The encoder modules (encoder
 // chips 1 and 2) and the generic device have none.
-constexpr std::array<CFamilySetUp, 0> kFamilySetUps{};
+constexpr std::array<CFamilySetUp, 1> kFamilySetUps{{
+    {kFamilyQMA7720, &SetUpQMA7720},
+}};
 
 } // namespace
 

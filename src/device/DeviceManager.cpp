@@ -2,6 +2,8 @@
 
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
+#include "families/FamQMA7720.h"
+#include "families/QMA7720Sheet.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "i2c/EvmCheck.h"
 #include "platform/AppContext.h"
@@ -154,8 +156,8 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
     const CDevice* device = GetDevice(slot);
     *familyCode = device ? device->GetFamily() : 0;
     *chipNumber = device ? device->GetChipNumber() : 0;
-    // The property sheets arrive with their families; until then no
-    // family has one.
+    if (const auto* digitiser = dynamic_cast<const CFamQMA7720*>(device))
+        return digitiser->GetPropSheet();
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "shell/ConfigTable.h"
 #include "sim/SimBoard.h"
 #include "sim/SimDecoder.h"
+#include "sim/SimQma7720.h"
 #include "sim/SimQmd6634.h"
 #include "sim/SimRegisterChip.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kQmd6634Chip = 5;
 constexpr int kGenericChip = 1;
+constexpr int kQma7720Chip = 1;
 
 std::shared_ptr<CSimSlave> GenericDevice(IClock&)
 {
@@ -21,8 +23,14 @@ std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
     return std::make_shared<CSimDecoder>(Qmd6634Personality(), clock);
 }
 
+std::shared_ptr<CSimSlave> Qma7720(IClock&)
+{
+    return std::make_shared<CSimQma7720>();
+}
+
 const CSimChipModel kModels[] = {
     {CConfigTable::kVidDec, kQmd6634Chip, "QMD6634", &Qmd6634},
+    {CConfigTable::kQma7720, kQma7720Chip, "QMA7720", &Qma7720},
     {CConfigTable::kGenericI2C, kGenericChip, "generic I2C device", &GenericDevice},
 };
 
