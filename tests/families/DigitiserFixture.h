@@ -38,6 +38,17 @@ protected:
         RunFamilySetUp(*device);
     }
 
+    // Puts the registers whose reset values the pages read otherwise (and so
+    // rewrite at the first apply) where the pages leave them: the auto-detect
+    // choices with their value bits clear, the coarse offsets' -0 as 0.
+    void SettleResetValues()
+    {
+        chip->SetRegister(0x0E, 0x00);
+        chip->SetRegister(0x0F, 0x46);
+        for (BYTE sub : {0x1E, 0x1F, 0x20})
+            chip->SetRegister(sub, 0x00);
+    }
+
     CQMA7720Sheet& Sheet() { return *device->GetPropSheet(); }
     CDataXfer& Shadow() { return *device->GetDataXfer(); }
 
