@@ -156,7 +156,8 @@ bool CQMA7720PLLPage::ReadFrequency(int id, const char* failure, double* value)
 void CQMA7720PLLPage::OnProgramDivider()
 {
     double mhz = 0.0, khz = 0.0;
-    if (!ReadFrequency(IDC_PLL_ADC_CLOCK, kAdcClockText, &mhz) || !ReadFrequency(IDC_PLL_HSYNC_FREQ, kHsyncFreqText, &khz))
+    if (!ReadFrequency(IDC_PLL_ADC_CLOCK, kAdcClockText, &mhz)
+        || !ReadFrequency(IDC_PLL_HSYNC_FREQ, kHsyncFreqText, &khz))
         return;
     const int divider = static_cast<int>(1000.0 * mhz / khz);
     m_divider = static_cast<DWORD>(std::min(divider, kMaxDivider));

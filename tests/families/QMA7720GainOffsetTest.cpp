@@ -5,7 +5,9 @@
 #include "res/QMA7720Ids.h"
 #include "res/RegEditIds.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,7 +152,8 @@ TEST_F(GainOffsetTest, DefaultPutsTheGroupBackAndWrites)
     EXPECT_EQ(Text(IDC_GAIN_COARSE_GAIN_BOX[0]), "10");
     std::vector<std::string> shown;
     auto* box = qobject_cast<QLineEdit*>(page.GetDlgItem(IDC_GAIN_COARSE_GAIN_BOX[0]));
-    QObject::connect(box, &QLineEdit::textChanged, [&shown](const QString& text) { shown.push_back(text.toStdString()); });
+    QObject::connect(box, &QLineEdit::textChanged,
+                     [&shown](const QString& text) { shown.push_back(text.toStdString()); });
 
     page.ClickItem(IDC_GAIN_COARSE_GAIN_DEFAULT);
     EXPECT_EQ(Events(), "S B8a 1Ba 55a P S B8a 1Ca 05a P");
@@ -167,6 +170,28 @@ TEST_F(GainOffsetTest, DefaultPutsTheGroupBackAndWrites)
     Events();
     page.ClickItem(IDC_GAIN_FINE_OFFSET_DEFAULT);
     EXPECT_EQ(Events(), "S B8a 0Ca 80a P");
+}
+
+TEST_F(GainOffsetTest, RealClicksAndKeys)
+{
+    CQMA7720GainOffsetPage& page = Page();
+    Open(CQMA7720Sheet::kGainOffset);
+    QTest::mouseClick(qobject_cast<QCheckBox*>(page.GetDlgItem(IDC_GAIN_LOCK)), Qt::LeftButton);
+    EXPECT_FALSE(page.IsDlgItemEnabled(IDC_GAIN_COARSE_GAIN_BOX[0]));
+    // The coarse gain box takes two characters from the keyboard.
+    auto* green = qobject_cast<QLineEdit*>(page.GetDlgItem(IDC_GAIN_COARSE_GAIN_BOX[1]));
+    green->selectAll();
+    QTest::keyClicks(green, "123");
+    EXPECT_EQ(Text(IDC_GAIN_COARSE_GAIN_BOX[1]), "12");
+    EXPECT_EQ(Text(IDC_GAIN_COARSE_GAIN_BOX[0]), "  12");
+    EXPECT_EQ(Pos(IDC_GAIN_COARSE_GAIN_SLIDER[2]), 7);
+    EXPECT_EQ(Events(), "");
+    QTest::keyClick(green, Qt::Key_Return); // Enter in a page is no apply
+    EXPECT_EQ(Events(), "");
+    EXPECT_TRUE(page.Window()->isVisible());
+    EXPECT_FALSE(page.HasEnded());
+    Sheet().ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events(), "S B8a 1Ba CCa P S B8a 1Ca 0Ca P");
 }
 
 TEST_F(GainOffsetTest, AutomaticLevelControl)
