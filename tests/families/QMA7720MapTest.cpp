@@ -107,6 +107,17 @@ TEST_F(DigitiserTest, TheCatalogueIsSoundOnEachBoardAndMode)
         EXPECT_EQ(report.fields, 71u);
         EXPECT_EQ(report.faults, std::vector<std::string>{});
         EXPECT_EQ(report.maskedOut, std::vector<CMaskedOutBits>{});
+        // The entry order: fields 12 to 17 and 27 to 70, then the channels.
+        std::vector<DWORD> order;
+        for (DWORD row = 0; row < db.GetEntryCount(); ++row)
+            order.push_back(db.GetRow(row)[CRegDB::kColFadr]);
+        std::vector<DWORD> expected = {12, 12, 13, 14, 15, 16, 17};
+        for (DWORD field = 27; field <= 70; ++field)
+            expected.push_back(field);
+        for (DWORD field : {0, 1, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8, 9, 10, 11, 21, 22, 23, 24, 25, 26, 18, 19, 20})
+            expected.push_back(field);
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(db.GetRow(0)[CRegDB::kColRadr], 0x02u); // a wide field's low part first
         std::vector<std::pair<DWORD, DWORD>> readOnly;
         for (DWORD row = 0; row < db.GetEntryCount(); ++row)
             if (const DWORD* w = db.GetRow(row); w[CRegDB::kColRdwr] == 0)
