@@ -10,6 +10,7 @@
 #include "res/QMA7720Ids.h"
 #include "res/RegEditIds.h"
 #include "res/ShellIds.h"
+#include "res/VbiIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
@@ -54,6 +55,8 @@ TEST_F(DigitiserViewTest, ConfiguredBesideADecoderItsSheetShowsTheChipsSyncActiv
     ASSERT_NE(decoder, nullptr);
     if (decoder->construct == nullptr)
         test.ui.AnswerMessage(); // a build without the decoder's class says so
+    else
+        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK); // start-up with a decoder asks for polling features
     frame.SetCommandTarget([&](int command) { view.OnCommand(command); });
     view.OnInitialUpdate();
 
