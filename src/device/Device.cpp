@@ -582,15 +582,15 @@ void CDevice::PulseControlBit(DWORD) {}
 void CDevice::SetOutputFormat(DWORD, DWORD, DWORD, DWORD, DWORD) {}
 void CDevice::SetOutputFormatEx(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) {}
 void CDevice::DecodeStandardStatus(BYTE, BYTE*) {}
-std::string CDevice::SpinToEdit(DWORD, DWORD) { return {}; }
-DWORD CDevice::EditToSpin(DWORD, DWORD) { return 0; }
+std::string CDevice::SpinToEdit(DWORD, int) { return {}; }
+int CDevice::EditToSpin(DWORD, const std::string&) { return 0; }
 int CDevice::IndexToStdCode(DWORD) { return -1; }
 int CDevice::StdCodeToIndex(CDataXfer*) { return -1; }
 void CDevice::ReadVersionFields(CDataXfer*, DWORD*, DWORD*, DWORD*) {}
 void CDevice::AckInterrupt() {}
 void CDevice::EnableInterrupt(bool) {}
-void CDevice::LoadCRam(DWORD) {}
-void CDevice::DumpCRam(DWORD) {}
+void CDevice::LoadCRam(CFileBuf*) {}
+void CDevice::DumpCRam(CFileBuf*) {}
 CRegDB* CDevice::GetRegDB2() { return nullptr; }
 void CDevice::SetIndirectUnlock(bool) {}
 int CDevice::PollIntBit01(DWORD*, DWORD) { return 0; }
@@ -599,8 +599,8 @@ int CDevice::PollIntBit10(DWORD*, DWORD) { return 0; }
 int CDevice::ClearIntBit01(DWORD) { return 0; }
 int CDevice::ClearIntBit40(DWORD) { return 0; }
 int CDevice::ClearIntBit10(DWORD) { return 0; }
-int CDevice::ReadVdpFifo(DWORD, DWORD) { return 0; }
-int CDevice::AccessIndirectViaList(DWORD, DWORD) { return 0; }
+int CDevice::ReadVdpFifo(BYTE*, DWORD) { return 0; }
+int CDevice::AccessIndirectViaList(BYTE*, DWORD) { return 0; }
 int CDevice::WriteLineIntReg(DWORD, DWORD, DWORD, DWORD) { return 0; }
 int CDevice::CheckSiliconRev() { return 0; }
 int CDevice::ReadIndirectHandshake(DWORD, BYTE*, DWORD) { return 0; }

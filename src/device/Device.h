@@ -16,6 +16,7 @@
 #include <vector>
 
 class CDataXfer;
+class CFileBuf;
 class CDeviceManager;
 class CRegDB;
 
@@ -178,15 +179,17 @@ public:
     virtual void SetOutputFormat(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e);
     virtual void SetOutputFormatEx(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f, DWORD g);
     virtual void DecodeStandardStatus(BYTE statusCode, BYTE* result3);
-    virtual std::string SpinToEdit(DWORD a, DWORD b);
-    virtual DWORD EditToSpin(DWORD a, DWORD b);
+    // The edit text of an up-down position, and back.
+    virtual std::string SpinToEdit(DWORD controlId, int value);
+    virtual int EditToSpin(DWORD controlId, const std::string& text);
     virtual int IndexToStdCode(DWORD listIndex);
     virtual int StdCodeToIndex(CDataXfer* directXfer);
     virtual void ReadVersionFields(CDataXfer* directXfer, DWORD* a, DWORD* b, DWORD* c);
     virtual void AckInterrupt();
     virtual void EnableInterrupt(bool on);
-    virtual void LoadCRam(DWORD value);
-    virtual void DumpCRam(DWORD value);
+    // The VBI configuration RAM from and to an open file.
+    virtual void LoadCRam(CFileBuf* file);
+    virtual void DumpCRam(CFileBuf* file);
     virtual CRegDB* GetRegDB2();
     virtual void SetIndirectUnlock(bool on);
     virtual int PollIntBit01(DWORD* result, DWORD value);
@@ -195,8 +198,8 @@ public:
     virtual int ClearIntBit01(DWORD value);
     virtual int ClearIntBit40(DWORD value);
     virtual int ClearIntBit10(DWORD value);
-    virtual int ReadVdpFifo(DWORD a, DWORD b);
-    virtual int AccessIndirectViaList(DWORD a, DWORD b);
+    virtual int ReadVdpFifo(BYTE* buffer, DWORD pausePoller);
+    virtual int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller);
     virtual int WriteLineIntReg(DWORD a, DWORD b, DWORD c, DWORD d);
     virtual int CheckSiliconRev();
     virtual int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD startAddress);

@@ -1,9 +1,13 @@
 #include "device/DeviceManager.h"
 
+#include "decoder/FamVidDec.h"
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
 #include "families/FamQMA7720.h"
+#include "families/FamQMV9902.h"
+#include "families/FamVidEnc.h"
 #include "families/QMA7720Sheet.h"
+#include "families/QMV9902Sheet.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "i2c/EvmCheck.h"
 #include "platform/AppContext.h"
@@ -156,9 +160,24 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
     const CDevice* device = GetDevice(slot);
     *familyCode = device ? device->GetFamily() : 0;
     *chipNumber = device ? device->GetChipNumber() : 0;
+    // Each family with a sheet answers for it; a device of another class
+    // (an encoder module, a test device) has none.
+    if (const auto* decoder = dynamic_cast<const CFamVidDec*>(device))
+        return decoder->GetPropSheet();
+    if (const auto* encoder = dynamic_cast<const CFamVidEnc*>(device))
+        return encoder->GetPropSheet();
+    if (const auto* dac = dynamic_cast<const CFamQMV9902*>(device))
+        return dac->GetPropSheet();
     if (const auto* digitiser = dynamic_cast<const CFamQMA7720*>(device))
         return digitiser->GetPropSheet();
     return nullptr;
+}
+
+std::string CDeviceManager::GetPropSheetMissingText(DWORD slot) const
+{
+    if (const auto* decoder = dynamic_cast<const CFamVidDec*>(GetDevice(slot)))
+        return decoder->GetSheetMissingText();
+    return {};
 }
 
 DWORD CDeviceManager::SplitIndirectAddress(DWORD slot, DWORD address, BYTE* low) const
@@ -522,14 +541,14 @@ void CDeviceManager::DecodeStandardStatus(DWORD slot, BYTE statusCode, BYTE* res
     Forward(slot, [&](CDevice& d) { d.DecodeStandardStatus(statusCode, result3); });
 }
 
-std::string CDeviceManager::SpinToEdit(DWORD slot, DWORD a, DWORD b)
+std::string CDeviceManager::SpinToEdit(DWORD slot, DWORD controlId, int value)
 {
-    return Forward(slot, std::string(), [&](CDevice& d) { return d.SpinToEdit(a, b); });
+    return Forward(slot, std::string(), [&](CDevice& d) { return d.SpinToEdit(controlId, value); });
 }
 
-DWORD CDeviceManager::EditToSpin(DWORD slot, DWORD a, DWORD b)
+int CDeviceManager::EditToSpin(DWORD slot, DWORD controlId, const std::string& text)
 {
-    return Forward(slot, DWORD{0}, [&](CDevice& d) { return d.EditToSpin(a, b); });
+    return Forward(slot, 0, [&](CDevice& d) { return d.EditToSpin(controlId, text); });
 }
 
 int CDeviceManager::IndexToStdCode(DWORD slot, DWORD listIndex)
@@ -560,14 +579,14 @@ void CDeviceManager::EnableInterrupt(DWORD slot, bool on)
     Forward(slot, [&](CDevice& d) { d.EnableInterrupt(on); });
 }
 
-void CDeviceManager::LoadCRam(DWORD slot, DWORD value)
+void CDeviceManager::LoadCRam(CFileBuf* file, DWORD slot)
 {
-    Forward(slot, [&](CDevice& d) { d.LoadCRam(value); });
+    Forward(slot, [&](CDevice& d) { d.LoadCRam(file); });
 }
 
-void CDeviceManager::DumpCRam(DWORD slot, DWORD value)
+void CDeviceManager::DumpCRam(CFileBuf* file, DWORD slot)
 {
-    Forward(slot, [&](CDevice& d) { d.DumpCRam(value); });
+    Forward(slot, [&](CDevice& d) { d.DumpCRam(file); });
 }
 
 CRegDB* CDeviceManager::GetRegDB2(DWORD slot)

@@ -16,6 +16,7 @@ class CConfigTable;
 class CContI2CTestDlg;
 class CDataXfer;
 class CEvmCheck;
+class CFileBuf;
 class CMySheet;
 class CRegDB;
 class CVbiFifoData;
@@ -48,6 +49,9 @@ public:
     DWORD GetVbiSlot() const { return m_vbiSlot; }
     void SetVbiSlot(DWORD slot) { m_vbiSlot = slot; }
     CMySheet* GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chipNumber) const;
+    // Why a device that should have a property sheet has none (empty when
+    // it has one, or is not meant to).
+    std::string GetPropSheetMissingText(DWORD slot) const;
     DWORD SplitIndirectAddress(DWORD slot, DWORD address, BYTE* low) const;
     void BuildRegMaps(DWORD slot);
     DWORD GetChangedRegs(DWORD slot, DWORD* count, BYTE* values, BYTE* changed, DWORD bank, BYTE standard,
@@ -131,15 +135,15 @@ public:
     void SetOutputFormat(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e);
     void SetOutputFormatEx(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f, DWORD g);
     void DecodeStandardStatus(DWORD slot, BYTE statusCode, BYTE* result3);
-    std::string SpinToEdit(DWORD slot, DWORD a, DWORD b);
-    DWORD EditToSpin(DWORD slot, DWORD a, DWORD b);
+    std::string SpinToEdit(DWORD slot, DWORD controlId, int value);
+    int EditToSpin(DWORD slot, DWORD controlId, const std::string& text);
     int IndexToStdCode(DWORD slot, DWORD listIndex);
     int StdCodeToIndex(DWORD slot);
     void ReadVersionFields(DWORD slot, DWORD* a, DWORD* b, DWORD* c);
     void AckInterrupt(DWORD slot);
     void EnableInterrupt(DWORD slot, bool on);
-    void LoadCRam(DWORD slot, DWORD value);
-    void DumpCRam(DWORD slot, DWORD value);
+    void LoadCRam(CFileBuf* file, DWORD slot);
+    void DumpCRam(CFileBuf* file, DWORD slot);
     CRegDB* GetRegDB2(DWORD slot);
     void SetIndirectUnlock(DWORD slot, bool on);
     DWORD PollIntBit01(DWORD slot, DWORD value);

@@ -48,7 +48,8 @@ public:
     void LoadAllPages();
     // Read All: the chip, then every page from the fields.
     void RefreshFromDevice();
-    // Writes what changed on any page, then reloads every page.
+    // Writes what changed on any page, then reloads every page; 0 (and
+    // nothing written) when this page refused a value.
     int ApplyToDevice();
 
     // The sheet shows the page: the first time just after it was created.

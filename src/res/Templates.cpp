@@ -10,6 +10,8 @@ constexpr Group kGroups[] = {
     I2CDialogTemplates,
     RegEditDialogTemplates,
     VbiDialogTemplates,
+    EncoderDialogTemplates,
+    DacDialogTemplates,
     QMA7720DialogTemplates,
 };
 } // namespace

@@ -372,8 +372,13 @@ void CLumbraView::StartEditPropSheet(int slot)
         Tell("Property Sheets are not supported for this device.");
         return;
     }
-    if (sheet == nullptr)
-        return; // the generic device, or a family without a sheet
+    if (sheet == nullptr) {
+        // The generic device, or a family without a sheet; a device whose
+        // sheet is missing says so.
+        if (const std::string why = m_deviceManager->GetPropSheetMissingText(static_cast<DWORD>(slot)); !why.empty())
+            Tell(why);
+        return;
+    }
     if (sheet->IsOpen()) {
         const int entry = m_frame.GetWindowList().FindWindowId(sheet->GetWindowId());
         if (entry >= 0)

@@ -16,7 +16,6 @@ namespace {
 
 // Rows of the configuration table as the configuration dialog fills them.
 constexpr int kDecoderRow = 2;
-constexpr int kEncoderRow = 4;
 constexpr int kGenericRow = 12;
 
 // A device of any family whose indirect unlock and ROM-version passes are
@@ -92,17 +91,17 @@ TEST_F(DeviceManagerTest, OnlyTheGenericDeviceOfAFreshConfiguration)
 TEST_F(DeviceManagerTest, RowsWithoutAClassKeepTheirSlotNumbers)
 {
     test.config.SetRow(0, kFamilyPrototype, 1, 0x20);       // builds nothing, says nothing
-    test.config.SetRow(kDecoderRow, kFamilyVidDec, 5, 0xB8); // no class in this build
-    test.config.SetRow(kEncoderRow, kFamilyVidEnc, 3, 0x40);
+    test.config.SetRow(kDecoderRow, kFamilyVidDec, 6, 0xB8); // no class in this build
+    test.config.SetRow(CConfigTable::kQmd8804, kFamilyQMD8804, 1, 0x40);
     ConfigureGeneric();
     test.ui.AnswerMessage();
     test.ui.AnswerMessage();
     CDeviceManager manager(test.config);
     EXPECT_EQ(test.ui.TextsSoFar(),
               (std::vector<std::string>{
-                  "The QMD6634PFP at I2C address 0xB8 is not supported by this version of the program, so no "
+                  "The QMD6637PFP at I2C address 0xB8 is not supported by this version of the program, so no "
                   "device was made for it.",
-                  "The QME1205 at I2C address 0x40 is not supported by this version of the program, so no device "
+                  "The QMD8804T at I2C address 0x40 is not supported by this version of the program, so no device "
                   "was made for it."}));
     EXPECT_EQ(manager.GetDeviceCount(), 4u);
     for (DWORD slot : {0u, 1u, 2u})
@@ -142,7 +141,7 @@ TEST_F(DeviceManagerTest, EmptySlotsAnswerTheirFallbacks)
         {"GetVbiFifoCount", [&] { return Answer(manager.GetVbiFifoCount(empty)); }, 0LL},
         {"ReadVbiFifo", [&] { BYTE b[4]; return Answer(manager.ReadVbiFifo(empty, b, 4)); }, 0LL},
         {"GetVbiServiceType", [&] { return Answer(manager.GetVbiServiceType(empty, 7)); }, 0LL},
-        {"EditToSpin", [&] { return Answer(manager.EditToSpin(empty, 1, 2)); }, 0LL},
+        {"EditToSpin", [&] { return Answer(manager.EditToSpin(empty, 1, "2")); }, 0LL},
         {"CheckSiliconRev", [&] { return Answer(manager.CheckSiliconRev(empty)); }, 0LL},
         {"ReadIndirectHandshake", [&] { BYTE b[4]; return Answer(manager.ReadIndirectHandshake(empty, 4, b, 0)); }, 0LL},
         {"PollIntBit01", [&] { return Answer(manager.PollIntBit01(empty, 0)); }, 0LL},

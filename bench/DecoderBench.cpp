@@ -1,0 +1,238 @@
+// The QMD6634 on the simulated module: Read All of its register-map window,
+// one transaction per register (multi-byte off) and one per run (on), with
+// the port accesses each takes; and the polling worker following the locked
+// decoder: its processor share while nothing changes, and the time from a
+// change of the detected standard to the encoder dataset's first write.
+#include "chips/QMD6634.h"
+#include "device/ChipClasses.h"
+#include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/ExitPath.h"
+#include "platform/ScriptedUiServices.h"
+#include "regedit/RegMapPropPage.h"
+#include "res/RegEditIds.h"
+#include "shell/ConfigTable.h"
+#include "sim/SimBoard.h"
+#include "sim/SimRegisterChip.h"
+#include "vbi/RealTimePollingDlg.h"
+#include "vbi/VbiFifoData.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr BYTE kDecoder = 0xB8;
+constexpr BYTE kEncoder = 0x40;
+
+// Counts the port accesses that pass through to the module.
+class CCountingPort final : public IPortIo {
+public:
+    explicit CCountingPort(IPortIo& port) : m_port(port) {}
+    BYTE Read(WORD port) override
+    {
+        ++accesses;
+        return m_port.Read(port);
+    }
+    void Write(WORD port, BYTE value) override
+    {
+        ++accesses;
+        m_port.Write(port, value);
+    }
+    bool CanReach(WORD port) const override { return m_port.CanReach(port); }
+    const char* Describe() const override { return m_port.Describe(); }
+
+    std::atomic<long long> accesses{0};
+
+private:
+    IPortIo& m_port;
+};
+
+// The platform of one benchmark: the steady clock, the module, the bus.
+struct CBenchRig {
+    CBenchRig()
+    {
+        context.SetClock(&clock);
+        context.SetUi(&ui);
+        context.SetExit(&exitPath);
+        context.SetPort(&port);
+        context.SetBus(&bus);
+        context.SetConfigTable(&config);
+        previous = context.Install();
+        bus.SetNoHardware(false);
+        for (int row = 0; row < config.GetRowCount(); ++row)
+            config.SetRow(row, 0, 0, 0);
+        config.SetRow(CConfigTable::kVidDec, kFamilyVidDec, 5, kDecoder);
+    }
+    ~CBenchRig() { previous->Install(); }
+
+    CSteadyClock clock;
+    CScriptedUiServices ui;
+    CExitPath exitPath;
+    CSimBoard board{clock};
+    CCountingPort port{board};
+    CI2CBus bus{1000.0};
+    CConfigTable config;
+    CAppContext context;
+    CAppContext* previous = nullptr;
+};
+
+std::unique_ptr<CQMD6634> MakeQMD6634(CDeviceManager* manager, DWORD slot)
+{
+    auto device = std::make_unique<CQMD6634>(slot, kFamilyVidDec, 5, kDecoder, CQMD6634::kPartName);
+    device->CreateRegMapPage(manager, slot);
+    device->CreateDataXfers();
+    RunFamilySetUp(*device);
+    return device;
+}
+
+void BM_QMD6634ReadAll(benchmark::State& state)
+{
+    CBenchRig rig;
+    rig.board.AddRegisterChip(kDecoder);
+    InstallRegMapWindows(nullptr);
+    {
+        auto device = MakeQMD6634(nullptr, 0);
+        if (state.range(0) != 0)
+            device->ToggleMultiByteXfer();
+        auto* page = dynamic_cast<CRegMapPropPage*>(device->GetRegMapPage());
+        page->CreateModeless();
+        const long long before = rig.port.accesses;
+        for (auto _ : state)
+            page->ClickItem(IDC_READ_ALL);
+        const double readAlls = static_cast<double>(state.iterations());
+        state.counters["read_all_per_s"] = benchmark::Counter(readAlls, benchmark::Counter::kIsRate);
+        state.counters["port_accesses_each"] = static_cast<double>(rig.port.accesses - before) / readAlls;
+        state.counters["registers"] = device->GetDefinedCount();
+        state.counters["runs"] = device->GetRunCount();
+        page->DestroyWindow();
+    }
+    SetRegMapWindowFactory({});
+}
+BENCHMARK(BM_QMD6634ReadAll)->ArgName("multibyte")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// An output device for the polling worker: the QME1205, whose built-in
+// datasets the worker runs on the wire.
+class CBenchEncoder : public CDevice {
+public:
+    CBenchEncoder(DWORD slot) : CDevice(slot, kFamilyVidEnc, 3, kEncoder, "QME1205") {}
+};
+
+class CBenchManager : public CDeviceManager {
+public:
+    explicit CBenchManager(const CConfigTable& config) : CDeviceManager(config)
+    {
+        PlaceDevice(0, MakeQMD6634(this, 0));
+        PlaceDevice(1, std::make_unique<CBenchEncoder>(1));
+    }
+};
+
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A manager with a locked QMD6634 and the encoder, polling running.
+struct CPollingRig : CBenchRig {
+    CPollingRig()
+    {
+        decoder = board.AddRegisterChip(kDecoder);
+        encoder = board.AddRegisterChip(kEncoder);
+        decoder->SetRegister(0x3A, 0x0E);
+        decoder->SetRegister(0x3F, 0x82);
+        decoder->SetRegister(0x33, 0x40);
+        decoder->SetRegister(0x43, 0x02);
+        decoder->SetRegister(0x42, 0x71);
+        // The manager places its devices itself; the rows then tell the
+        // dataset records where the encoder is.
+        config.SetRow(CConfigTable::kVidDec, 0, 0, 0);
+        manager = std::make_unique<CBenchManager>(config);
+        config.SetRow(CConfigTable::kVidDec, kFamilyVidDec, 5, kDecoder);
+        config.SetRow(CConfigTable::kVidEnc, kFamilyVidEnc, 3, kEncoder);
+        config.SetFamilySlotLookup([this](int family) {
+            DWORD slot = 0;
+            return manager->FindFamily(static_cast<DWORD>(family), &slot) ? static_cast<int>(slot) : -1;
+        });
+        dialog = std::make_unique<CRealTimePollingDlg>(manager.get());
+        manager->GetVbiFifoData()->SetPollingDlg(dialog.get());
+        dialog->EnablePolling(1, true);
+        dialog->EnablePolling(2, true);
+        manager->PollingAllowed(true, 0, true);
+        manager->EnablePolling(kFamilyVidDec, true, false);
+    }
+    ~CPollingRig()
+    {
+        manager->StopPollWorker();
+        config.SetFamilySlotLookup({});
+    }
+    void WaitUntilApplied() const
+    {
+        while (!manager->GetVbiFifoData()->IsStandardApplied() || !manager->GetVbiFifoData()->IsLineCountApplied())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    std::shared_ptr<CSimRegisterChip> decoder;
+    std::shared_ptr<CSimRegisterChip> encoder;
+    std::unique_ptr<CBenchManager> manager;
+    std::unique_ptr<CRealTimePollingDlg> dialog;
+};
+
+void BM_PollingWorkerCpuShare(benchmark::State& state)
+{
+    CPollingRig rig;
+    rig.WaitUntilApplied();
+    // Past the chroma-control pulse of the first pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    double processor = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpu0 = ProcessorSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        processor += ProcessorSeconds() - cpu0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["cpu_share_pct"] = 100.0 * processor / wall;
+}
+BENCHMARK(BM_PollingWorkerCpuShare)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_StandardChangeToEncoderWrite(benchmark::State& state)
+{
+    CPollingRig rig;
+    rig.WaitUntilApplied();
+    std::atomic<bool> written{false};
+    std::atomic<std::chrono::steady_clock::rep> writtenAt{0};
+    rig.encoder->SetWriteHook([&](BYTE, BYTE) {
+        if (!written.exchange(true))
+            writtenAt = std::chrono::steady_clock::now().time_since_epoch().count();
+    });
+    BYTE standard = 0x82;
+    double worst = 0;
+    for (auto _ : state) {
+        // Past the pulse that ended the last switch.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        written = false;
+        standard = standard == 0x82 ? 0x81 : 0x82;
+        rig.bus.WriteReg(kDecoder, 0x3F, standard, true);
+        const auto changed = std::chrono::steady_clock::now();
+        while (!written)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        const auto at = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(writtenAt.load()));
+        const double seconds = std::chrono::duration<double>(at - changed).count();
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = worst * 1000.0;
+}
+BENCHMARK(BM_StandardChangeToEncoderWrite)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

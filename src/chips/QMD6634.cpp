@@ -1,0 +1,608 @@
+#include "chips/QMD6634.h"
+
+#include "chips/QMD6634Tables.h"
+#include "common/FileBuf.h"
+#include "common/MessageDlg.h"
+#include "device/DataXfer.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "platform/UserException.h"
+#include "platform/WaitCursor.h"
+#include "shell/ConfigTable.h"
+#include "shell/LumbraDoc.h"
+#include "shell/LumbraView.h"
+
+#include <algorithm>
+
+namespace {
+
+// The up-down controls of the Synchronization page.
+constexpr DWORD kSyncSpinIds[] = {1016, 1018, 1029, 1032, 1034, 1036, 1038, 1040};
+
+// Direct registers.
+constexpr BYTE kRomVersion = 0x70;
+constexpr BYTE kRamVersion = 0x71;
+constexpr BYTE kTestVersion = 0x82;
+constexpr BYTE kVdpOffset = 0xAD;
+constexpr BYTE kVdpLineInt = 0xC1;
+constexpr BYTE kGlobalLineMode = 0xD8;
+constexpr BYTE kFullFieldMode = 0xDA;
+constexpr BYTE kIntRawStatus0 = 0xF0;
+constexpr BYTE kIntRawStatus1 = 0xF1;
+constexpr BYTE kIntMask1 = 0xF5;
+constexpr BYTE kIntClear0 = 0xF6;
+constexpr BYTE kIntClear1 = 0xF7;
+constexpr BYTE kMacrovisionIntBit = 0x04;
+
+// Fields of the direct bank.
+constexpr DWORD kFieldInput = 0;
+constexpr DWORD kFieldRom = 426;
+constexpr DWORD kFieldRam = 80;
+constexpr DWORD kFieldTest = 503;
+constexpr DWORD kFieldDeviceId = 64;
+
+constexpr DWORD kSliceLevelBase = 0x902050;
+constexpr BYTE kSliceLevelOffset = 0x0C;
+
+constexpr BYTE kInputCodes[] = {0x01, 0x05, 0x09, 0x0C, 0x46, 0x85, 0x95, 0xCD};
+constexpr BYTE kInputKinds[] = {0x01, 0x02, 0x03, 0x04, 0x11, 0x21, 0x31, 0x41};
+
+constexpr BYTE kHostAccessBit = 0x01;
+constexpr BYTE kStartCrcTest = 0x04;
+
+CI2CBus& Bus()
+{
+    return *Ctx().Bus();
+}
+
+int BytesPerBlock()
+{
+    CLumbraView* view = CLumbraView::Get();
+    return view != nullptr ? std::max(view->GetBytesPerBlock(), 0) : 0;
+}
+
+} // namespace
+
+CQMD6634::CQMD6634(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress,
+                   const std::string& partName)
+    : CDecoderChip(deviceIndex, familyCode, chipNumber, i2cAddress, partName)
+{
+    SetAddrMode(4);
+    SetStatus1Addr(0x3A);
+    SetStdStatusAddr(0x3F);
+    SetLineCountLsbAddr(0x42);
+    SetLineCountMsbAddr(0x43);
+    SetChromaCtlAddr(0x0D);
+    SetVbiFifoResetAddr(0xBF);
+    SetVbiFifoCountAddr(0xBC);
+    SetVbiFifoDataAddr(0xE2);
+    SetOutputFormatAddr(0x33);
+    SetSheetType(2);
+    SetAgcInvertCount(7);
+    SetDeviceClassName(kClassName);
+    SetPageDefaults(153, 64);
+    SetSyncSpinIds(kSyncSpinIds);
+}
+
+// ---------------------------------------------------------------- maps
+
+void CQMD6634::BuildRegMap()
+{
+    LoadRegMap(qmd6634::RegisterMap());
+}
+
+void CQMD6634::AddStdDefaults()
+{
+    AddStdDefaultRows(qmd6634::StdDefaults());
+}
+
+void CQMD6634::AddIndStdDefaults()
+{
+    AddIndStdDefaultRows(qmd6634::IndStdDefaults());
+}
+
+void CQMD6634::BuildIndRegMap()
+{
+    LoadIndRegMap(qmd6634::IndirectRegisters(), 25);
+}
+
+void CQMD6634::LoadIndRegAddrs()
+{
+    CDecoderChip::LoadIndRegAddrs(qmd6634::IndirectRegisters());
+    CDecoderChip::LoadIndRegAddrs(qmd6634::IndirectAddressesOnly());
+}
+
+void CQMD6634::LoadDeviceRegDB()
+{
+    if (CRegDB* db = GetRegDB1())
+        ApplyFieldEdits(*db, qmd6634::DirectFieldEdits());
+    if (CRegDB* db = GetRegDB2())
+        LoadFieldRows(*db, qmd6634::IndirectFields());
+}
+
+int CQMD6634::ReadRomVersion()
+{
+    BYTE rom = 0;
+    if (!ReadDirect(kRomVersion, &rom)) {
+        SetRomVersion(-1);
+        return 1;
+    }
+    SetRomVersion(rom);
+    return 0;
+}
+
+void CQMD6634::AdaptToRomVersion(int version)
+{
+    if (version == -1 || version >= 5)
+        return;
+    for (BYTE reg : qmd6634::RegistersBeforeRom5())
+        SetRegAccess(reg, 0);
+    BuildRegLists();
+    // The edits are made again on the family's rows, never on edited ones.
+    ResetRegDBs();
+    LoadFamilyRegDB();
+    LoadDeviceRegDB();
+}
+
+// ---------------------------------------------------------------- versions
+
+bool CQMD6634::ReadDirect(BYTE sub, BYTE* value)
+{
+    *value = 0;
+    CDataXfer* transfer = GetDataXfer();
+    return transfer != nullptr && transfer->ReadBlock(sub, 1, value, -1, GetRepeatedStart()) == 0;
+}
+
+DWORD CQMD6634::GetFirmwareLevel()
+{
+    BYTE rom = 0;
+    BYTE ram = 0;
+    BYTE test = 0;
+    if (!ReadDirect(kRomVersion, &rom) || !ReadDirect(kRamVersion, &ram) || !ReadDirect(kTestVersion, &test))
+        return 0;
+    if (rom < 3)
+        return 0;
+    if (rom == 3)
+        return ram > 14 || (ram == 14 && test >= 9) ? 1 : 0;
+    return 1;
+}
+
+bool CQMD6634::CheckFirmwareVersion()
+{
+    const CDataXfer* shadow = GetDataXfer();
+    const DWORD rom = shadow->GetField(kFieldRom) & 0xFF;
+    const DWORD ram = shadow->GetField(kFieldRam) & 0xFF;
+    const DWORD test = shadow->GetField(kFieldTest) & 0xFF;
+    if (rom == 4 && (ram >= 7 || (ram == 6 && test >= 10)))
+        return true;
+    return rom >= 5;
+}
+
+bool CQMD6634::IsFeatureSupported()
+{
+    const DWORD rom = GetDataXfer()->GetField(kFieldRom);
+    const std::string name = GetDeviceClassName();
+    return (name == "CQMD6634" && rom >= 5) || (name == "CQMD6637" && rom >= 4) || (name == "CQMD6650" && rom >= 3);
+}
+
+void CQMD6634::ReadVersionFields(CDataXfer* directXfer, DWORD* rom, DWORD* ram, DWORD* deviceId)
+{
+    *rom = directXfer->GetField(kFieldRom);
+    *ram = directXfer->GetField(kFieldRam);
+    *deviceId = directXfer->GetField(kFieldDeviceId);
+}
+
+int CQMD6634::IndexToStdCode(DWORD listIndex)
+{
+    return listIndex < std::size(kInputKinds) ? kInputKinds[listIndex] : static_cast<int>(listIndex);
+}
+
+int CQMD6634::StdCodeToIndex(CDataXfer* directXfer)
+{
+    const DWORD code = directXfer->GetField(kFieldInput);
+    for (std::size_t i = 0; i < std::size(kInputCodes); ++i)
+        if (kInputCodes[i] == code)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---------------------------------------------------------------- host port
+
+void CQMD6634::CReportOnce::Fail(bool isWrite, BYTE dev, DWORD sub, BYTE data, int code)
+{
+    if (!m_failed)
+        Bus().ReportError(isWrite, dev, sub, data, code);
+    m_failed = true;
+}
+
+bool CQMD6634::SendHostAddress(DWORD address, BYTE dev, bool pausePoller, BYTE* sub)
+{
+    *sub = kHostAddr0;
+    Bus().WriteReg(dev, kHostAddr0, static_cast<BYTE>(address), pausePoller);
+    *sub = kHostAddr1;
+    Bus().WriteReg(dev, kHostAddr1, static_cast<BYTE>(address >> 8), pausePoller);
+    *sub = kHostAddr2;
+    Bus().WriteReg(dev, kHostAddr2, static_cast<BYTE>(address >> 16), pausePoller);
+    return true;
+}
+
+bool CQMD6634::HostWrite(DWORD address, const BYTE* data, WORD count, BYTE dev, bool pausePoller,
+                         CReportOnce& report, bool memory)
+{
+    if (count == 0)
+        return true;
+    CWaitCursor wait;
+    BYTE sub = kHostAddr0;
+    DWORD sent = 0;
+    try {
+        if (memory) {
+            // The patch memory: the address once, then the data in blocks.
+            SendHostAddress(address, dev, true, &sub);
+            const DWORD block = BytesPerBlock() > 0 ? static_cast<DWORD>(BytesPerBlock()) : count;
+            sub = kHostBurst;
+            while (sent < count) {
+                const DWORD n = std::min<DWORD>(block, count - sent);
+                Bus().WriteBlock(dev, kHostBurst, data + sent, static_cast<int>(n), true, true, false);
+                sent += n;
+            }
+            return true;
+        }
+        SendHostAddress(address, dev, pausePoller, &sub);
+        if (count == 1) {
+            sub = kHostData;
+            Bus().WriteReg(dev, kHostData, data[0], pausePoller);
+        } else {
+            sub = kHostBurst;
+            Bus().WriteBlock(dev, kHostBurst, data, count, true, pausePoller, false);
+        }
+        return true;
+    } catch (const CUserException& e) {
+        report.Fail(true, dev, sub, sent < count ? data[sent] : data[0], e.GetCode());
+        return false;
+    }
+}
+
+bool CQMD6634::HostRead(DWORD address, BYTE* data, WORD count, BYTE dev, bool pausePoller, CReportOnce& report,
+                        bool memory)
+{
+    if (count == 0)
+        return true;
+    CWaitCursor wait;
+    std::fill(data, data + count, BYTE{0});
+    BYTE sub = kHostAddr0;
+    try {
+        SendHostAddress(address, dev, memory || pausePoller, &sub);
+        if (count == 1 && !memory) {
+            sub = kHostData;
+            Bus().ReadReg(dev, kHostData, data, pausePoller, GetRepeatedStart());
+        } else {
+            sub = kHostBurst;
+            Bus().ReadBlock(dev, kHostBurst, data, count, true, memory || pausePoller, false, GetRepeatedStart());
+        }
+        return true;
+    } catch (const CUserException& e) {
+        std::fill(data, data + count, BYTE{0});
+        report.Fail(false, dev, sub, 0, e.GetCode());
+        return false;
+    }
+}
+
+bool CQMD6634::HostWriteByte(DWORD address, BYTE value, BYTE dev, CReportOnce& report)
+{
+    return HostWrite(address, &value, 1, dev, true, report);
+}
+
+bool CQMD6634::HostReadByte(DWORD address, BYTE* value, BYTE dev, CReportOnce& report)
+{
+    return HostRead(address, value, 1, dev, true, report);
+}
+
+void CQMD6634::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
+                             bool pausePoller, DWORD)
+{
+    CReportOnce report;
+    HostWrite(base + offset, data, count, i2cAddress, pausePoller, report, base == kPatchMemory);
+}
+
+void CQMD6634::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
+                            DWORD)
+{
+    CReportOnce report;
+    HostRead(base + offset, data, count, i2cAddress, pausePoller, report, base == kPatchMemory);
+}
+
+BYTE CQMD6634::ConfiguredDecoderAddress()
+{
+    const CConfigTable* config = Ctx().ConfigTable();
+    return config != nullptr ? static_cast<BYTE>(config->GetI2CAddress(CConfigTable::kVidDec)) : BYTE{0};
+}
+
+// ---------------------------------------------------------------- handshake
+
+void CQMD6634::IndirectHandshake()
+{
+    CReportOnce report;
+    const BYTE dev = GetI2CAddress();
+    BYTE config = 0;
+    if (!HostReadByte(kInterruptConfig, &config, dev, report))
+        return;
+    if (!HostWriteByte(kInterruptConfig, config | kHostAccessBit, dev, report))
+        return;
+    HostWriteByte(kHandshakeStatus, kStartCrcTest, dev, report);
+    // The host access ends whether or not the test could be started.
+    HostWriteByte(kInterruptConfig, static_cast<BYTE>(config & ~kHostAccessBit), dev, report);
+}
+
+bool CQMD6634::IsIndirectBusy()
+{
+    CReportOnce report;
+    BYTE status = 0;
+    // A status that cannot be read ends the wait.
+    if (!HostReadByte(kHandshakeStatus, &status, GetI2CAddress(), report))
+        return true;
+    return (status & 0x03) != 0;
+}
+
+BYTE CQMD6634::GetIndirectStatus()
+{
+    CReportOnce report;
+    BYTE status = 0;
+    if (!HostReadByte(kHandshakeStatus, &status, GetI2CAddress(), report))
+        return 2; // invalid
+    return static_cast<BYTE>(status & 0x03);
+}
+
+int CQMD6634::ReadIndirectHandshake(DWORD count, BYTE* data, DWORD base)
+{
+    CReportOnce report;
+    const BYTE dev = ConfiguredDecoderAddress();
+    std::fill(data, data + count, BYTE{0});
+    BYTE config = 0;
+    if (!HostReadByte(kInterruptConfig, &config, dev, report))
+        return 0;
+    if (!HostWriteByte(kInterruptConfig, config | kHostAccessBit, dev, report))
+        return 0;
+    const bool read = HostRead(base, data, static_cast<WORD>(count), dev, true, report, base == kPatchMemory);
+    const bool released =
+        HostWriteByte(kInterruptConfig, static_cast<BYTE>(config & ~kHostAccessBit), dev, report);
+    return read && released ? static_cast<int>(count) : 0;
+}
+
+int CQMD6634::CheckSiliconRev()
+{
+    CReportOnce report;
+    BYTE config = 0;
+    if (!HostReadByte(kInterruptConfig, &config, ConfiguredDecoderAddress(), report))
+        return 0;
+    return (config & 0x02) != 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- configuration RAM
+
+void CQMD6634::LoadCRam(CFileBuf* file)
+{
+    if (file == nullptr)
+        return;
+    std::array<BYTE, kCRamBytes> bytes{};
+    DWORD got = 0;
+    try {
+        got = file->Read(bytes.data(), kCRamBytes);
+    } catch (const CFileException& e) {
+        ReportMessage(e.what());
+        return;
+    }
+    if (got != kCRamBytes) {
+        Ctx().Ui().MessageBox(kCRamReadFailedText, MsgIcon::Exclamation);
+        return;
+    }
+    CReportOnce report;
+    const BYTE dev = ConfiguredDecoderAddress();
+    for (DWORD i = 0; i < kCRamBytes; ++i)
+        if (!HostWriteByte(kCRam + i, bytes[i], dev, report))
+            return;
+}
+
+void CQMD6634::DumpCRam(CFileBuf* file)
+{
+    CReportOnce report;
+    const BYTE dev = ConfiguredDecoderAddress();
+    std::array<BYTE, kLineTableBytes> lineTable{};
+    for (DWORD i = 0; i < kLineTableBytes; ++i)
+        if (!HostReadByte(kLineTable + i, &lineTable[i], dev, report))
+            return; // nothing changed yet, nothing to restore
+    BYTE globalMode = 0;
+    BYTE fullFieldMode = 0;
+    const auto readDirect = [&](BYTE sub, BYTE* value) {
+        try {
+            Bus().ReadReg(dev, sub, value, true, GetRepeatedStart());
+            return true;
+        } catch (const CUserException& e) {
+            report.Fail(false, dev, sub, 0, e.GetCode());
+            return false;
+        }
+    };
+    const auto writeDirect = [&](BYTE sub, BYTE value) {
+        try {
+            Bus().WriteReg(dev, sub, value, true);
+        } catch (const CUserException& e) {
+            report.Fail(true, dev, sub, value, e.GetCode());
+        }
+    };
+    if (!readDirect(kGlobalLineMode, &globalMode) || !readDirect(kFullFieldMode, &fullFieldMode))
+        return;
+
+    // The line table off while the RAM is read.
+    bool ok = true;
+    for (DWORD i = 0; ok && i < kLineTableBytes; i += 2)
+        ok = HostWriteByte(kLineTable + i, 0x00, dev, report) && HostWriteByte(kLineTable + i + 1, 0xFF, dev, report);
+    if (ok) {
+        writeDirect(kGlobalLineMode, 0x00);
+        writeDirect(kFullFieldMode, 0xFF);
+        ok = !report.Failed();
+    }
+    std::array<BYTE, kCRamBytes> bytes{};
+    for (DWORD i = 0; ok && i < kCRamBytes; ++i)
+        ok = HostReadByte(kCRam + i, &bytes[i], dev, report);
+    if (ok && file != nullptr) {
+        try {
+            file->Write(bytes.data(), kCRamBytes);
+        } catch (const CFileException& e) {
+            ReportMessage(e.what());
+        }
+    }
+
+    // Restored in any case.
+    for (DWORD i = 0; i < kLineTableBytes; ++i)
+        HostWriteByte(kLineTable + i, lineTable[i], dev, report);
+    writeDirect(kGlobalLineMode, globalMode);
+    writeDirect(kFullFieldMode, fullFieldMode);
+}
+
+// ---------------------------------------------------------------- VBI, status and interrupts
+
+void CQMD6634::SetVbiOption(DWORD) {}
+
+void CQMD6634::SetVbiSliceLevel(DWORD level)
+{
+    const BYTE value = static_cast<BYTE>(level);
+    WriteIndirect(kSliceLevelOffset, 1, &value, GetI2CAddress(), kSliceLevelBase, true, 0xFFFFFFFF);
+}
+
+void CQMD6634::SetVbiOffset(DWORD offset)
+{
+    WriteReg(kVdpOffset, static_cast<BYTE>(offset), true);
+}
+
+void CQMD6634::ResetDevice(DWORD milliseconds)
+{
+    CLumbraDoc::Delay(milliseconds & 0xFFFF);
+}
+
+void CQMD6634::EnableVbiFifo(bool on)
+{
+    CReportOnce report;
+    const BYTE dev = GetI2CAddress();
+    if (on) {
+        // A second "on" keeps what the first one saved.
+        if (!IsVbiSaved()) {
+            std::array<BYTE, kLineTableBytes> saved{};
+            if (!HostRead(kLineTable, saved.data(), kLineTableBytes, dev, true, report))
+                return; // nothing saved: the line table stays as it is
+            m_lineTableSave = saved;
+            SetVbiSaved(true);
+        }
+        std::array<BYTE, kLineTableBytes> off{};
+        for (DWORD i = 1; i < kLineTableBytes; i += 2)
+            off[i] = 0xFF;
+        HostWrite(kLineTable, off.data(), kLineTableBytes, dev, true, report);
+        return;
+    }
+    if (IsVbiSaved() && HostWrite(kLineTable, m_lineTableSave.data(), kLineTableBytes, dev, true, report))
+        SetVbiSaved(false);
+}
+
+void CQMD6634::ClearInterrupts()
+{
+    WriteReg(kIntClear0, 0xFF, true);
+    WriteReg(kIntClear1, 0x01, true);
+}
+
+bool CQMD6634::GetFifoOverflow()
+{
+    BYTE value = 0;
+    ReadReg(kIntRawStatus1, &value, true);
+    return (value & 0x01) != 0;
+}
+
+DWORD CQMD6634::GetServiceDataSize(DWORD serviceCode)
+{
+    switch (serviceCode) {
+    case 1:
+        return 16;
+    case 2:
+        return 20;
+    case 3:
+        return 24;
+    case 4:
+        return 44;
+    case 5:
+        return 52;
+    default:
+        return 12;
+    }
+}
+
+void CQMD6634::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
+{
+    result3[2] = (statusCode & 0x80) != 0 ? 1 : 0;
+    result3[0] = statusCode & 0x07;
+    ReadOutputFormatFlag(&result3[1], 0);
+}
+
+void CQMD6634::AckInterrupt()
+{
+    if (CDataXfer* transfer = GetDataXfer()) {
+        const BYTE value = kMacrovisionIntBit;
+        transfer->WriteBlock(kIntClear1, 1, &value, -1);
+    }
+}
+
+void CQMD6634::EnableInterrupt(bool on)
+{
+    CDataXfer* transfer = GetDataXfer();
+    BYTE mask = 0;
+    if (transfer == nullptr || transfer->ReadBlock(kIntMask1, 1, &mask, -1, GetRepeatedStart()) != 0)
+        return; // a mask that could not be read is not written
+    mask = on ? static_cast<BYTE>(mask | kMacrovisionIntBit) : static_cast<BYTE>(mask & ~kMacrovisionIntBit);
+    transfer->WriteBlock(kIntMask1, 1, &mask, -1);
+}
+
+int CQMD6634::PollIntBit01(DWORD* result, DWORD pausePoller)
+{
+    BYTE value = 0;
+    ReadReg(kIntRawStatus0, &value, pausePoller != 0);
+    *result = value & 0x01;
+    return 0;
+}
+
+int CQMD6634::PollIntBit40(DWORD* result, DWORD pausePoller)
+{
+    BYTE value = 0;
+    ReadReg(kIntRawStatus0, &value, pausePoller != 0);
+    *result = value & 0x40;
+    return 0;
+}
+
+int CQMD6634::PollIntBit10(DWORD* result, DWORD pausePoller)
+{
+    BYTE value = 0;
+    ReadReg(kIntRawStatus0, &value, pausePoller != 0);
+    *result = value & 0x10;
+    return 0;
+}
+
+int CQMD6634::ClearIntBit01(DWORD pausePoller)
+{
+    WriteReg(kIntClear0, 0x01, pausePoller != 0);
+    return 0;
+}
+
+int CQMD6634::ClearIntBit40(DWORD pausePoller)
+{
+    WriteReg(kIntClear0, 0x40, pausePoller != 0);
+    return 0;
+}
+
+int CQMD6634::ClearIntBit10(DWORD pausePoller)
+{
+    WriteReg(kIntClear0, 0x10, pausePoller != 0);
+    return 0;
+}
+
+int CQMD6634::WriteLineIntReg(DWORD enable, DWORD fieldFlag, DWORD line, DWORD pausePoller)
+{
+    const BYTE value = static_cast<BYTE>((enable != 0 ? 0x80 : 0) + (fieldFlag != 0 ? 0x40 : 0) + line);
+    WriteReg(kVdpLineInt, value, pausePoller != 0);
+    return 0;
+}

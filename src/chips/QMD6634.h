@@ -1,0 +1,118 @@
+#pragma once
+// The QMD6634 video decoder (decoder chip 5). Its internal registers and
+// memories lie in a 24-bit address space behind its host port: the address
+// goes low byte first to sub-addresses 0xE8 to 0xEA, single bytes through
+// 0xE0 and runs through 0xE1, where the chip advances the address itself.
+// The patch memory at 0x400000 is written in blocks of the size the System
+// Initialization dialog sets. A handshake on the interrupt configuration
+// register starts the chip's patch-code check, and the VBI data processor's
+// configuration RAM is loaded from and dumped to a file.
+#include "chips/DecoderChip.h"
+
+#include <array>
+
+class CQMD6634 : public CDecoderChip {
+public:
+    static constexpr const char* kPartName = "QMD6634PFP";
+    static constexpr const char* kClassName = "CQMD6634";
+
+    // Host port.
+    static constexpr BYTE kHostAddr0 = 0xE8;
+    static constexpr BYTE kHostAddr1 = 0xE9;
+    static constexpr BYTE kHostAddr2 = 0xEA;
+    static constexpr BYTE kHostData = 0xE0;
+    static constexpr BYTE kHostBurst = 0xE1;
+    static constexpr DWORD kPatchMemory = 0x400000;
+    static constexpr DWORD kLineTable = 0x800600;
+    static constexpr DWORD kLineTableBytes = 18;
+    static constexpr DWORD kCRam = 0x902000;
+    static constexpr DWORD kCRamBytes = 128;
+    static constexpr DWORD kInterruptConfig = 0xB00060;
+    static constexpr DWORD kHandshakeStatus = 0xB00063;
+    static constexpr const char* kCRamReadFailedText = "QMD6634: Failed to read CRAM_IN.BIN";
+
+    CQMD6634(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress, const std::string& partName);
+
+    // Version tests of the shadow (no bus access).
+    bool CheckFirmwareVersion();
+    bool IsFeatureSupported();
+
+    void SetVbiOption(DWORD value) override;
+    void SetVbiSliceLevel(DWORD level) override;
+    void SetVbiOffset(DWORD offset) override;
+    void LoadDeviceRegDB() override;
+    void BuildRegMap() override;
+    void AddStdDefaults() override;
+    void AddIndStdDefaults() override;
+    bool GetDefaultPolling() override { return true; }
+    bool HasWideIndirect() override { return true; }
+    DWORD GetFirmwareLevel() override;
+    void ResetDevice(DWORD milliseconds) override;
+    void SetDeviceFlag(DWORD flag) override { SetDeviceFlagValue(flag); }
+    void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
+                       DWORD extra) override;
+    void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
+                      DWORD extra) override;
+    void BuildIndRegMap() override;
+    void LoadIndRegAddrs() override;
+    int ReadRomVersion() override;
+    void AdaptToRomVersion(int version) override;
+    DWORD GetVbiServiceType(DWORD headerByte) override { return headerByte & 7; }
+    void EnableVbiFifo(bool on) override;
+    void ClearInterrupts() override;
+    bool GetFifoOverflow() override;
+    DWORD GetServiceDataSize(DWORD serviceCode) override;
+    void DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
+    int IndexToStdCode(DWORD listIndex) override;
+    int StdCodeToIndex(CDataXfer* directXfer) override;
+    void ReadVersionFields(CDataXfer* directXfer, DWORD* rom, DWORD* ram, DWORD* deviceId) override;
+    void AckInterrupt() override;
+    void EnableInterrupt(bool on) override;
+    void LoadCRam(CFileBuf* file) override;
+    void DumpCRam(CFileBuf* file) override;
+    int PollIntBit01(DWORD* result, DWORD pausePoller) override;
+    int PollIntBit40(DWORD* result, DWORD pausePoller) override;
+    int PollIntBit10(DWORD* result, DWORD pausePoller) override;
+    int ClearIntBit01(DWORD pausePoller) override;
+    int ClearIntBit40(DWORD pausePoller) override;
+    int ClearIntBit10(DWORD pausePoller) override;
+    int WriteLineIntReg(DWORD enable, DWORD fieldFlag, DWORD line, DWORD pausePoller) override;
+    int CheckSiliconRev() override;
+    // Reads count bytes of the chip's memory from `base` with the host
+    // access requested; count, or 0 when the read failed.
+    int ReadIndirectHandshake(DWORD count, BYTE* data, DWORD base) override;
+    void IndirectHandshake() override;
+    bool IsIndirectBusy() override;
+    BYTE GetIndirectStatus() override;
+
+protected:
+    // One failure report per operation: the first failure of a host-port
+    // operation is reported, later ones of the same operation are not.
+    class CReportOnce {
+    public:
+        void Fail(bool isWrite, BYTE dev, DWORD sub, BYTE data, int code);
+        bool Failed() const { return m_failed; }
+
+    private:
+        bool m_failed = false;
+    };
+
+    // The host-port accesses: false after a failure, which stops the
+    // access (the rest is not sent). `memory`: the patch memory, whose
+    // address always pauses the poller and whose data go in blocks of the
+    // bytes-per-block setting.
+    bool HostWrite(DWORD address, const BYTE* data, WORD count, BYTE dev, bool pausePoller, CReportOnce& report,
+                   bool memory = false);
+    bool HostRead(DWORD address, BYTE* data, WORD count, BYTE dev, bool pausePoller, CReportOnce& report,
+                  bool memory = false);
+    bool HostWriteByte(DWORD address, BYTE value, BYTE dev, CReportOnce& report);
+    bool HostReadByte(DWORD address, BYTE* value, BYTE dev, CReportOnce& report);
+    // The address configured for the video-decoder row.
+    static BYTE ConfiguredDecoderAddress();
+
+private:
+    bool SendHostAddress(DWORD address, BYTE dev, bool pausePoller, BYTE* sub);
+    bool ReadDirect(BYTE sub, BYTE* value);
+
+    std::array<BYTE, kLineTableBytes> m_lineTableSave{};
+};

@@ -1,0 +1,677 @@
+// The QMD6634 decoder class: its register map, default rows and field
+// databases, its host port (single bytes, bursts, the patch memory in
+// blocks), the handshake, the configuration RAM, the version gates and its
+// status and interrupt operations, on the simulated module.
+#include "chips/HostPortChip.h"
+#include "chips/QMD6634.h"
+#include "chips/QMD6634Tables.h"
+#include "common/FileBuf.h"
+#include "decoder/DecoderTrace.h"
+#include "device/ChipClasses.h"
+#include "device/DataXfer.h"
+#include "device/DeviceManager.h"
+#include "device/RegDB.h"
+#include "regedit/RegMapPropPage.h"
+#include "res/RegEditIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "support/BusFixture.h"
+
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr BYTE kDev = 0xB8;
+
+// The device as the device manager builds it.
+std::unique_ptr<CQMD6634> MakeQMD6634()
+{
+    auto device = std::make_unique<CQMD6634>(0, kFamilyVidDec, 5, kDev, CQMD6634::kPartName);
+    device->CreateRegMapPage(nullptr, 0);
+    device->CreateDataXfers();
+    RunFamilySetUp(*device);
+    return device;
+}
+
+// The rows of a database up to and with its end marker.
+std::vector<DWORD> Rows(const CRegDB& db)
+{
+    const DWORD* first = db.GetRow(0);
+    return {first, first + (db.GetEntryCount() + 1) * CRegDB::kRowStride};
+}
+
+std::string HostAddress(DWORD address)
+{
+    return Join({Wr(kDev, 0xE8, static_cast<BYTE>(address)), Wr(kDev, 0xE9, static_cast<BYTE>(address >> 8)),
+                 Wr(kDev, 0xEA, static_cast<BYTE>(address >> 16))});
+}
+
+std::string HostWriteByte(DWORD address, BYTE value)
+{
+    return Join({HostAddress(address), Wr(kDev, 0xE0, value)});
+}
+
+std::string HostReadByte(DWORD address, BYTE value)
+{
+    return Join({HostAddress(address), Rd(kDev, 0xE0, value)});
+}
+
+class QMD6634Test : public BusTest {
+protected:
+    QMD6634Test() { test.config.SetRow(2, kFamilyVidDec, 5, kDev); }
+
+    std::shared_ptr<CSimRegisterChip> chip = AddChip(kDev);
+    CHostPortChip host{chip};
+    std::unique_ptr<CQMD6634> device = MakeQMD6634();
+};
+
+TEST_F(QMD6634Test, ConstructionSetsTheFrameAndTheSubAddressTable)
+{
+    EXPECT_EQ(device->GetDeviceClassName(), "CQMD6634");
+    EXPECT_EQ(device->GetRegMapTitle(), "QMD6634PFP (0xB8) Register Map");
+    EXPECT_EQ(device->GetAddrMode(), 4u);
+    EXPECT_EQ(device->GetSheetType(), 2u);
+    EXPECT_EQ(device->GetAgcInvertCount(), 7u);
+    EXPECT_EQ(device->GetPageDefault1(), 153);
+    EXPECT_EQ(device->GetPageDefault2(), 64);
+    EXPECT_TRUE(device->GetDefaultPolling());
+    EXPECT_TRUE(device->HasWideIndirect());
+    EXPECT_EQ((std::vector<BYTE>{device->GetStatus1Addr(), device->GetStdStatusAddr(), device->GetLineCountLsbAddr(),
+                                 device->GetLineCountMsbAddr(), device->GetChromaCtlAddr(),
+                                 device->GetVbiFifoResetAddr(), device->GetVbiFifoCountAddr(),
+                                 device->GetVbiFifoDataAddr(), device->GetOutputFormatAddr()}),
+              (std::vector<BYTE>{0x3A, 0x3F, 0x42, 0x43, 0x0D, 0xBF, 0xBC, 0xE2, 0x33}));
+    EXPECT_FALSE(device->GetMultiByteXfer());
+    device->ToggleMultiByteXfer();
+    EXPECT_TRUE(device->GetMultiByteXfer());
+    EXPECT_EQ(device->GetPropSheet(), nullptr);
+    EXPECT_EQ(device->GetSheetMissingText(),
+              "The property sheets of the QMD6634PFP (0xB8) are not part of this version of the program.");
+}
+
+TEST_F(QMD6634Test, DirectMapHasItsRegistersAccessMasksGroupsAndDefaults)
+{
+    ASSERT_EQ(device->GetDefinedCount(), 147u);
+    EXPECT_EQ(device->GetDefinedList()[0], 0x00u);
+    EXPECT_EQ(device->GetDefinedList()[146], 0xF7u);
+    std::string name;
+    device->GetRegName(&name, 0x00, kBankDirect);
+    EXPECT_EQ(name, "Input Select");
+    device->GetRegName(&name, 0xF7, kBankDirect);
+    EXPECT_EQ(name, "Interrupt Clear 1");
+    device->GetRegName(&name, 0x4A, kBankDirect);
+    EXPECT_EQ(name, "AFE Fine Gain B/Pb       LSB");
+    for (DWORD undefined : {0x0Fu, 0x26u, 0x27u, 0x2Du, 0x45u, 0xF8u})
+        EXPECT_EQ(device->GetRegAccess(undefined, kBankDirect), 0) << std::hex << undefined;
+    EXPECT_EQ(device->GetRegMask(0x01, kBankDirect), 0x03);
+    EXPECT_EQ(device->Record(0x01).GetDefault(), 0x03);
+    EXPECT_EQ(device->Record(0x04).GetDefault(), 0x23);
+    EXPECT_EQ(device->GetRegAccess(0x3A, kBankDirect), kAccessReadOnly);
+    EXPECT_EQ(device->GetRegAccess(0xBB, kBankDirect), kAccessReadWriteFlagged);
+    EXPECT_TRUE(device->GetRegTestFlag(0xF5, kBankDirect));
+    EXPECT_FALSE(device->GetRegTestFlag(0xF6, kBankDirect));
+    DWORD group = 0;
+    ASSERT_TRUE(device->GetRegGroup(0x17, &group));
+    DWORD first = 0;
+    DWORD last = 0;
+    ASSERT_TRUE(device->GetGroupRange(group, &first, &last));
+    EXPECT_EQ(first, 0x16u);
+    EXPECT_EQ(last, 0x17u);
+    EXPECT_EQ(device->GetGroupCount(), 14u);
+    EXPECT_FALSE(device->GetRegGroup(0x13, &group));
+}
+
+TEST_F(QMD6634Test, ABlankedRegisterIsNeitherListedNorTransferred)
+{
+    device->ClearRegEntry(0x3A);
+    device->BuildRegLists();
+    EXPECT_EQ(device->GetDefinedCount(), 146u);
+    EXPECT_EQ(device->GetRegListPos(0x3A), -1);
+    std::string name = "x";
+    device->GetRegName(&name, 0x3A, kBankDirect);
+    EXPECT_EQ(name, "");
+    device->ToggleMultiByteXfer();
+    Events();
+    device->GetDataXfer()->ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
+    const std::string events = Events();
+    EXPECT_EQ(events.rfind("S B8a 3Ba P S B9a", 0), 0u) << events; // the read-only run now starts at 0x3B
+    EXPECT_EQ(events.find("S B8a 3Aa"), std::string::npos);
+}
+
+TEST_F(QMD6634Test, StandardDefaultRowsChooseTheirColumn)
+{
+    // a: 525-line standard with the flag, b: other with it, c, d without.
+    EXPECT_EQ(device->GetStdDefault(0x16, 1, 1, kBankDirect), 0x55);
+    EXPECT_EQ(device->GetStdDefault(0x16, 2, 1, kBankDirect), 0x5F);
+    EXPECT_EQ(device->GetStdDefault(0x16, 3, 0, kBankDirect), 0x51);
+    EXPECT_EQ(device->GetStdDefault(0x16, 4, 0, kBankDirect), 0x75);
+    EXPECT_EQ(device->GetStdDefault(0x23, 2, 1, kBankDirect), 0x02);
+    EXPECT_EQ(device->GetStdDefault(0x24, 6, 0, kBankDirect), 0x18);
+    EXPECT_EQ(device->GetStdDefault(53, 1, 1, kBankIndirect), 0x13);
+    EXPECT_EQ(device->GetStdDefault(54, 2, 0, kBankIndirect), 0x3D);
+}
+
+TEST_F(QMD6634Test, IndirectTableListsFiftySevenRegistersWithTheirAddresses)
+{
+    EXPECT_TRUE(device->HasIndirect());
+    EXPECT_EQ(device->GetDefinedCount(kBankIndirect), 57u);
+    std::string name;
+    device->GetRegName(&name, 0, kBankIndirect);
+    EXPECT_EQ(name, "CCDATA_F1_B1             ");
+    EXPECT_EQ(name.size(), 25u);
+    EXPECT_EQ(device->GetIndRegAddr(0), 0x80051Cu);
+    EXPECT_EQ(device->GetIndRegAddr(28), 0x800609u);
+    EXPECT_EQ(device->GetIndRegAddr(61), 0xA0004Fu);
+    for (DWORD unlisted : {19u, 20u, 21u, 22u, 37u})
+        EXPECT_EQ(device->GetRegAccess(unlisted, kBankIndirect), 0) << unlisted;
+    EXPECT_EQ(device->GetIndRegAddr(19), 0x800540u);
+    EXPECT_EQ(device->GetIndRegAddr(37), 0x800700u);
+    EXPECT_EQ(device->GetRegAccess(23, kBankIndirect), kAccessReadWrite);
+    EXPECT_EQ(device->Record(24, kBankIndirect).GetDefault(), 0xFF);
+    EXPECT_EQ(device->GetRegMask(50, kBankIndirect), 0x00);
+}
+
+TEST_F(QMD6634Test, DirectDatabaseEditsAndTheirCounts)
+{
+    EXPECT_EQ(qmd6634::RegisterMap().size(), 147u);
+    std::size_t replaced = 0;
+    std::size_t blanked = 0;
+    std::size_t appended = 0;
+    for (const CFieldEdit& e : qmd6634::DirectFieldEdits())
+        (e.kind == CFieldEdit::Blank ? blanked : e.kind == CFieldEdit::Append ? appended : replaced)++;
+    EXPECT_EQ(replaced, 63u); // the list as it stands; 64 announced
+    EXPECT_EQ(blanked, 28u);
+    EXPECT_EQ(appended, 136u);
+
+    const CRegDB& db = *device->GetRegDB1();
+    EXPECT_EQ(db.GetEntryCount(), 342u + 136u);
+    DWORD blankRows = 0;
+    for (DWORD row = 0; row < db.GetEntryCount(); ++row)
+        blankRows += db.GetRow(row)[CRegDB::kColRdwr] == CRegDB::kBlank ? 1 : 0;
+    EXPECT_EQ(blankRows, 28u);
+
+    // Every replaced or appended row lies on a register of the chip, and
+    // every written one on a writable register.
+    for (const CFieldEdit& e : qmd6634::DirectFieldEdits()) {
+        if (e.kind == CFieldEdit::Blank)
+            continue;
+        const BYTE access = device->GetRegAccess(e.radr, kBankDirect);
+        EXPECT_NE(access & kRegReadable, 0) << "field " << e.fadr << " on " << std::hex << e.radr;
+        if (e.rdwr == 1) {
+            EXPECT_NE(access & kRegWritable, 0) << "field " << e.fadr << " on " << std::hex << e.radr;
+        }
+    }
+    // The fields other parts of the chip use by number.
+    CRegDB& edited = *device->GetRegDB1();
+    for (DWORD field : {0u, 426u, 80u, 503u, 64u, 41u, 544u, 105u, 400u}) {
+        ASSERT_TRUE(edited.FindField(field, 0)) << field;
+        const DWORD* row = edited.GetRow(edited.GetCursor());
+        EXPECT_NE(device->GetRegAccess(row[CRegDB::kColRadr], kBankDirect), 0) << field;
+    }
+
+    const CRegDB& indirect = *device->GetRegDB2();
+    EXPECT_EQ(indirect.GetEntryCount(), 81u);
+    // The indirect fields lie on writable registers, except 71 to 76 on the
+    // four VBI registers that have an address but no record.
+    for (DWORD row = 0; row < indirect.GetEntryCount(); ++row) {
+        const DWORD* r = indirect.GetRow(row);
+        const bool unlisted = r[CRegDB::kColRadr] >= 19 && r[CRegDB::kColRadr] <= 22;
+        EXPECT_EQ(unlisted, r[CRegDB::kColFadr] >= 71) << "indirect row " << row;
+        if (!unlisted) {
+            EXPECT_NE(device->GetRegAccess(r[CRegDB::kColRadr], kBankIndirect) & kRegWritable, 0) << "indirect row " << row;
+        }
+    }
+}
+
+TEST_F(QMD6634Test, SplitFieldsFoldFromBothRegisters)
+{
+    CDataXfer& shadow = *device->GetDataXfer();
+    const std::pair<BYTE, BYTE> bytes[] = {{0x00, 0xCD}, {0x42, 0x71}, {0x43, 0xFE}, {0x80, 0x66}, {0x81, 0x34},
+                                           {0xC2, 0x1E}, {0xC3, 0x03}, {0x3C, 0xAB}, {0x3D, 0x5C}, {0x9A, 0x0D},
+                                           {0x9B, 0x02}, {0x70, 0x05}, {0x3F, 0x86}};
+    for (const auto& [reg, value] : bytes)
+        shadow.SetRegister(reg, value, CHWRegs::kSetDirty);
+    shadow.RegistersToFields();
+    EXPECT_EQ(shadow.GetField(0), 0xCDu);
+    EXPECT_EQ(shadow.GetField(41), 0x271u);
+    EXPECT_EQ(shadow.GetField(64), 0x6634u);
+    EXPECT_EQ(shadow.GetField(111), 0x31Eu);
+    EXPECT_EQ(shadow.GetField(400), 0xCABu);
+    EXPECT_EQ(shadow.GetField(401), 0x5u);
+    EXPECT_EQ(shadow.GetField(544), 0x20Du);
+    EXPECT_EQ(shadow.GetField(426), 5u);
+    EXPECT_EQ(shadow.GetField(61), 1u);
+    EXPECT_EQ(shadow.GetField(62), 6u);
+
+    CDataXfer& indirect = *device->GetIndDataXfer();
+    indirect.SetRegister(54, 0x34, CHWRegs::kSetDirty);
+    indirect.SetRegister(55, 0xFD, CHWRegs::kSetDirty);
+    indirect.RegistersToFields();
+    EXPECT_EQ(indirect.GetField(4), 0x534u);
+}
+
+TEST_F(QMD6634Test, RomAdaptationRemovesNineteenRegistersAndRedoesTheEditsOnFreshDatabases)
+{
+    InstallRegMapWindows(nullptr);
+    auto listed = [](CQMD6634& d) {
+        auto* window = dynamic_cast<CRegMapPropPage*>(d.GetRegMapPage());
+        EXPECT_TRUE(window->CreateModeless());
+        auto* list = qobject_cast<QTreeWidget*>(window->GetDlgItem(IDC_REGMAP_LIST));
+        std::set<int> subs;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            subs.insert(list->topLevelItem(row)->text(0).toInt(nullptr, 16));
+        window->DestroyWindow();
+        return subs;
+    };
+    const auto fresh = MakeQMD6634();
+    const std::vector<DWORD> freshDirect = Rows(*fresh->GetRegDB1());
+    const std::vector<DWORD> freshIndirect = Rows(*fresh->GetRegDB2());
+    struct Case {
+        int version;
+        std::size_t count;
+    };
+    for (const Case c : {Case{-1, 147}, Case{5, 147}, Case{7, 147}, Case{4, 128}, Case{0, 128}}) {
+        auto d = MakeQMD6634();
+        d->AdaptToRomVersion(c.version);
+        const std::set<int> subs = listed(*d);
+        EXPECT_EQ(subs.size(), c.count) << c.version;
+        EXPECT_EQ(subs.count(0x97), c.count == 147 ? 1u : 0u) << c.version;
+        EXPECT_EQ(subs.count(0x70), 1u);
+        EXPECT_EQ(d->GetDefinedCount(), c.count);
+        EXPECT_EQ(Rows(*d->GetRegDB1()), freshDirect) << c.version;
+        EXPECT_EQ(Rows(*d->GetRegDB2()), freshIndirect) << c.version;
+    }
+    SetRegMapWindowFactory({});
+}
+
+TEST_F(QMD6634Test, RomVersionIsReadOrUnknown)
+{
+    chip->SetRegister(0x70, 4);
+    EXPECT_EQ(device->ReadRomVersion(), 0);
+    EXPECT_EQ(device->GetRomVersion(), 4);
+    board.Faults().NackAt(kDev, SimPhase::AddressWrite, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(device->ReadRomVersion(), 1);
+    EXPECT_EQ(device->GetRomVersion(), -1);
+}
+
+TEST_F(QMD6634Test, HostPortSendsTheAddressLowByteFirstAndBurstsThroughE1)
+{
+    Events();
+    const BYTE one = 0x5A;
+    device->WriteIndirect(0x10, 1, &one, kDev, 0x902000, true, 0xFFFFFFFF);
+    EXPECT_EQ(Events(), Join({Wr(kDev, 0xE8, 0x10), Wr(kDev, 0xE9, 0x20), Wr(kDev, 0xEA, 0x90), Wr(kDev, 0xE0, 0x5A)}));
+    EXPECT_EQ(host.memory[0x902010], 0x5A);
+
+    std::vector<BYTE> sixteen(16);
+    for (int i = 0; i < 16; ++i)
+        sixteen[i] = static_cast<BYTE>(0xA0 + i);
+    device->WriteIndirect(0x10, 16, sixteen.data(), kDev, 0x902000, true, 0xFFFFFFFF);
+    EXPECT_EQ(Events(), Join({HostAddress(0x902010),
+                              Burst(kDev, 0xE1, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA,
+                                                 0xAB, 0xAC, 0xAD, 0xAE, 0xAF})}));
+    EXPECT_EQ(host.memory[0x90201F], 0xAF);
+
+    std::vector<BYTE> back(16);
+    device->ReadIndirect(0x10, 16, back.data(), kDev, 0x902000, true, 0xFFFFFFFF);
+    EXPECT_EQ(back, sixteen);
+    BYTE single = 0;
+    Events();
+    device->ReadIndirect(0x12, 1, &single, kDev, 0x902000, true, 0xFFFFFFFF);
+    EXPECT_EQ(Events(), HostReadByte(0x902012, 0xA2));
+    EXPECT_EQ(single, 0xA2);
+}
+
+TEST_F(QMD6634Test, PatchMemoryGoesInBlocksOfTheBytesPerBlockSetting)
+{
+    CMainFrame frame;
+    CLumbraView view(frame);
+    std::vector<BYTE> patch(100);
+    for (int i = 0; i < 100; ++i)
+        patch[i] = static_cast<BYTE>(i);
+    const auto burst = [&](int from, int n) {
+        std::string events = "S B8a E1a";
+        for (int i = from; i < from + n; ++i) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, " %02Xa", patch[i]);
+            events += byte;
+        }
+        return events + " P";
+    };
+    view.SetBytesPerBlock(32);
+    Events();
+    device->WriteIndirect(0, 100, patch.data(), kDev, CQMD6634::kPatchMemory, false, 0xFFFFFFFF);
+    EXPECT_EQ(Events(), Join({HostAddress(0x400000), burst(0, 32), burst(32, 32), burst(64, 32), burst(96, 4)}));
+    EXPECT_EQ(host.memory[0x400063], 99);
+
+    view.SetBytesPerBlock(0);
+    device->WriteIndirect(0, 100, patch.data(), kDev, CQMD6634::kPatchMemory, false, 0xFFFFFFFF);
+    EXPECT_EQ(Events(), Join({HostAddress(0x400000), burst(0, 100)}));
+}
+
+TEST_F(QMD6634Test, AFailedHostAccessIsReportedOnceAndStops)
+{
+    Events();
+    board.Faults().NackAt(kDev, SimPhase::SubAddress, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    std::vector<BYTE> data(8, 0x11);
+    device->WriteIndirect(0, 8, data.data(), kDev, 0x902000, true, 0xFFFFFFFF);
+    EXPECT_EQ(Events(), "S B8a E8n P");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_TRUE(host.memory.empty());
+}
+
+TEST_F(QMD6634Test, HandshakeStartsTheTestUnderHostAccessAndReadsItsStatus)
+{
+    host.memory[CQMD6634::kInterruptConfig] = 0x82;
+    Events();
+    device->IndirectHandshake();
+    EXPECT_EQ(Events(), Join({HostReadByte(0xB00060, 0x82), HostWriteByte(0xB00060, 0x83),
+                              HostWriteByte(0xB00063, 0x04), HostWriteByte(0xB00060, 0x82)}));
+    EXPECT_EQ(host.memory[CQMD6634::kHandshakeStatus], 0x04);
+    EXPECT_FALSE(device->IsIndirectBusy()); // low bits 0: still running
+    EXPECT_EQ(device->GetIndirectStatus(), 0);
+    host.memory[CQMD6634::kHandshakeStatus] = 0x05;
+    EXPECT_TRUE(device->IsIndirectBusy());
+    EXPECT_EQ(device->GetIndirectStatus(), 1);
+    host.memory[CQMD6634::kHandshakeStatus] = 0x03;
+    EXPECT_EQ(device->GetIndirectStatus(), 3);
+    EXPECT_EQ(device->CheckSiliconRev(), 1);
+
+    // The patch memory read back under host access, at the configured address.
+    for (DWORD i = 0; i < 4; ++i)
+        host.memory[0x400000 + i] = static_cast<BYTE>(0x10 + i);
+    BYTE data[4] = {};
+    Events();
+    EXPECT_EQ(device->ReadIndirectHandshake(4, data, 0x400000), 4);
+    EXPECT_EQ(Events(), Join({HostReadByte(0xB00060, 0x82), HostWriteByte(0xB00060, 0x83), HostAddress(0x400000),
+                              "S B8a E1a P S B9a 10a 11a 12a 13n P", HostWriteByte(0xB00060, 0x82)}));
+    EXPECT_EQ(std::vector<BYTE>(data, data + 4), (std::vector<BYTE>{0x10, 0x11, 0x12, 0x13}));
+
+    // A failure: reported once, nothing returned.
+    board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(device->ReadIndirectHandshake(4, data, 0x400000), 0);
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(data[0], 0);
+}
+
+TEST_F(QMD6634Test, ConfigurationRamLoadsOnlyAWholeFile)
+{
+    const std::string shortFile = test.Path("CRAM_IN.BIN");
+    std::ofstream(shortFile, std::ios::binary) << std::string(100, 'x');
+    CFileBuf in(512);
+    ASSERT_TRUE(in.Open(shortFile, CFileBuf::modeRead));
+    test.ui.AnswerMessage();
+    Events();
+    device->LoadCRam(&in);
+    in.Close();
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "QMD6634: Failed to read CRAM_IN.BIN");
+    EXPECT_EQ(Events(), "");
+
+    std::string whole;
+    for (int i = 0; i < 128; ++i)
+        whole += static_cast<char>(i * 2);
+    std::ofstream(shortFile, std::ios::binary | std::ios::trunc) << whole;
+    CFileBuf full(512);
+    ASSERT_TRUE(full.Open(shortFile, CFileBuf::modeRead));
+    device->LoadCRam(&full);
+    full.Close();
+    for (DWORD i = 0; i < 128; ++i)
+        ASSERT_EQ(host.memory[0x902000 + i], static_cast<BYTE>(i * 2)) << i;
+    EXPECT_EQ(chip->Writes().back(), (std::pair<BYTE, BYTE>{0xE0, 254}));
+}
+
+TEST_F(QMD6634Test, ConfigurationRamDumpRestoresWhatItChanged)
+{
+    for (DWORD i = 0; i < 18; ++i)
+        host.memory[0x800600 + i] = static_cast<BYTE>(0x40 + i);
+    for (DWORD i = 0; i < 128; ++i)
+        host.memory[0x902000 + i] = static_cast<BYTE>(255 - i);
+    chip->SetRegister(0xD8, 0x12);
+    chip->SetRegister(0xDA, 0x34);
+    const std::string path = test.Path("CRAM_OUT.BIN");
+    {
+        CFileBuf out(512);
+        ASSERT_TRUE(out.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+        chip->ClearWrites();
+        device->DumpCRam(&out);
+        out.Close();
+    }
+    const std::string dumped = ReadWholeFile(path);
+    ASSERT_EQ(dumped.size(), 128u);
+    EXPECT_EQ(static_cast<BYTE>(dumped[0]), 255);
+    EXPECT_EQ(static_cast<BYTE>(dumped[127]), 128);
+    // Forced off while the RAM was read, then restored.
+    const auto& writes = chip->Writes();
+    EXPECT_NE(std::find(writes.begin(), writes.end(), std::pair<BYTE, BYTE>{0xD8, 0x00}), writes.end());
+    EXPECT_NE(std::find(writes.begin(), writes.end(), std::pair<BYTE, BYTE>{0xDA, 0xFF}), writes.end());
+    EXPECT_EQ(chip->GetRegister(0xD8), 0x12);
+    EXPECT_EQ(chip->GetRegister(0xDA), 0x34);
+    for (DWORD i = 0; i < 18; ++i)
+        EXPECT_EQ(host.memory[0x800600 + i], 0x40 + i) << i;
+
+    // A read of the RAM that fails: reported once, nothing in the file, the
+    // rest restored all the same.
+    // The transaction after the read of 0x902005 finds no chip.
+    int reads = 0;
+    chip->SetReadHook([&](BYTE sub) -> std::optional<BYTE> {
+        if (sub == 0xE0) {
+            const DWORD address = host.Address();
+            if (address == 0x902005 && reads++ == 0)
+                board.Faults().NackAt(kDev, SimPhase::AddressWrite, 0, 1);
+            return host.memory[address];
+        }
+        return std::nullopt;
+    });
+    test.ui.AnswerErrorReport(kReportContinue);
+    {
+        CFileBuf out(512);
+        ASSERT_TRUE(out.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeReplace));
+        device->DumpCRam(&out);
+        out.Close();
+    }
+    EXPECT_EQ(ReadWholeFile(path), "");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(chip->GetRegister(0xD8), 0x12);
+    EXPECT_EQ(chip->GetRegister(0xDA), 0x34);
+    for (DWORD i = 0; i < 18; ++i)
+        EXPECT_EQ(host.memory[0x800600 + i], 0x40 + i) << i;
+}
+
+TEST_F(QMD6634Test, VbiFifoCaptureSwitchesTheLineTableOffAndBack)
+{
+    for (DWORD i = 0; i < 18; ++i)
+        host.memory[0x800600 + i] = static_cast<BYTE>(0x20 + i);
+    std::string saved = "S B8a E1a P S B9a";
+    std::string restore = "S B8a E1a";
+    std::string off = "S B8a E1a";
+    for (DWORD i = 0; i < 18; ++i) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, " %02X%c", 0x20 + i, i == 17 ? 'n' : 'a');
+        saved += byte;
+        std::snprintf(byte, sizeof byte, " %02Xa", 0x20 + i);
+        restore += byte;
+        off += i % 2 == 0 ? " 00a" : " FFa";
+    }
+    Events();
+    device->EnableVbiFifo(true);
+    EXPECT_EQ(Events(), Join({HostAddress(0x800600), saved + " P", HostAddress(0x800600), off + " P"}));
+    device->EnableVbiFifo(true); // the first save stays
+    EXPECT_EQ(Events(), Join({HostAddress(0x800600), off + " P"}));
+    device->EnableVbiFifo(false);
+    EXPECT_EQ(Events(), Join({HostAddress(0x800600), restore + " P"}));
+    EXPECT_EQ(host.memory[0x800611], 0x31);
+    device->EnableVbiFifo(false);
+    EXPECT_EQ(Events(), "");
+
+    board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    device->EnableVbiFifo(true);
+    EXPECT_EQ(Events(), Join({HostAddress(0x800600), "S B8a E1a P S B9n P"}));
+    device->EnableVbiFifo(false);
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(host.memory[0x800601], 0x21);
+}
+
+TEST_F(QMD6634Test, StandardStatusTakesTheOutputFormatFromRegister0x33)
+{
+    struct Case {
+        BYTE code, format, standard, sampling, flag;
+    };
+    for (const Case& c : {Case{0x83, 0x00, 3, 1, 1}, Case{0x08, 0x80, 0, 2, 0}, Case{0x07, 0x40, 7, 1, 0},
+                          Case{0x8D, 0xC0, 5, 2, 1}}) {
+        chip->SetRegister(0x33, c.format);
+        BYTE result[3] = {9, 9, 9};
+        Events();
+        device->DecodeStandardStatus(c.code, result);
+        EXPECT_EQ(Events(), Rd(kDev, 0x33, c.format));
+        EXPECT_EQ((std::vector<int>{result[0], result[1], result[2]}),
+                  (std::vector<int>{c.standard, c.sampling, c.flag}))
+            << std::hex << int{c.code};
+    }
+    // Through the family's read of 0x3F.
+    chip->SetRegister(0x3F, 0x82);
+    chip->SetRegister(0x33, 0x80);
+    BYTE result[3] = {};
+    Events();
+    device->GetDetectedStandard(result, 0);
+    EXPECT_EQ(Events(), Join({Rd(kDev, 0x3F, 0x82), Rd(kDev, 0x33, 0x80)}));
+    EXPECT_EQ((std::vector<int>{result[0], result[1], result[2]}), (std::vector<int>{2, 2, 1}));
+}
+
+TEST_F(QMD6634Test, ServiceSizesLineInterruptsAndInterrupts)
+{
+    const std::pair<DWORD, DWORD> sizes[] = {{0, 12}, {1, 16}, {2, 20}, {3, 24}, {4, 44}, {5, 52}, {6, 12}};
+    for (const auto& [service, size] : sizes)
+        EXPECT_EQ(device->GetServiceDataSize(service), size) << service;
+    EXPECT_EQ(device->GetVbiServiceType(0xFD), 5u);
+    Events();
+    device->WriteLineIntReg(1, 0, 21, 0);
+    device->WriteLineIntReg(0, 1, 5, 0);
+    device->WriteLineIntReg(1, 1, 0xC0, 0);
+    EXPECT_EQ(Events(), Join({Wr(kDev, 0xC1, 0x95), Wr(kDev, 0xC1, 0x45), Wr(kDev, 0xC1, 0x80)}));
+    device->ClearInterrupts();
+    device->ClearIntBit10(0);
+    EXPECT_EQ(Events(), Join({Wr(kDev, 0xF6, 0xFF), Wr(kDev, 0xF7, 0x01), Wr(kDev, 0xF6, 0x10)}));
+    chip->SetRegister(0xF1, 0x05);
+    chip->SetRegister(0xF0, 0x40);
+    EXPECT_TRUE(device->GetFifoOverflow());
+    DWORD bit = 0;
+    device->PollIntBit40(&bit, 0);
+    EXPECT_EQ(bit, 0x40u);
+    chip->SetRegister(0xF5, 0x03);
+    device->EnableInterrupt(true);
+    EXPECT_EQ(chip->GetRegister(0xF5), 0x07);
+    device->EnableInterrupt(false);
+    EXPECT_EQ(chip->GetRegister(0xF5), 0x03);
+    Events();
+    device->AckInterrupt();
+    EXPECT_EQ(Events(), Wr(kDev, 0xF7, 0x04));
+    device->SetVbiOffset(0x44);
+    EXPECT_EQ(Events(), Wr(kDev, 0xAD, 0x44));
+    device->SetVbiSliceLevel(0x3C);
+    EXPECT_EQ(Events(), HostWriteByte(0x90205C, 0x3C));
+    const auto before = test.clock.Elapsed();
+    test.clock.SetAutoStep(std::chrono::milliseconds(1));
+    device->ResetDevice(300);
+    test.clock.SetAutoStep(std::chrono::nanoseconds(0));
+    EXPECT_EQ(Events(), "");
+    EXPECT_GE(test.clock.Elapsed() - before, std::chrono::milliseconds(300));
+    EXPECT_LT(test.clock.Elapsed() - before, std::chrono::milliseconds(310));
+}
+
+TEST_F(QMD6634Test, VersionGates)
+{
+    CDataXfer& shadow = *device->GetDataXfer();
+    struct Case {
+        DWORD rom, ram, test;
+        bool firmware, feature;
+        DWORD level;
+    };
+    const Case cases[] = {
+        {2, 99, 99, false, false, 0}, {3, 15, 0, false, false, 1}, {3, 14, 9, false, false, 1},
+        {3, 14, 8, false, false, 0},  {3, 13, 99, false, false, 0}, {4, 6, 9, false, false, 1},
+        {4, 6, 10, true, false, 1},   {4, 7, 0, true, false, 1},   {4, 5, 99, false, false, 1},
+        {5, 0, 0, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        shadow.SetField(426, c.rom);
+        shadow.SetField(80, c.ram);
+        shadow.SetField(503, c.test);
+        chip->SetRegister(0x70, static_cast<BYTE>(c.rom));
+        chip->SetRegister(0x71, static_cast<BYTE>(c.ram));
+        chip->SetRegister(0x82, static_cast<BYTE>(c.test));
+        EXPECT_EQ(device->CheckFirmwareVersion(), c.firmware) << c.rom << "." << c.ram << "." << c.test;
+        EXPECT_EQ(device->IsFeatureSupported(), c.feature) << c.rom;
+        EXPECT_EQ(device->GetFirmwareLevel(), c.level) << c.rom << "." << c.ram << "." << c.test;
+    }
+    // Derived classes compare their own name.
+    shadow.SetField(426, 4);
+    device->SetDeviceClassName("CQMD6637");
+    EXPECT_TRUE(device->IsFeatureSupported());
+    device->SetDeviceClassName("CQMD9999");
+    EXPECT_FALSE(device->IsFeatureSupported());
+
+    // A level that cannot be read is 0.
+    board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(device->GetFirmwareLevel(), 0u);
+
+    DWORD rom = 0;
+    DWORD ram = 0;
+    DWORD id = 0;
+    shadow.SetField(80, 0x1C);
+    shadow.SetField(64, 0x6634);
+    device->ReadVersionFields(&shadow, &rom, &ram, &id);
+    EXPECT_EQ((std::vector<DWORD>{rom, ram, id}), (std::vector<DWORD>{4, 0x1C, 0x6634}));
+}
+
+TEST_F(QMD6634Test, InputCodesAndSpinConversions)
+{
+    CDataXfer& shadow = *device->GetDataXfer();
+    const std::pair<DWORD, int> codes[] = {{0x01, 0}, {0x46, 4}, {0xCD, 7}, {0x02, -1}};
+    for (const auto& [code, index] : codes) {
+        shadow.SetField(0, code);
+        EXPECT_EQ(device->StdCodeToIndex(&shadow), index) << code;
+    }
+    EXPECT_EQ(device->IndexToStdCode(5), 0x21);
+    EXPECT_EQ(device->IndexToStdCode(9), 9);
+
+    EXPECT_EQ(device->SpinToEdit(1016, 37), "37");
+    EXPECT_EQ(device->EditToSpin(1040, "512"), 512);
+    EXPECT_EQ(device->EditToSpin(1040, "abc"), 0);
+    test.ui.AnswerMessage();
+    test.ui.AnswerMessage();
+    EXPECT_EQ(device->SpinToEdit(1017, -3), "-3");
+    EXPECT_EQ(device->EditToSpin(2000, "12"), 12);
+    EXPECT_EQ(test.ui.TextsSoFar(), (std::vector<std::string>{"CQMD6634::SpinToEdit()->No matching ID.",
+                                                               "CQMD6634::EditToSpin()->No matching ID."}));
+}
+
+TEST_F(QMD6634Test, TheDeviceManagerBuildsChipFiveWithItsFamilySetUp)
+{
+    test.ClearConfigRows();
+    test.config.SetRow(2, kFamilyVidDec, 5, kDev);
+    CDeviceManager manager(test.config);
+    auto* built = dynamic_cast<CQMD6634*>(manager.GetDevice(0));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(manager.GetDeviceLabels()[0], "QMD6634PFP (0xB8)");
+    EXPECT_EQ(built->GetRegDB1()->GetEntryCount(), 478u);
+    EXPECT_EQ(built->GetRegDB2()->GetEntryCount(), 81u);
+    EXPECT_EQ(built->GetDataXfer()->GetFieldMap(), built->GetRegDB1()->GetFieldTable());
+    EXPECT_EQ(built->GetIndDataXfer()->GetFieldMap(), built->GetRegDB2()->GetFieldTable());
+    DWORD family = 0;
+    DWORD chipNumber = 0;
+    EXPECT_EQ(manager.GetPropSheet(0, &family, &chipNumber), nullptr);
+    EXPECT_EQ(manager.GetPropSheetMissingText(0),
+              "The property sheets of the QMD6634PFP (0xB8) are not part of this version of the program.");
+    EXPECT_TRUE(manager.GetDefaultPolling(0));
+}
+
+} // namespace

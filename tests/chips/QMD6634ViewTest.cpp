@@ -1,0 +1,69 @@
+// A QMD6634 chosen in the configuration at start-up: the view builds it,
+// reads its ROM version and adapts it, shows the Real-Time Polling dialog
+// (polling waits for an output device), and the device's commands work.
+#include "chips/QMD6634.h"
+#include "device/DeviceManager.h"
+#include "res/MenuIds.h"
+#include "res/ShellIds.h"
+#include "res/VbiIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "support/BusFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr BYTE kDev = 0xB8;
+
+class QMD6634ViewTest : public BusTest {
+protected:
+    void TearDown() override
+    {
+        test.ExpectScriptDone();
+        BusTest::TearDown();
+    }
+    void StartWithQMD6634()
+    {
+        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
+            d.ChooseItem(IDC_CONFIG_DECODER_LIST, 2); // QMD6634PFP
+            d.ClickItem(IDC_CONFIG_DECODER_B8);
+            d.ClickItem(IDOK);
+        });
+        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+        view.OnInitialUpdate();
+    }
+
+    std::shared_ptr<CSimRegisterChip> chip = AddChip(kDev);
+    CMainFrame frame;
+    CLumbraView view{frame};
+};
+
+TEST_F(QMD6634ViewTest, StartUpBuildsAdaptsAndAsksAboutPolling)
+{
+    chip->SetRegister(0x70, 4);
+    StartWithQMD6634();
+    CDeviceManager* manager = view.GetDeviceManager();
+    auto* device = dynamic_cast<CQMD6634*>(manager->GetDevice(0));
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(manager->GetDeviceLabels()[0], "QMD6634PFP (0xB8)");
+    EXPECT_EQ(manager->GetRomVersion(0), 4);
+    EXPECT_EQ(device->GetDefinedCount(), 128u); // adapted to ROM 4
+    EXPECT_EQ(view.GetConfigDlg().FindDeviceByI2CAddress(kDev), 0);
+    EXPECT_NE(Events().find("S B8a 70a P S B9a 04n P"), std::string::npos);
+    // The dialog ran; with no output device no feature is active, so the
+    // worker waits.
+    EXPECT_EQ(test.ui.ShownSoFar().back().templateId, IDD_REAL_TIME_POLLING);
+    EXPECT_FALSE(manager->IsPollingRunning(kFamilyVidDec));
+
+    test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+    view.OnCommand(ID_TOOLS_REAL_TIME_POLLING);
+    EXPECT_EQ(test.ui.ShownSoFar().back().templateId, IDD_REAL_TIME_POLLING);
+
+    test.ui.AnswerMessage();
+    view.OnCommand(ID_PROPSHEET_DEV[0]);
+    EXPECT_EQ(test.ui.TextsSoFar().back(),
+              "The property sheets of the QMD6634PFP (0xB8) are not part of this version of the program.");
+}
+
+} // namespace
