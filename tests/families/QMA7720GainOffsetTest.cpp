@@ -18,9 +18,9 @@ constexpr int kFineGainRed = 3;
 constexpr int kCoarseOffsetRed = 6;
 constexpr int kFineOffsetRed = 9;
 
-class GainOffsetTest : public DigitiserTest {
+class DigitiserGainOffsetTest : public DigitiserTest {
 protected:
-    GainOffsetTest()
+    DigitiserGainOffsetTest()
     {
         Build(false);
         SettleResetValues();
@@ -32,7 +32,7 @@ protected:
 
 } // namespace
 
-TEST_F(GainOffsetTest, ConversionsBetweenValueCodeAndPosition)
+TEST_F(DigitiserGainOffsetTest, ConversionsBetweenValueCodeAndPosition)
 {
     CQMA7720GainOffsetPage& page = Page();
     // value -> code, and the code read back -> value -> position.
@@ -75,7 +75,7 @@ TEST_F(GainOffsetTest, ConversionsBetweenValueCodeAndPosition)
     }
 }
 
-TEST_F(GainOffsetTest, LowCoarseGainCodesReadAsFiveAndTheNextApplyWritesFive)
+TEST_F(DigitiserGainOffsetTest, LowCoarseGainCodesReadAsFiveAndTheNextApplyWritesFive)
 {
     chip->SetRegister(0x1B, 0x20); // blue 0, green 2 on this board
     chip->SetRegister(0x1C, 0x04); // red 4
@@ -91,7 +91,7 @@ TEST_F(GainOffsetTest, LowCoarseGainCodesReadAsFiveAndTheNextApplyWritesFive)
     EXPECT_EQ(Events(), "S B8a 1Ba 55a P S B8a 1Ca 05a P");
 }
 
-TEST_F(GainOffsetTest, TheLockMakesRedAndBlueFollowGreen)
+TEST_F(DigitiserGainOffsetTest, TheLockMakesRedAndBlueFollowGreen)
 {
     CQMA7720GainOffsetPage& page = Page();
     Open(CQMA7720Sheet::kGainOffset);
@@ -124,7 +124,7 @@ TEST_F(GainOffsetTest, TheLockMakesRedAndBlueFollowGreen)
     EXPECT_EQ(Events(), "S B8a 0Aa 80a P");
 }
 
-TEST_F(GainOffsetTest, ABoxChangeThePageMakesStartsNoSecondUpdate)
+TEST_F(DigitiserGainOffsetTest, ABoxChangeThePageMakesStartsNoSecondUpdate)
 {
     CQMA7720GainOffsetPage& page = Page();
     Open(CQMA7720Sheet::kGainOffset);
@@ -143,7 +143,7 @@ TEST_F(GainOffsetTest, ABoxChangeThePageMakesStartsNoSecondUpdate)
     EXPECT_EQ(Events(), "S B8a 08a 07a P S B8a 09a 07a P S B8a 0Aa 07a P");
 }
 
-TEST_F(GainOffsetTest, DefaultPutsTheGroupBackAndWrites)
+TEST_F(DigitiserGainOffsetTest, DefaultPutsTheGroupBackAndWrites)
 {
     chip->SetRegister(0x1B, 0x99);
     chip->SetRegister(0x1C, 0x0A);
@@ -172,7 +172,7 @@ TEST_F(GainOffsetTest, DefaultPutsTheGroupBackAndWrites)
     EXPECT_EQ(Events(), "S B8a 0Ca 80a P");
 }
 
-TEST_F(GainOffsetTest, RealClicksAndKeys)
+TEST_F(DigitiserGainOffsetTest, RealClicksAndKeys)
 {
     CQMA7720GainOffsetPage& page = Page();
     Open(CQMA7720Sheet::kGainOffset);
@@ -194,7 +194,7 @@ TEST_F(GainOffsetTest, RealClicksAndKeys)
     EXPECT_EQ(Events(), "S B8a 1Ba CCa P S B8a 1Ca 0Ca P");
 }
 
-TEST_F(GainOffsetTest, AutomaticLevelControl)
+TEST_F(DigitiserGainOffsetTest, AutomaticLevelControl)
 {
     chip->SetRegister(0x28, 0x1A); // horizontal 3, vertical 2
     CQMA7720GainOffsetPage& page = Page();

@@ -10,7 +10,7 @@
 
 namespace {
 
-class PagesTest : public DigitiserTest {
+class DigitiserPagesTest : public DigitiserTest {
 protected:
     void BuildSettled(bool dvbBoard)
     {
@@ -28,7 +28,7 @@ protected:
 
 } // namespace
 
-TEST_F(PagesTest, InputMuxEntriesSetTheMuxRegistersOfTheBoard)
+TEST_F(DigitiserPagesTest, InputMuxEntriesSetTheMuxRegistersOfTheBoard)
 {
     const struct {
         bool dvb;
@@ -68,7 +68,7 @@ TEST_F(PagesTest, InputMuxEntriesSetTheMuxRegistersOfTheBoard)
                                         "RGB3, HSYNC_A, VSYNC_A, SOGIN3 (VGA CONN)"}));
 }
 
-TEST_F(PagesTest, WithNoSelectionTheMuxIsLeftAlone)
+TEST_F(DigitiserPagesTest, WithNoSelectionTheMuxIsLeftAlone)
 {
     BuildSettled(false);
     chip->SetRegister(0x19, 0x55); // fields 29 to 32 = 1: no entry of this board
@@ -81,7 +81,7 @@ TEST_F(PagesTest, WithNoSelectionTheMuxIsLeftAlone)
     EXPECT_EQ(chip->GetRegister(0x19), 0x55);
 }
 
-TEST_F(PagesTest, ThreeWayRadiosSetTheValueAndOverrideBits)
+TEST_F(DigitiserPagesTest, ThreeWayRadiosSetTheValueAndOverrideBits)
 {
     BuildSettled(true);
     CMyPage& page = Open(CQMA7720Sheet::kInputMux);
@@ -107,7 +107,7 @@ TEST_F(PagesTest, ThreeWayRadiosSetTheValueAndOverrideBits)
     EXPECT_TRUE(page.IsDlgButtonChecked(IDC_MUX_VSYNC_SEL_AUTO));
 }
 
-TEST_F(PagesTest, NumberBoxesFollowTheirUpDownAndApplyOnAStep)
+TEST_F(DigitiserPagesTest, NumberBoxesFollowTheirUpDownAndApplyOnAStep)
 {
     BuildSettled(true);
     CMyPage& mux = Open(CQMA7720Sheet::kInputMux);
@@ -127,7 +127,7 @@ TEST_F(PagesTest, NumberBoxesFollowTheirUpDownAndApplyOnAStep)
     EXPECT_EQ(Events(), "S B8a 06a 7Fa P");
 }
 
-TEST_F(PagesTest, ClampControlsPerChannelFollowTheBoard)
+TEST_F(DigitiserPagesTest, ClampControlsPerChannelFollowTheBoard)
 {
     for (bool dvb : {true, false}) {
         SCOPED_TRACE(dvb ? "DVB" : "other");
@@ -155,7 +155,7 @@ TEST_F(PagesTest, ClampControlsPerChannelFollowTheBoard)
     }
 }
 
-TEST_F(PagesTest, ProgramFeedbackDividerFromTheFrequencies)
+TEST_F(DigitiserPagesTest, ProgramFeedbackDividerFromTheFrequencies)
 {
     BuildSettled(true);
     CMyPage& page = Open(CQMA7720Sheet::kPll);
@@ -180,7 +180,7 @@ TEST_F(PagesTest, ProgramFeedbackDividerFromTheFrequencies)
     }
 }
 
-TEST_F(PagesTest, ProgramFeedbackDividerRefusesFrequenciesOutsideTheirRange)
+TEST_F(DigitiserPagesTest, ProgramFeedbackDividerRefusesFrequenciesOutsideTheirRange)
 {
     BuildSettled(true);
     CMyPage& page = Open(CQMA7720Sheet::kPll);
@@ -208,7 +208,7 @@ TEST_F(PagesTest, ProgramFeedbackDividerRefusesFrequenciesOutsideTheirRange)
     }
 }
 
-TEST_F(PagesTest, PhaseSliderDegreesAndSweep)
+TEST_F(DigitiserPagesTest, PhaseSliderDegreesAndSweep)
 {
     BuildSettled(true);
     CMyPage& page = Open(CQMA7720Sheet::kPll);
@@ -250,7 +250,7 @@ TEST_F(PagesTest, PhaseSliderDegreesAndSweep)
     Events();
 }
 
-TEST_F(PagesTest, PllRegisterControls)
+TEST_F(DigitiserPagesTest, PllRegisterControls)
 {
     BuildSettled(false);
     CMyPage& page = Open(CQMA7720Sheet::kPll);
@@ -271,7 +271,7 @@ TEST_F(PagesTest, PllRegisterControls)
     EXPECT_EQ(Events(), "S B8a 0Fa 7Fa P");
 }
 
-TEST_F(PagesTest, OutputFollowsTheBoard)
+TEST_F(DigitiserPagesTest, OutputFollowsTheBoard)
 {
     const struct {
         bool dvb;
@@ -298,7 +298,7 @@ TEST_F(PagesTest, OutputFollowsTheBoard)
     }
 }
 
-TEST_F(PagesTest, OutputPowerDownPolaritiesAndHsync)
+TEST_F(DigitiserPagesTest, OutputPowerDownPolaritiesAndHsync)
 {
     BuildSettled(false);
     CMyPage& page = Open(CQMA7720Sheet::kOutput);
@@ -317,7 +317,7 @@ TEST_F(PagesTest, OutputPowerDownPolaritiesAndHsync)
     EXPECT_EQ(Events(), "S B8a 15a 02a P S B8a 21a 0Aa P");
 }
 
-TEST_F(PagesTest, StatusShowsWhatTheChipReports)
+TEST_F(DigitiserPagesTest, StatusShowsWhatTheChipReports)
 {
     BuildSettled(true);
     chip->SetRegister(0x00, 0x0A);
