@@ -13,6 +13,7 @@ constexpr Group kGroups[] = {
     EncoderDialogTemplates,
     DacDialogTemplates,
     TunerDialogTemplates,
+    QMA7720DialogTemplates,
 };
 } // namespace
 

@@ -17,3 +17,4 @@ const std::vector<CDialogTemplate>& VbiDialogTemplates();
 const std::vector<CDialogTemplate>& EncoderDialogTemplates();
 const std::vector<CDialogTemplate>& DacDialogTemplates();
 const std::vector<CDialogTemplate>& TunerDialogTemplates();
+const std::vector<CDialogTemplate>& QMA7720DialogTemplates();
