@@ -391,6 +391,38 @@ TEST_F(QMD6634PageTableTest, MacrovisionInterrupt)
              Join({Rd(kDecoder, 0xF5, 0x00), W(0xF5, 0x04), W(0xF5, 0x04)})}});
 }
 
+TEST_F(QMD6634PagesTest, ReadingTheChipRefillsTheStandardListWhileModeSelectionIsShown)
+{
+    decoder->Poke(0x00, 0x01);
+    CVidDecPage& mode = Open(0);
+    EXPECT_EQ(mode.GetCount(1601), 8);
+    decoder->Poke(0x00, 0x85); // the input became component RGB
+    mode.ClickItem(IDC_READ_ALL);
+    EXPECT_EQ(mode.GetCount(1601), 3);
+    EXPECT_EQ(mode.GetItemText(1601, 1), "525-line");
+}
+
+// Code shared with the chips built on the QMD6634 tells them apart by the
+// class name: input and standard, the SCART and GPIO lists and the RTC
+// polarity are the QMD6634's (the input and standard also the QMD6637's).
+TEST_F(QMD6634PagesTest, ClassNameGating)
+{
+    device->SetDeviceClassName("CQMD6650");
+    CVidDecPage& analog = Open(1);
+    analog.ChooseItem(1033, 4);
+    sheet->ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events(), "");
+    sheet->SetActivePage(5);
+    EXPECT_FALSE(dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(5))->IsDlgItemVisible(2350));
+    Events();
+
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+    device->SetDeviceClassName("CQMD6637");
+    Open(1).ChooseItem(1033, 4);
+    sheet->ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events(), W(0x00, 0x46));
+}
+
 TEST_F(QMD6634PagesTest, CopyProtectionTableByDeviceIdRomAndRam)
 {
     const struct {

@@ -51,6 +51,33 @@ protected:
     CMySheet* sheet = nullptr;
 };
 
+// The members the chip classes read and write, by the control each is
+// exchanged with.
+TEST_F(VidDecPagesTest, ChipClassesReachTheMembersByControlId)
+{
+    Make();
+    const std::vector<std::vector<int>> members = {
+        {1601, 1651, 1730, 1731, 1732, 1733, 1734, 2550, 1024, 1025},
+        {1033, 2130, 2131, 1034, 1035, 1729, 1732, 2027, 2029, 1733},
+        {2077, 2080, 2078, 2079, 2074, 2076, 2075, 2084, 1026, 2340, 2094, 2096, 2098, 2101, 2056, 2058, 2063,
+         2065, 2067, 2072, 2088, 2091, 2085, 2086, 2087, 1025},
+        {1042, 1987, 1988, 1059, 1045, 2311, 2312},
+        {1672, 1054, 1057, 1052, 1053, 1032},
+        {2133, 2144, 2132, 2134, 2135, 2131, 2140, 2141, 2143, 1047, 1061, 2137, 1734, 2348, 2349, 2277, 2278,
+         1590, 1041, 1043, 1677, 1675, 1685, 1016, 1018, 1032, 1034, 1017, 1019, 1031, 1033},
+        {2191, 2098, 2099, 1767, 1768, 2188, 1054, 2304, 2307, 2303, 2306, 2182, 2324, 1010, 1020, 1839, 1012, 1003,
+         1017, 2183, 2184, 2185},
+        {1713, 1025, 1026, 2075, 2073, 2078},
+        {1022, 1026, 1025, 1024, 1703, 1704, 1709, 1711, 1713},
+    };
+    for (DWORD index = 0; index < members.size(); ++index) {
+        auto* page = dynamic_cast<CVidDecPage*>(device->GetPropPage(index));
+        ASSERT_NE(page, nullptr);
+        for (int id : members[index])
+            EXPECT_TRUE(page->HasMember(id)) << "page " << index << ", control " << id;
+    }
+}
+
 TEST_F(VidDecPagesTest, StatusTexts)
 {
     Make();
