@@ -436,7 +436,7 @@ void CQMD6634::UpdatePageFromRegs(CDataXfer* xfer)
         for (const CFieldBox& choice : kSyncChoices)
             sync->Value(choice.id) = static_cast<int>(field(choice.field));
         sync->Value(1590) = static_cast<int>(field(544));
-        if (IsFeatureSupported())
+        if (GetDeviceClassName() == kClassName && IsFeatureSupported())
             for (const CFieldBox& toggle : kRtcPolarity)
                 sync->Value(toggle.id) = static_cast<int>(field(toggle.field));
     }
