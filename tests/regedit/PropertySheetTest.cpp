@@ -369,8 +369,13 @@ TEST_F(PropertySheetTest, ControlHelpersKeepToWhatThePageHas)
     EXPECT_EQ(page.SliderPos(kSlider, -1), 0);
     sheet->CreateModeless();
     Events();
-    // An id the page lacks is ignored.
-    page.EnableControl(false, 4242);
+    {
+        // An id the page lacks is reported once and otherwise ignored.
+        CUnknownIdWatch asked;
+        page.EnableControl(false, 4242);
+        page.ShowControl(1, 4242);
+        EXPECT_EQ(asked.Seen(), std::vector<std::string>{"dialog: 4242"});
+    }
 
     const struct {
         int min, max, divisions, step;
