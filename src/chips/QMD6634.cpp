@@ -198,6 +198,12 @@ int CQMD6634::IndexToStdCode(DWORD listIndex)
     return listIndex < std::size(kInputKinds) ? kInputKinds[listIndex] : static_cast<int>(listIndex);
 }
 
+void CQMD6634::SetInputCode(CDataXfer* directXfer, int position)
+{
+    if (position >= 0 && position < static_cast<int>(std::size(kInputCodes)))
+        directXfer->SetField(kFieldInput, kInputCodes[position]);
+}
+
 int CQMD6634::StdCodeToIndex(CDataXfer* directXfer)
 {
     const DWORD code = directXfer->GetField(kFieldInput);

@@ -31,7 +31,24 @@ public:
     static constexpr DWORD kHandshakeStatus = 0xB00063;
     static constexpr const char* kCRamReadFailedText = "QMD6634: Failed to read CRAM_IN.BIN";
 
+    // The standard lists of the Mode Selection page, by the input chosen.
+    enum class StdListKind { Standards, LineStandards, Scart };
+
     CQMD6634(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress, const std::string& partName);
+
+    // ----- the decoder pages (QMD6634Pages.cpp)
+    void InitPropPage(DWORD pageIndex) override;
+    void UpdateRegsFromPage(CDataXfer* directXfer) override;
+    void UpdatePageFromRegs(CDataXfer* directXfer) override;
+    // The list the selected input calls for.
+    StdListKind GetStdListKind();
+    // The standard value when the list in force has it, else 0.
+    int ClampStdSelection(int value);
+    // The name of the detected standard (field 62) for the input in use.
+    std::string GetStdText(DWORD value);
+    // Field 0 takes the input code of a position of the input list; a
+    // position outside the list writes nothing.
+    void SetInputCode(CDataXfer* directXfer, int position);
 
     // Version tests of the shadow (no bus access).
     bool CheckFirmwareVersion();

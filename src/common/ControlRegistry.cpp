@@ -15,6 +15,11 @@ void CControlRegistry::SetUnknownIdListener(UnknownIdListener listener)
     Listener() = std::move(listener);
 }
 
+CControlRegistry::UnknownIdListener CControlRegistry::GetUnknownIdListener()
+{
+    return Listener();
+}
+
 void CControlRegistry::Add(int id, QWidget* widget)
 {
     m_controls[id] = widget;

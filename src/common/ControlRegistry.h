@@ -27,6 +27,7 @@ public:
     // templates hold. Empty: nobody is told.
     using UnknownIdListener = std::function<void(const char* owner, int id)>;
     static void SetUnknownIdListener(UnknownIdListener listener);
+    static UnknownIdListener GetUnknownIdListener();
 
 private:
     std::map<int, QPointer<QWidget>> m_controls;

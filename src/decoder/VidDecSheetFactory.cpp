@@ -1,17 +1,24 @@
 #include "decoder/VidDecSheetFactory.h"
 
+#include "decoder/VidDecSheet.h"
 #include "regedit/MySheet.h"
 
 namespace {
 
-// The decoder pages arrive with their own work; each sheet enters its
-// builder here then.
+// The nine pages every decoder sheet has, without the pages a chip's sheet
+// adds: what types 2 to 5 show until their own sheets take their rows.
+std::unique_ptr<CMySheet> BuildCommonPagesOnly(CFamVidDec* device, const std::string& caption, CRegDB* regDB,
+                                               DWORD)
+{
+    return BuildVidDecSheet(device, caption, regDB, 0);
+}
+
 constexpr CVidDecSheetKind kSheetKinds[] = {
-    {1, "CVidDecSheet", 0, nullptr},
-    {2, "CQMD6634Sheet", 4, nullptr},
-    {3, "CQMD6637Sheet", 3, nullptr},
-    {4, "CQMD6650Sheet", 7, nullptr},
-    {5, "CQMD2290Sheet", 2, nullptr},
+    {1, "CVidDecSheet", 0, BuildVidDecSheet},
+    {2, "CQMD6634Sheet", 4, BuildCommonPagesOnly},
+    {3, "CQMD6637Sheet", 3, BuildCommonPagesOnly},
+    {4, "CQMD6650Sheet", 7, BuildCommonPagesOnly},
+    {5, "CQMD2290Sheet", 2, BuildCommonPagesOnly},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "device/GenericI2C.h"
 #include "families/Q447EncModule.h"
 #include "families/Q449EncModule.h"
+#include "families/QMA7720.h"
 #include "families/QME1205.h"
 #include "families/QMV9902.h"
 
@@ -37,7 +38,7 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidEnc, 3, "QME1205", &Construct<CQME1205>},
     {kFamilyQMD8804, 1, "QMD8804T", nullptr},
     {kFamilyQMV9902, 1, CQMV9902::kPartName, &Construct<CQMV9902>},
-    {kFamilyQMA7720, 1, "QMA7720", nullptr},
+    {kFamilyQMA7720, 1, CQMA7720::kPartName, &Construct<CQMA7720>},
     {kFamilyGenericI2C, 1, CGenericI2C::kPartName, &Construct<CGenericI2C>},
 };
 
@@ -79,6 +80,11 @@ void SetUpQMV9902(CDevice& device)
     SetUpFamily<CFamQMV9902>(device, [](CFamQMV9902& dac) { dac.SetupPropSheet(0); });
 }
 
+void SetUpQMA7720(CDevice& device)
+{
+    SetUpFamily<CFamQMA7720>(device, [](CFamQMA7720& digitiser) { digitiser.SetupPropSheet(); });
+}
+
 // One row per family class of this build that has a set-up; a family
 // joins the table together with its class. The encoder modules (encoder
 // chips 1 and 2) and the generic device have none.
@@ -86,6 +92,7 @@ const CFamilySetUp kFamilySetUps[] = {
     {kFamilyVidDec, &SetUpVidDec},
     {kFamilyVidEnc, &SetUpVidEnc},
     {kFamilyQMV9902, &SetUpQMV9902},
+    {kFamilyQMA7720, &SetUpQMA7720},
 };
 
 } // namespace

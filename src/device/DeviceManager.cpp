@@ -3,8 +3,10 @@
 #include "decoder/FamVidDec.h"
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
+#include "families/FamQMA7720.h"
 #include "families/FamQMV9902.h"
 #include "families/FamVidEnc.h"
+#include "families/QMA7720Sheet.h"
 #include "families/QMV9902Sheet.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "i2c/EvmCheck.h"
@@ -166,6 +168,8 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
         return encoder->GetPropSheet();
     if (const auto* dac = dynamic_cast<const CFamQMV9902*>(device))
         return dac->GetPropSheet();
+    if (const auto* digitiser = dynamic_cast<const CFamQMA7720*>(device))
+        return digitiser->GetPropSheet();
     return nullptr;
 }
 

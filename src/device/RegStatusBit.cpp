@@ -38,6 +38,8 @@ bool CRegStatusBit::IdleStep()
         m_active = false;
         CI2CBus* bus = Ctx().Bus();
         bus->ReportError(false, m_i2cAddress, m_reg, 0, e.GetCode() ? e.GetCode() : bus->GetLastError());
+        if (m_owner)
+            m_owner->OnIdleFailed();
         return true;
     }
     NotifyOwner();

@@ -155,7 +155,8 @@ bool CMyPage::OnSetActive()
 
 QWidget* CMyPage::Control(int id) const
 {
-    return IsCreated() && Controls().Has(id) ? GetDlgItem(id) : nullptr;
+    // An id the page lacks is reported (once) and ignored.
+    return IsCreated() ? Controls().Find(id) : nullptr;
 }
 
 void CMyPage::FillComboBox(int id, const char* const* texts, int count, int selection)

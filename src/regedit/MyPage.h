@@ -106,6 +106,10 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // A page lives and goes with its sheet: Enter and Escape in it leave it
+    // where it is.
+    void OnOK() override {}
+    void OnCancel() override {}
     // The control, or null when the widgets do not exist yet.
     QWidget* Control(int id) const;
 

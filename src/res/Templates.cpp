@@ -12,6 +12,9 @@ constexpr Group kGroups[] = {
     VbiDialogTemplates,
     EncoderDialogTemplates,
     DacDialogTemplates,
+    TunerDialogTemplates,
+    QMA7720DialogTemplates,
+    VidDecDialogTemplates,
 };
 } // namespace
 

@@ -16,3 +16,6 @@ const std::vector<CDialogTemplate>& RegEditDialogTemplates();
 const std::vector<CDialogTemplate>& VbiDialogTemplates();
 const std::vector<CDialogTemplate>& EncoderDialogTemplates();
 const std::vector<CDialogTemplate>& DacDialogTemplates();
+const std::vector<CDialogTemplate>& TunerDialogTemplates();
+const std::vector<CDialogTemplate>& QMA7720DialogTemplates();
+const std::vector<CDialogTemplate>& VidDecDialogTemplates();

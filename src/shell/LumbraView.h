@@ -16,6 +16,7 @@ class CMainFrame;
 class CProgressDlg;
 class CRealTimePollingDlg;
 class CSaveSettings;
+class CTunerDlg;
 class CRegStatusBit;
 class IRegMapWindow;
 
@@ -59,6 +60,7 @@ public:
     CI2CBitRateDlg* GetBitRateDlg() const { return m_bitRateDlg.get(); }
     CRealTimePollingDlg* GetPollingDlg() const { return m_pollingDlg.get(); }
     CSaveSettings* GetSaveSettings() const { return m_saveSettings.get(); }
+    CTunerDlg* GetTunerDlg() const { return m_tunerDlg.get(); }
     void SetBytesPerBlock(int bytes) { m_bytesPerBlock = bytes; }
     int GetBytesPerBlock() const { return m_bytesPerBlock; }
     // The page's status-bit watch that the idle loop steps; installing one
@@ -77,6 +79,9 @@ public:
     // One idle step of the page's status-bit watch; true while it has work.
     bool HasIdleClientWork() const;
     void RunIdleClient();
+    // One idle step of the current tuner's operation; true while one runs.
+    bool HasTunerWork() const;
+    void RunTunerStep();
 
 private:
     void CheckInstanceCount();
@@ -99,6 +104,7 @@ private:
     std::unique_ptr<CSaveSettings> m_saveSettings;
     std::unique_ptr<CProgressDlg> m_progressDlg;
     std::unique_ptr<CRealTimePollingDlg> m_pollingDlg;
+    std::unique_ptr<CTunerDlg> m_tunerDlg;
     std::unique_ptr<CDeviceManager> m_deviceManager;
     CRegStatusBit* m_idleClient = nullptr;
     std::function<void()> m_wakeIdle;

@@ -4,10 +4,12 @@
 #include "sim/SimBoard.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimEncModule.h"
+#include "sim/SimQma7720.h"
 #include "sim/SimQmd6634.h"
 #include "sim/SimQme1205.h"
 #include "sim/SimQmv9902.h"
 #include "sim/SimRegisterChip.h"
+#include "sim/SimTunerModule.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ constexpr int kQ447Chip = 1;
 constexpr int kQ449Chip = 2;
 constexpr int kQme1205Chip = 3;
 constexpr int kQmv9902Chip = 1;
+constexpr int kQma7720Chip = 1;
 
 std::shared_ptr<CSimSlave> GenericDevice(IClock&)
 {
@@ -31,6 +34,11 @@ std::shared_ptr<CSimSlave> Qmv9902(IClock&)
 std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
 {
     return std::make_shared<CSimDecoder>(Qmd6634Personality(), clock);
+}
+
+std::shared_ptr<CSimSlave> Qma7720(IClock&)
+{
+    return std::make_shared<CSimQma7720>();
 }
 
 std::shared_ptr<CSimSlave> Q447(IClock&)
@@ -54,6 +62,7 @@ const CSimChipModel kModels[] = {
     {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},
     {CConfigTable::kVidEnc, kQme1205Chip, "QME1205", &Qme1205},
     {CConfigTable::kQmv9902, kQmv9902Chip, "QMV9902", &Qmv9902},
+    {CConfigTable::kQma7720, kQma7720Chip, "QMA7720", &Qma7720},
     {CConfigTable::kGenericI2C, kGenericChip, "generic I2C device", &GenericDevice},
 };
 
@@ -78,6 +87,8 @@ void FollowConfiguration(CSimBoard& board, const CConfigTable& config)
     }
     if (!board.SlaveAt(CConfigTable::kGenericI2CAddress))
         board.Attach(CConfigTable::kGenericI2CAddress, GenericDevice(board.Clock()));
+    // The TV tuner module is always on the module.
+    std::make_shared<CSimTunerModule>(board.Clock())->AttachTo(board);
 }
 
 void FollowConfigurationOnPort(IPortIo& port, const CConfigTable& config)

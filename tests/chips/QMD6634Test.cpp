@@ -11,6 +11,7 @@
 #include "device/DataXfer.h"
 #include "device/DeviceManager.h"
 #include "device/RegDB.h"
+#include "regedit/MySheet.h"
 #include "regedit/RegMapPropPage.h"
 #include "res/RegEditIds.h"
 #include "shell/LumbraView.h"
@@ -98,9 +99,9 @@ TEST_F(QMD6634Test, ConstructionSetsTheFrameAndTheSubAddressTable)
     EXPECT_FALSE(device->GetMultiByteXfer());
     device->ToggleMultiByteXfer();
     EXPECT_TRUE(device->GetMultiByteXfer());
-    EXPECT_EQ(device->GetPropSheet(), nullptr);
-    EXPECT_EQ(device->GetSheetMissingText(),
-              "The property sheets of the QMD6634PFP (0xB8) are not part of this version of the program.");
+    ASSERT_NE(device->GetPropSheet(), nullptr);
+    EXPECT_EQ(device->GetPropSheet()->GetCaption(), "QMD6634PFP (0xB8) Property Sheets");
+    EXPECT_EQ(device->GetSheetMissingText(), "");
 }
 
 TEST_F(QMD6634Test, DirectMapHasItsRegistersAccessMasksGroupsAndDefaults)
@@ -899,9 +900,9 @@ TEST_F(QMD6634Test, TheDeviceManagerBuildsChipFiveWithItsFamilySetUp)
     EXPECT_EQ(built->GetIndDataXfer()->GetFieldMap(), built->GetRegDB2()->GetFieldTable());
     DWORD family = 0;
     DWORD chipNumber = 0;
-    EXPECT_EQ(manager.GetPropSheet(0, &family, &chipNumber), nullptr);
-    EXPECT_EQ(manager.GetPropSheetMissingText(0),
-              "The property sheets of the QMD6634PFP (0xB8) are not part of this version of the program.");
+    EXPECT_EQ(manager.GetPropSheet(0, &family, &chipNumber), built->GetPropSheet());
+    EXPECT_NE(built->GetPropSheet(), nullptr);
+    EXPECT_EQ(manager.GetPropSheetMissingText(0), "");
     EXPECT_TRUE(manager.GetDefaultPolling(0));
 }
 

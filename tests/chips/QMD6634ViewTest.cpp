@@ -3,8 +3,10 @@
 // (polling waits for an output device), and the device's commands work.
 #include "chips/QMD6634.h"
 #include "device/DeviceManager.h"
+#include "regedit/MySheet.h"
 #include "res/I2CIds.h"
 #include "res/MenuIds.h"
+#include "res/RegEditIds.h"
 #include "res/ShellIds.h"
 #include "res/VbiIds.h"
 #include "shell/LumbraView.h"
@@ -60,10 +62,20 @@ TEST_F(QMD6634ViewTest, StartUpBuildsAdaptsAndAsksAboutPolling)
     view.OnCommand(ID_TOOLS_REAL_TIME_POLLING);
     EXPECT_EQ(test.ui.ShownSoFar().back().templateId, IDD_REAL_TIME_POLLING);
 
-    test.ui.AnswerMessage();
+    // Edit, Property Sheets opens the decoder's sheet, and activates it
+    // when it is open already.
     view.OnCommand(ID_PROPSHEET_DEV[0]);
-    EXPECT_EQ(test.ui.TextsSoFar().back(),
-              "The property sheets of the QMD6634PFP (0xB8) are not part of this version of the program.");
+    DWORD family = 0;
+    DWORD chipNumber = 0;
+    CMySheet* sheet = manager->GetPropSheet(0, &family, &chipNumber);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsOpen());
+    EXPECT_EQ(frame.GetWindowList().GetCount(), 1);
+    EXPECT_EQ(frame.GetWindowList().GetTitle(0), "QMD6634PFP (0xB8) Property Sheets");
+    view.OnCommand(ID_PROPSHEET_DEV[0]);
+    EXPECT_EQ(frame.GetWindowList().GetCount(), 1);
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+    EXPECT_EQ(frame.GetWindowList().GetCount(), 0);
 }
 
 // Every writable register written and read back under its mask: the chip's

@@ -95,7 +95,7 @@ TEST_F(QMD6634ViewThreadsTest, StartUpPollsTheLockedDecoderFollowsItsStandardAnd
 {
     Start();
     ASSERT_NE(decoder, nullptr);
-    ASSERT_EQ(board.Addresses(), (std::vector<BYTE>{0x40, 0xB8, 0xFC}));
+    ASSERT_EQ(board.Addresses(), (std::vector<BYTE>{0x40, 0x86, 0xB8, 0xC6, 0xFC})); // with the tuner module
     EXPECT_EQ(test.ui.ShownSoFar().back().templateId, IDD_REAL_TIME_POLLING);
     ASSERT_TRUE(Manager().IsPollingRunning(kFamilyVidDec));
 

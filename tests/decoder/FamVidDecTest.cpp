@@ -7,6 +7,7 @@
 #include "device/DataXfer.h"
 #include "device/DeviceFixture.h"
 #include "device/RegDB.h"
+#include "regedit/MySheet.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 
@@ -503,11 +504,18 @@ TEST_F(FamVidDecTest, HandshakeReadGoesToTheConfiguredDecoderRow)
 
 TEST_F(FamVidDecTest, SheetByTypeOrWhyThereIsNone)
 {
-    EXPECT_EQ(device->GetPropSheet(), nullptr);
-    EXPECT_EQ(device->GetPropPage(0), nullptr);
-    EXPECT_EQ(device->GetSheetMissingText(),
-              "The property sheets of the QMD4402PFP (0x88) are not part of this version of the program.");
+    // Every type has the nine common pages; a type without a sheet says so.
+    for (DWORD type = 1; type <= 5; ++type) {
+        auto decoder = SetUpDecoder(std::make_unique<CTestDecoder>(1, type));
+        ASSERT_NE(decoder->GetPropSheet(), nullptr) << type;
+        EXPECT_EQ(decoder->GetPropSheet()->GetCaption(), "QMD4402PFP (0x88) Property Sheets");
+        EXPECT_EQ(decoder->GetPropSheet()->GetPageCount(), 9u);
+        EXPECT_NE(decoder->GetPropPage(8), nullptr);
+        EXPECT_EQ(decoder->GetPropPage(9), nullptr);
+        EXPECT_EQ(decoder->GetSheetMissingText(), "");
+    }
     auto odd = SetUpDecoder(std::make_unique<CTestDecoder>(1, 9));
+    EXPECT_EQ(odd->GetPropSheet(), nullptr);
     EXPECT_EQ(odd->GetSheetMissingText(), "The QMD4402PFP (0x88) has no property sheets.");
 }
 

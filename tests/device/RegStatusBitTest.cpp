@@ -15,7 +15,9 @@ constexpr BYTE kStatus = 0x3C;
 class CCountingPage : public CIdleUpdateTarget {
 public:
     int OnIdleUpdate() override { return ++updates; }
+    void OnIdleFailed() override { ++failures; }
     int updates = 0;
+    int failures = 0;
 };
 
 class RegStatusBitTest : public BusTest {
@@ -60,12 +62,14 @@ TEST_F(RegStatusBitTest, AFailedReadIsReportedOnceAndDisarms)
     EXPECT_TRUE(watch.IdleStep());
     EXPECT_FALSE(watch.IsActive());
     EXPECT_EQ(page.updates, 0);
+    EXPECT_EQ(page.failures, 1); // the page hears that the wait is over
     EXPECT_EQ(test.ui.TextsSoFar(),
               std::vector<std::string>{"Read,  Dev=0x88, Addr=0x3C, Data=??\t - NO ACKN: RD1-DEV"});
     Events();
     EXPECT_TRUE(watch.IdleStep());
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(page.failures, 1);
 
     // The read itself raises the bus's exception to whoever asks directly.
     EXPECT_THROW(watch.IsBitSet(), CUserException);

@@ -345,6 +345,20 @@ TEST_F(PropertySheetTest, RealClicksAndKeysReachThePage)
     EXPECT_FALSE(sheet->IsOpen());
 }
 
+TEST_F(PropertySheetTest, EnterAndEscapeInAPageLeaveItOpen)
+{
+    sheet->CreateModeless();
+    CTestPage& page = sheet->page0;
+    Events();
+    QWidget* edit = page.GetDlgItem(kSpinEdit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(page.HasEnded());
+    EXPECT_TRUE(page.Window()->isVisible());
+    EXPECT_TRUE(sheet->IsOpen());
+    EXPECT_EQ(Events(), "");
+}
+
 TEST_F(PropertySheetTest, ControlHelpersKeepToWhatThePageHas)
 {
     CTestPage& page = sheet->page0;
@@ -355,8 +369,13 @@ TEST_F(PropertySheetTest, ControlHelpersKeepToWhatThePageHas)
     EXPECT_EQ(page.SliderPos(kSlider, -1), 0);
     sheet->CreateModeless();
     Events();
-    // An id the page lacks is ignored.
-    page.EnableControl(false, 4242);
+    {
+        // An id the page lacks is reported once and otherwise ignored.
+        CUnknownIdWatch asked;
+        page.EnableControl(false, 4242);
+        page.ShowControl(1, 4242);
+        EXPECT_EQ(asked.Seen(), std::vector<std::string>{"dialog: 4242"});
+    }
 
     const struct {
         int min, max, divisions, step;

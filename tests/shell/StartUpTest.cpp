@@ -103,7 +103,7 @@ TEST_F(StartUpTest, OnTheProgramsOwnModuleTheBoardFollowsTheConfiguration)
     AnswerConfig();
     CLumbraView view(frame);
     view.OnInitialUpdate();
-    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0xFC}));
+    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x86, 0xC6, 0xFC}));
     ASSERT_NE(view.GetDeviceManager(), nullptr);
     EXPECT_EQ(view.GetDeviceManager()->GetDeviceCount(), 1u);
 }

@@ -1,9 +1,11 @@
 // The simulated module following the configuration: the model of each
-// configured chip at its address, the generic device at 0xFC, nothing else.
+// configured chip at its address, the generic device at 0xFC, the tuner
+// module at 0xC6 and 0x86, nothing else.
 #include "platform/UserException.h"
 #include "shell/ConfigTable.h"
 #include "sim/SimChipModels.h"
 #include "sim/SimDecoder.h"
+#include "sim/SimTunerModule.h"
 #include "support/BusFixture.h"
 
 namespace {
@@ -23,7 +25,8 @@ TEST_F(ChipModelsTest, TheBoardCarriesTheConfiguredChipsAndNothingElse)
     config.SetRow(kDecoderRow, CConfigTable::kVidDec, kQmd6634, 0xBA);
     config.SetRow(kEncoderRow, CConfigTable::kVidEnc, kQme1205, 0x40);
     FollowConfiguration(board, config);
-    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x40, 0xBA, 0xFC}));
+    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x40, 0x86, 0xBA, 0xC6, 0xFC}));
+    EXPECT_NE(CSimTunerModule::OnBoard(board), nullptr);
 
     auto decoder = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xBA));
     ASSERT_NE(decoder, nullptr);
@@ -43,7 +46,7 @@ TEST_F(ChipModelsTest, TheBoardCarriesTheConfiguredChipsAndNothingElse)
     // even when no row names it.
     test.ClearConfigRows().SetRow(kDecoderRow, CConfigTable::kVidDec, kQmd6631, 0xB8);
     FollowConfiguration(board, test.config);
-    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0xFC}));
+    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x86, 0xC6, 0xFC}));
     EXPECT_EQ(FindSimChipModel(CConfigTable::kVidDec, kQmd6631), nullptr);
     ASSERT_NE(FindSimChipModel(CConfigTable::kVidDec, kQmd6634), nullptr);
 }
@@ -56,5 +59,5 @@ TEST_F(ChipModelsTest, OnlyTheProgramsOwnModuleFollowsThePort)
     EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x88}));
     board.SetFollowsConfiguration(true);
     FollowConfigurationOnPort(board, config);
-    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0xFC}));
+    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x86, 0xC6, 0xFC}));
 }

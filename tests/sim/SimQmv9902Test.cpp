@@ -15,7 +15,7 @@ TEST_F(SimQmv9902Test, FollowsTheConfigurationAndTheTimingItHolds)
     CConfigTable config;
     config.SetRow(CConfigTable::kQmv9902, CConfigTable::kQmv9902, 1, 0x42);
     FollowConfiguration(board, config);
-    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x42, 0xFC}));
+    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x42, 0x86, 0xC6, 0xFC}));
     auto chip = std::dynamic_pointer_cast<CSimQmv9902>(board.SlaveAt(0x42));
     ASSERT_NE(chip, nullptr);
 

@@ -1,6 +1,6 @@
 #include "support/UnknownIdWatch.h"
 
-CUnknownIdWatch::CUnknownIdWatch()
+CUnknownIdWatch::CUnknownIdWatch() : m_previous(CControlRegistry::GetUnknownIdListener())
 {
     CControlRegistry::SetUnknownIdListener(
         [this](const char* owner, int id) { m_seen.push_back(std::string(owner) + ": " + std::to_string(id)); });
@@ -8,5 +8,5 @@ CUnknownIdWatch::CUnknownIdWatch()
 
 CUnknownIdWatch::~CUnknownIdWatch()
 {
-    CControlRegistry::SetUnknownIdListener({});
+    CControlRegistry::SetUnknownIdListener(std::move(m_previous));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Collects every control id that a window was asked for but does not have,
 // for as long as it lives. Dialog tests hold one and expect it to stay empty:
-// the code uses only ids its templates hold.
+// the code uses only ids its templates hold. A watch made while another
+// lives takes over and hands back to it when it goes.
 #include "common/ControlRegistry.h"
 
 #include <string>
@@ -19,4 +20,5 @@ public:
 
 private:
     std::vector<std::string> m_seen;
+    CControlRegistry::UnknownIdListener m_previous;
 };

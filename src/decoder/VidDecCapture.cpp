@@ -1,0 +1,56 @@
+#include "decoder/VidDecCapture.h"
+
+#include "device/DataXfer.h"
+#include "device/Device.h"
+#include "regedit/MyPage.h"
+#include "res/VidDecIds.h"
+#include "shell/LumbraView.h"
+
+CVidDecCapture::CVidDecCapture(CMyPage* page, BYTE i2cAddress)
+    : m_page(page), m_watch(page, i2cAddress, kStatusRequest, kRequestBit)
+{
+    if (CLumbraView* view = CLumbraView::Get())
+        view->SetIdleClient(nullptr);
+}
+
+CVidDecCapture::~CVidDecCapture()
+{
+    CLumbraView* view = CLumbraView::Get();
+    if (view != nullptr && view->GetIdleClient() == &m_watch)
+        view->SetIdleClient(nullptr);
+}
+
+void CVidDecCapture::ShowIdle(bool canCapture)
+{
+    m_page->EnableControl(canCapture, IDC_VIDDEC_CAPTURE);
+    m_page->EnableControl(false, IDC_VIDDEC_CAPTURE_CANCEL);
+}
+
+void CVidDecCapture::Start(int resultId)
+{
+    m_page->EnableControl(false, IDC_VIDDEC_CAPTURE);
+    m_page->EnableControl(true, IDC_VIDDEC_CAPTURE_CANCEL);
+    m_page->SetControlText("", resultId);
+    const BYTE request = kRequestBit;
+    // A request the chip did not take leaves nothing to wait for; the
+    // failure has been reported.
+    if (m_page->GetDevice()->GetDataXfer()->WriteBlock(kStatusRequest, 1, &request, -1) != 0) {
+        End();
+        return;
+    }
+    m_watch.SetHeld(false);
+    m_watch.SetActive(true);
+    if (CLumbraView* view = CLumbraView::Get())
+        view->SetIdleClient(&m_watch);
+}
+
+void CVidDecCapture::Cancel()
+{
+    m_watch.SetHeld(true);
+    End();
+}
+
+void CVidDecCapture::End()
+{
+    ShowIdle();
+}

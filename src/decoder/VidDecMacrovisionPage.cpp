@@ -1,0 +1,85 @@
+#include "decoder/VidDecMacrovisionPage.h"
+
+#include "common/ScrollCodes.h"
+#include "decoder/VidDecStatusTexts.h"
+#include "res/VidDecIds.h"
+
+namespace {
+
+using M = CVidDecPage::CMember;
+using D = CVidDecPage::Ddx;
+
+// The enable toggle reads "Enabled" while the interrupt is enabled.
+constexpr M kMembers[] = {
+    {1025, D::Text},
+    {1026, D::Text},
+    {2078, D::Combo, -1},
+    {2073, D::Int},
+    {2075, D::Int},
+    {CVidDecMacrovisionPage::kInterruptEnable, D::Toggle, 0, "Enabled", "Disabled"},
+};
+
+// The count up-downs and their edits.
+struct CCount {
+    int spin;
+    int edit;
+};
+constexpr CCount kCounts[] = {{2076, 2075}, {2074, 2073}};
+
+} // namespace
+
+CVidDecMacrovisionPage::CVidDecMacrovisionPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
+    : CVidDecPage(IDD_VIDDEC_MACROVISION, device, pageIndex, sheet, kMembers)
+{
+    OnClicked(1714, [this] { OnClear(); });
+    for (const CCount& count : kCounts) {
+        RouteVScroll(count.spin);
+        OnEditChange(count.edit, [this, count] {
+            if (IsCreated())
+                EditToSpinPos(count.spin, count.edit);
+        });
+    }
+}
+
+std::string CVidDecMacrovisionPage::GetStatusText(int controlId, DWORD flag)
+{
+    if (controlId != 1026)
+        return {};
+    return flag != 0 ? "CHANGED" : "NOT CHANGED";
+}
+
+bool CVidDecMacrovisionPage::OnInitDialog()
+{
+    for (const CCount& count : kCounts)
+        SetSpinRange(count.spin, 0, 255, count.edit, 3);
+    return CVidDecPage::OnInitDialog();
+}
+
+void CVidDecMacrovisionPage::UpdateControls()
+{
+    Text(1025) = CopyProtectionTwoBitText(Field(46));
+}
+
+void CVidDecMacrovisionPage::OnClear()
+{
+    m_device->AckInterrupt();
+    RefreshFromDevice();
+}
+
+void CVidDecMacrovisionPage::OnToggled(int controlId)
+{
+    if (controlId == kInterruptEnable)
+        m_device->EnableInterrupt(Value(kInterruptEnable) != 0);
+}
+
+void CVidDecMacrovisionPage::OnVScroll(int code, int position, int controlId)
+{
+    if (code != SB_THUMBPOSITION)
+        return;
+    for (const CCount& count : kCounts) {
+        if (count.spin == controlId) {
+            SetControlText(FormatText("%d", position & 0xFFFF), count.edit);
+            ApplyToDevice();
+        }
+    }
+}

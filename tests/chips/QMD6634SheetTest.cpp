@@ -1,0 +1,161 @@
+// The QMD6634's property sheet as a window: its buttons and the Window
+// menu, trackbars as the user drags them, and the lines-per-frame capture
+// stepped through the idle loop.
+#include "chips/QMD6634SheetFixture.h"
+#include "res/RegEditIds.h"
+#include "res/VidDecIds.h"
+#include "shell/IdleScheduler.h"
+
+#include <QSlider>
+#include <gtest/gtest.h>
+
+namespace {
+
+class QMD6634SheetWindowTest : public QMD6634SheetTest {
+protected:
+    QMD6634SheetWindowTest()
+    {
+        idle.SetStep(CIdleScheduler::Step::StatusWatch, [this] { return view.HasIdleClientWork(); },
+                     [this] { view.RunIdleClient(); });
+        view.SetIdleWake([this] { idle.Wake(); });
+    }
+    // Idle calls until the watch has nothing more to do; how many it took.
+    int RunIdle()
+    {
+        int calls = 0;
+        while (view.HasIdleClientWork() && calls < 10)
+            idle.OnIdle(++calls);
+        return calls;
+    }
+
+    CIdleScheduler idle;
+};
+
+TEST_F(QMD6634SheetWindowTest, OkAppliesTheActivePageOnlyCancelNothingAndTheWindowMenuFollows)
+{
+    decoder->Poke(0x0B, 0x80);
+    decoder->Poke(0x09, 0x80);
+    CVidDecPage& chroma = Open(3);
+    const int firstId = sheet->GetWindowId();
+    EXPECT_EQ(frame.GetWindowList().FindWindowId(firstId), 0);
+    chroma.SetPos(1046, 0x90); // saturation, not taken over yet
+    CVidDecPage& luma = Open(4);
+    luma.SetPos(1029, 0x33); // brightness
+    sheet->ClickButton(IDC_SHEET_OK);
+    EXPECT_EQ(Events(), W(0x09, 0x33));
+    EXPECT_FALSE(sheet->IsOpen());
+    EXPECT_EQ(frame.GetWindowList().GetCount(), 0);
+
+    Open(4).SetPos(1029, 0x44);
+    const int secondId = sheet->GetWindowId();
+    EXPECT_NE(secondId, firstId);
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(frame.GetWindowList().GetCount(), 0);
+    EXPECT_EQ(frame.GetWindowList().FindWindowId(secondId), -1);
+}
+
+TEST_F(QMD6634SheetWindowTest, ATrackbarWritesWhileItIsDragged)
+{
+    CVidDecPage& chroma = Open(3);
+    auto* saturation = qobject_cast<QSlider*>(chroma.GetDlgItem(1046));
+    saturation->setSliderDown(true);
+    saturation->setSliderPosition(0x70); // the thumb moves, the button is still down
+    EXPECT_EQ(Events(), W(0x0B, 0x70));
+    EXPECT_EQ(chroma.GetDlgItemText(1060), "112");
+    saturation->setSliderPosition(0x71);
+    EXPECT_EQ(Events(), W(0x0B, 0x71));
+    saturation->setSliderDown(false);
+    EXPECT_EQ(Events(), ""); // the release changes nothing more
+}
+
+// The model latches the line count into 0x9A (low byte) and 0x9B (two high
+// bits) when the status request is written.
+TEST_F(QMD6634SheetWindowTest, CaptureMeasuresTheLinesPerFrame)
+{
+    decoder->SetCaptureBusyReads(2);
+    const struct {
+        int lines;
+        BYTE low, high;
+    } cases[] = {{525, 0x0D, 0x02}, {625, 0x71, 0x02}};
+    for (const auto& c : cases) {
+        decoder->SetSignal({.lines = c.lines});
+        CVidDecPage& sync = Open(5);
+        EXPECT_TRUE(sync.IsDlgItemVisible(IDC_VIDDEC_CAPTURE));
+        EXPECT_TRUE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+        EXPECT_FALSE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+        sync.ClickItem(IDC_VIDDEC_CAPTURE);
+        EXPECT_EQ(Events(), W(0x97, 0x01));
+        EXPECT_FALSE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+        EXPECT_TRUE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+        EXPECT_EQ(sync.GetDlgItemText(1590), "");
+        EXPECT_EQ(RunIdle(), 3); // busy, busy, done
+        EXPECT_EQ(decoder->Peek(0x9A), c.low);
+        EXPECT_EQ(decoder->Peek(0x9B), c.high);
+        EXPECT_EQ(sync.GetDlgItemText(1590), std::to_string(c.lines));
+        EXPECT_TRUE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+        EXPECT_FALSE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+        EXPECT_EQ(view.GetIdleClient(), nullptr);
+        sheet->ClickButton(IDC_SHEET_CANCEL);
+    }
+}
+
+TEST_F(QMD6634SheetWindowTest, CancelEndsTheWaitWithoutReading)
+{
+    decoder->SetCaptureBusyReads(5);
+    CVidDecPage& sync = Open(5);
+    sync.ClickItem(IDC_VIDDEC_CAPTURE);
+    idle.OnIdle(1);
+    Events();
+    sync.ClickItem(IDC_VIDDEC_CAPTURE_CANCEL);
+    EXPECT_TRUE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+    EXPECT_FALSE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+    EXPECT_EQ(RunIdle(), 1);
+    EXPECT_EQ(Events(), ""); // held: not read again
+    EXPECT_EQ(sync.GetDlgItemText(1590), "");
+}
+
+TEST_F(QMD6634SheetWindowTest, ClosingWhileArmedEndsTheWatch)
+{
+    decoder->SetCaptureBusyReads(5);
+    CVidDecPage& sync = Open(5);
+    sync.ClickItem(IDC_VIDDEC_CAPTURE);
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+    EXPECT_EQ(view.GetIdleClient(), nullptr);
+    Events();
+    EXPECT_EQ(RunIdle(), 0);
+    EXPECT_EQ(Events(), "");
+    // Opened again, the page is as new.
+    CVidDecPage& again = Open(5);
+    EXPECT_TRUE(again.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+    EXPECT_FALSE(again.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+}
+
+TEST_F(QMD6634SheetWindowTest, ACaptureThatFailsOnTheBusEndsAsCancelDoes)
+{
+    decoder->SetCaptureBusyReads(5);
+    CVidDecPage& sync = Open(5);
+    // The watch's read of 0x97 is refused.
+    sync.ClickItem(IDC_VIDDEC_CAPTURE);
+    Events();
+    board.Faults().NackAt(kDecoder, SimPhase::SubAddress, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(RunIdle(), 1);
+    EXPECT_TRUE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+    EXPECT_FALSE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+    EXPECT_EQ(view.GetIdleClient(), nullptr);
+    EXPECT_EQ(sync.GetDlgItemText(1590), "");
+
+    // The request itself is refused: nothing to wait for.
+    Events();
+    board.Faults().NackAt(kDecoder, SimPhase::SubAddress, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    sync.ClickItem(IDC_VIDDEC_CAPTURE);
+    EXPECT_EQ(Events(), "S B8a 97n P");
+    EXPECT_TRUE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+    EXPECT_FALSE(sync.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+    EXPECT_EQ(view.GetIdleClient(), nullptr);
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
+}
+
+} // namespace
