@@ -52,7 +52,10 @@ CDeviceManager::CDeviceManager(const CConfigTable& config)
 
 CDeviceManager::~CDeviceManager()
 {
-    // The polling worker ends first, before the devices its jobs use go.
+    // The polling worker ends first, before the devices its jobs use go, and
+    // while the poller its jobs reach through this manager still exists.
+    if (m_vbiFifoData)
+        m_vbiFifoData->StopWorker();
     m_vbiFifoData.reset();
     // The tests go next: the continuous test refers to a device.
     m_evmCheck.reset();

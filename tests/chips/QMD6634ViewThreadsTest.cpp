@@ -4,7 +4,9 @@
 // decoder locked, a pass reads 0x3A, 0x3F and 0x33, programs the encoder
 // for the detected standard and pulses bit 4 of 0x0D; a standard change
 // scripted on the model is followed; File Exit stops the worker before it
-// closes the windows, and nothing reaches the wire after it.
+// closes the windows, and nothing reaches the wire after it; closing the
+// main window in the middle of a pass lets the pass end before the devices
+// and the poller its jobs use go.
 #include "device/DeviceManager.h"
 #include "platform/ExitPath.h"
 #include "res/MenuIds.h"
@@ -152,6 +154,19 @@ TEST_F(QMD6634ViewThreadsTest, StartUpPollsTheLockedDecoderFollowsItsStandardAnd
     EXPECT_FALSE(Poller().Worker().HasThread());
     Events();
     EXPECT_EQ(Events(), ""); // the worker's thread has ended: nothing more can come
+}
+
+TEST_F(QMD6634ViewThreadsTest, ClosingTheMainWindowInTheMiddleOfAPassEndsTheWorkerBeforeItsDevicesGo)
+{
+    Start();
+    ASSERT_NE(decoder, nullptr);
+    // The first pass is pulsing bit 4 of 0x0D: it holds the bit for 500 ms
+    // before its line-count job runs.
+    ASSERT_TRUE(Eventually([&] { return board.Events().find("0Da 10a") != std::string::npos; }));
+    ASSERT_TRUE(Poller().Worker().HasThread());
+    view.reset(); // what the close box does to the view
+    Events();
+    EXPECT_EQ(Events(), "");
 }
 
 } // namespace
