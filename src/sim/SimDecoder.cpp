@@ -189,9 +189,9 @@ BYTE CSimDecoder::Load(BYTE sub, bool sideEffects)
     for (std::size_t bank = 0; bank < m_raw.size(); ++bank) {
         const CSimInterruptBank& b = m_personality.interrupts[bank];
         if (sub == b.raw)
-            return m_raw[bank];
+            return RawBits(bank);
         if (sub == b.status)
-            return static_cast<BYTE>(m_raw[bank] & (b.mask >= 0 ? m_regs[b.mask] : 0xFF));
+            return static_cast<BYTE>(RawBits(bank) & (b.mask >= 0 ? m_regs[b.mask] : 0xFF));
     }
     if (const CSimLiveRegister* live = FindLive(sub)) {
         const BYTE value = live->value(m_state);
@@ -240,7 +240,17 @@ void CSimDecoder::RaiseInterrupt(int bank, BYTE bits)
 BYTE CSimDecoder::RawInterrupt(int bank)
 {
     std::lock_guard lock(m_mutex);
-    return bank >= 0 && bank < static_cast<int>(m_raw.size()) ? m_raw[bank] : 0x00;
+    return bank >= 0 && bank < static_cast<int>(m_raw.size()) ? RawBits(static_cast<std::size_t>(bank)) : 0x00;
+}
+
+// The latched bits, and the data bit while data waits in the FIFO (writing
+// 1 clears only the latch).
+BYTE CSimDecoder::RawBits(std::size_t bank) const
+{
+    BYTE bits = m_raw[bank];
+    if (m_fifo && m_fifo->Bytes() > 0 && m_personality.fifoData.bank == static_cast<int>(bank))
+        bits = static_cast<BYTE>(bits | m_personality.fifoData.bit);
+    return bits;
 }
 
 // ---------------------------------------------------------------- VBI FIFO

@@ -55,7 +55,8 @@ public:
     BYTE RawInterrupt(int bank);
 
     // VBI FIFO: false when the record did not fit; it is then dropped whole
-    // and the overflow interrupt is raised.
+    // and the overflow interrupt is raised. The data interrupt is raised by
+    // every record taken and stays raised while data waits.
     bool PushVbiRecord(const std::vector<BYTE>& record);
     int FifoBytes();
 
@@ -92,6 +93,7 @@ private:
     BYTE Load(BYTE sub, bool sideEffects);
     void Latch();
     void Raise(const CSimInterruptBit& bit);
+    BYTE RawBits(std::size_t bank) const;
     const CSimLiveRegister* FindLive(BYTE sub) const;
     bool HoldsPointer(BYTE sub) const;
 
