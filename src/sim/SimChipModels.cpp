@@ -16,9 +16,12 @@ std::shared_ptr<CSimSlave> GenericDevice(IClock&)
     return std::make_shared<CSimRegisterChip>();
 }
 
+// A configured decoder's model receives a broadcast with VBI data.
 std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
 {
-    return std::make_shared<CSimDecoder>(Qmd6634Personality(), clock);
+    auto decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), clock);
+    decoder->SetVbiSource(std::make_shared<CSimVbiSource>());
+    return decoder;
 }
 
 const CSimChipModel kModels[] = {

@@ -40,6 +40,53 @@ void CSimDecoder::Catch()
         ++due;
     }
     m_script.erase(m_script.begin(), due);
+    MakeFields(now);
+}
+
+namespace {
+constexpr std::chrono::nanoseconds kField50Hz{20'000'000};
+constexpr std::chrono::nanoseconds kField5994Hz{16'683'350};
+// Fields made at most in one go; a longer silence of the bus skips the rest.
+constexpr int kMaxFieldsBehind = 64;
+} // namespace
+
+void CSimDecoder::MakeFields(IClock::time_point now)
+{
+    if (!m_vbiSource || !m_personality.vbi)
+        return;
+    const CSimVbiInputs& in = *m_personality.vbi;
+    const auto period = m_state.lines == 625 ? kField50Hz : kField5994Hz;
+    for (int made = 0; m_nextField <= now; ++made) {
+        if (made == kMaxFieldsBehind) {
+            m_nextField = now + period;
+            break;
+        }
+        const int slice = m_host ? m_host->Peek(in.sliceLevel) : 0;
+        for (const std::vector<BYTE>& record : m_vbiSource->NextField(m_fieldParity, slice, m_regs[in.vdpOffset]))
+            PushRecord(record);
+        const BYTE enable = m_fieldParity == 1 ? 0x80 : 0x40;
+        if (m_regs[in.lineInterrupt] & enable)
+            Raise(m_personality.fifoData);
+        m_fieldParity = 3 - m_fieldParity;
+        m_nextField += std::chrono::duration_cast<IClock::time_point::duration>(period);
+    }
+}
+
+void CSimDecoder::SetVbiSource(std::shared_ptr<CSimVbiSource> source)
+{
+    std::lock_guard lock(m_mutex);
+    Catch();
+    m_vbiSource = std::move(source);
+    const auto period = m_state.lines == 625 ? kField50Hz : kField5994Hz;
+    m_nextField = m_clock.Now() + std::chrono::duration_cast<IClock::time_point::duration>(period);
+    m_fieldParity = 1;
+}
+
+std::shared_ptr<CSimVbiSource> CSimDecoder::VbiSource()
+{
+    std::lock_guard lock(m_mutex);
+    Catch();
+    return m_vbiSource;
 }
 
 void CSimDecoder::Apply(const CSimSignalStep& step)
@@ -240,6 +287,7 @@ void CSimDecoder::RaiseInterrupt(int bank, BYTE bits)
 BYTE CSimDecoder::RawInterrupt(int bank)
 {
     std::lock_guard lock(m_mutex);
+    Catch();
     return bank >= 0 && bank < static_cast<int>(m_raw.size()) ? RawBits(static_cast<std::size_t>(bank)) : 0x00;
 }
 
@@ -259,6 +307,11 @@ bool CSimDecoder::PushVbiRecord(const std::vector<BYTE>& record)
 {
     std::lock_guard lock(m_mutex);
     Catch();
+    return PushRecord(record);
+}
+
+bool CSimDecoder::PushRecord(const std::vector<BYTE>& record)
+{
     if (!m_fifo)
         return false;
     const bool taken = m_fifo->Push(record);
@@ -269,6 +322,7 @@ bool CSimDecoder::PushVbiRecord(const std::vector<BYTE>& record)
 int CSimDecoder::FifoBytes()
 {
     std::lock_guard lock(m_mutex);
+    Catch();
     return m_fifo ? m_fifo->Bytes() : 0;
 }
 

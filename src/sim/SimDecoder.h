@@ -19,9 +19,11 @@
 #include "sim/SimHostPort.h"
 #include "sim/SimSlave.h"
 #include "sim/SimVbiFifo.h"
+#include "sim/SimVbiSource.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -59,6 +61,12 @@ public:
     // every record taken and stays raised while data waits.
     bool PushVbiRecord(const std::vector<BYTE>& record);
     int FifoBytes();
+    // The broadcast the data processor slices: from now on, each field of
+    // virtual time (50 Hz at 625 lines, else 59.94 Hz) puts the source's
+    // records into the FIFO and raises the data interrupt when the
+    // line-interrupt register enables that field. Null stops it.
+    void SetVbiSource(std::shared_ptr<CSimVbiSource> source);
+    std::shared_ptr<CSimVbiSource> VbiSource();
 
     // Host port (a chip without one has nothing there).
     std::uint32_t HostAddress();
@@ -88,6 +96,8 @@ private:
     };
 
     void Catch();
+    void MakeFields(IClock::time_point now);
+    bool PushRecord(const std::vector<BYTE>& record);
     void Apply(const CSimSignalStep& step);
     void Store(BYTE sub, BYTE value);
     BYTE Load(BYTE sub, bool sideEffects);
@@ -114,4 +124,7 @@ private:
     std::optional<CSimVbiFifo> m_fifo;
     std::optional<CSimHostPort> m_host;
     std::optional<CSimFamilyPort> m_family;
+    std::shared_ptr<CSimVbiSource> m_vbiSource;
+    IClock::time_point m_nextField{};
+    int m_fieldParity = 1;
 };
