@@ -46,6 +46,7 @@ void CSimDecoder::Catch()
 namespace {
 constexpr std::chrono::nanoseconds kField50Hz{20'000'000};
 constexpr std::chrono::nanoseconds kField5994Hz{16'683'350};
+constexpr std::chrono::nanoseconds kLineTime{64'000};
 // Fields made at most in one go; a longer silence of the bus skips the rest.
 constexpr int kMaxFieldsBehind = 64;
 } // namespace
@@ -55,20 +56,35 @@ void CSimDecoder::MakeFields(IClock::time_point now)
     if (!m_vbiSource || !m_personality.vbi)
         return;
     const CSimVbiInputs& in = *m_personality.vbi;
-    const auto period = m_state.lines == 625 ? kField50Hz : kField5994Hz;
-    for (int made = 0; m_nextField <= now; ++made) {
-        if (made == kMaxFieldsBehind) {
-            m_nextField = now + period;
+    const auto period = std::chrono::duration_cast<IClock::time_point::duration>(
+        m_state.lines == 625 ? kField50Hz : kField5994Hz);
+    int made = 0;
+    for (;;) {
+        const bool lineDue = !m_lines.empty() && m_lines.front().first <= now;
+        const bool fieldDue = m_nextField <= now;
+        if (!lineDue && !fieldDue)
             break;
+        if (lineDue && (!fieldDue || m_lines.front().first < m_nextField)) {
+            PushRecord(m_lines.front().second);
+            m_lines.pop_front();
+            continue;
         }
+        if (made++ == kMaxFieldsBehind) {
+            m_nextField = now + period;
+            continue;
+        }
+        // The field's lines follow one another, one line time apart.
         const int slice = m_host ? m_host->Peek(in.sliceLevel) : 0;
-        for (const std::vector<BYTE>& record : m_vbiSource->NextField(m_fieldParity, slice, m_regs[in.vdpOffset]))
-            PushRecord(record);
+        IClock::time_point at = m_nextField;
+        for (std::vector<BYTE>& record : m_vbiSource->NextField(m_fieldParity, slice, m_regs[in.vdpOffset])) {
+            m_lines.emplace_back(at, std::move(record));
+            at += std::chrono::duration_cast<IClock::time_point::duration>(kLineTime);
+        }
         const BYTE enable = m_fieldParity == 1 ? 0x80 : 0x40;
         if (m_regs[in.lineInterrupt] & enable)
             Raise(m_personality.fifoData);
         m_fieldParity = 3 - m_fieldParity;
-        m_nextField += std::chrono::duration_cast<IClock::time_point::duration>(period);
+        m_nextField += period;
     }
 }
 
@@ -77,6 +93,7 @@ void CSimDecoder::SetVbiSource(std::shared_ptr<CSimVbiSource> source)
     std::lock_guard lock(m_mutex);
     Catch();
     m_vbiSource = std::move(source);
+    m_lines.clear();
     const auto period = m_state.lines == 625 ? kField50Hz : kField5994Hz;
     m_nextField = m_clock.Now() + std::chrono::duration_cast<IClock::time_point::duration>(period);
     m_fieldParity = 1;

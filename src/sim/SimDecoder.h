@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,9 +63,10 @@ public:
     bool PushVbiRecord(const std::vector<BYTE>& record);
     int FifoBytes();
     // The broadcast the data processor slices: from now on, each field of
-    // virtual time (50 Hz at 625 lines, else 59.94 Hz) puts the source's
-    // records into the FIFO and raises the data interrupt when the
-    // line-interrupt register enables that field. Null stops it.
+    // virtual time (50 Hz at 625 lines, else 59.94 Hz) raises the data
+    // interrupt when the line-interrupt register enables that field, and
+    // puts the source's records into the FIFO, the first at the start of
+    // the field and each next one a line time (64 us) later. Null stops it.
     void SetVbiSource(std::shared_ptr<CSimVbiSource> source);
     std::shared_ptr<CSimVbiSource> VbiSource();
 
@@ -126,5 +128,8 @@ private:
     std::optional<CSimFamilyPort> m_family;
     std::shared_ptr<CSimVbiSource> m_vbiSource;
     IClock::time_point m_nextField{};
+    // Records of a field not yet in the FIFO, each with the time its line
+    // is sliced.
+    std::deque<std::pair<IClock::time_point, std::vector<BYTE>>> m_lines;
     int m_fieldParity = 1;
 };

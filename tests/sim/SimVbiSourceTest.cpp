@@ -189,7 +189,11 @@ TEST_F(DecoderTest, TheBroadcastFillsTheFifoFieldByFieldOfVirtualTime)
     test.clock.Advance(1ns);
     EXPECT_EQ(decoder->FifoBytes(), 52); // field 1: the IDL-A line
     test.clock.Advance(kNtscField);
-    EXPECT_EQ(decoder->FifoBytes(), 52 + 52 + 24); // field 2 adds VPS
+    EXPECT_EQ(decoder->FifoBytes(), 52 + 52); // field 2: its first line now
+    test.clock.Advance(64us - 1ns);
+    EXPECT_EQ(decoder->FifoBytes(), 52 + 52);
+    test.clock.Advance(1ns);
+    EXPECT_EQ(decoder->FifoBytes(), 52 + 52 + 24); // and VPS a line later
     EXPECT_EQ(decoder->VbiSource()->FieldsMade(), 2);
 
     // 625 lines: 50 fields a second.

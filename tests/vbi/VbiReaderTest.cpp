@@ -423,3 +423,37 @@ TEST(VbiReaderHelpers, HexDumpOfTwentyFourBytesShowsTheFourAfterThem)
     EXPECT_EQ(log, "\n00: 00 01 02 03  04 05 06 07\n08: 08 09 0A 0B  0C 0D 0E 0F\n16: 10 11 12 13  14 15 16 17\n24: "
                    "18 19 1A 1B");
 }
+
+TEST_F(VbiReaderTest, ControlLinesMarkThePollTheRecordAndThePacket)
+{
+    // The pulses among the port writes: line 0 after the poll, 1 after the
+    // interrupt is cleared, 2 once a packet is there.
+    const auto pulses = [this] {
+        std::string out;
+        const std::string trace = board.PortTrace();
+        for (const char* pulse : {"W37A=09", "W37A=0A", "W37A=0C"})
+            for (std::size_t at = trace.find(pulse); at != std::string::npos; at = trace.find(pulse, at + 1))
+                out += std::string(pulse + 5) + "@" + std::to_string(at) + " ";
+        return out;
+    };
+    board.EnableTraces(true);
+    board.ClearTraces();
+    Read();
+    const std::string idle = pulses();
+    EXPECT_EQ(idle.substr(0, 3), "09@");
+    EXPECT_EQ(idle.find("0A@"), std::string::npos) << idle;
+    EXPECT_EQ(idle.find("0C@"), std::string::npos) << idle;
+
+    Push(IdlA(1));
+    board.ClearTraces();
+    Read();
+    const std::string record = pulses();
+    const std::size_t p0 = record.find("09@"), p1 = record.find("0A@"), p2 = record.find("0C@");
+    ASSERT_NE(p0, std::string::npos) << record;
+    ASSERT_NE(p1, std::string::npos) << record;
+    ASSERT_NE(p2, std::string::npos) << record;
+    EXPECT_LT(std::stoul(record.substr(p0 + 3)), std::stoul(record.substr(p1 + 3)));
+    EXPECT_LT(std::stoul(record.substr(p1 + 3)), std::stoul(record.substr(p2 + 3)));
+    EXPECT_EQ(std::count(record.begin(), record.end(), '@'), 3) << record;
+    EXPECT_EQ(std::count(idle.begin(), idle.end(), '@'), 1) << idle;
+}
