@@ -1,5 +1,6 @@
 // The three service decoders on records built by the line encoders of the
 // simulated module.
+#include "res/CniTables.h"
 #include "sim/SimVbiRecord.h"
 #include "vbi/Vbi830Format1Decoder.h"
 #include "vbi/Vbi830Format2Decoder.h"
@@ -176,4 +177,34 @@ TEST(VbiDecoders, VpsCodesFindTheirRangeAndName)
     std::string country, network;
     CVbiVpsDecoder::LookUp(0x0481, country, network);
     EXPECT_EQ(network, "TELEZ\xC3\x9CRI        ");
+}
+
+TEST(VbiDecoders, EveryNetworkOfTheRegisterIsFoundFromItsOwnCodes)
+{
+    std::array<BYTE, 52> record{};
+    CVbi830Format1Decoder format1(record.data());
+    CVbi830Format2Decoder format2(record.data());
+    int withPdc = 0;
+    for (DWORD t = 0; t < kCniRegisterRows; ++t) {
+        const DWORD* ni = g_cniFormat1Keys + 1 + 3 * t;
+        record = Record(CSimVbiRecord::Teletext(kTeletext, CSimVbiRecord::Format1(static_cast<WORD>(ni[1] << 8 | ni[2])),
+                                                true));
+        CTexts t1;
+        format1.Decode(t1.label, t1.pty, t1.country, t1.network);
+        EXPECT_EQ(t1.country, g_cniCountryNames[ni[0]]) << ni[0];
+        EXPECT_EQ(t1.network, g_cniNetworkNames[ni[0]]) << ni[0];
+
+        const DWORD* pdc = g_cniFormat2Keys + 1 + 3 * t;
+        if (pdc[1] == 0 && pdc[2] == 0)
+            continue;
+        ++withPdc;
+        CSimVbiRecord::CLabel label{.day = 1, .month = 1};
+        label.cni = static_cast<WORD>(pdc[1] << 8 | pdc[2]);
+        record = Record(CSimVbiRecord::Teletext(kTeletext, CSimVbiRecord::Format2(label), true));
+        CTexts t2;
+        format2.Decode(t2.label, t2.pty, t2.country, t2.network);
+        EXPECT_EQ(t2.country, g_cniCountryNames[pdc[0]]) << pdc[0];
+        EXPECT_EQ(t2.network, g_cniNetworkNames[pdc[0]]) << pdc[0];
+    }
+    EXPECT_EQ(withPdc, 822 - 409);
 }
