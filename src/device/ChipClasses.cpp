@@ -4,6 +4,11 @@
 #include "decoder/FamVidDec.h"
 #include "device/Device.h"
 #include "device/GenericI2C.h"
+#include "families/Q447EncModule.h"
+#include "families/Q449EncModule.h"
+#include "families/QMA7720.h"
+#include "families/QME1205.h"
+#include "families/QMV9902.h"
 
 #include <array>
 
@@ -28,12 +33,12 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidDec, 9, "QMD2281AM1PBS", nullptr},
     {kFamilyVidDec, 10, "QMD2290", nullptr},
     {kFamilyVidDec, 11, "QMD6650PNP", nullptr},
-    {kFamilyVidEnc, 1, "Q447 Encoder Module", nullptr},
-    {kFamilyVidEnc, 2, "Q449 Encoder Module", nullptr},
-    {kFamilyVidEnc, 3, "QME1205", nullptr},
+    {kFamilyVidEnc, 1, "Q447 Encoder Module", &Construct<CQ447EncModule>},
+    {kFamilyVidEnc, 2, "Q449 Encoder Module", &Construct<CQ449EncModule>},
+    {kFamilyVidEnc, 3, "QME1205", &Construct<CQME1205>},
     {kFamilyQMD8804, 1, "QMD8804T", nullptr},
-    {kFamilyQMV9902, 1, "QMV9902", nullptr},
-    {kFamilyQMA7720, 1, "QMA7720", nullptr},
+    {kFamilyQMV9902, 1, CQMV9902::kPartName, &Construct<CQMV9902>},
+    {kFamilyQMA7720, 1, CQMA7720::kPartName, &Construct<CQMA7720>},
     {kFamilyGenericI2C, 1, CGenericI2C::kPartName, &Construct<CGenericI2C>},
 };
 
@@ -46,25 +51,49 @@ struct CFamilySetUp {
     FamilySetUp run;
 };
 
-// The video decoders: databases, the family's fields, the sheet, then the
-// chip's own edits of the fields.
+// A family's set-up, in the order every family takes: its databases, the
+// family's fields, the sheet, then the chip's own edits of the fields.
+template <typename Family, typename SetupSheet>
+void SetUpFamily(CDevice& device, SetupSheet setupSheet)
+{
+    auto* member = dynamic_cast<Family*>(&device);
+    if (member == nullptr)
+        return;
+    member->AttachRegDBs();
+    member->LoadFamilyRegDB();
+    setupSheet(*member);
+    member->LoadDeviceRegDB();
+}
+
 void SetUpVidDec(CDevice& device)
 {
-    auto* decoder = dynamic_cast<CFamVidDec*>(&device);
-    if (decoder == nullptr)
-        return;
-    decoder->AttachRegDBs();
-    decoder->LoadFamilyRegDB();
-    decoder->SetupPropSheet(decoder->GetChipNumber());
-    decoder->LoadDeviceRegDB();
+    SetUpFamily<CFamVidDec>(device, [](CFamVidDec& decoder) { decoder.SetupPropSheet(decoder.GetChipNumber()); });
+}
+
+void SetUpVidEnc(CDevice& device)
+{
+    SetUpFamily<CFamVidEnc>(device, [](CFamVidEnc& encoder) { encoder.SetupPropSheet(); });
+}
+
+void SetUpQMV9902(CDevice& device)
+{
+    SetUpFamily<CFamQMV9902>(device, [](CFamQMV9902& dac) { dac.SetupPropSheet(0); });
+}
+
+void SetUpQMA7720(CDevice& device)
+{
+    SetUpFamily<CFamQMA7720>(device, [](CFamQMA7720& digitiser) { digitiser.SetupPropSheet(); });
 }
 
 // One row per family class of this build that has a set-up; a family
 // joins the table together with its class. The encoder modules (encoder
 // chips 1 and 2) and the generic device have none.
-constexpr std::array<CFamilySetUp, 1> kFamilySetUps{{
+const CFamilySetUp kFamilySetUps[] = {
     {kFamilyVidDec, &SetUpVidDec},
-}};
+    {kFamilyVidEnc, &SetUpVidEnc},
+    {kFamilyQMV9902, &SetUpQMV9902},
+    {kFamilyQMA7720, &SetUpQMA7720},
+};
 
 } // namespace
 

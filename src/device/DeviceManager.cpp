@@ -3,6 +3,11 @@
 #include "decoder/FamVidDec.h"
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
+#include "families/FamQMA7720.h"
+#include "families/FamQMV9902.h"
+#include "families/FamVidEnc.h"
+#include "families/QMA7720Sheet.h"
+#include "families/QMV9902Sheet.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "i2c/EvmCheck.h"
 #include "platform/AppContext.h"
@@ -155,8 +160,16 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
     const CDevice* device = GetDevice(slot);
     *familyCode = device ? device->GetFamily() : 0;
     *chipNumber = device ? device->GetChipNumber() : 0;
+    // Each family with a sheet answers for it; a device of another class
+    // (an encoder module, a test device) has none.
     if (const auto* decoder = dynamic_cast<const CFamVidDec*>(device))
         return decoder->GetPropSheet();
+    if (const auto* encoder = dynamic_cast<const CFamVidEnc*>(device))
+        return encoder->GetPropSheet();
+    if (const auto* dac = dynamic_cast<const CFamQMV9902*>(device))
+        return dac->GetPropSheet();
+    if (const auto* digitiser = dynamic_cast<const CFamQMA7720*>(device))
+        return digitiser->GetPropSheet();
     return nullptr;
 }
 

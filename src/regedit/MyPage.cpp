@@ -89,7 +89,10 @@ void CMyPage::RefreshFromDevice()
 
 int CMyPage::ApplyToDevice()
 {
-    m_sheet->NotifyPage(m_pageIndex, true);
+    // A value the page refuses (its check has told the user) stops the
+    // apply: nothing of any page is written.
+    if (!m_sheet->NotifyPage(m_pageIndex, true) && IsCreated())
+        return 0;
     for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i)
         m_sheet->UpdatePageFields(i);
     m_device->UpdateRegsFromPage(m_bank0);

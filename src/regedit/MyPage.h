@@ -48,7 +48,8 @@ public:
     void LoadAllPages();
     // Read All: the chip, then every page from the fields.
     void RefreshFromDevice();
-    // Writes what changed on any page, then reloads every page.
+    // Writes what changed on any page, then reloads every page; 0 (and
+    // nothing written) when this page refused a value.
     int ApplyToDevice();
 
     // The sheet shows the page: the first time just after it was created.
@@ -105,6 +106,10 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // A page lives and goes with its sheet: Enter and Escape in it leave it
+    // where it is.
+    void OnOK() override {}
+    void OnCancel() override {}
     // The control, or null when the widgets do not exist yet.
     QWidget* Control(int id) const;
 

@@ -101,10 +101,10 @@ void CMySheet::LoadPage(DWORD index)
         page->UpdateControls();
 }
 
-void CMySheet::NotifyPage(DWORD index, bool save)
+bool CMySheet::NotifyPage(DWORD index, bool save)
 {
-    if (CMyPage* page = GetPageByIndex(index))
-        page->ExchangeData(save);
+    CMyPage* page = GetPageByIndex(index);
+    return page == nullptr || page->ExchangeData(save);
 }
 
 // ---------------------------------------------------------------- the window
@@ -228,9 +228,12 @@ void CMySheet::ClickButton(int id)
     }
 }
 
+// A value the page refuses keeps the sheet open, so that the user can put
+// it right.
 void CMySheet::OnOK()
 {
-    OnApply();
+    if (!ApplyActivePage())
+        return;
     DestroyWindow();
 }
 
@@ -241,8 +244,13 @@ void CMySheet::OnCancel()
 
 void CMySheet::OnApply()
 {
-    if (CMyPage* page = GetPageByIndex(static_cast<DWORD>(GetActiveIndex())))
-        page->ApplyToDevice();
+    ApplyActivePage();
+}
+
+bool CMySheet::ApplyActivePage()
+{
+    CMyPage* page = GetPageByIndex(static_cast<DWORD>(GetActiveIndex()));
+    return page == nullptr || page->ApplyToDevice() != 0;
 }
 
 void CMySheet::OnActivate(int state)

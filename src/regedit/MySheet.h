@@ -33,7 +33,8 @@ public:
     CMyPage* GetPageByIndex(DWORD index) const;
     void UpdatePageFields(DWORD index);
     void LoadPage(DWORD index);
-    void NotifyPage(DWORD index, bool save);
+    // The page's exchange with its controls; false when it refused a value.
+    bool NotifyPage(DWORD index, bool save);
 
     void SetAfeGainPageIndex(int index) { m_afeGainPageIndex = index; }
     int GetAfeGainPageIndex() const { return m_afeGainPageIndex; }
@@ -68,6 +69,8 @@ protected:
     virtual void OnOK();
     virtual void OnCancel();
     virtual void OnApply();
+    // Applies the active page; false when the page refused a value.
+    bool ApplyActivePage();
 
 private:
     class CWindow;

@@ -134,8 +134,22 @@ bool CRegMapPropPage::CreateModeless()
     return true;
 }
 
+int CRegMapPropPage::RunModal()
+{
+    if (m_open || m_modal)
+        return IDCANCEL;
+    m_modal = true;
+    const int result = DoModal();
+    m_modal = false;
+    return result;
+}
+
 void CRegMapPropPage::OnClose()
 {
+    if (m_modal) {
+        EndDialog(IDCANCEL);
+        return;
+    }
     if (!m_open)
         return;
     DestroyWindow();

@@ -36,7 +36,11 @@ public:
     // Opens the window (at once true when it is open already) and enters
     // it in the window list.
     bool CreateModeless();
+    // Runs the window as a modal dialog, outside the window list; its Close
+    // ends the run. Only while it is not open modeless.
+    int RunModal();
     bool IsOpen() const { return m_open; }
+    bool IsRunningModal() const { return m_modal; }
     int GetWindowId() const { return m_windowId; }
     const std::string& GetWindowListTitle() const { return m_windowListTitle; }
     bool UsesMemoryEditor() const { return m_useMemoryEditor; }
@@ -116,6 +120,7 @@ private:
     int m_windowId = -1;
     std::string m_windowListTitle;
     bool m_open = false;
+    bool m_modal = false;
     int m_slaveAddress = 0;
     int m_regAddress = 0;
     int m_dataValue = 0;

@@ -10,6 +10,10 @@ constexpr Group kGroups[] = {
     I2CDialogTemplates,
     RegEditDialogTemplates,
     VbiDialogTemplates,
+    EncoderDialogTemplates,
+    DacDialogTemplates,
+    TunerDialogTemplates,
+    QMA7720DialogTemplates,
 };
 } // namespace
 

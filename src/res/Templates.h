@@ -14,3 +14,7 @@ const std::vector<CDialogTemplate>& CmdFileDialogTemplates();
 const std::vector<CDialogTemplate>& I2CDialogTemplates();
 const std::vector<CDialogTemplate>& RegEditDialogTemplates();
 const std::vector<CDialogTemplate>& VbiDialogTemplates();
+const std::vector<CDialogTemplate>& EncoderDialogTemplates();
+const std::vector<CDialogTemplate>& DacDialogTemplates();
+const std::vector<CDialogTemplate>& TunerDialogTemplates();
+const std::vector<CDialogTemplate>& QMA7720DialogTemplates();

@@ -86,6 +86,8 @@ bool CLumbraApp::InitInstance()
                 window->CaptureStep();
         });
     m_idle.SetStep(
+        CIdleScheduler::Step::TunerScan, [this] { return m_view->HasTunerWork(); }, [this] { m_view->RunTunerStep(); });
+    m_idle.SetStep(
         CIdleScheduler::Step::StatusWatch, [this] { return m_view->HasIdleClientWork(); },
         [this] { m_view->RunIdleClient(); });
     m_view->SetIdleWake([this] { m_idle.Wake(); });

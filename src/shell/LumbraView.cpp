@@ -24,6 +24,8 @@
 #include "vbi/ReadVbiFifoDlg.h"
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiCaptureDlg.h"
+#include "vbi/Tuner.h"
+#include "vbi/TunerDlg.h"
 
 #include <QAction>
 #include <QLockFile>
@@ -65,9 +67,11 @@ void Tell(const std::string& text, MsgIcon icon = MsgIcon::None)
 
 CLumbraView::CLumbraView(CMainFrame& frame)
     : m_frame(frame), m_bitRateDlg(std::make_unique<CI2CBitRateDlg>()), m_saveSettings(std::make_unique<CSaveSettings>()),
-      m_progressDlg(std::make_unique<CProgressDlg>()), m_pollingDlg(std::make_unique<CRealTimePollingDlg>())
+      m_progressDlg(std::make_unique<CProgressDlg>()), m_pollingDlg(std::make_unique<CRealTimePollingDlg>()),
+      m_tunerDlg(std::make_unique<CTunerDlg>())
 {
     g_view = this;
+    m_tunerDlg->SetViewMessageSink([this](int message) { OnUserMessage(message); });
     Ctx().SetConfigTable(&m_configDlg);
     Ctx().SetBinFormat(&m_binFormat);
     CExitPath& exitPath = Ctx().Exit();
@@ -304,6 +308,9 @@ int CLumbraView::OnUserMessage(int message)
     case WM_USER_END_CAPTURE_LIVE_VBI_DATA:
         OnUserEndCaptureLiveVBIData();
         break;
+    case WM_USER_TUNER_SCAN:
+        m_tunerDlg->ScanFinished();
+        break;
     default:
         break;
     }
@@ -475,12 +482,26 @@ void CLumbraView::OnUserEndCaptureLiveVBIData()
     m_captureDlg->Destroy();
 }
 
-void CLumbraView::OnTunerDlg(int)
+void CLumbraView::OnTunerDlg(int tunerType)
 {
     if (!HasFamily(kFamilyVidDec)) {
         Tell("A VID_DEC device must be active to use the TV Tuner Control tool", MsgIcon::Exclamation);
         return;
     }
+    if (!m_tunerDlg->DetectTuner()) {
+        Tell("A Tuner Module was not detected.", MsgIcon::Exclamation);
+        return;
+    }
+    m_tunerDlg->SetIdleWake(m_wakeIdle);
+    m_tunerDlg->SetTunerType(tunerType);
+    if (m_tunerDlg->IsCreated()) {
+        const int entry = m_frame.GetWindowList().FindWindowId(m_tunerDlg->GetWindowId());
+        if (entry >= 0)
+            m_frame.ActivateWindow(entry);
+        return;
+    }
+    if (!m_tunerDlg->CreateModeless())
+        Tell("CLumbraView::OnTunerDlg()->Create() failed.", MsgIcon::Exclamation);
 }
 
 void CLumbraView::OnRealTimePolling()
@@ -557,4 +578,16 @@ void CLumbraView::RunIdleClient()
 {
     if (m_idleClient != nullptr && m_idleClient->IdleStep())
         m_idleClient = nullptr;
+}
+
+bool CLumbraView::HasTunerWork() const
+{
+    const CTuner* tuner = m_tunerDlg ? m_tunerDlg->GetCurrentTuner() : nullptr;
+    return tuner != nullptr && tuner->GetScanState() != CTuner::kIdle;
+}
+
+void CLumbraView::RunTunerStep()
+{
+    if (CTuner* tuner = m_tunerDlg ? m_tunerDlg->GetCurrentTuner() : nullptr)
+        tuner->RunScanStep();
 }

@@ -18,6 +18,7 @@ class CRealTimePollingDlg;
 class CReadVbiFifoDlg;
 class CVbiCaptureDlg;
 class CSaveSettings;
+class CTunerDlg;
 class CRegStatusBit;
 class IRegMapWindow;
 
@@ -66,6 +67,7 @@ public:
     void SetCaptureHwnd(CVbiCaptureDlg* window) { m_captureHwnd = window; }
     CVbiCaptureDlg* GetCaptureHwnd() const { return m_captureHwnd; }
     CSaveSettings* GetSaveSettings() const { return m_saveSettings.get(); }
+    CTunerDlg* GetTunerDlg() const { return m_tunerDlg.get(); }
     void SetBytesPerBlock(int bytes) { m_bytesPerBlock = bytes; }
     int GetBytesPerBlock() const { return m_bytesPerBlock; }
     // The page's status-bit watch that the idle loop steps; installing one
@@ -84,6 +86,9 @@ public:
     // One idle step of the page's status-bit watch; true while it has work.
     bool HasIdleClientWork() const;
     void RunIdleClient();
+    // One idle step of the current tuner's operation; true while one runs.
+    bool HasTunerWork() const;
+    void RunTunerStep();
 
 private:
     void CheckInstanceCount();
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<CSaveSettings> m_saveSettings;
     std::unique_ptr<CProgressDlg> m_progressDlg;
     std::unique_ptr<CRealTimePollingDlg> m_pollingDlg;
+    std::unique_ptr<CTunerDlg> m_tunerDlg;
     std::unique_ptr<CDeviceManager> m_deviceManager;
     std::unique_ptr<CReadVbiFifoDlg> m_readVbiFifoDlg;
     std::unique_ptr<CVbiCaptureDlg> m_captureDlg;

@@ -3,17 +3,32 @@
 #include "shell/ConfigTable.h"
 #include "sim/SimBoard.h"
 #include "sim/SimDecoder.h"
+#include "sim/SimEncModule.h"
+#include "sim/SimQma7720.h"
 #include "sim/SimQmd6634.h"
+#include "sim/SimQme1205.h"
+#include "sim/SimQmv9902.h"
 #include "sim/SimRegisterChip.h"
+#include "sim/SimTunerModule.h"
 
 namespace {
 
 constexpr int kQmd6634Chip = 5;
 constexpr int kGenericChip = 1;
+constexpr int kQ447Chip = 1;
+constexpr int kQ449Chip = 2;
+constexpr int kQme1205Chip = 3;
+constexpr int kQmv9902Chip = 1;
+constexpr int kQma7720Chip = 1;
 
 std::shared_ptr<CSimSlave> GenericDevice(IClock&)
 {
     return std::make_shared<CSimRegisterChip>();
+}
+
+std::shared_ptr<CSimSlave> Qmv9902(IClock&)
+{
+    return std::make_shared<CSimQmv9902>();
 }
 
 // A configured decoder's model receives a broadcast with VBI data.
@@ -24,8 +39,33 @@ std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
     return decoder;
 }
 
+std::shared_ptr<CSimSlave> Qma7720(IClock&)
+{
+    return std::make_shared<CSimQma7720>();
+}
+
+std::shared_ptr<CSimSlave> Q447(IClock&)
+{
+    return MakeSimEncModule(Q447EncModuleMap());
+}
+
+std::shared_ptr<CSimSlave> Q449(IClock&)
+{
+    return MakeSimEncModule(Q449EncModuleMap());
+}
+
+std::shared_ptr<CSimSlave> Qme1205(IClock& clock)
+{
+    return std::make_shared<CSimQme1205>(clock);
+}
+
 const CSimChipModel kModels[] = {
     {CConfigTable::kVidDec, kQmd6634Chip, "QMD6634", &Qmd6634},
+    {CConfigTable::kVidEnc, kQ447Chip, "Q447 Encoder Module", &Q447},
+    {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},
+    {CConfigTable::kVidEnc, kQme1205Chip, "QME1205", &Qme1205},
+    {CConfigTable::kQmv9902, kQmv9902Chip, "QMV9902", &Qmv9902},
+    {CConfigTable::kQma7720, kQma7720Chip, "QMA7720", &Qma7720},
     {CConfigTable::kGenericI2C, kGenericChip, "generic I2C device", &GenericDevice},
 };
 
@@ -50,6 +90,8 @@ void FollowConfiguration(CSimBoard& board, const CConfigTable& config)
     }
     if (!board.SlaveAt(CConfigTable::kGenericI2CAddress))
         board.Attach(CConfigTable::kGenericI2CAddress, GenericDevice(board.Clock()));
+    // The TV tuner module is always on the module.
+    std::make_shared<CSimTunerModule>(board.Clock())->AttachTo(board);
 }
 
 void FollowConfigurationOnPort(IPortIo& port, const CConfigTable& config)

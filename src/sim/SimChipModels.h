@@ -26,8 +26,8 @@ const CSimChipModel* FindSimChipModel(int familyCode, int chipNumber);
 
 // Rebuilds the board for a configuration: at each used row's address the
 // model of that row's chip (a chip without a model leaves its address
-// empty), the generic I2C device at 0xFC, and nothing elsewhere. (The TV
-// tuner module joins at 0xC6 and 0x86 once it has a model.)
+// empty), the generic I2C device at 0xFC, the TV tuner module at 0xC6 and
+// 0x86, and nothing elsewhere.
 void FollowConfiguration(CSimBoard& board, const CConfigTable& config);
 
 // The same for the program's port, when it is the simulated module that

@@ -16,7 +16,6 @@ namespace {
 
 // Rows of the configuration table as the configuration dialog fills them.
 constexpr int kDecoderRow = 2;
-constexpr int kEncoderRow = 4;
 constexpr int kGenericRow = 12;
 
 // A device of any family whose indirect unlock and ROM-version passes are
@@ -93,7 +92,7 @@ TEST_F(DeviceManagerTest, RowsWithoutAClassKeepTheirSlotNumbers)
 {
     test.config.SetRow(0, kFamilyPrototype, 1, 0x20);       // builds nothing, says nothing
     test.config.SetRow(kDecoderRow, kFamilyVidDec, 6, 0xB8); // no class in this build
-    test.config.SetRow(kEncoderRow, kFamilyVidEnc, 3, 0x40);
+    test.config.SetRow(CConfigTable::kQmd8804, kFamilyQMD8804, 1, 0x40);
     ConfigureGeneric();
     test.ui.AnswerMessage();
     test.ui.AnswerMessage();
@@ -102,7 +101,7 @@ TEST_F(DeviceManagerTest, RowsWithoutAClassKeepTheirSlotNumbers)
               (std::vector<std::string>{
                   "The QMD6637PFP at I2C address 0xB8 is not supported by this version of the program, so no "
                   "device was made for it.",
-                  "The QME1205 at I2C address 0x40 is not supported by this version of the program, so no device "
+                  "The QMD8804T at I2C address 0x40 is not supported by this version of the program, so no device "
                   "was made for it."}));
     EXPECT_EQ(manager.GetDeviceCount(), 4u);
     for (DWORD slot : {0u, 1u, 2u})

@@ -345,6 +345,20 @@ TEST_F(PropertySheetTest, RealClicksAndKeysReachThePage)
     EXPECT_FALSE(sheet->IsOpen());
 }
 
+TEST_F(PropertySheetTest, EnterAndEscapeInAPageLeaveItOpen)
+{
+    sheet->CreateModeless();
+    CTestPage& page = sheet->page0;
+    Events();
+    QWidget* edit = page.GetDlgItem(kSpinEdit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(page.HasEnded());
+    EXPECT_TRUE(page.Window()->isVisible());
+    EXPECT_TRUE(sheet->IsOpen());
+    EXPECT_EQ(Events(), "");
+}
+
 TEST_F(PropertySheetTest, ControlHelpersKeepToWhatThePageHas)
 {
     CTestPage& page = sheet->page0;

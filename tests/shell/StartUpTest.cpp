@@ -6,6 +6,7 @@
 #include "res/MenuIds.h"
 #include "res/ShellIds.h"
 #include "res/ViewMessages.h"
+#include "shell/ConfigDlg.h"
 #include "shell/LumbraApp.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
@@ -102,7 +103,7 @@ TEST_F(StartUpTest, OnTheProgramsOwnModuleTheBoardFollowsTheConfiguration)
     AnswerConfig();
     CLumbraView view(frame);
     view.OnInitialUpdate();
-    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0xFC}));
+    EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x86, 0xC6, 0xFC}));
     ASSERT_NE(view.GetDeviceManager(), nullptr);
     EXPECT_EQ(view.GetDeviceManager()->GetDeviceCount(), 1u);
 }
@@ -241,6 +242,33 @@ TEST_F(StartUpTest, MultiByteTransfersToggleWithACheckMark)
     item->trigger();
     EXPECT_EQ(manager.GetMultiByteXfer(0), before);
     EXPECT_EQ(item->isChecked(), before);
+}
+
+// The QME1205 starts with block transfers on: its item shows the check mark
+// from the start, not only after the first toggle.
+TEST_F(StartUpTest, TheQme1205sMultiByteItemIsCheckedFromTheStart)
+{
+    AddChip(0x40); // answers the start-up's register test
+    AnswerConfig([](CDialog& d) {
+        auto& config = static_cast<CConfigDlg&>(d);
+        config.ToggleExtendedMode(); // Alt+D: the full lists hold the QME1205
+        config.ChooseItem(IDC_CONFIG_ENCODER_LIST, 3);
+    });
+    CLumbraView view(frame);
+    frame.SetCommandTarget([&](int command) { view.OnCommand(command); });
+    view.OnInitialUpdate();
+    CDeviceManager& manager = *view.GetDeviceManager();
+    ASSERT_EQ(manager.GetDevice(0)->GetPartName(), "QME1205");
+    QAction* encoder = frame.FindCommand(ID_MULTIBYTE_DEV[0]);
+    QAction* generic = frame.FindCommand(ID_MULTIBYTE_DEV[1]);
+    ASSERT_NE(encoder, nullptr);
+    ASSERT_NE(generic, nullptr);
+    EXPECT_TRUE(encoder->isCheckable());
+    EXPECT_TRUE(encoder->isChecked());
+    EXPECT_FALSE(generic->isChecked());
+    encoder->trigger();
+    EXPECT_FALSE(manager.GetMultiByteXfer(0));
+    EXPECT_FALSE(encoder->isChecked());
 }
 
 TEST_F(StartUpTest, TheProgressWindowOpensOnceAndCloses)

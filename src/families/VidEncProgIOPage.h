@@ -1,0 +1,37 @@
+#pragma once
+// Programmable I/O: direction, polarity and signal of the encoder's four
+// programmable sync pins, the horizontal active windows of RCV2 and RCM2,
+// and the six control bits the signals come down to. The decisions are
+// CVidEncProgIO's; the page shows them and passes the user's choices on.
+#include "families/VidEncProgIO.h"
+#include "regedit/MyPage.h"
+
+#include <vector>
+
+class CVidEncProgIOPage : public CMyPage {
+public:
+    static constexpr DWORD kPageIndex = 3;
+
+    CVidEncProgIOPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
+
+    void UpdateFields() override;
+    void UpdateControls() override;
+    bool ExchangeData(bool save) override { return UpdateData(save); }
+    bool OnSetActive() override;
+
+    const CVidEncProgIO& Model() const { return m_model; }
+    // The fields the page writes and shows.
+    static std::vector<DWORD> Fields();
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void OnDirectionChanged(CVidEncProgIO::Pin pin);
+    void OnSignalChanged(CVidEncProgIO::Pin pin);
+    void ShowPins();
+    void ShowBits();
+
+    CVidEncProgIO m_model;
+};

@@ -1,0 +1,60 @@
+// The TV Tuner Control window.
+#include "res/Templates.h"
+#include "res/TunerIds.h"
+
+const std::vector<CDialogTemplate>& TunerDialogTemplates()
+{
+    static const std::vector<CDialogTemplate> templates = {
+        {IDD_TUNER,
+         "TV Tuner Control",
+         {
+             {.id = IDC_TUNER_SCAN_BOX, .kind = CtlKind::GroupBox, .caption = "Channel Scan", .row = 0},
+             {.id = IDC_TUNER_START_SCAN, .kind = CtlKind::PushButton, .caption = "Start Scan", .row = 0,
+              .group = IDC_TUNER_SCAN_BOX},
+             {.id = IDC_TUNER_SKIP_CHANNEL, .kind = CtlKind::PushButton, .caption = "Skip Channel", .row = 0,
+              .group = IDC_TUNER_SCAN_BOX},
+             {.id = IDC_TUNER_CANCEL_OPERATION, .kind = CtlKind::PushButton, .caption = "Cancel Operation", .row = 0,
+              .group = IDC_TUNER_SCAN_BOX},
+             {.id = IDC_TUNER_STATUS_BOX, .kind = CtlKind::GroupBox, .caption = "Channel Status", .row = 0},
+             {.id = IDC_TUNER_LOCKED, .kind = CtlKind::ImageButton, .caption = "Tuner Locked", .flags = kCheckStyle,
+              .row = 0, .group = IDC_TUNER_STATUS_BOX},
+             {.id = IDC_TUNER_AGC_ON, .kind = CtlKind::ImageButton, .caption = "AGC On", .flags = kCheckStyle,
+              .row = 0, .group = IDC_TUNER_STATUS_BOX},
+             {.id = IDC_TUNER_CHANNEL_ACTIVE, .kind = CtlKind::ImageButton, .caption = "Channel Active",
+              .flags = kCheckStyle, .row = 0, .group = IDC_TUNER_STATUS_BOX},
+             {.kind = CtlKind::Static, .caption = "RF Frequency (MHz)", .row = 1, .group = IDC_TUNER_STATUS_BOX},
+             {.kind = CtlKind::Static, .caption = "IF Freq Offset (KHz)", .row = 1, .group = IDC_TUNER_STATUS_BOX},
+             {.id = IDC_TUNER_RF_FREQUENCY, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 2,
+              .group = IDC_TUNER_STATUS_BOX},
+             {.id = IDC_TUNER_IF_OFFSET, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 2,
+              .group = IDC_TUNER_STATUS_BOX},
+             {.id = IDC_TUNER_CONTROL_BOX, .kind = CtlKind::GroupBox, .caption = "Channel Control", .row = 1},
+             {.kind = CtlKind::Static, .caption = "Channel Number", .row = 0, .group = IDC_TUNER_CONTROL_BOX},
+             {.kind = CtlKind::Static, .caption = "Channel\nChanger", .row = 0, .group = IDC_TUNER_CONTROL_BOX},
+             {.id = IDC_TUNER_CHANNEL_LIST, .kind = CtlKind::ComboBox, .flags = kDropList | kVScroll, .row = 1,
+              .group = IDC_TUNER_CONTROL_BOX, .items = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}},
+             {.id = IDC_TUNER_CHANNEL_UP, .kind = CtlKind::PushButton, .caption = "Ch +", .row = 1,
+              .group = IDC_TUNER_CONTROL_BOX},
+             {.id = IDC_TUNER_CHANNEL_DOWN, .kind = CtlKind::PushButton, .caption = "Ch -", .row = 1,
+              .group = IDC_TUNER_CONTROL_BOX},
+             {.id = IDC_TUNER_REMOVE_CHANNEL, .kind = CtlKind::PushButton, .caption = "Remove Channel", .row = 2,
+              .group = IDC_TUNER_CONTROL_BOX},
+             {.id = IDC_TUNER_REMOVE_ALL, .kind = CtlKind::PushButton, .caption = "Remove All", .row = 2,
+              .group = IDC_TUNER_CONTROL_BOX},
+             {.id = IDC_TUNER_ADD_BOX, .kind = CtlKind::GroupBox, .caption = "Add a Channel", .row = 1},
+             {.id = IDC_TUNER_ADD_LIST, .kind = CtlKind::ComboBox, .flags = kDropList | kVScroll, .row = 0,
+              .group = IDC_TUNER_ADD_BOX, .items = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}},
+             {.id = IDC_TUNER_ADD, .kind = CtlKind::PushButton, .caption = "Add", .row = 1, .group = IDC_TUNER_ADD_BOX},
+             {.id = IDC_TUNER_TYPE_LABEL, .kind = CtlKind::Static, .caption = "Tuner Type", .flags = kHidden, .row = 2},
+             {.id = IDC_TUNER_TYPE, .kind = CtlKind::ComboBox, .flags = kDropList | kHidden, .row = 2,
+              .items = {"(M) NTSC", "PAL/SECAM", "(J) NTSC"}},
+             {.id = IDC_TUNER_BAND_LABEL, .kind = CtlKind::Static, .caption = "Band", .flags = kHidden, .row = 2},
+             {.id = IDC_TUNER_BAND, .kind = CtlKind::ComboBox, .flags = kDropList | kHidden, .row = 2,
+              .items = {"CATV", "Broadcast"}},
+             {.id = IDC_TUNER_READ_ALL, .kind = CtlKind::PushButton, .caption = "Read All", .row = kButtonRow},
+             {.id = IDC_TUNER_APPLY, .kind = CtlKind::PushButton, .caption = "Apply", .row = kButtonRow},
+             {.id = IDOK, .kind = CtlKind::PushButton, .caption = "OK", .flags = kDefault, .row = kButtonRow},
+         }},
+    };
+    return templates;
+}

@@ -1,0 +1,164 @@
+// The video DAC's DTG page: the mode set-up when the page is shown and when
+// the user picks a mode, the preset tables, the labels, and what an apply
+// writes while the chip's mode bits name no mode.
+#include "families/QMV9902Fixture.h"
+#include "res/DacIds.h"
+#include "res/RegEditIds.h"
+
+namespace {
+
+class DtgPageTest : public QMV9902Test {
+protected:
+    CQMV9902DTGPage& Page() { return Sheet().DTGPage(); }
+    std::vector<int> Breakpoints()
+    {
+        std::vector<int> values;
+        for (int n = 0; n < 16; ++n)
+            values.push_back(std::atoi(Page().GetDlgItemText(DtgBreakpointEdit(n)).c_str()));
+        return values;
+    }
+    std::vector<int> LineTypes()
+    {
+        std::vector<int> values;
+        for (int n = 0; n < 16; ++n)
+            values.push_back(Page().GetCurSel(DtgLineTypeCombo(n)));
+        return values;
+    }
+    std::string Value(int k) { return Page().GetDlgItemText(DtgValueEdit(k)); }
+    // Mode bits, breakpoints 1 and 2 of 100 and 200 (line types 9 and 10),
+    // total pixels 1000 and frame size 500.
+    void ChipTiming(BYTE mode)
+    {
+        Poke({{0x38, mode}, {0x58, 100}, {0x59, 200}, {0x68, 0x9A}, {0x34, 0x03}, {0x35, 0xE8}, {0x39, 0x10},
+              {0x3A, 0xF4}});
+    }
+};
+
+TEST_F(DtgPageTest, ModeSetUpWhenShownAndWhenPicked)
+{
+    const std::vector<int> chipRows = {100, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<int> preset720 = {6, 26, 746, 751, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<int> zeros(16, 0);
+    const struct {
+        const char* what;
+        BYTE chipMode;
+        int picked; // -1: shown as read
+        int selection;
+        bool generic, hd;
+        std::vector<int> rows;
+        const char* total; // total pixels shown
+    } cases[] = {
+        {"shown, preset mode", 2, -1, 2, false, true, preset720, "1000"},
+        {"shown, generic mode", 3, -1, 3, true, true, chipRows, "1000"},
+        {"shown, generic SDTV", 9, -1, 9, true, false, chipRows, "1000"},
+        {"shown, mode bits 12", 12, -1, -1, false, false, zeros, "1000"},
+        {"picked, preset mode", 9, 2, 2, false, true, preset720, "1650"},
+        {"picked, generic mode", 4, 9, 9, true, false, {4, 7, 10, 20, 263, 264, 266, 267, 269, 270, 272, 273, 283,
+                                                         284, 526, 0}, "1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChipTiming(c.chipMode);
+        Open(1);
+        if (c.picked >= 0)
+            Page().ChooseItem(IDC_DTG_MODE, c.picked);
+        EXPECT_EQ(Page().GetCurSel(IDC_DTG_MODE), c.selection);
+        EXPECT_EQ(Page().IsGeneric(), c.generic);
+        EXPECT_EQ(Page().IsHd(), c.hd);
+        EXPECT_EQ(Breakpoints(), c.rows);
+        EXPECT_EQ(Value(11), c.total);
+        for (int n : {0, 15}) {
+            EXPECT_EQ(Page().IsDlgItemEnabled(DtgBreakpointEdit(n)), c.generic);
+            EXPECT_EQ(Page().IsDlgItemEnabled(DtgBreakpointSpin(n)), c.generic);
+            EXPECT_EQ(Page().IsDlgItemEnabled(DtgLineTypeCombo(n)), c.generic);
+        }
+        EXPECT_EQ(Events(), ""); // nothing written until the page is applied
+        Sheet().DestroyWindow();
+    }
+}
+
+TEST_F(DtgPageTest, A525IChipShowsItsPresetAndKeepsItsTiming)
+{
+    ChipTiming(0x04);
+    Open(1);
+    EXPECT_EQ(Page().GetDlgItemText(IDC_DTG_MODE), "SDTV 525 Interlaced (525I)");
+    EXPECT_EQ(Breakpoints(), (std::vector<int>{4, 7, 10, 20, 263, 264, 266, 267, 269, 270, 272, 273, 283, 284, 526, 0}));
+    EXPECT_EQ(Page().GetItemText(DtgLineTypeCombo(0), Page().GetCurSel(DtgLineTypeCombo(0))), "NEQ_NEQ");
+    EXPECT_EQ(Page().GetItemText(DtgLineTypeCombo(1), Page().GetCurSel(DtgLineTypeCombo(1))), "BSP_BSP");
+    EXPECT_EQ(Page().GetItemText(DtgLineTypeCombo(14), Page().GetCurSel(DtgLineTypeCombo(14))), "ACTIVE_VIDEO");
+    EXPECT_FALSE(Page().IsDlgItemEnabled(DtgBreakpointEdit(0)));
+    EXPECT_EQ(Value(11), "1000");
+    EXPECT_EQ(Page().GetDlgItemText(IDC_DTG_FRAME_SIZE), "500");
+    EXPECT_EQ(Page().GetDlgItemText(1142), "Center Equalization Pulse to Active Video (d1)");
+    EXPECT_TRUE(Page().IsDlgItemVisible(DtgValueEdit(4)));
+}
+
+TEST_F(DtgPageTest, Picking720PLoadsItsTablesAndHdtvLabels)
+{
+    ChipTiming(0x09);
+    Open(1);
+    Page().ChooseItem(IDC_DTG_MODE, 2);
+    EXPECT_EQ(Breakpoints(), (std::vector<int>{6, 26, 746, 751, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(LineTypes(), (std::vector<int>{2, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const char* timing[12] = {"44", "110", "44", "260", "0", "336", "0", "0", "0", "110", "0", "1650"};
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(Value(k), timing[k]) << k;
+    EXPECT_EQ(Page().GetDlgItemText(IDC_DTG_START_LINE), "1");
+    EXPECT_EQ(Page().GetDlgItemText(IDC_DTG_FIELD_SIZE), "2047");
+    EXPECT_EQ(Page().GetDlgItemText(IDC_DTG_FRAME_SIZE), "750");
+    EXPECT_EQ(Page().GetDlgItemText(1140), "Positive HSync Width (c)");
+    EXPECT_EQ(Page().GetDlgItemText(1145), "End of Broad Pulse to Sync (k)");
+    // d1, g, h, i and k1 hidden, with their up-downs and labels.
+    for (int k : {4, 6, 7, 8, 10}) {
+        EXPECT_FALSE(Page().IsDlgItemVisible(DtgValueEdit(k))) << k;
+        EXPECT_FALSE(Page().IsDlgItemVisible(DtgValueSpin(k))) << k;
+    }
+    for (int label : {1142, 1147, 1144, 1149, 1146})
+        EXPECT_FALSE(Page().IsDlgItemVisible(label)) << label;
+    EXPECT_TRUE(Page().IsDlgItemVisible(DtgValueEdit(9)));
+
+    Sheet().ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(chip->GetRegister(0x38) & 0x0F, 2);
+    EXPECT_EQ(chip->GetRegister(0x5A), 746 & 0xFF);
+    EXPECT_EQ(chip->GetRegister(0x51), (746 >> 8) << 4 | (751 >> 8));
+    EXPECT_EQ(chip->GetRegister(0x68), 0x21);
+    // Back to an SDTV mode: the SDTV/VESA labels and the hidden items again.
+    Page().ChooseItem(IDC_DTG_MODE, 4);
+    EXPECT_TRUE(Page().IsDlgItemVisible(DtgValueEdit(4)));
+    EXPECT_EQ(Page().GetDlgItemText(1140), "Equalization Pulse Width (c)");
+}
+
+// Mode bits 10 to 15: no mode is shown, and an apply leaves the mode bits,
+// breakpoints and line types of the chip as they are.
+TEST_F(DtgPageTest, WithoutAModeAnApplyLeavesTheTableAlone)
+{
+    ChipTiming(0x9C); // DTG on, pass-through, mode bits 12
+    Open(1);
+    EXPECT_EQ(Page().GetCurSel(IDC_DTG_MODE), -1);
+    Page().ClickItem(IDC_DTG_ON);
+    Sheet().ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events(), "S 40a 38a 1Ca P");
+    EXPECT_EQ(chip->GetRegister(0x58), 100);
+    EXPECT_EQ(chip->GetRegister(0x68), 0x9A);
+    // An up-down applies at once, and still leaves the table alone.
+    Page().StepUpDown(DtgValueSpin(0), 1);
+    EXPECT_EQ(Events(), "S 40a 25a 01a P");
+    Page().ClickItem(IDC_READ_ALL);
+    EXPECT_EQ(Page().GetCurSel(IDC_DTG_MODE), -1);
+    EXPECT_EQ(Breakpoints(), std::vector<int>(16, 0));
+}
+
+TEST_F(DtgPageTest, AValueOutsideItsRangeIsRefused)
+{
+    ChipTiming(0x09); // generic: the table is the chip's
+    Open(1);
+    Page().TypeText(DtgValueEdit(0), "300"); // a: 0 to 255
+    Page().TypeText(DtgValueEdit(1), "7");
+    test.ui.AnswerMessage();
+    Sheet().ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between 0 and 255.");
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(chip->GetRegister(0x25), 0);
+}
+
+} // namespace

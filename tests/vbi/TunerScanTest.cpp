@@ -1,0 +1,349 @@
+// The channel scan and the single-channel operations, stepped by idle calls
+// on the simulated tuner module: full scans of both plans, Skip, Cancel and
+// Remove All while a scan runs, a failing module, and the window closed or
+// switched to the other tuner while an operation runs.
+#include "vbi/TunerFixture.h"
+
+#include "platform/UiServices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+namespace {
+
+constexpr int kBusyControls[] = {
+    IDC_TUNER_START_SCAN, IDC_TUNER_CHANNEL_UP, IDC_TUNER_CHANNEL_DOWN, IDC_TUNER_ADD, IDC_TUNER_REMOVE_CHANNEL,
+    IDC_TUNER_CHANNEL_LIST, IDC_TUNER_APPLY, IDOK, IDC_TUNER_READ_ALL,
+};
+
+// The PLL dividers a scan writes: each channel at its default; a channel
+// that fails the AFC test again at 0, 0.25, 0.5 ... MHz above its default
+// (4 steps of the divider each) until it passes or 24 retunes are spent.
+std::vector<int> ScanWrites(CTuner& tuner, const std::set<int>& onGrid, const std::set<int>& twoStepsUp)
+{
+    std::vector<int> writes;
+    for (int channel = tuner.GetFirstChannel(); channel <= tuner.GetLastChannel(); ++channel) {
+        const int divider = tuner.GetDefaultDivider(channel);
+        writes.push_back(divider);
+        if (onGrid.contains(channel))
+            continue;
+        const int retunes = twoStepsUp.contains(channel) ? 3 : CTuner::kRetuneBudget;
+        for (int k = 0; k < retunes; ++k)
+            writes.push_back(divider + 4 * k);
+    }
+    return writes;
+}
+
+class TunerScanTest : public TunerTest {
+protected:
+    void ExpectIdleControls()
+    {
+        for (int id : kBusyControls)
+            EXPECT_TRUE(dialog.IsDlgItemEnabled(id)) << id;
+        EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_TUNER_REMOVE_ALL));
+        EXPECT_FALSE(dialog.IsDlgItemEnabled(IDC_TUNER_CANCEL_OPERATION));
+        EXPECT_FALSE(dialog.IsDlgItemEnabled(IDC_TUNER_SKIP_CHANNEL));
+    }
+    void ExpectBusyControls(bool skip)
+    {
+        for (int id : kBusyControls)
+            EXPECT_FALSE(dialog.IsDlgItemEnabled(id)) << id;
+        EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_TUNER_REMOVE_ALL));
+        EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_TUNER_ADD_LIST));
+        EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_TUNER_CANCEL_OPERATION));
+        EXPECT_EQ(dialog.IsDlgItemEnabled(IDC_TUNER_SKIP_CHANNEL), skip);
+    }
+    static std::vector<int> Range(int first, int last)
+    {
+        std::vector<int> channels;
+        for (int channel = first; channel <= last; ++channel)
+            channels.push_back(channel);
+        return channels;
+    }
+};
+
+} // namespace
+
+// Channels 2, 7, 40 and 95 on their grid; channel 10's carrier 0.5 MHz
+// above it; one carrier 125 kHz below channel 60, 5.875 MHz above channel
+// 59, which no fine tuning reaches.
+TEST_F(TunerScanTest, FullNtscScan)
+{
+    module->SetCarriers({55.25, 175.25, 319.25, 91.25, 193.75, 439.125});
+    dialog.CreateModeless();
+    CTuner& tuner = Ntsc();
+    Activate(tuner, 50); // the scan starts the list over
+    Events();
+    endMessages = 0;
+
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    ExpectBusyControls(true);
+    const auto start = test.clock.Elapsed();
+    RunToIdle(tuner);
+    const auto took = test.clock.Elapsed() - start;
+
+    EXPECT_EQ(endMessages, 1);
+    EXPECT_EQ(ActiveChannels(tuner), (std::vector<int>{2, 7, 10, 40, 95}));
+    const std::vector<int> writes = ScanWrites(tuner, {2, 7, 40, 95}, {10});
+    EXPECT_EQ(PllWritesIn(Events()), writes);
+    // Each message is followed by one AFC read, 50 ms after the PLL locked.
+    EXPECT_GE(took, writes.size() * std::chrono::milliseconds(50));
+    EXPECT_LT(took, writes.size() * std::chrono::milliseconds(51));
+    for (int channel = 1; channel <= 99; ++channel)
+        EXPECT_EQ(tuner.GetCurrentDivider(channel), tuner.GetDefaultDivider(channel) + (channel == 10 ? 8 : 0));
+    // The first channel found is current, and not tuned again.
+    EXPECT_EQ(tuner.GetCurrentChannel(), 2);
+    EXPECT_EQ(ChannelList(), (std::vector<std::string>{"2", "7", "10", "40", "95"}));
+    EXPECT_EQ(SelectedChannel(), "2");
+    ExpectIdleControls();
+    // The last channel's last try, 5.75 MHz above its carrier, far above
+    // the nearest carrier.
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_RF_FREQUENCY), "121.00");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_IF_OFFSET), "187.50");
+}
+
+// "2" and "S2" share a divider: both are found. The PAL table is visited in
+// its own order, which is not the order of frequency.
+TEST_F(TunerScanTest, FullPalScan)
+{
+    module->SetCarriers({112.25, 175.25, 311.25, 203.75, 439.125});
+    dialog.SetTunerType(CTunerDlg::kPalCatv);
+    dialog.CreateModeless();
+    CTuner& tuner = Pal();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunToIdle(tuner);
+
+    EXPECT_EQ(endMessages, 1);
+    const int e9 = tuner.FindChannel("E9");
+    EXPECT_EQ(ActiveChannels(tuner), (std::vector<int>{2, tuner.FindChannel("E5"), e9, tuner.FindChannel("S2"),
+                                                       tuner.FindChannel("S22")}));
+    EXPECT_EQ(PllWritesIn(Events()), ScanWrites(tuner, {2, 11, 20, 38}, {e9}));
+    EXPECT_EQ(tuner.GetCurrentDivider(e9), tuner.GetDefaultDivider(e9) + 8);
+    EXPECT_EQ(ChannelList(), (std::vector<std::string>{"2", "E5", "E9", "S2", "S22"}));
+    EXPECT_EQ(SelectedChannel(), "2");
+    EXPECT_EQ(tuner.GetCurrentChannel(), 2);
+    EXPECT_EQ(module->IfRegisters()[2], 0x49);
+    ExpectIdleControls();
+}
+
+// Nothing received: every channel is tried at its default and 24 retunes,
+// and the scan leaves no channel current.
+TEST_F(TunerScanTest, AScanThatFindsNothing)
+{
+    module->SetCarriers({});
+    board.EnableTraces(false);
+    dialog.SetTunerType(CTunerDlg::kPalCatv);
+    dialog.CreateModeless();
+    CTuner& tuner = Pal();
+    Activate(tuner, 5);
+    module->ClearDividerWrites();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunToIdle(tuner);
+    EXPECT_EQ(endMessages, 2);
+    EXPECT_EQ(module->DividerWrites(), ScanWrites(tuner, {}, {}));
+    EXPECT_EQ(ActiveChannels(tuner), std::vector<int>{});
+    EXPECT_EQ(tuner.GetCurrentChannel(), -1);
+    EXPECT_EQ(ChannelList(), std::vector<std::string>{});
+    ExpectIdleControls();
+}
+
+// Skip drops the channel it is on, also while the PLL is locked, and goes
+// on; on the last channel it ends the scan.
+TEST_F(TunerScanTest, SkipChannel)
+{
+    module->SetCarriers(EveryCarrierOf(Ntsc()));
+    dialog.CreateModeless();
+    CTuner& tuner = Ntsc();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunUntil(tuner, 5, CTuner::kReadAfc);
+    dialog.ClickItem(IDC_TUNER_SKIP_CHANNEL);
+    tuner.RunScanStep();
+    EXPECT_EQ(tuner.GetCurrentChannel(), 6);
+    EXPECT_FALSE(tuner.IsChannelActive(5));
+    RunToIdle(tuner);
+    std::vector<int> expected = Range(1, 99);
+    expected.erase(expected.begin() + 4);
+    EXPECT_EQ(ActiveChannels(tuner), expected);
+    EXPECT_EQ(endMessages, 1);
+
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunUntil(tuner, 99, CTuner::kCheckLock);
+    dialog.ClickItem(IDC_TUNER_SKIP_CHANNEL);
+    tuner.RunScanStep();
+    EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
+    EXPECT_EQ(endMessages, 2);
+    EXPECT_EQ(ActiveChannels(tuner), Range(1, 98));
+    EXPECT_EQ(tuner.GetCurrentChannel(), 1);
+    ExpectIdleControls();
+}
+
+// Cancel ends a scan at once, the channel it was on left out; a request
+// left over is cleared by the next operation; cancelling the tuning of a
+// known channel leaves it in the list.
+TEST_F(TunerScanTest, CancelOperation)
+{
+    module->SetCarriers(EveryCarrierOf(Ntsc()));
+    dialog.CreateModeless();
+    CTuner& tuner = Ntsc();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunUntil(tuner, 5, CTuner::kReadAfc);
+    dialog.ClickItem(IDC_TUNER_CANCEL_OPERATION);
+    tuner.RunScanStep();
+    EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
+    EXPECT_EQ(endMessages, 1);
+    EXPECT_EQ(ActiveChannels(tuner), Range(1, 4));
+    EXPECT_EQ(tuner.GetCurrentChannel(), 1);
+    EXPECT_EQ(ChannelList(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    ExpectIdleControls();
+
+    tuner.SetCancelRequest(1);
+    dialog.ClickItem(IDC_TUNER_CHANNEL_UP);
+    RunToIdle(tuner);
+    EXPECT_EQ(tuner.GetCurrentChannel(), 2);
+    EXPECT_EQ(endMessages, 2);
+
+    tuner.SetCurrentDivider(3, tuner.GetDefaultDivider(3) + 4);
+    dialog.ClickItem(IDC_TUNER_CHANNEL_UP);
+    dialog.ClickItem(IDC_TUNER_CANCEL_OPERATION);
+    tuner.RunScanStep();
+    EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
+    EXPECT_TRUE(tuner.IsChannelActive(3));
+    EXPECT_EQ(tuner.GetCurrentDivider(3), tuner.GetDefaultDivider(3) + 4);
+    EXPECT_EQ(tuner.GetCurrentChannel(), 3);
+}
+
+// Remove All needs a selection in the channel list; during a scan it leaves
+// no channel current, and the next step ends the scan without a channel.
+TEST_F(TunerScanTest, RemoveAll)
+{
+    module->SetCarriers(EveryCarrierOf(Ntsc()));
+    board.EnableTraces(false);
+    dialog.CreateModeless();
+    CTuner& tuner = Ntsc();
+    Activate(tuner, 2);
+    dialog.SetCurSel(IDC_TUNER_CHANNEL_LIST, -1);
+    dialog.ClickItem(IDC_TUNER_REMOVE_ALL);
+    EXPECT_EQ(ActiveChannels(tuner), std::vector<int>{2});
+
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunUntil(tuner, 5);
+    EXPECT_EQ(SelectedChannel(), "4");
+    module->ClearDividerWrites();
+    endMessages = 0;
+    dialog.ClickItem(IDC_TUNER_REMOVE_ALL);
+    EXPECT_EQ(tuner.GetCurrentChannel(), -1);
+    EXPECT_EQ(ChannelList(), std::vector<std::string>{});
+    tuner.RunScanStep();
+    EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
+    EXPECT_EQ(endMessages, 1);
+    EXPECT_EQ(ActiveChannels(tuner), std::vector<int>{});
+    EXPECT_EQ(tuner.GetCurrentChannel(), -1);
+    EXPECT_EQ(module->DividerWrites(), std::vector<int>{});
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(IDC_TUNER_CHANNEL_ACTIVE));
+    ExpectIdleControls();
+}
+
+// A module that stops answering: the failed transfer is reported once, the
+// operation ends with what it had found, and the controls work again.
+TEST_F(TunerScanTest, ModuleRemovedDuringAScan)
+{
+    module->SetCarriers(EveryCarrierOf(Ntsc()));
+    dialog.CreateModeless();
+    CTuner& tuner = Ntsc();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunUntil(tuner, 5);
+    module->RemoveAfter(std::chrono::nanoseconds(0));
+    test.ui.AnswerErrorReport(kReportContinue);
+    tuner.RunScanStep();
+    EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
+    EXPECT_EQ(endMessages, 1);
+    EXPECT_EQ(ActiveChannels(tuner), Range(1, 4));
+    EXPECT_EQ(tuner.GetCurrentChannel(), 1);
+    ExpectIdleControls();
+    tuner.RunScanStep();
+    const auto shown = test.ui.ShownSoFar();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, CScriptedUiServices::Kind::ErrorReport);
+    EXPECT_NE(shown[0].text.find("Write, Dev=0xC6"), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[0].text.find("NO ACKN: WR-DEV"), std::string::npos) << shown[0].text;
+
+    // A button's transfer that fails is reported and ends the handler.
+    test.ui.AnswerErrorReport(kReportContinue);
+    dialog.ClickItem(IDC_TUNER_READ_ALL);
+    EXPECT_EQ(test.ui.ShownSoFar().size(), 2u);
+    EXPECT_TRUE(dialog.IsCreated());
+}
+
+// A scan goes on while the window is closed and touches none of its
+// controls; the window opened meanwhile shows the scan running instead of
+// tuning over it, and opened afterwards tunes the channel the scan made
+// current.
+TEST_F(TunerScanTest, WindowClosedWhileAScanRuns)
+{
+    module->SetCarriers(EveryCarrierOf(Ntsc()));
+    board.EnableTraces(false);
+    CTuner& tuner = Ntsc();
+    dialog.CreateModeless();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunUntil(tuner, 10, CTuner::kReadAfc);
+    dialog.PressEscape();
+    ASSERT_FALSE(dialog.IsCreated());
+    RunUntil(tuner, 20);
+    dialog.CreateModeless();
+    ExpectBusyControls(true);
+    EXPECT_EQ(dialog.GetWindowText(), "TV Tuner Control: NTSC CATV");
+    EXPECT_EQ(ChannelList().size(), 19u);
+    RunUntil(tuner, 30);
+    dialog.PressEscape();
+    RunToIdle(tuner);
+    EXPECT_EQ(endMessages, 1);
+    EXPECT_EQ(ActiveChannels(tuner), Range(1, 99));
+    EXPECT_EQ(tuner.GetCurrentChannel(), 1);
+
+    module->ClearDividerWrites();
+    dialog.CreateModeless();
+    ExpectBusyControls(false);
+    EXPECT_EQ(ChannelList().size(), 99u);
+    EXPECT_EQ(SelectedChannel(), "1");
+    RunToIdle(tuner);
+    EXPECT_EQ(module->DividerWrites(), std::vector<int>{tuner.GetDefaultDivider(1)});
+    ExpectIdleControls();
+}
+
+// The other tuner chosen while the window is open: the old tuner's scan
+// ends, and the window starts over on the new tuner, which tunes its
+// current channel.
+TEST_F(TunerScanTest, TheOtherTunerChosenWhileTheWindowIsOpen)
+{
+    module->SetCarriers(EveryCarrierOf(Ntsc()));
+    CTuner& pal = Pal();
+    dialog.SetTunerType(CTunerDlg::kPalCatv);
+    Activate(pal, pal.FindChannel("E5"));
+    dialog.SetTunerType(CTunerDlg::kNtscCatv);
+    endMessages = 0;
+
+    dialog.CreateModeless();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunUntil(Ntsc(), 10, CTuner::kCheckLock);
+    dialog.SetTunerType(CTunerDlg::kPalCatv);
+    EXPECT_EQ(Ntsc().GetScanState(), CTuner::kIdle);
+    EXPECT_EQ(endMessages, 1);
+    EXPECT_EQ(ActiveChannels(Ntsc()), Range(1, 9));
+    EXPECT_EQ(Ntsc().GetCurrentChannel(), 1);
+
+    EXPECT_EQ(dialog.GetWindowText(), "TV Tuner Control: PAL CATV");
+    EXPECT_EQ(dialog.GetCount(IDC_TUNER_ADD_LIST), 57);
+    EXPECT_EQ(dialog.GetItemText(IDC_TUNER_ADD_LIST, 0), "1");
+    EXPECT_EQ(dialog.GetItemText(IDC_TUNER_ADD_LIST, 56), "S41");
+    EXPECT_EQ(ChannelList(), std::vector<std::string>{"E5"});
+    ExpectBusyControls(false);
+    module->ClearDividerWrites();
+    RunToIdle(pal);
+    EXPECT_EQ(module->DividerWrites(), std::vector<int>{3426});
+    EXPECT_EQ(module->IfRegisters()[2], 0x49);
+    EXPECT_EQ(endMessages, 2);
+    ExpectIdleControls();
+}
