@@ -246,17 +246,18 @@ void CSaveSettings::OnButtonSendCmd()
             return;
         }
     } else if (m_cmdFile.IsDatasetFileChanged(m_selection, changed) != 0) {
-        const MsgResult answer = Ctx().Ui().MessageBox("File: \"" + changed + "\" has changed.  Reload command file?",
-                                                       MsgIcon::Question, MsgButtons::YesNo);
-        unsigned bytesPerBlock = 0;
-        if (std::sscanf(GetDlgItemText(IDC_INIT_BYTES_PER_BLOCK).c_str(), "%u", &bytesPerBlock) == 1)
-            if (CLumbraView* view = CLumbraView::Get())
-                view->SetBytesPerBlock(static_cast<int>(bytesPerBlock));
-        if (answer == MsgResult::Yes) {
+        if (Ctx().Ui().MessageBox("File: \"" + changed + "\" has changed.  Reload command file?", MsgIcon::Question,
+                                  MsgButtons::YesNo) == MsgResult::Yes) {
             LoadCommandFile();
             return;
         }
     }
+    // Every run takes the block size of the patch-memory download as it
+    // stands in the edit.
+    unsigned bytesPerBlock = 0;
+    if (std::sscanf(GetDlgItemText(IDC_INIT_BYTES_PER_BLOCK).c_str(), "%u", &bytesPerBlock) == 1)
+        if (CLumbraView* view = CLumbraView::Get())
+            view->SetBytesPerBlock(static_cast<int>(bytesPerBlock));
     std::string name;
     std::string time;
     if (m_cmdFile.GetFileInfo(name, time) != m_selection || !m_converted) {
