@@ -55,6 +55,27 @@ public:
             onRead();
     }
 
+    // The patch-code check's side of the device.
+    DWORD GetFirmwareLevel() override
+    {
+        ++firmwareReads;
+        return firmwareLevel;
+    }
+    void IndirectHandshake() override { ++handshakes; }
+    bool IsIndirectBusy() override { return testDone; }
+    BYTE GetIndirectStatus() override { return indirectStatus; }
+    int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD base) override
+    {
+        ReadIndirect(0, static_cast<WORD>(size), buffer, GetI2CAddress(), base, true, 0xFFFFFFFF);
+        return static_cast<int>(size);
+    }
+
+    DWORD firmwareLevel = 1;
+    int firmwareReads = 0;
+    int handshakes = 0;
+    bool testDone = true;
+    BYTE indirectStatus = 1;
+
     std::map<DWORD, BYTE> memory;
     std::vector<Call> calls;
     std::vector<DWORD> resets;
