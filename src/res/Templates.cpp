@@ -10,6 +10,7 @@ constexpr Group kGroups[] = {
     I2CDialogTemplates,
     RegEditDialogTemplates,
     VbiDialogTemplates,
+    EditorDialogTemplates,
 };
 } // namespace
 

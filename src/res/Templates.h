@@ -14,3 +14,4 @@ const std::vector<CDialogTemplate>& CmdFileDialogTemplates();
 const std::vector<CDialogTemplate>& I2CDialogTemplates();
 const std::vector<CDialogTemplate>& RegEditDialogTemplates();
 const std::vector<CDialogTemplate>& VbiDialogTemplates();
+const std::vector<CDialogTemplate>& EditorDialogTemplates();

@@ -343,7 +343,7 @@ TEST_F(RecordExecutionTest, WrMemIntoTheQMD6634sPatchMemory)
 TEST_F(RecordExecutionTest, WrMemIntoTheQMD8804sPatchMemory)
 {
     test.config.SetRow(kWideRow, 6, 1, kWide);
-    auto wide = BuildRecordingDevice(kFamilyQMD8804, 1, kWide, 4, true);
+    auto wide = BuildRecordingDevice(kFamilyQMD8804, 1, kWide, 4, true, 1);
     CRecordingDevice* device = wide.get();
     manager.Place(1, std::move(wide));
     const struct {

@@ -24,13 +24,14 @@ public:
         bool operator==(const Call&) const = default;
     };
 
-    CRecordingDevice(DWORD family, DWORD chip, BYTE address, DWORD addrMode, bool wide)
-        : CDevice(0, family, chip, address, "RECCHIP"), m_wide(wide)
+    CRecordingDevice(DWORD family, DWORD chip, BYTE address, DWORD addrMode, bool wide, DWORD slot = 0)
+        : CDevice(slot, family, chip, address, "RECCHIP"), m_wide(wide)
     {
         SetAddrMode(addrMode);
     }
 
     bool HasWideIndirect() override { return m_wide; }
+    void SetDeviceFlag(DWORD flag) override { SetDeviceFlagValue(flag); }
     void ResetDevice(DWORD milliseconds) override { resets.push_back(milliseconds); }
     void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE, DWORD base, bool, DWORD) override
     {
@@ -90,9 +91,9 @@ private:
 
 // Builds a device the way the device manager does.
 inline std::unique_ptr<CRecordingDevice> BuildRecordingDevice(DWORD family, DWORD chip, BYTE address,
-                                                              DWORD addrMode, bool wide)
+                                                              DWORD addrMode, bool wide, DWORD slot = 0)
 {
-    auto device = std::make_unique<CRecordingDevice>(family, chip, address, addrMode, wide);
+    auto device = std::make_unique<CRecordingDevice>(family, chip, address, addrMode, wide, slot);
     device->CreateRegMapPage(nullptr, device->GetDeviceIndex());
     device->CreateDataXfers();
     return device;
