@@ -3,10 +3,12 @@
 #include "decoder/FamVidDec.h"
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
+#include "device/FamPrototype.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "i2c/EvmCheck.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
+#include "regedit/PrototypeSheet.h"
 #include "res/ViewMessages.h"
 #include "shell/ConfigTable.h"
 #include "vbi/RealTimePollingDlg.h"
@@ -157,6 +159,8 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
     *chipNumber = device ? device->GetChipNumber() : 0;
     if (const auto* decoder = dynamic_cast<const CFamVidDec*>(device))
         return decoder->GetPropSheet();
+    if (const auto* prototype = dynamic_cast<const CFamPrototype*>(device))
+        return prototype->GetPropSheet();
     return nullptr;
 }
 

@@ -11,6 +11,7 @@ constexpr Group kGroups[] = {
     RegEditDialogTemplates,
     VbiDialogTemplates,
     EditorDialogTemplates,
+    PrototypeDialogTemplates,
 };
 } // namespace
 

@@ -15,3 +15,4 @@ const std::vector<CDialogTemplate>& I2CDialogTemplates();
 const std::vector<CDialogTemplate>& RegEditDialogTemplates();
 const std::vector<CDialogTemplate>& VbiDialogTemplates();
 const std::vector<CDialogTemplate>& EditorDialogTemplates();
+const std::vector<CDialogTemplate>& PrototypeDialogTemplates();
