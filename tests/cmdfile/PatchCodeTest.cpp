@@ -13,6 +13,7 @@
 #include "res/MenuIds.h"
 #include "res/ShellIds.h"
 #include "res/VbiIds.h"
+#include "shell/LumbraApp.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "shell/Persis.h"
@@ -378,6 +379,50 @@ TEST_F(PatchDownloadTest, AnOldFirmwareHasNoTest)
                    IDC_CRC_EMBEDDED_SIZE_LABEL})
         EXPECT_FALSE(crc.IsDlgItemVisible(id)) << id;
     EXPECT_TRUE(crc.IsDlgItemVisible(IDC_CRC_FILE_CRC));
+}
+
+// The application's idle loop steps the verification once Compare or Run
+// Test has given it work.
+class PatchCodeAppTest : public BusTest {};
+
+TEST_F(PatchCodeAppTest, TheApplicationsIdleLoopRunsTheVerification)
+{
+    setenv("VISUAL", "true", 1);
+    test.clock.SetAutoStep(std::chrono::microseconds(250));
+    auto decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), test.clock);
+    board.Attach(kDev, decoder);
+    std::ofstream(test.Path("PATCH.C")) << CArray(PatchImage(100));
+    std::ofstream(test.Path("BIG.C")) << CArray(PatchImage(400));
+    std::ofstream(test.Path("init.cmd")) << kDatasets;
+    CPersis().SaveLastCommandFile(test.Path("init.cmd"), "", 0);
+    test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
+        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 2);
+        d.ClickItem(IDC_CONFIG_DECODER_B8);
+        d.ClickItem(IDOK);
+    });
+    test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+    CLumbraApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CIdleScheduler& idle = app.GetIdleScheduler();
+    app.GetView()->OnCommand(ID_TOOLS_SYSTEM_INIT);
+    CSaveSettings& init = *app.GetView()->GetSaveSettings();
+    init.ClickItem(IDC_INIT_PROGRAM);
+    init.ClickItem(IDC_INIT_VERIFY);
+    CPatchCodeCRC& crc = *init.GetPatchCodeCRCDlg();
+    ASSERT_TRUE(crc.IsCreated());
+    EXPECT_FALSE(idle.IsRunning());
+    crc.ClickItem(IDC_CRC_COMPARE);
+    EXPECT_TRUE(idle.IsRunning()) << "Compare woke the idle calls";
+    for (int call = 1; call <= 3; ++call)
+        idle.OnIdle(call);
+    EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_COMPARE_STATUS), "PASSED");
+    crc.ClickItem(IDC_CRC_RUN_TEST);
+    for (int call = 1; call <= 4; ++call)
+        idle.OnIdle(call);
+    EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), "PASSED");
+    crc.DestroyWindow();
+    init.DestroyWindow();
+    test.ExpectScriptDone();
 }
 
 // The window on a device that stands in for the decoder.
