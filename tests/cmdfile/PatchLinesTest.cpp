@@ -89,4 +89,17 @@ TEST_F(PatchLinesTest, APayloadElsewhereKeepsItsPathAndOtherDecodersHaveNoBracke
     EXPECT_EQ(saved.find("Unlock"), std::string::npos);
 }
 
+TEST_F(PatchLinesTest, VerifyNeedsAVideoDecoder)
+{
+    dialog.UseDeviceManager(&manager);
+    std::ofstream(Path("init.cmd")) << "BEGIN_DATASET\nEND_DATASET\n";
+    CPersis().SaveLastCommandFile(Path("init.cmd"), "", 0);
+    dialog.RestoreLastCommandFile();
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_FALSE(dialog.IsDlgItemEnabled(IDC_INIT_VERIFY)) << "no decoder";
+    dialog.DestroyWindow();
+    OpenOn(5, "BEGIN_DATASET\nEND_DATASET\n");
+    EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_INIT_VERIFY));
+}
+
 } // namespace
