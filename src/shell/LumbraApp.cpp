@@ -1,5 +1,7 @@
 #include "shell/LumbraApp.h"
 
+#include "cmdfile/PatchCodeCRC.h"
+#include "cmdfile/SaveSettings.h"
 #include "device/DeviceManager.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "shell/LumbraView.h"
@@ -87,6 +89,18 @@ bool CLumbraApp::InitInstance()
         });
     m_idle.SetStep(
         CIdleScheduler::Step::TunerScan, [this] { return m_view->HasTunerWork(); }, [this] { m_view->RunTunerStep(); });
+    // The patch-code verification's comparison and the decoder's test.
+    const auto verification = [this]() -> CPatchCodeCRC* {
+        CSaveSettings* init = m_view->GetSaveSettings();
+        return init ? init->GetPatchCodeCRCDlg() : nullptr;
+    };
+    m_idle.SetStep(
+        CIdleScheduler::Step::PatchCodeVerification,
+        [verification] {
+            CPatchCodeCRC* dlg = verification();
+            return dlg && dlg->HasIdleWork();
+        },
+        [verification] { verification()->RunIdleStep(); });
     m_idle.SetStep(
         CIdleScheduler::Step::StatusWatch, [this] { return m_view->HasIdleClientWork(); },
         [this] { m_view->RunIdleClient(); });

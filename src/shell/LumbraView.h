@@ -74,6 +74,12 @@ public:
     // wakes the idle loop.
     void SetIdleClient(CRegStatusBit* client);
     void SetIdleWake(std::function<void()> wake) { m_wakeIdle = std::move(wake); }
+    // A tool that has been given work for the idle loop starts its calls.
+    void WakeIdle() const
+    {
+        if (m_wakeIdle)
+            m_wakeIdle();
+    }
     CRegStatusBit* GetIdleClient() const { return m_idleClient; }
     void SetPollAccessMode(int mode) { m_pollAccessMode = mode; }
     int GetPollAccessMode() const { return m_pollAccessMode; }
