@@ -129,7 +129,15 @@ CQMV9902DTGPage::CQMV9902DTGPage(CDevice* device, DWORD pageIndex, CMySheet* she
         ShowMode();
     });
     OnSelChange(IDC_DTG_MODE, [this] {
-        ExchangeData(true); // what the user set so far stays on the page
+        // What the user set so far stays on the page; a value the page
+        // refuses (the user has been told) undoes the pick and stays to be
+        // put right.
+        const int shown = m_state.mode;
+        if (!ExchangeData(true)) {
+            m_state.mode = shown;
+            SetCurSel(IDC_DTG_MODE, shown);
+            return;
+        }
         m_state.mode = GetCurSel(IDC_DTG_MODE);
         SetupForMode(false);
         EnableBreakpointRows();
@@ -258,12 +266,7 @@ void CQMV9902DTGPage::UpdateControls()
 
 bool CQMV9902DTGPage::ExchangeData(bool save)
 {
-    const State before = m_state;
-    if (UpdateData(save))
-        return true;
-    if (save)
-        m_state = before; // a refused value changes nothing
-    return false;
+    return UpdateData(save);
 }
 
 void CQMV9902DTGPage::DoDataExchange(CDataExchange* pDX)
