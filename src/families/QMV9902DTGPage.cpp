@@ -189,9 +189,7 @@ void CQMV9902DTGPage::SetupForMode(bool initial)
     if (!IsValidMode(mode)) {
         if (initial) {
             SetCurSel(IDC_DTG_MODE, -1);
-            m_state.mode = -1;
-            m_state.breakpoints.fill(0);
-            m_state.lineTypes.fill(0);
+            ClearTableWithoutMode();
             m_generic = false;
             m_hd = false;
         }
@@ -204,6 +202,13 @@ void CQMV9902DTGPage::SetupForMode(bool initial)
         m_generic = true;
     }
     m_hd = IsHdMode(mode);
+}
+
+void CQMV9902DTGPage::ClearTableWithoutMode()
+{
+    m_state.mode = -1;
+    m_state.breakpoints.fill(0);
+    m_state.lineTypes.fill(0);
 }
 
 void CQMV9902DTGPage::EnableBreakpointRows()
@@ -262,6 +267,10 @@ void CQMV9902DTGPage::UpdateControls()
     }
     for (int v = 0; v < kValues; ++v)
         m_state.values[v] = static_cast<int>(m_bank0->GetField(static_cast<DWORD>(kValueDefs[v].field)));
+    // Mode bits that name no mode: the page shows no mode and an empty
+    // table, after an apply as after a read.
+    if (!IsValidMode(m_state.mode))
+        ClearTableWithoutMode();
 }
 
 bool CQMV9902DTGPage::ExchangeData(bool save)

@@ -140,6 +140,11 @@ TEST_F(DtgPageTest, WithoutAModeAnApplyLeavesTheTableAlone)
     EXPECT_EQ(Events(), "S 40a 38a 1Ca P");
     EXPECT_EQ(chip->GetRegister(0x58), 100);
     EXPECT_EQ(chip->GetRegister(0x68), 0x9A);
+    // The page reloaded after the apply still shows no mode and an empty table.
+    EXPECT_EQ(Page().GetCurSel(IDC_DTG_MODE), -1);
+    EXPECT_EQ(Breakpoints(), std::vector<int>(16, 0));
+    EXPECT_EQ(LineTypes(), std::vector<int>(16, 0));
+    EXPECT_FALSE(Page().IsDlgItemEnabled(DtgBreakpointEdit(0)));
     // An up-down applies at once, and still leaves the table alone.
     Page().StepUpDown(DtgValueSpin(0), 1);
     EXPECT_EQ(Events(), "S 40a 25a 01a P");
