@@ -126,6 +126,7 @@ TEST_F(TablePagesTest, MultiplyFactorsAndTheirUpDowns)
     EXPECT_EQ(Events(), "S 40a 4Aa 03a P S 40a 4Ca FFa P"); // applied at once
     page.StepUpDown(spin, 1);
     EXPECT_EQ(page.GetPos(spin), 1024);
+    EXPECT_EQ(page.GetDlgItemText(edit), "  1.000"); // 1.0005
     EXPECT_EQ(Events(), "S 40a 4Aa 04a P S 40a 4Ca 00a P");
     EXPECT_EQ(CQMV9902CSMPage::MultiplyToText(2047), "  2.000");
 
