@@ -18,8 +18,9 @@
 //
 // The page is also the base of another family's CSC page, which brings its
 // own field layout, fraction width and presets: it overrides the field
-// conversions (UpdateFields, UpdateControls), the control set-up
-// (ShowOwnControls) and the preset choice (GetPresetIndex).
+// conversions (UpdateFields, UpdateControls) with the ranges its fields
+// hold (CellFits), the control set-up (ShowOwnControls) and the preset
+// choice (GetPresetIndex).
 #include "regedit/MyPage.h"
 
 #include <array>
