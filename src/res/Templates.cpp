@@ -15,6 +15,8 @@ constexpr Group kGroups[] = {
     TunerDialogTemplates,
     QMA7720DialogTemplates,
     VidDecDialogTemplates,
+    EditorDialogTemplates,
+    PrototypeDialogTemplates,
 };
 } // namespace
 
