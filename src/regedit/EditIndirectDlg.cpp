@@ -14,6 +14,7 @@
 #include "res/EditorIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "shell/ToolWindow.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -81,15 +82,7 @@ CDeviceManager* CEditIndirectDlg::Manager() const
 
 bool CEditIndirectDlg::CreateModeless()
 {
-    if (IsCreated())
-        return true;
-    Create();
-    if (!IsCreated())
-        return false;
-    Window()->show();
-    if (CMainFrame* frame = CMainFrame::Get())
-        frame->AddWindow(QString::fromStdString(m_title), Window(), m_windowId);
-    return true;
+    return OpenToolWindow(*this, m_title, m_windowId);
 }
 
 void CEditIndirectDlg::DoDataExchange(CDataExchange* pDX)

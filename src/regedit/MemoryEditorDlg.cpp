@@ -9,6 +9,7 @@
 #include "res/EditorIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "shell/ToolWindow.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -67,15 +68,7 @@ CDeviceManager* CMemoryEditorDlg::Manager() const
 
 bool CMemoryEditorDlg::CreateModeless()
 {
-    if (IsCreated())
-        return true;
-    Create();
-    if (!IsCreated())
-        return false;
-    Window()->show();
-    if (CMainFrame* frame = CMainFrame::Get())
-        frame->AddWindow(QString::fromStdString(m_title), Window(), m_windowId);
-    return true;
+    return OpenToolWindow(*this, m_title, m_windowId);
 }
 
 bool CMemoryEditorDlg::OnInitDialog()

@@ -13,6 +13,7 @@
 #include "res/EditorIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "shell/ToolWindow.h"
 #include "shell/Version.h"
 
 #include <QLineEdit>
@@ -88,15 +89,7 @@ bool CSaveIndirectDlg::HasHostPort() const
 
 bool CSaveIndirectDlg::CreateModeless()
 {
-    if (IsCreated())
-        return true;
-    Create();
-    if (!IsCreated())
-        return false;
-    Window()->show();
-    if (CMainFrame* frame = CMainFrame::Get())
-        frame->AddWindow(QString::fromStdString(m_windowTitle), Window(), m_windowId);
-    return true;
+    return OpenToolWindow(*this, m_windowTitle, m_windowId);
 }
 
 void CSaveIndirectDlg::DoDataExchange(CDataExchange* pDX)
