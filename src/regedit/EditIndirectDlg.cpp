@@ -9,6 +9,7 @@
 #include "device/DeviceManager.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
+#include "regedit/Loading.h"
 #include "regedit/RangeBaseAddress.h"
 #include "regedit/RegMapPropPage.h"
 #include "res/EditorIds.h"
@@ -37,18 +38,6 @@ std::string Hex2(int value)
     std::snprintf(text, sizeof text, "%2.2X", value & 0xFF);
     return text;
 }
-
-// Counts a nesting while the window sets its own edits.
-class CLoading {
-public:
-    explicit CLoading(int& depth) : m_depth(depth) { ++m_depth; }
-    ~CLoading() { --m_depth; }
-    CLoading(const CLoading&) = delete;
-    CLoading& operator=(const CLoading&) = delete;
-
-private:
-    int& m_depth;
-};
 
 } // namespace
 

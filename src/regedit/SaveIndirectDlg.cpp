@@ -9,6 +9,7 @@
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
+#include "regedit/Loading.h"
 #include "regedit/RegMapPropPage.h"
 #include "res/EditorIds.h"
 #include "shell/LumbraView.h"
@@ -28,18 +29,6 @@ namespace {
 constexpr DWORD kExtra = 0xFFFFFFFF;
 constexpr int kLineLimit = 255;
 constexpr int kSeparatorLength = 80;
-
-// Counts a nesting while the window loads its controls.
-class CLoading {
-public:
-    explicit CLoading(int& depth) : m_depth(depth) { ++m_depth; }
-    ~CLoading() { --m_depth; }
-    CLoading(const CLoading&) = delete;
-    CLoading& operator=(const CLoading&) = delete;
-
-private:
-    int& m_depth;
-};
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...)
