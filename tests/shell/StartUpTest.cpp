@@ -11,6 +11,7 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "support/BusFixture.h"
+#include "support/ScriptedStartFixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -26,23 +27,10 @@ const char* const kGuardText =
     "than one instance of Lumbra4 may be running! Click OK to close this program.  Then, press Ctl-Alt-Delete. "
     "Highlight and click \"End Task\" to terminate all instances of Lumbra Workbench (or LUMBRA Configuration).";
 
-class StartUpTest : public BusTest {
+class StartUpTest : public ScriptedStartTest {
 protected:
-    void TearDown() override
-    {
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
 
     int InstanceCount() { return test.settings->GetProfileInt("Settings", "Instance Count", -99); }
-    void AnswerConfig(std::function<void(CDialog&)> act = {})
-    {
-        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [act](CDialog& d) {
-            if (act)
-                act(d);
-            d.ClickItem(IDOK);
-        });
-    }
     // The texts of a popup's items.
     static QStringList Texts(QMenu* menu)
     {

@@ -13,6 +13,7 @@
 #include "shell/MainFrame.h"
 #include "shell/Persis.h"
 #include "support/BusFixture.h"
+#include "support/ScriptedStartFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,21 +28,8 @@
 
 namespace {
 
-class ToolWindowsTest : public BusTest {
+class ToolWindowsTest : public ScriptedStartTest {
 protected:
-    void TearDown() override
-    {
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
-    void AnswerConfig(std::function<void(CDialog&)> act = {})
-    {
-        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [act](CDialog& d) {
-            if (act)
-                act(d);
-            d.ClickItem(IDOK);
-        });
-    }
     static QStringList Texts(QMenu* menu)
     {
         QStringList texts;

@@ -1,0 +1,43 @@
+#pragma once
+// A bus test whose user is scripted through the program's start-up: it
+// answers the configuration dialog, and every answer set up must have been
+// used by the end of the test.
+#include "common/Dialog.h"
+#include "res/ShellIds.h"
+#include "res/VbiIds.h"
+#include "support/BusFixture.h"
+
+#include <functional>
+
+class ScriptedStartTest : public BusTest {
+protected:
+    void TearDown() override
+    {
+        test.ExpectScriptDone();
+        BusTest::TearDown();
+    }
+    // Answers the configuration dialog with OK, after act has set it.
+    void AnswerConfig(std::function<void(CDialog&)> act = {})
+    {
+        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [act](CDialog& d) {
+            if (act)
+                act(d);
+            d.ClickItem(IDOK);
+        });
+    }
+    // Answers the configuration with the QMD6634 at 0xB8 as the video
+    // decoder, and the polling dialog that configuration brings, or with no
+    // change when withDecoder is false.
+    void AnswerConfigWithQmd6634(bool withDecoder)
+    {
+        if (!withDecoder) {
+            AnswerConfig();
+            return;
+        }
+        AnswerConfig([](CDialog& d) {
+            d.ChooseItem(IDC_CONFIG_DECODER_LIST, 2); // QMD6634PFP
+            d.ClickItem(IDC_CONFIG_DECODER_B8);
+        });
+        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+    }
+};
