@@ -230,6 +230,14 @@ bool CMemoryEditorDlg::Apply()
     return true;
 }
 
+void CMemoryEditorDlg::ShowPage(DWORD base)
+{
+    m_baseAddress = base;
+    ShowBase();
+    SetRowLabels();
+    OnReadAll();
+}
+
 void CMemoryEditorDlg::OnPageUp()
 {
     m_rowStep = 16;
@@ -237,22 +245,15 @@ void CMemoryEditorDlg::OnPageUp()
         // The first page has no page above it.
         if (m_baseAddress < kPageStep)
             return;
-        m_baseAddress -= kPageStep;
-        ShowBase();
-        SetRowLabels();
-        OnReadAll();
+        ShowPage(m_baseAddress - kPageStep);
         return;
     }
     if (!WordPages() || m_selection > 2)
         return;
     m_rowStep = 8;
     const DWORD next = m_baseAddress - kWordPageStep;
-    if (m_baseAddress >= kWordPageStep && next >= m_firstPageBase) {
-        m_baseAddress = next;
-        ShowBase();
-        SetRowLabels();
-        OnReadAll();
-    }
+    if (m_baseAddress >= kWordPageStep && next >= m_firstPageBase)
+        ShowPage(next);
     EnableDlgItem(IDC_MEM_PAGE_UP, next > m_firstPageBase && m_baseAddress >= kWordPageStep);
     EnableDlgItem(IDC_MEM_PAGE_DOWN, !(next >= m_lastPageBase));
 }
@@ -264,22 +265,15 @@ void CMemoryEditorDlg::OnPageDown()
     if (m_addrMode == 4) {
         if (m_baseAddress > 0xFFFFFFFF - kPageStep)
             return; // the last page has none below it
-        m_baseAddress += kPageStep;
-        ShowBase();
-        SetRowLabels();
-        OnReadAll();
+        ShowPage(m_baseAddress + kPageStep);
         return;
     }
     if (!WordPages() || m_selection > 2)
         return;
     m_rowStep = 8;
     const DWORD next = m_baseAddress + kWordPageStep;
-    if (next <= m_lastPageBase) {
-        m_baseAddress = next;
-        ShowBase();
-        SetRowLabels();
-        OnReadAll();
-    }
+    if (next <= m_lastPageBase)
+        ShowPage(next);
     EnableDlgItem(IDC_MEM_PAGE_DOWN, !(next >= m_lastPageBase));
     EnableDlgItem(IDC_MEM_PAGE_UP, next > m_firstPageBase);
 }
