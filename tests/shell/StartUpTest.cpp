@@ -31,15 +31,6 @@ class StartUpTest : public ScriptedStartTest {
 protected:
 
     int InstanceCount() { return test.settings->GetProfileInt("Settings", "Instance Count", -99); }
-    // The texts of a popup's items.
-    static QStringList Texts(QMenu* menu)
-    {
-        QStringList texts;
-        if (menu)
-            for (QAction* item : menu->actions())
-                texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
-        return texts;
-    }
     // Runs a step that must end the program; returns whether it did.
     template <typename Step>
     bool EndsTheProgram(Step&& step)
@@ -67,12 +58,7 @@ TEST_F(StartUpTest, FreshSettingsStartWithOnlyTheGenericDevice)
     EXPECT_EQ(view.GetDeviceManager()->GetDeviceCount(), 1u);
     EXPECT_EQ(view.GetDeviceManager()->GetDevice(0)->GetI2CAddress(), 0xFC);
 
-    QMenu* edit = frame.MenuAt(CMainFrame::kEdit);
-    QMenu* tools = frame.MenuAt(CMainFrame::kTools - 1);
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(edit, 0)), QStringList{"Generic I2C"});
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(edit, 1)), QStringList{});
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(tools, 4)), QStringList{"Generic I2C"});
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(tools, 7)), QStringList{});
+    ExpectOnlyTheGenericDeviceInTheMenus(frame);
     EXPECT_EQ(frame.FindCommand(ID_TOOLS_READ_VBI_FIFO), nullptr);
     EXPECT_EQ(frame.FindCommand(ID_TOOLS_CAPTURE_LIVE_VBI), nullptr);
     EXPECT_EQ(view.GetDeviceManager()->GetVbiSlot(), 0xFFFFFFFFu);

@@ -5,9 +5,14 @@
 #include "common/Dialog.h"
 #include "res/ShellIds.h"
 #include "res/VbiIds.h"
+#include "shell/MainFrame.h"
 #include "support/BusFixture.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QStringList>
 #include <functional>
+#include <gtest/gtest.h>
 
 class ScriptedStartTest : public BusTest {
 protected:
@@ -39,5 +44,25 @@ protected:
             d.ClickItem(IDC_CONFIG_DECODER_B8);
         });
         test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+    }
+    // The texts of a popup's items.
+    static QStringList Texts(QMenu* menu)
+    {
+        QStringList texts;
+        if (menu)
+            for (QAction* item : menu->actions())
+                texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        return texts;
+    }
+    // The per-device popups of Edit and Tools offer the generic I2C device
+    // in the first slot and nothing in the second.
+    static void ExpectOnlyTheGenericDeviceInTheMenus(CMainFrame& frame)
+    {
+        QMenu* edit = frame.MenuAt(CMainFrame::kEdit);
+        QMenu* tools = frame.MenuAt(CMainFrame::kTools - 1);
+        EXPECT_EQ(Texts(CMainFrame::SubMenu(edit, 0)), QStringList{"Generic I2C"});
+        EXPECT_EQ(Texts(CMainFrame::SubMenu(edit, 1)), QStringList{});
+        EXPECT_EQ(Texts(CMainFrame::SubMenu(tools, 4)), QStringList{"Generic I2C"});
+        EXPECT_EQ(Texts(CMainFrame::SubMenu(tools, 7)), QStringList{});
     }
 };
