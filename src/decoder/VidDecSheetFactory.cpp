@@ -1,5 +1,7 @@
 #include "decoder/VidDecSheetFactory.h"
 
+#include "decoder/QMD6634Sheet.h"
+#include "decoder/QMD6637Sheet.h"
 #include "decoder/VidDecSheet.h"
 #include "regedit/MySheet.h"
 
@@ -15,8 +17,8 @@ std::unique_ptr<CMySheet> BuildCommonPagesOnly(CFamVidDec* device, const std::st
 
 constexpr CVidDecSheetKind kSheetKinds[] = {
     {1, "CVidDecSheet", 0, BuildVidDecSheet},
-    {2, "CQMD6634Sheet", 4, BuildCommonPagesOnly},
-    {3, "CQMD6637Sheet", 3, BuildCommonPagesOnly},
+    {2, "CQMD6634Sheet", 4, BuildQMD6634Sheet},
+    {3, "CQMD6637Sheet", 3, BuildQMD6637Sheet},
     {4, "CQMD6650Sheet", 7, BuildCommonPagesOnly},
     {5, "CQMD2290Sheet", 2, BuildCommonPagesOnly},
 };

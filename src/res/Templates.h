@@ -19,3 +19,4 @@ const std::vector<CDialogTemplate>& DacDialogTemplates();
 const std::vector<CDialogTemplate>& TunerDialogTemplates();
 const std::vector<CDialogTemplate>& QMA7720DialogTemplates();
 const std::vector<CDialogTemplate>& VidDecDialogTemplates();
+const std::vector<CDialogTemplate>& VidDecExtraDialogTemplates();

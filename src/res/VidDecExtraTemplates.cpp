@@ -1,0 +1,264 @@
+// The pages the chip sheets add to the nine every decoder sheet has: AFE
+// Gain, GPIO, SCART, Component Gain / Offset, 3DYC / 3DNR, 3DYC Motion
+// Control, Scaler and BT.656 Controls. Controls a chip lacks stand hidden
+// or are hidden by the chip's page set-up. Group boxes the code never
+// addresses have numbers of their own from 30101 up.
+#include "res/RegEditIds.h"
+#include "res/Templates.h"
+#include "res/VidDecIds.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Items = std::vector<std::string>;
+using Controls = std::vector<CControlDef>;
+constexpr unsigned H = kHidden;
+
+CControlDef Label(int id, std::string text, int row, int group = 0, unsigned flags = 0)
+{
+    return {.id = id, .kind = CtlKind::Static, .caption = std::move(text), .flags = flags, .row = row, .group = group};
+}
+CControlDef Box(int id, std::string text, int row, int group = 0, unsigned flags = 0)
+{
+    return {.id = id, .kind = CtlKind::GroupBox, .caption = std::move(text), .flags = flags, .row = row,
+            .group = group};
+}
+CControlDef Edit(int id, int row, int group = 0, unsigned flags = 0)
+{
+    return {.id = id, .kind = CtlKind::Edit, .flags = flags, .row = row, .group = group};
+}
+CControlDef Shown(int id, int row, int group = 0, unsigned flags = 0)
+{
+    return Edit(id, row, group, flags | kReadOnly);
+}
+CControlDef Button(int id, std::string text, int row, int group = 0, unsigned flags = 0)
+{
+    return {.id = id, .kind = CtlKind::PushButton, .caption = std::move(text), .flags = flags, .row = row,
+            .group = group};
+}
+CControlDef Check(int id, std::string text, int row, int group = 0, unsigned flags = 0)
+{
+    return {.id = id, .kind = CtlKind::CheckBox, .caption = std::move(text), .flags = flags, .row = row,
+            .group = group};
+}
+CControlDef Radio(int id, std::string text, int row, int group = 0, unsigned flags = 0)
+{
+    return {.id = id, .kind = CtlKind::Radio, .caption = std::move(text), .flags = flags, .row = row, .group = group};
+}
+CControlDef Combo(int id, int row, int group, Items items, unsigned flags = 0)
+{
+    return {.id = id, .kind = CtlKind::ComboBox, .flags = flags | kDropList | kVScroll, .row = row, .group = group,
+            .items = std::move(items)};
+}
+CControlDef Slider(int id, int row, int group = 0, unsigned flags = 0)
+{
+    return {.id = id, .kind = CtlKind::Slider, .flags = flags, .row = row, .group = group};
+}
+CControlDef Spin(int id, int row, int group = 0, unsigned flags = 0)
+{
+    return {.id = id, .kind = CtlKind::UpDown, .flags = flags | kVertical, .row = row, .group = group};
+}
+CControlDef ReadAll(const char* caption = "&Read All")
+{
+    return Button(IDC_READ_ALL, caption, kButtonRow);
+}
+
+CDialogTemplate AfeGainPage()
+{
+    constexpr int kCoarse = 1745;
+    constexpr int kFine = 2022;
+    constexpr int kStatus = 30101;
+    const int coarseSliders[] = {1994, 1995, 1996, 1997};
+    const int coarseEdits[] = {1998, 1999, 2000, 2001};
+    const int fineSliders[] = {1787, 1788, 1789, 1741};
+    const int fineEdits[] = {1790, 1791, 1792, 1742};
+    Controls c = {Box(kCoarse, "AFE Coarse (Analog) Gain", 0)};
+    for (int ch = 0; ch < 4; ++ch) {
+        c.push_back(Label(2012 + ch, "CH " + std::to_string(ch + 1), ch, kCoarse));
+        c.push_back(Slider(coarseSliders[ch], ch, kCoarse));
+        c.push_back(Edit(coarseEdits[ch], ch, kCoarse));
+    }
+    c.push_back(Label(2008, "-6dB            0dB          +6dB", 4, kCoarse));
+    c.push_back(Label(2009, "0                   8                15", 5, kCoarse));
+    c.push_back(Button(2002, "Default", 6, kCoarse));
+    c.push_back(Button(2004, "Single-step", 6, kCoarse, H));
+    c.push_back(Box(kFine, "AFE Fine (Digital) Gain", 0));
+    for (int ch = 0; ch < 4; ++ch) {
+        c.push_back(Label(2016 + ch, "CH " + std::to_string(ch + 1), ch, kFine));
+        c.push_back(Slider(fineSliders[ch], ch, kFine));
+        c.push_back(Edit(fineEdits[ch], ch, kFine));
+    }
+    c.push_back(Label(2010, "-6dB      0dB      +3dB   +6dB", 4, kFine));
+    c.push_back(Label(2011, "1024     2048     3072   4095", 5, kFine));
+    c.push_back(Button(2003, "Default", 6, kFine));
+    c.push_back(Button(2005, "Single-step", 6, kFine, H));
+    const Controls rest = {
+        Box(2020, "Chroma Gain Control", 1),
+        Radio(1796, "Manual", 0, 2020, kGroup),
+        Radio(1797, "Auto (AGC)", 0, 2020),
+        Box(2021, "Luma Gain Control", 1),
+        Radio(1798, "Manual", 0, 2021, kGroup),
+        Radio(1799, "Auto (AGC)", 0, 2021),
+        Box(kStatus, "", 2),
+        Label(2041, "Coarse Gain\nAGC Status\n(Sync Channel)", 0, kStatus),
+        Shown(2032, 0, kStatus),
+        Label(2042, "Fine Gain\nAGC Status\n(Sync Channel)", 0, kStatus),
+        Shown(2033, 0, kStatus),
+        Label(IDC_VIDDEC_CAPTURE_NOTE, "Click Capture to update AGC Status", 1, kStatus, H),
+        Button(IDC_VIDDEC_CAPTURE, "Capture", 1, kStatus, H),
+        Button(IDC_VIDDEC_CAPTURE_CANCEL, "Cancel", 1, kStatus, H),
+        Label(IDC_STATIC, "1) Select manual control button(s) to show slider controls.", 3),
+        Label(IDC_STATIC, "2) Click on a slider and use left/right arrow keys for fine adjustment.", 4),
+        ReadAll("Read All"),
+    };
+    c.insert(c.end(), rest.begin(), rest.end());
+    return {IDD_VIDDEC_AFE_GAIN, "AFE Gain", std::move(c)};
+}
+
+CDialogTemplate GpioPage()
+{
+    const Items logic = {"Logic 0", "Logic 1", "Logic Input"};
+    const struct {
+        int label;
+        const char* text;
+        int list;
+        int rd;
+        Items items;
+    } terminals[] = {
+        {IDC_STATIC, "C_0/GPIO Terminal", 1852, 1883, logic},
+        {IDC_STATIC, "C_1/GPIO Terminal", 1851, 1882, logic},
+        {IDC_STATIC, "C_2/GPIO Terminal", 1850, 1881, logic},
+        {IDC_STATIC, "C_3/GPIO Terminal", 1849, 1880, logic},
+        {IDC_STATIC, "C_4/GPIO Terminal", 1848, 1879, logic},
+        {IDC_STATIC, "C_5/GPIO Terminal", 1847, 1878, logic},
+        {2129, "C_6/GPIO/RED Terminal", 1846, 1877, logic},
+        {2128, "C_7/GPIO/GREEN Terminal", 1845, 1876, logic},
+        {2127, "C_8/GPIO/BLUE Terminal", 1844, 1875, logic},
+        {2126, "C_9/GPIO/FSO Terminal", 1843, 1874, logic},
+        {IDC_STATIC, "AVID/GPIO Terminal", 1838, 1868, {"Logic 0", "Logic 1", "Active Video Output", "Logic Input"}},
+        {IDC_STATIC, "FID/GPIO Terminal", 1840, 1870, {"Logic 0", "Logic 1", "Field ID Output", "Logic Input"}},
+        {2125, "FSS/GPIO Terminal", 1822, 1825, {"Logic 0", "Logic 1", "Reserved", "Logic Input"}},
+        {IDC_STATIC, "GLCO/I2CA Terminal", 1839, 1869, {"Logic 0", "Logic 1", "Genlock Output", "Logic Input"}},
+        {IDC_STATIC, "HS/CS/GPIO Terminal", 1841, 1871,
+         {"Logic 0", "Logic 1", "Horizontal Sync Output", "Composite Sync Output", "Logic Input"}},
+        {IDC_STATIC, "VS/VBLK/GPIO Terminal", 1842, 1872,
+         {"Logic 0", "Logic 1", "Vertical Sync Output", "Vertical Blank Output", "Logic Input"}},
+    };
+    Controls c;
+    int row = 0;
+    for (const auto& t : terminals) {
+        c.push_back(Label(t.label, t.text, row));
+        c.push_back(Combo(t.list, row, 0, t.items));
+        c.push_back(Button(IDC_STATIC, "RD", row, 0, H));
+        c.push_back(Shown(t.rd, row));
+        ++row;
+    }
+    c.push_back(ReadAll("Read All"));
+    return {IDD_VIDDEC_GPIO, "GPIO", std::move(c)};
+}
+
+CDialogTemplate ScartPage()
+{
+    constexpr int kMode = 30111;
+    constexpr int kCti = 30112;
+    constexpr int kFssEdge = 2336;
+    constexpr int kFssPolarity = 2334;
+    constexpr int kFsoEdge = 2332;
+    constexpr int kFsoPolarity = 2333;
+    constexpr int kTiming = 2483;
+    return {IDD_VIDDEC_SCART,
+            "SCART",
+            {
+                Box(kMode, "", 0),
+                Label(2329, "Fast-Switch Mode", 0, kMode),
+                Combo(1832, 0, kMode,
+                      {"0 =   CVBS            <===>   SCART", "1 =   CVBS, S-Video   <===>   Digital Overlay",
+                       "2 =   Component       <===>   Digital Overlay",
+                       "3 = [ CVBS            <===>   SCART ]           <===> Digital Overlay",
+                       "4 = [ CVBS            <===>   Digital Overlay ] <===> SCART",
+                       "5 =   CVBS            <===> [ SCART             <===> Digital Overlay ]",
+                       "6 =   Composite only (default)", "7 =   Component only"}),
+                Box(kFssEdge, "FSS Sampling Edge", 1),
+                Radio(1830, "Rising Edge", 0, kFssEdge, kGroup),
+                Radio(1831, "Falling Edge", 0, kFssEdge),
+                Box(kFssPolarity, "FSS Polarity", 1),
+                Radio(1826, "0 = SCART, 1 = CVBS", 0, kFssPolarity, kGroup),
+                Radio(1827, "0 = CVBS , 1 = SCART", 1, kFssPolarity),
+                Box(kFsoEdge, "FSO Sampling Edge", 2),
+                Radio(1834, "Rising Edge", 0, kFsoEdge, kGroup),
+                Radio(1835, "Falling Edge", 0, kFsoEdge),
+                Box(kFsoPolarity, "FSO Polarity", 2),
+                Radio(1828, "0 = SCART          , 1 = Digital Overlay", 0, kFsoPolarity, kGroup),
+                Radio(1829, "0 = Digital Overlay, 1 = SCART", 1, kFsoPolarity),
+                Box(kTiming, "SCART/RGB Overlay Timing Adjustments", 3),
+                Label(2330, "Fast-Switch Overlay Delay\n(Between FSO and Digital RGB)", 0, kTiming),
+                Edit(1838, 0, kTiming),
+                Spin(1839, 0, kTiming),
+                Label(2335, "Fast-Switch SCART Delay\n(Between FSS and YPbPr/RGB)", 1, kTiming),
+                Edit(1836, 1, kTiming),
+                Spin(1837, 1, kTiming),
+                Label(2331, "Overlay Delay\n(Between Digital RGB and YPbPr/RGB)", 2, kTiming),
+                Edit(1842, 2, kTiming),
+                Spin(1843, 2, kTiming),
+                Label(2337, "SCART Delay\n(Between YPbPr and CVBS[4A])", 3, kTiming),
+                Edit(1840, 3, kTiming),
+                Spin(1841, 3, kTiming),
+                Box(kCti, "Chroma Transient Improvement", 4),
+                Label(IDC_STATIC, "CTI Gain\n(Number of 1/16's)", 0, kCti),
+                Edit(1022, 0, kCti),
+                Spin(1023, 0, kCti),
+                Label(IDC_STATIC, "CTI Coring Limit\n(0 to +/- 60)", 1, kCti),
+                Edit(1020, 1, kCti),
+                Spin(1021, 1, kCti),
+                ReadAll("Read All"),
+            }};
+}
+
+CDialogTemplate ComponentPage()
+{
+    constexpr int kLeft = 30121;
+    constexpr int kRight = 30122;
+    return {IDD_VIDDEC_COMPONENT,
+            "Component Gain / Offset",
+            {
+                Box(kLeft, "Y Contrast, Pb && Pr Saturation", 0),
+                Label(2099, "Y", 0, kLeft),
+                Slider(1038, 0, kLeft),
+                Edit(1108, 0, kLeft),
+                Label(2100, "Pb", 1, kLeft),
+                Slider(1044, 1, kLeft),
+                Edit(1112, 1, kLeft),
+                Label(2101, "Pr", 2, kLeft),
+                Slider(1049, 2, kLeft),
+                Edit(1115, 2, kLeft),
+                Label(IDC_STATIC, "MIN                             MAX", 3, kLeft),
+                Check(1073, "Lock All Sliders to Y", 4, kLeft),
+                Button(1730, "Default", 5, kLeft),
+                Button(1069, "Single-step", 5, kLeft),
+                Box(kRight, "Y Brightness", 0),
+                Label(2102, "Y", 0, kRight),
+                Slider(1057, 0, kRight),
+                Edit(1120, 0, kRight),
+                Label(IDC_STATIC, "0                                   255", 1, kRight),
+                Button(1396, "Default", 2, kRight),
+                Button(1070, "Single-step", 2, kRight),
+                Label(IDC_STATIC, "NOTE: Click on a slider and use left/right arrow keys for fine adjustment.", 1),
+                ReadAll(),
+            }};
+}
+
+} // namespace
+
+const std::vector<CDialogTemplate>& VidDecExtraDialogTemplates()
+{
+    static const std::vector<CDialogTemplate> templates = {
+        AfeGainPage(),
+        GpioPage(),
+        ScartPage(),
+        ComponentPage(),
+    };
+    return templates;
+}
