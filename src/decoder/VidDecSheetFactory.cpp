@@ -1,5 +1,6 @@
 #include "decoder/VidDecSheetFactory.h"
 
+#include "decoder/QMD2290Sheet.h"
 #include "decoder/QMD6634Sheet.h"
 #include "decoder/QMD6637Sheet.h"
 #include "decoder/VidDecSheet.h"
@@ -20,7 +21,7 @@ constexpr CVidDecSheetKind kSheetKinds[] = {
     {2, "CQMD6634Sheet", 4, BuildQMD6634Sheet},
     {3, "CQMD6637Sheet", 3, BuildQMD6637Sheet},
     {4, "CQMD6650Sheet", 7, BuildCommonPagesOnly},
-    {5, "CQMD2290Sheet", 2, BuildCommonPagesOnly},
+    {5, "CQMD2290Sheet", 2, BuildQMD2290Sheet},
 };
 
 } // namespace

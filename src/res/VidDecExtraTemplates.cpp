@@ -250,7 +250,87 @@ CDialogTemplate ComponentPage()
             }};
 }
 
+CDialogTemplate ScalerPage()
+{
+    constexpr int kFrames = 30131;
+    constexpr int kUnscaled = 30132;
+    constexpr int kScaled = 30133;
+    constexpr int kIds = 30134;
+    constexpr int kAvid = 30135;
+    const int lists[16] = {2508, 2509, 2511, 2512, 2513, 2514, 2515, 2516,
+                           2517, 2518, 2519, 2520, 2521, 2522, 2523, 2524};
+    const Items kinds = {"Unscaled Data", "Null Frame", "Scaled Data"};
+    Controls c = {Box(kFrames, "Interleaved Frame Control", 0)};
+    // Four frames a row, F3 F2 F1 F0 from the left.
+    for (int row = 0; row < 4; ++row)
+        for (int col = 3; col >= 0; --col) {
+            const int frame = row * 4 + col;
+            c.push_back(Label(IDC_STATIC, "F" + std::to_string(frame), 2 * row, kFrames));
+            c.push_back(Combo(lists[frame], 2 * row + 1, kFrames, kinds));
+        }
+    const Controls rest = {
+        Button(2510, "All Unscaled", 8, kFrames),
+        Button(2525, "All Scaled", 8, kFrames),
+        Button(2526, "All Null Frame", 8, kFrames),
+        Label(IDC_STATIC, "Interleaved\nFrame Count\n( 0 - 15 )", 9, kFrames),
+        Edit(2541, 9, kFrames),
+        Box(kIds, "", 1),
+        Label(IDC_STATIC, "Unscaled EAV DID", 0, kIds),
+        Label(IDC_STATIC, "Field 1", 1, kIds),
+        Edit(2527, 1, kIds),
+        Label(IDC_STATIC, "Field 2", 1, kIds),
+        Edit(2528, 1, kIds),
+        Label(IDC_STATIC, "(0 - 15)", 1, kIds),
+        Label(IDC_STATIC, "Scaled EAV DID", 2, kIds),
+        Label(IDC_STATIC, "Field 1", 3, kIds),
+        Edit(2529, 3, kIds),
+        Label(IDC_STATIC, "Field 2", 3, kIds),
+        Edit(2530, 3, kIds),
+        Box(kUnscaled, "Unscaled Includes", 2),
+        Check(2531, "Ancillary Data", 0, kUnscaled),
+        Check(2532, "SAV", 0, kUnscaled),
+        Check(2533, "EAV", 0, kUnscaled),
+        Box(kScaled, "Scaled Includes", 2),
+        Check(2534, "Ancillary Data", 0, kScaled),
+        Check(2535, "SAV", 0, kScaled),
+        Check(2536, "EAV", 0, kScaled),
+        Box(kAvid, "", 3),
+        Label(IDC_STATIC, "Scaled\nAVID Start", 0, kAvid),
+        Edit(2537, 0, kAvid),
+        Spin(2538, 0, kAvid),
+        Label(IDC_STATIC, "(-512 to 512)", 0, kAvid),
+        Label(IDC_STATIC, "Scaled\nAVID Stop", 1, kAvid),
+        Edit(2539, 1, kAvid),
+        Spin(2540, 1, kAvid),
+        Label(IDC_STATIC, "(-512 to 512)", 1, kAvid),
+        ReadAll("Read All"),
+    };
+    c.insert(c.end(), rest.begin(), rest.end());
+    return {IDD_VIDDEC_SCALER, "Scaler", std::move(c)};
+}
+
+CDialogTemplate BT656Page()
+{
+    constexpr int kAncillary = 30141;
+    return {IDD_VIDDEC_BT656,
+            "BT.656 Controls",
+            {
+                Label(IDC_STATIC, "Output Mode", 0),
+                Combo(2543, 0, 0,
+                      {"Unscaled data clocked by CLOCK1", "Scaled data clocked by CLOCK1",
+                       "Multiplexed data with separate clocks", "Multiplexed data with CLOCK1 at 54 MHz",
+                       "Unscaled/Scaled frame toggled data with CLOCK1"}),
+                Box(kAncillary, "Ancillary Data", 1),
+                Button(2548, "DISABLED", 0, kAncillary),
+                Check(2544, "Bit Swap", 2),
+                Check(2545, "Parity Modifier", 3),
+                Check(2546, "SAV/EAV Modifier", 4),
+                ReadAll("Read All"),
+            }};
+}
+
 } // namespace
+
 
 const std::vector<CDialogTemplate>& VidDecExtraDialogTemplates()
 {
@@ -259,6 +339,8 @@ const std::vector<CDialogTemplate>& VidDecExtraDialogTemplates()
         GpioPage(),
         ScartPage(),
         ComponentPage(),
+        ScalerPage(),
+        BT656Page(),
     };
     return templates;
 }

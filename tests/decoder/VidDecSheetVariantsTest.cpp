@@ -3,8 +3,10 @@
 // SCART page indices.
 #include "decoder/FamVidDec.h"
 #include "decoder/VidDecAfeGainPage.h"
+#include "decoder/VidDecBT656Page.h"
 #include "decoder/VidDecComponentPage.h"
 #include "decoder/VidDecGpioPage.h"
+#include "decoder/VidDecScalerPage.h"
 #include "decoder/VidDecScartPage.h"
 #include "decoder/VidDecStatusPage.h"
 #include "decoder/VidDecTestChip.h"
@@ -58,6 +60,8 @@ TEST_F(VidDecSheetVariantsTest, PagesTabsMarksAndIndicesByType)
         {1, 1, {}, -1, -1},
         {2, 5, {scart, gpio, component, afe}, 12, 9},
         {3, 6, {gpio, afe, scart}, 10, 11},
+        {5, 10, {{"Scaler", &typeid(CVidDecScalerPage), None}, {"BT.656 Controls", &typeid(CVidDecBT656Page), None}},
+         -1, -1},
     };
     for (const CVariantCase& c : cases) {
         SCOPED_TRACE(c.sheetType);
