@@ -329,7 +329,108 @@ CDialogTemplate BT656Page()
             }};
 }
 
+CDialogTemplate NR3DPage()
+{
+    constexpr int kSwitches = 30151;
+    constexpr int kSdram = 30152;
+    constexpr int kCores = 30153;
+    Controls c = {
+        Box(kSwitches, "", 0),
+        Label(IDC_STATIC, "3D Y/C Separation", 0, kSwitches),
+        Button(2181, "DISABLED", 1, kSwitches),
+        Label(IDC_STATIC, "3D Noise Reduction", 0, kSwitches),
+        Button(1988, "DISABLED", 1, kSwitches),
+        Label(IDC_STATIC, "Time Base Correction", 0, kSwitches),
+        Combo(2279, 1, kSwitches, {"Disabled", "Enabled", "Auto"}),
+        Label(IDC_STATIC, "AUTO applies for v02.10.01 and later", 2, kSwitches),
+        Box(kSdram, "SDRAM Controls", 1),
+        Label(IDC_STATIC, "SDRAM Controller", 0, kSdram),
+        Button(1990, "DISABLED", 1, kSdram),
+        Label(IDC_STATIC, "SDRAM Size", 0, kSdram),
+        Combo(2163, 1, kSdram,
+              {"16 Mbits", "32 Mbits (4 banks x   8 Mbits)", "32 Mbits (2 banks x 16 Mbits)",
+               "64 Mbits (4 banks x 16 Mbits)"}),
+        Label(2306, "SDRAM Delay", 2, kSdram, H),
+        Edit(2318, 2, kSdram, H),
+        Spin(2319, 2, kSdram, H),
+        Label(2310, "(0 to 15)", 2, kSdram, H),
+    };
+    const struct {
+        int box;
+        const char* title;
+        int slider, text, defaultButton;
+    } sliders[] = {
+        {30154, "3DNR Y Sensitivity", 2150, 2153, 2152},  {30155, "3DNR UV Sensitivity", 2158, 2161, 2159},
+        {30156, "3DNR Y Coring Limit", 2154, 2156, 2155}, {30157, "3DNR UV Coring Limit", 2144, 2146, 2145},
+        {30158, "3DNR Low Noise Limit", 2147, 2149, 2148},
+    };
+    int row = 2;
+    for (const auto& s : sliders) {
+        c.push_back(Box(s.box, s.title, row++));
+        c.push_back(Slider(s.slider, 0, s.box));
+        c.push_back(Label(s.text, "0", 0, s.box));
+        c.push_back(Button(s.defaultButton, "Default", 0, s.box));
+    }
+    const Controls rest = {
+        Box(kCores, "", row),
+        Label(IDC_STATIC, "Y Core0", 0, kCores),
+        Shown(2192, 0, kCores),
+        Label(IDC_STATIC, "UV Core0", 0, kCores),
+        Shown(2193, 0, kCores),
+        Label(2302, "3DYC NTSC\nVCR Threshold", 1, kCores, H),
+        Edit(2314, 1, kCores, H),
+        Spin(2316, 1, kCores, H),
+        Label(2308, "(0 to 255)", 1, kCores, H),
+        Label(2305, "3DYC PAL\nVCR Threshold", 2, kCores, H),
+        Edit(2315, 2, kCores, H),
+        Spin(2317, 2, kCores, H),
+        Label(2309, "(0 to 255)", 2, kCores, H),
+        Label(IDC_STATIC, "Noise Measurement", 3, kCores),
+        Shown(2194, 3, kCores),
+        Label(IDC_VIDDEC_CAPTURE_NOTE, "Click Capture to update Noise Measurement", 4, kCores, H),
+        Button(IDC_VIDDEC_CAPTURE, "Capture", 4, kCores, H),
+        Button(IDC_VIDDEC_CAPTURE_CANCEL, "Cancel", 4, kCores, H),
+        Label(IDC_STATIC, "NOTE: Enable SDRAM Controller before enabling 3D Y/C Separation or 3D Noise Reduction.",
+              row + 1),
+        ReadAll("Read All"),
+    };
+    c.insert(c.end(), rest.begin(), rest.end());
+    return {IDD_VIDDEC_3DYC_NR, "3DYC / 3DNR", std::move(c)};
+}
+
+CDialogTemplate Motion3DPage()
+{
+    const Items nibbles = {"0 ", "1 ", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"};
+    const char* const gainScale = "0                                 31.875";
+    Controls c;
+    auto coring = [&](int box, const char* title, int row, int list, int slider, int text, int def) {
+        c.push_back(Box(box, title, row));
+        c.push_back(Label(IDC_STATIC, "Bits 9-6", 0, box));
+        c.push_back(Combo(list, 0, box, nibbles));
+        c.push_back(Slider(slider, 1, box));
+        c.push_back(Label(text, "0", 1, box));
+        c.push_back(Button(def, "Default", 1, box));
+        c.push_back(Label(IDC_STATIC, "0            Bits 5-0             63", 2, box));
+    };
+    auto slider = [&](int box, const char* title, int row, int id, int text, int def, const char* scale) {
+        c.push_back(Box(box, title, row));
+        c.push_back(Slider(id, 0, box));
+        c.push_back(Label(text, "0", 0, box));
+        c.push_back(Button(def, "Default", 0, box));
+        c.push_back(Label(IDC_STATIC, scale, 1, box));
+    };
+    coring(30161, "Luma Coring", 0, 2229, 2232, 2234, 2236);
+    coring(30162, "Chroma Coring", 0, 2230, 2233, 2235, 2237);
+    slider(30163, "Luma Gain", 1, 2238, 2240, 2242, gainScale);
+    slider(30164, "Chroma Gain", 1, 2239, 2241, 2243, gainScale);
+    slider(30165, "Signal Quality Coring", 2, 2160, 2167, 2162, "0                                   65535");
+    slider(30166, "Signal Quality Gain", 2, 2147, 2149, 2148, gainScale);
+    c.push_back(ReadAll("Read All"));
+    return {IDD_VIDDEC_3DYC_MOTION, "3DYC Motion Control", std::move(c)};
+}
+
 } // namespace
+
 
 
 const std::vector<CDialogTemplate>& VidDecExtraDialogTemplates()
@@ -341,6 +442,8 @@ const std::vector<CDialogTemplate>& VidDecExtraDialogTemplates()
         ComponentPage(),
         ScalerPage(),
         BT656Page(),
+        NR3DPage(),
+        Motion3DPage(),
     };
     return templates;
 }

@@ -2,10 +2,13 @@
 // index order, the marks the chip classes look for, and the AFE Gain and
 // SCART page indices.
 #include "decoder/FamVidDec.h"
+#include "decoder/VidDec3DYCMotionPage.h"
+#include "decoder/VidDec3DYCNRPage.h"
 #include "decoder/VidDecAfeGainPage.h"
 #include "decoder/VidDecBT656Page.h"
 #include "decoder/VidDecComponentPage.h"
 #include "decoder/VidDecGpioPage.h"
+#include "decoder/VidDecIfCompensationPage.h"
 #include "decoder/VidDecScalerPage.h"
 #include "decoder/VidDecScartPage.h"
 #include "decoder/VidDecStatusPage.h"
@@ -60,6 +63,11 @@ TEST_F(VidDecSheetVariantsTest, PagesTabsMarksAndIndicesByType)
         {1, 1, {}, -1, -1},
         {2, 5, {scart, gpio, component, afe}, 12, 9},
         {3, 6, {gpio, afe, scart}, 10, 11},
+        {4, 11,
+         {gpio, component, afe, scart, {"3DYC / 3DNR", &typeid(CVidDec3DYCNRPage), NR3d},
+          {"3DYC Motion Control", &typeid(CVidDec3DYCMotionPage), None},
+          {"IF Compensation", &typeid(CVidDecIfCompensationPage), None}},
+         11, 12},
         {5, 10, {{"Scaler", &typeid(CVidDecScalerPage), None}, {"BT.656 Controls", &typeid(CVidDecBT656Page), None}},
          -1, -1},
     };
