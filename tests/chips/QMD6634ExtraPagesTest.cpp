@@ -7,6 +7,7 @@
 #include "decoder/VidDecComponentPage.h"
 #include "decoder/VidDecGpioPage.h"
 #include "res/RegEditIds.h"
+#include "res/ShellIds.h"
 #include "res/VidDecIds.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +367,38 @@ TEST_F(QMD6634ExtraPagesTest, ComponentSweepStepsByFourAndEndsAtTheTop)
     EXPECT_NE(sent.find(W(0x14, 252) + " " + W(0x14, 255)), std::string::npos);
     EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(test.clock.Elapsed() - start).count() / 100, 64);
     EXPECT_EQ(component.GetDlgItemText(1120), "255");
+}
+
+// With the configuration's DVB box the QMD6650 rows come from the board's
+// own table: other inputs, and no input 8.
+TEST_F(QMD6634ExtraPagesTest, AfeGainQmd6650TableFollowsTheDvbOption)
+{
+    test.ui.AnswerModal(IDD_CONFIG, IDOK, [](CDialog& d) {
+        d.ClickItem(IDC_CONFIG_DECODER_DVB);
+        d.ClickItem(IDOK);
+    });
+    view.GetConfigDlg().DoModal();
+    ASSERT_TRUE(view.GetConfigDlg().IsDecoderDvb());
+    view.GetConfigDlg().SetRow(2, kFamilyVidDec, 11, kDecoder);
+    decoder->Poke(0x01, 0x00);
+    CVidDecAfeGainPage& afe = OpenAfe();
+    const struct {
+        int input;
+        std::vector<std::string> labels;
+        const char* chroma;
+    } cases[] = {
+        {1, {"", "CVBS(VI_4)", "", "", "", "", "", "CVBS/Y"}, "Chroma Gain Control"},
+        {7, {"CVBS(VI_1)", "G   (VI_4)", "R   (VI_7)", "B   (VI_10)", "B", "G", "R", "CVBS"}, "RGB"},
+        {8, {"", "", "", "", "", "", "", ""}, "Chroma Gain Control"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        afe.UpdateChannelLayout(c.input);
+        for (int ch = 0; ch < 8; ++ch)
+            EXPECT_EQ(afe.GetDlgItemText(CVidDecAfeGainPage::kLabels[ch]), c.labels[ch]) << ch;
+        EXPECT_EQ(afe.GetDlgItemText(2020), c.chroma);
+        EXPECT_EQ(afe.GetDlgItemText(2021), "Auto Gain Control");
+    }
 }
 
 } // namespace
