@@ -185,4 +185,18 @@ TEST_F(QMD6634SheetWindowTest, AfeGainCaptureShowsTheLatchedGains)
     EXPECT_EQ(view.GetIdleClient(), nullptr);
 }
 
+// The Automatic Gain Control page captures the same gains and converts them
+// through the AFE Gain page.
+TEST_F(QMD6634SheetWindowTest, AgcPageCaptureConvertsThroughTheAfeGainPage)
+{
+    decoder->SetCaptureBusyReads(0);
+    decoder->SetSignal({.agcGain = 0x800, .agcCoarse = 2});
+    CVidDecPage& agc = Open(2);
+    ASSERT_TRUE(agc.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+    agc.ClickItem(IDC_VIDDEC_CAPTURE);
+    EXPECT_EQ(Events(), W(0x97, 0x01));
+    EXPECT_EQ(RunIdle(), 1);
+    EXPECT_EQ(agc.GetDlgItemText(2340), "0.700 / 1.000");
+}
+
 } // namespace
