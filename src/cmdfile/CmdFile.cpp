@@ -558,9 +558,57 @@ void CCmdFile::RefuseLine(const std::string& problem, int listLine) const
 
 void CCmdFile::SetPatchImage(const BYTE* image, DWORD length, const std::string& fileName)
 {
-    m_patchImage = image;
-    m_patchLength = length;
+    if (image == nullptr)
+        length = 0;
+    m_patchImage.assign(image, image + length);
     m_patchFileName = fileName;
+}
+
+int CCmdFile::GetEmbeddedSignature() const
+{
+    const std::size_t n = m_patchImage.size();
+    return n < 4 ? -1 : m_patchImage[n - 2] | (m_patchImage[n - 1] << 8);
+}
+
+int CCmdFile::GetStatedByteLength() const
+{
+    const std::size_t n = m_patchImage.size();
+    return n < 4 ? -1 : 2 * (m_patchImage[n - 4] | (m_patchImage[n - 3] << 8));
+}
+
+WORD CCmdFile::PatchCodeSignature(const BYTE* data, DWORD length)
+{
+    WORD s = 0x4225;
+    if (data == nullptr)
+        return s;
+    for (DWORD i = 0; i + 1 < length; i += 2) {
+        s = static_cast<WORD>(s ^ (data[i] | (data[i + 1] << 8)));
+        const int feedback = ((s >> 6) ^ (s >> 8) ^ (s >> 11) ^ (s >> 15)) & 1;
+        s = static_cast<WORD>((s << 1) | feedback);
+    }
+    return s;
+}
+
+void CCmdFile::NotePayloadFile(const BYTE* payload, const std::string& fileName)
+{
+    m_payloadNotes.push_back({payload, fileName});
+}
+
+std::string CCmdFile::PayloadFileOf(const BYTE* payload) const
+{
+    for (const PayloadNote& note : m_payloadNotes)
+        if (note.payload == payload)
+            return note.fileName;
+    return {};
+}
+
+void CCmdFile::TakePatchPayload(const BYTE* payload, DWORD length)
+{
+    for (const PayloadNote& note : m_payloadNotes)
+        if (note.payload == payload) {
+            SetPatchImage(payload, length, note.fileName);
+            return;
+        }
 }
 
 bool CCmdFile::SendDatasetFromTextList(int dataset)
@@ -568,6 +616,7 @@ bool CCmdFile::SendDatasetFromTextList(int dataset)
     CDatasetImage& image = CDatasetImage::Get();
     image.Begin(dataset);
     m_imageOffset = 0;
+    m_payloadNotes.clear(); // the payloads of the image just left
     const CLineRec* range = dataset < m_datasetCount ? m_lineInfo.GetRecord(dataset) : nullptr;
     if (range == nullptr)
         return false;
@@ -627,6 +676,7 @@ bool CCmdFile::SendDatasetFromTextList(int dataset)
     } catch (...) {
         image.Clear();
         m_imageOffset = 0;
+        m_payloadNotes.clear();
         throw;
     }
     image.Finish();
@@ -636,10 +686,11 @@ bool CCmdFile::SendDatasetFromTextList(int dataset)
 
 void CCmdFile::RunDataset(int dataset, CDeviceManager* manager)
 {
-    const CDatasetImage& image = CDatasetImage::Get();
+    CDatasetImage& image = CDatasetImage::Get();
     if (image.GetDataset() != dataset || dataset < 0)
         return; // a failed conversion has been reported; nothing is sent
     CProcDset processor(m_path, manager);
+    processor.SetCmdFile(this);
     try {
         processor.ProcessReport(image.GetData(), image.GetSize(), image.GetRecordCount(), true);
     } catch (const CUserException&) {

@@ -82,12 +82,36 @@ public:
     // buttons. Exit Program ends the program; otherwise the button's code.
     static int PromptUser(const std::string& message, int buttonMask);
 
-    // The payload a WR_MEM record of the last conversion took from a file,
-    // inside the dataset image.
+    // The patch payload: a copy of the bytes of the last WR_MEM record with
+    // a payload file that ran, and that file's name. The verification
+    // compares the decoder's patch memory with it; it is empty until such a
+    // record runs and forgotten when the command file is loaded again.
     void SetPatchImage(const BYTE* image, DWORD length, const std::string& fileName);
-    const BYTE* GetPatchImage() const { return m_patchImage; }
-    DWORD GetPatchLength() const { return m_patchLength; }
+    const BYTE* GetPatchImage() const { return m_patchImage.empty() ? nullptr : m_patchImage.data(); }
+    DWORD GetPatchLength() const { return static_cast<DWORD>(m_patchImage.size()); }
     const std::string& GetPatchFileName() const { return m_patchFileName; }
+    const BYTE* GetImageAddress() const { return GetPatchImage(); }
+    DWORD GetImageLength() const { return GetPatchLength(); }
+    std::string GetImageFileName() const { return m_patchFileName; }
+    // The trailer of the payload: the u16 signature in its last two bytes
+    // and twice the u16 word count before it; -1 for a payload under four
+    // bytes, which has no trailer.
+    int GetEmbeddedSignature() const;
+    int GetStatedByteLength() const;
+    // The 16-bit signature of a patch image: every whole little-endian word
+    // shifted through a register seeded 0x4225 with feedback from bits 6,
+    // 8, 11 and 15; a last odd byte is not used.
+    static WORD PatchCodeSignature(const BYTE* data, DWORD length);
+
+    // The conversion notes each WR_MEM payload it took from a file, by where
+    // the payload stands in the dataset image; the run hands the payload of
+    // a record that ran to TakePatchPayload, which copies it when it is one
+    // of those of the current conversion.
+    void NotePayloadFile(const BYTE* payload, const std::string& fileName);
+    void TakePatchPayload(const BYTE* payload, DWORD length);
+    // The file a payload of the current conversion came from; empty for
+    // one that came from its line.
+    std::string PayloadFileOf(const BYTE* payload) const;
 
     // Whether the last Open loaded its file.
     bool IsLoaded() const { return m_loaded; }
@@ -158,9 +182,13 @@ private:
 
     int m_datasetCount = 0;
     bool m_loaded = false;
-    const BYTE* m_patchImage = nullptr;
-    DWORD m_patchLength = 0;
+    std::vector<BYTE> m_patchImage;
     std::string m_patchFileName;
+    struct PayloadNote {
+        const BYTE* payload;
+        std::string fileName;
+    };
+    std::vector<PayloadNote> m_payloadNotes;
     std::array<int, kMaxDatasets> m_firstFile{};
     DWORD m_imageOffset = 0;
     CLineInfo m_lineInfo;

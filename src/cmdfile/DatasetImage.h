@@ -29,6 +29,8 @@ public:
     // The converted dataset, -1 when the image holds no whole conversion.
     int GetDataset() const { return m_complete ? m_dataset : -1; }
     const BYTE* GetData() const { return m_bytes.data(); }
+    // A run writes the status of its TEST records into their bytes.
+    BYTE* GetData() { return m_bytes.data(); }
     DWORD GetSize() const { return m_size; }
     DWORD GetRecordCount() const { return m_records; }
 

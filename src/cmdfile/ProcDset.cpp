@@ -3,8 +3,14 @@
 #include "cmdfile/CmdFile.h"
 #include "cmdfile/DataHdr.h"
 #include "cmdfile/KeyWords.h"
+#include "cmdfile/OpenFileInTextEditor.h"
 #include "cmdfile/Rec.h"
+#include "cmdfile/RecReset.h"
+#include "cmdfile/RecSelect.h"
+#include "cmdfile/RecTest.h"
+#include "cmdfile/RecWait.h"
 #include "cmdfile/RecWrInd.h"
+#include "cmdfile/RecWrMem.h"
 #include "cmdfile/RecWrReg.h"
 #include "common/ByteOrder.h"
 #include "common/MessageDlg.h"
@@ -17,6 +23,8 @@
 #include "shell/LumbraView.h"
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiFifoData.h"
+
+#include <vector>
 
 namespace {
 
@@ -47,11 +55,6 @@ private:
     DWORD m_write = 0;
 };
 
-std::string KeyWordOf(BYTE type)
-{
-    return type < kRecordKeyWords.size() ? std::string(kRecordKeyWords[type]) : std::to_string(type);
-}
-
 } // namespace
 
 CProcDset::CProcDset(const std::string& cmdFilePath, CDeviceManager* manager) : m_path(cmdFilePath), m_manager(manager)
@@ -67,7 +70,7 @@ CFileBuf& CProcDset::ReportFile()
     return report;
 }
 
-int CProcDset::ProcessReport(const BYTE* first, DWORD size, DWORD recordCount, bool pausePoller)
+int CProcDset::ProcessReport(BYTE* first, DWORD size, DWORD recordCount, bool pausePoller)
 {
     CFileBuf& report = ReportFile();
     const std::string name = CUtil::ReplaceExtension(m_path, "TXT");
@@ -86,13 +89,15 @@ int CProcDset::ProcessReport(const BYTE* first, DWORD size, DWORD recordCount, b
     }
     int result = 0;
     try {
-        result = Run(first, size, recordCount, pausePoller, Mode::Report);
+        result = Run(first, first, size, recordCount, pausePoller, Mode::Report);
     } catch (...) {
         // Abort, or the program ending: the report keeps what was written.
         CloseReport();
         throw;
     }
     CloseReport();
+    if (m_testRan != 0)
+        OpenFileInTextEditor(name);
     return result;
 }
 
@@ -110,19 +115,22 @@ int CProcDset::Process(const CDataHdr& header, const BYTE* first, bool pausePoll
     const DWORD size = header.GetDatasetSize() > CDataHdr::kHeaderSize
                            ? header.GetDatasetSize() - CDataHdr::kHeaderSize
                            : 0;
-    return Run(first, size, header.GetRecordCount(), pausePoller, Mode::Stored);
+    return Run(first, nullptr, size, header.GetRecordCount(), pausePoller, Mode::Stored);
 }
 
-int CProcDset::Run(const BYTE* first, DWORD size, DWORD recordCount, bool pausePoller, Mode mode)
+int CProcDset::Run(const BYTE* first, BYTE* writable, DWORD size, DWORD recordCount, bool pausePoller, Mode mode)
 {
     m_pollingSwitched = 0;
+    m_testRan = 0;
+    m_selectRan = 0;
     int result = 0;
     {
         CChannelSelectGuard channels;
         DWORD offset = 0;
         for (DWORD i = 0; i < recordCount; ++i) {
             const BYTE* record = first + offset;
-            if (RunRecord(record, size - offset, static_cast<WORD>(i), pausePoller, mode) != 0) {
+            if (RunRecord(record, writable != nullptr ? writable + offset : nullptr, size - offset,
+                          static_cast<WORD>(i), pausePoller, mode) != 0) {
                 result = -1;
                 break;
             }
@@ -133,7 +141,8 @@ int CProcDset::Run(const BYTE* first, DWORD size, DWORD recordCount, bool pauseP
     return result;
 }
 
-int CProcDset::RunRecord(const BYTE* record, DWORD available, WORD index, bool pausePoller, Mode mode)
+int CProcDset::RunRecord(const BYTE* record, BYTE* writable, DWORD available, WORD index, bool pausePoller,
+                         Mode mode)
 {
     const DWORD length = available >= CRec::kHeaderSize ? GetLe32(record) : 0;
     if (length < CRec::kHeaderSize || length > available) {
@@ -158,15 +167,40 @@ int CProcDset::RunRecord(const BYTE* record, DWORD available, WORD index, bool p
         CRecWrInd rec(record, index, isAddress);
         return rec.Execute(m_manager, pausePoller);
     }
-    case kRecWrMem:
-    case kRecWait:
-    case kRecReset:
-    case kRecTest:
-    case kRecSelect:
-        // Counted from 1, as the user counts the records of a dataset.
-        ReportMessage("The " + KeyWordOf(type) + " record " + std::to_string(index + 1) +
-                      " is not executed in this build; the dataset stops here.");
-        return -1;
+    case kRecWrMem: {
+        if (length < CRecWrMem::kFixedSize || length - CRecWrMem::kFixedSize < GetLe32(record + 9))
+            break;
+        CRecWrMem rec(record, index, isAddress);
+        return rec.Execute(&m_pollingSwitched, m_manager, m_cmdFile);
+    }
+    case kRecWait: {
+        if (length < CRecWait::kSize)
+            break;
+        CRecWait rec(record, index);
+        return rec.Execute();
+    }
+    case kRecReset: {
+        if (length < CRecReset::kSize)
+            break;
+        CRecReset rec(record, index, isAddress);
+        return rec.Execute(m_manager);
+    }
+    case kRecSelect: {
+        if (length < CRecSelect::kSize)
+            break;
+        CRecSelect rec(record, index);
+        return rec.Execute(&m_selectRan);
+    }
+    case kRecTest: {
+        if (length < CRecTest::kFixedSize + CRecTest::kPayloadSize)
+            break;
+        // A stored dataset's bytes are not written: its test runs on a copy.
+        std::vector<BYTE> copy;
+        if (writable == nullptr)
+            copy.assign(record, record + length);
+        CRecTest rec(writable != nullptr ? writable : copy.data(), index, isAddress);
+        return rec.Execute(&m_testRan, m_manager, mode == Mode::Report ? &ReportFile() : nullptr);
+    }
     default:
         if (mode == Mode::Stored) {
             ReportMessage("CProcDset::Process()->Unrecognized record type: " + std::to_string(type));

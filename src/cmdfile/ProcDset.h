@@ -8,6 +8,7 @@
 
 #include <string>
 
+class CCmdFile;
 class CDataHdr;
 class CDeviceManager;
 
@@ -22,13 +23,20 @@ public:
     CProcDset(const CProcDset&) = delete;
     CProcDset& operator=(const CProcDset&) = delete;
 
+    // The command file whose conversion made the records: it keeps a copy
+    // of the patch payload a WR_MEM record sends.
+    void SetCmdFile(CCmdFile* cmdFile) { m_cmdFile = cmdFile; }
+
     // Runs the `recordCount` records that stand in the `size` bytes from
-    // `first`, writing the I2C default-test report. 0 when the records ran,
-    // 1 when the report file cannot be created, -1 when a record cannot run.
-    // An Abort raises CUserException after the run is undone as above.
-    int ProcessReport(const BYTE* first, DWORD size, DWORD recordCount, bool pausePoller);
+    // `first`, writing the I2C default-test report, which opens in the text
+    // editor when a TEST record ran; TEST records write their status into
+    // their bytes. 0 when the records ran, 1 when the report file cannot be
+    // created, -1 when a record cannot run. An Abort raises CUserException
+    // after the run is undone as above.
+    int ProcessReport(BYTE* first, DWORD size, DWORD recordCount, bool pausePoller);
     // Runs a stored dataset: the header's record count, within the header's
-    // dataset size (which counts the header). 0 or -1.
+    // dataset size (which counts the header). 0 or -1. There is no report:
+    // a TEST record runs without rows.
     int Process(const CDataHdr& header, const BYTE* first, bool pausePoller);
 
     // Whether a record of the last run wrote to a decoder or switched its
@@ -40,14 +48,19 @@ public:
 
 private:
     enum class Mode { Report, Stored };
-    int Run(const BYTE* first, DWORD size, DWORD recordCount, bool pausePoller, Mode mode);
+    // `writable`: the same bytes as `first` where the records may be
+    // written to, null for a stored dataset.
+    int Run(const BYTE* first, BYTE* writable, DWORD size, DWORD recordCount, bool pausePoller, Mode mode);
     // One record; 0 to go on, -1 to stop the run.
-    int RunRecord(const BYTE* record, DWORD available, WORD index, bool pausePoller, Mode mode);
+    int RunRecord(const BYTE* record, BYTE* writable, DWORD available, WORD index, bool pausePoller, Mode mode);
     // A run that wrote to a decoder re-arms its polling through the view.
     void AfterRun();
     static void CloseReport();
 
     std::string m_path;
     CDeviceManager* m_manager;
+    CCmdFile* m_cmdFile = nullptr;
     int m_pollingSwitched = 0;
+    int m_testRan = 0;
+    int m_selectRan = 0;
 };

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CDeviceManager;
+
 class CRecReset : public CRec {
 public:
     static constexpr DWORD kSize = 10;
@@ -16,6 +18,10 @@ public:
     CRecReset(const BYTE* record, WORD recordIndex, bool deviceIsAddress);
 
     DWORD Serialize(BYTE* to, const std::string& line);
+    // The software reset of the configured device the record names, by
+    // family or by I2C address, then the wait; nothing when no configured
+    // device answers to it. Returns 0.
+    int Execute(CDeviceManager* manager);
     WORD GetTime() const { return m_time; }
     bool IsDeviceAddress() const { return m_deviceIsAddress; }
     const std::string& GetProblem() const { return m_problem; }

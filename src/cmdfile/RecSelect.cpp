@@ -3,6 +3,8 @@
 #include "cmdfile/Dataset.h"
 #include "cmdfile/KeyWords.h"
 #include "cmdfile/RecordFields.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
 
 CRecSelect::CRecSelect(const std::string& line, WORD recordIndex) : CRec(recordIndex)
 {
@@ -24,4 +26,16 @@ DWORD CRecSelect::Serialize(BYTE* to, const std::string& /*line*/)
     WriteHeader(to);
     to[8] = m_decoder;
     return m_length;
+}
+
+int CRecSelect::Execute(int* selectRan)
+{
+    const DWORD mask = DWORD{1} << ((m_decoder - 1u) & 31u);
+    if (CI2CBus* bus = Ctx().Bus()) {
+        bus->SetWriteChannelMask(mask);
+        bus->SetReadChannelMask(mask);
+    }
+    if (selectRan != nullptr)
+        *selectRan = 1;
+    return 0;
 }

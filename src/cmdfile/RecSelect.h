@@ -16,6 +16,10 @@ public:
     CRecSelect(const BYTE* record, WORD recordIndex);
 
     DWORD Serialize(BYTE* to, const std::string& line);
+    // Puts the decoder's bit (1 << (number - 1), the shift taken modulo 32)
+    // into both channel-select words of the bus and sets *selectRan, which
+    // tells the processor to put the words back after the run. Returns 0.
+    int Execute(int* selectRan);
     BYTE GetDecoder() const { return m_decoder; }
     const std::string& GetProblem() const { return m_problem; }
 

@@ -4,6 +4,18 @@
 #include "cmdfile/KeyWords.h"
 #include "cmdfile/RecordFields.h"
 #include "common/ByteOrder.h"
+#include "common/FileBuf.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/UserException.h"
+#include "regedit/MyPage.h"
+#include "shell/ConfigTable.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int kIdField = 2;
@@ -25,7 +37,7 @@ CRecTest::CRecTest(const std::string& line, WORD recordIndex) : CRec(recordIndex
     m_length = kFixedSize + m_payloadLength;
 }
 
-CRecTest::CRecTest(const BYTE* record, WORD recordIndex, bool deviceIsAddress)
+CRecTest::CRecTest(BYTE* record, WORD recordIndex, bool deviceIsAddress)
     : CRec(recordIndex), m_deviceIsAddress(deviceIsAddress)
 {
     ReadHeader(record);
@@ -42,4 +54,310 @@ DWORD CRecTest::Serialize(BYTE* to, const std::string& line)
     ConvertDataFields(line, kFirstPayloadField, m_payloadLength, to + kFixedSize);
     m_payload = to + kFixedSize;
     return m_length;
+}
+
+// ---------------------------------------------------------------- kinds
+
+namespace {
+
+using Kind = CRecTest::Kind;
+
+// Runs of test ids: first to last, every id or every second one.
+struct IdRun {
+    DWORD first;
+    DWORD last;
+    DWORD step;
+    Kind kind;
+};
+
+constexpr IdRun kIdRuns[] = {
+    {0x30100, 0x301FF, 1, Kind::R1},
+    {0x30200, 0x30204, 1, Kind::W5}, {0x30205, 0x30208, 1, Kind::S3}, {0x30209, 0x30209, 1, Kind::W5},
+    {0x3020A, 0x3022C, 1, Kind::D5}, {0x3022D, 0x30232, 1, Kind::W5}, {0x30233, 0x30233, 1, Kind::D5},
+    {0x30235, 0x3023A, 1, Kind::D5}, {0x3023B, 0x3023F, 1, Kind::W5}, {0x30240, 0x3025F, 1, Kind::D5},
+    {0x30260, 0x30262, 1, Kind::W5}, {0x30265, 0x3026A, 1, Kind::W5}, {0x3026B, 0x3026E, 1, Kind::D5},
+    {0x30270, 0x30270, 1, Kind::D5}, {0x30271, 0x3027B, 2, Kind::W5}, {0x30272, 0x3027C, 2, Kind::D5},
+    {0x3027D, 0x3027E, 1, Kind::W5}, {0x3027F, 0x3027F, 1, Kind::D5}, {0x30280, 0x3028C, 2, Kind::W5},
+    {0x30281, 0x3028B, 2, Kind::D5}, {0x3028D, 0x30293, 1, Kind::D5}, {0x30294, 0x3029A, 1, Kind::W5},
+    {0x3029C, 0x302AB, 1, Kind::D5}, {0x302AC, 0x302AD, 1, Kind::S3}, {0x302AE, 0x302B1, 1, Kind::W5},
+    {0x302B2, 0x302B2, 1, Kind::D5}, {0x302B3, 0x302C6, 1, Kind::W5}, {0x302C7, 0x302DC, 1, Kind::D5},
+    {0xF0101, 0xF0101, 1, Kind::Histogram1}, {0xF0102, 0xF0102, 1, Kind::Histogram2},
+    {0xF0103, 0xF0103, 1, Kind::Histogram3}, {0xF0104, 0xF0104, 1, Kind::Histogram4},
+};
+
+constexpr DWORD kIndirectBaseMask = 0x300;
+constexpr DWORD kHistogramBase = 0x300;
+constexpr DWORD kSetUpSettleMs = 100;
+constexpr int kRowLimit = 256;
+constexpr const char* kBinHeading = "           Cnt      value ";
+
+std::string Format(const char* format, ...)
+{
+    char text[kRowLimit];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// A histogram of 16-bit counters over the values 0 to size - 1.
+class CBins {
+public:
+    explicit CBins(std::size_t size) : m_counts(size, 0) {}
+    void Add(DWORD value)
+    {
+        if (value < m_counts.size())
+            ++m_counts[value];
+    }
+    template <typename Write>
+    void WriteRows(Write&& write) const
+    {
+        for (std::size_t bin = 0; bin < m_counts.size(); ++bin)
+            if (m_counts[bin] != 0)
+                write(Format("            %4d   %4X", m_counts[bin], static_cast<unsigned>(bin)));
+    }
+
+private:
+    std::vector<WORD> m_counts;
+};
+
+} // namespace
+
+CRecTest::Kind CRecTest::KindOf(DWORD testId)
+{
+    for (const IdRun& run : kIdRuns)
+        if (testId >= run.first && testId <= run.last && (testId - run.first) % run.step == 0)
+            return run.kind;
+    return Kind::None;
+}
+
+// ---------------------------------------------------------------- execution
+
+struct CRecTest::Target {
+    CDeviceManager* manager;
+    CFileBuf* report;
+    BYTE address;
+    int slot;
+    bool repeatedStart;
+};
+
+std::string CRecTest::IdText() const
+{
+    return Format("%2X.%2X.%2X.%2X", (m_testId >> 24) & 0xFF, (m_testId >> 16) & 0xFF, (m_testId >> 8) & 0xFF,
+                  m_testId & 0xFF);
+}
+
+void CRecTest::Row(const Target& t, const std::string& text) const
+{
+    if (t.report != nullptr)
+        t.report->WriteLine(text.c_str(), kRowLimit);
+}
+
+int CRecTest::Execute(int* testRan, CDeviceManager* manager, CFileBuf* report)
+{
+    if (testRan != nullptr)
+        *testRan = 1;
+    const CConfigTable* config = Ctx().ConfigTable();
+    if (config == nullptr || Ctx().Bus() == nullptr || m_payload == nullptr || m_payloadLength < kPayloadSize)
+        return 0;
+    if (!m_deviceIsAddress && !IsKnownFamily(GetDevice()))
+        return 0;
+    const BYTE address = m_deviceIsAddress ? GetDevice() : static_cast<BYTE>(config->GetI2CAddress(GetDevice()));
+    const int slot = config->FindDeviceByI2CAddress(address);
+    if (!m_deviceIsAddress && slot < 0)
+        return 0;
+    CDevice* device = slot >= 0 && manager != nullptr ? manager->GetDevice(static_cast<DWORD>(slot)) : nullptr;
+    bool repeatedStart = true;
+    if (device != nullptr && !(m_deviceIsAddress && device->GetFamily() == kFamilyGenericI2C))
+        repeatedStart = device->GetRepeatedStart();
+    const Target t{manager, report, address, device != nullptr ? slot : -1, repeatedStart};
+
+    Work work;
+    std::copy(m_payload, m_payload + 4, work.head.begin());
+    for (std::size_t k = 0; k < work.checks.size(); ++k) {
+        const BYTE* at = m_payload + 4 + 8 * k;
+        work.checks[k] = {CDataset::SwapBytes32(GetLe32(at)), CDataset::SwapBytes16(GetLe16(at + 4)),
+                          CDataset::SwapBytes16(GetLe16(at + 6))};
+    }
+
+    const Kind kind = KindOf(m_testId);
+    // Kinds that read internal registers need the device.
+    if (kind != Kind::None && kind != Kind::R1 && kind != Kind::D5 && t.slot < 0)
+        return 0;
+    switch (kind) {
+    case Kind::None:
+        break;
+    case Kind::R1:
+        RunSingleRead(t, work);
+        break;
+    case Kind::W5:
+    case Kind::S3:
+    case Kind::D5:
+        RunChecks(t, work, kind);
+        break;
+    default:
+        RunHistogram(t, kind);
+        break;
+    }
+    return 0;
+}
+
+BYTE CRecTest::ReadDirect(const Target& t, DWORD sub, bool widen) const
+{
+    // Widened with its sign, a sub-address byte 0xFF reads without a
+    // sub-address phase.
+    const DWORD wire = widen && sub == 0xFF ? CI2CBus::kNoSubAddress : sub;
+    BYTE value = 0;
+    try {
+        Ctx().Bus()->ReadReg(t.address, wire, &value, true, t.repeatedStart);
+    } catch (const CUserException& e) {
+        Ctx().Bus()->ReportError(false, t.address, sub, 0, e.GetCode());
+    }
+    return value;
+}
+
+void CRecTest::SetUpWrite(const Target& t, const Work& work)
+{
+    const BYTE sub = work.head[1];
+    const DWORD wire = sub == 0xFF ? CI2CBus::kNoSubAddress : sub;
+    try {
+        Ctx().Bus()->WriteReg(t.address, wire, work.head[2], true);
+    } catch (const CUserException& e) {
+        Ctx().Bus()->ReportError(true, t.address, sub, work.head[2], e.GetCode());
+    }
+    WaitClockMs(kSetUpSettleMs);
+}
+
+WORD CRecTest::ReadWord(const Target& t, BYTE offset, DWORD base, WORD count) const
+{
+    BYTE bytes[2] = {};
+    if (t.manager != nullptr && t.slot >= 0)
+        t.manager->ReadIndirect(static_cast<DWORD>(t.slot), offset, count, bytes, t.address, base, true,
+                                0xFFFFFFFF);
+    return static_cast<WORD>(bytes[0] | (bytes[1] << 8));
+}
+
+WORD CRecTest::ReadCheck(const Target& t, const Check& check) const
+{
+    return static_cast<WORD>(ReadWord(t, static_cast<BYTE>(check.address), check.address & kIndirectBaseMask, 2) &
+                             check.mask);
+}
+
+void CRecTest::RunSingleRead(const Target& t, Work& work)
+{
+    const BYTE value = ReadDirect(t, work.head[1], false);
+    const bool pass = value == work.head[2];
+    m_payload[3] = value;
+    m_payload[0] = pass ? kPass : kFail;
+    Row(t, Format("%s\t  %s\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!", value));
+}
+
+void CRecTest::RunChecks(const Target& t, Work& work, Kind kind)
+{
+    SetUpWrite(t, work);
+    std::array<WORD, 5> values{};
+    bool pass = true;
+    if (kind == Kind::W5) {
+        for (std::size_t k = 0; k < 5; ++k) {
+            values[k] = ReadCheck(t, work.checks[k]);
+            pass = pass && values[k] == work.checks[k].expected;
+        }
+        m_payload[0] = pass ? kPass : kFail;
+        Row(t, Format("%s\t  %s\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!",
+                      values[0], values[1], values[2], values[3], values[4]));
+        return;
+    }
+    // The stability tests: S3 holds three internal values at what its
+    // first read found, D5 five direct registers at their expected values.
+    const std::size_t compared = kind == Kind::S3 ? 3 : 5;
+    const auto read = [&](std::size_t k) -> WORD {
+        if (kind == Kind::S3)
+            return ReadCheck(t, work.checks[k]);
+        return static_cast<WORD>(ReadDirect(t, work.checks[k].address & 0xFF, true) & work.checks[k].mask);
+    };
+    if (kind == Kind::S3)
+        for (std::size_t k = 0; k < compared; ++k)
+            work.checks[k].expected = read(k);
+    for (int round = 0; round < kRounds && pass; ++round)
+        for (std::size_t k = 0; k < compared; ++k) {
+            values[k] = read(k);
+            pass = pass && values[k] == work.checks[k].expected;
+        }
+    m_payload[0] = pass ? kPass : kFail;
+    Row(t, Format("%s\t  %s\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!",
+                  values[0], work.checks[0].expected, values[1], work.checks[1].expected, values[2],
+                  work.checks[2].expected));
+}
+
+void CRecTest::RunHistogram(const Target& t, Kind kind)
+{
+    const DWORD samples = static_cast<DWORD>(m_payload[1]) * 256 + m_payload[2];
+    const auto write = [&](const std::string& text) { Row(t, text); };
+    switch (kind) {
+    case Kind::Histogram1: {
+        struct Named {
+            const char* title;
+            CBins bins;
+        };
+        Named contrast{"Contrast: ", CBins(8192)}, brightness{"Brightness: ", CBins(4096)}, gain{"Gain: ", CBins(16)},
+            code1{"GainCode1:  ", CBins(64)}, code2{"GainCode2:  ", CBins(64)}, dac{"OffsetDac:  ", CBins(64)},
+            ch1{"OffsetCh1:", CBins(512)}, ch2{"OffsetCh2:", CBins(512)};
+        for (DWORD i = 0; i < samples; ++i) {
+            contrast.bins.Add(ReadWord(t, 0x21, kHistogramBase, 1) & 0x1FFF);
+            brightness.bins.Add(ReadWord(t, 0x22, kHistogramBase, 1) & 0xFFF);
+            const WORD g = ReadWord(t, 0x43, kHistogramBase, 1);
+            gain.bins.Add((g >> 6) & 0xF);
+            code1.bins.Add(g & 0x3F);
+            code2.bins.Add(ReadWord(t, 0x45, kHistogramBase, 1) & 0x3F);
+            const WORD o = ReadWord(t, 0x46, kHistogramBase, 1);
+            dac.bins.Add((o >> 9) & 0x3F);
+            ch1.bins.Add(o & 0x1FF);
+            ch2.bins.Add(ReadWord(t, 0x47, kHistogramBase, 1) & 0x1FF);
+        }
+        write(kBinHeading);
+        for (const Named* h : {&contrast, &brightness, &gain, &code1, &code2, &dac, &ch1, &ch2}) {
+            write(h->title);
+            h->bins.WriteRows(write);
+        }
+        break;
+    }
+    case Kind::Histogram2: {
+        CBins u(65536);
+        CBins v(65536);
+        for (DWORD i = 0; i < samples; ++i) {
+            u.Add(ReadWord(t, 0x31, kHistogramBase, 2));
+            v.Add(ReadWord(t, 0x32, kHistogramBase, 2));
+        }
+        write(kBinHeading);
+        write("U Scale: ");
+        u.WriteRows(write);
+        write("V Scale: ");
+        v.WriteRows(write);
+        break;
+    }
+    case Kind::Histogram3:
+    case Kind::Histogram4: {
+        BYTE offset = 0x90;
+        DWORD base = kHistogramBase;
+        if (kind == Kind::Histogram4) {
+            offset = m_payload[4];
+            base = static_cast<DWORD>(m_payload[3]) << 8;
+            write(Format("Data at (hex): %x%x", m_payload[3], m_payload[4]));
+        }
+        CBins bins(65536);
+        for (DWORD i = 0; i < samples; ++i) {
+            const WORD value = ReadWord(t, offset, base, 2);
+            bins.Add(value);
+            write(Format("cnt= %d  %4X", static_cast<int>(i), value));
+        }
+        write(kBinHeading);
+        if (kind == Kind::Histogram3)
+            write("0X390 ");
+        bins.WriteRows(write);
+        break;
+    }
+    default:
+        break;
+    }
 }

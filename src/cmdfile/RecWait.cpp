@@ -4,6 +4,7 @@
 #include "cmdfile/KeyWords.h"
 #include "cmdfile/RecordFields.h"
 #include "common/ByteOrder.h"
+#include "shell/LumbraDoc.h"
 
 namespace {
 constexpr BYTE kWaitDevice = 2;
@@ -29,4 +30,10 @@ DWORD CRecWait::Serialize(BYTE* to, const std::string& /*line*/)
     WriteHeader(to);
     PutLe16(to + 8, m_time);
     return m_length;
+}
+
+int CRecWait::Execute()
+{
+    CLumbraDoc::Delay(m_time);
+    return 0;
 }

@@ -14,6 +14,8 @@ public:
     CRecWait(const BYTE* record, WORD recordIndex);
 
     DWORD Serialize(BYTE* to, const std::string& line);
+    // Busy-waits the time on the program's clock; returns 0.
+    int Execute();
     WORD GetTime() const { return m_time; }
     // Every WAIT line makes a whole record.
     const std::string& GetProblem() const { return m_problem; }

@@ -12,8 +12,15 @@
 #include "common/MessageDlg.h"
 #include "common/PathResolve.h"
 #include "common/Util.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
 #include "platform/UserException.h"
 #include "platform/UiServices.h"
+#include "platform/WaitCursor.h"
+#include "shell/ConfigTable.h"
+#include "shell/LumbraView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -278,6 +285,177 @@ DWORD CRecWrMem::Extract(BYTE* to, const std::string& line, CCmdFile& cmdFile)
     std::copy(payload.begin(), payload.end(), to + kFixedSize);
     m_data = to + kFixedSize;
     if (!m_fileName.empty())
-        cmdFile.SetPatchImage(m_data, m_count, m_fileName);
+        cmdFile.NotePayloadFile(m_data, m_fileName);
     return kFixedSize + m_count;
+}
+
+// ---------------------------------------------------------------- execution
+
+namespace {
+
+constexpr BYTE kBurstSubAddress = 0x7E;
+// First video-decoder chips whose payload goes into their patch memory:
+// QMD6634, QMD6637, QMD6650.
+constexpr int kPatchMemoryDecoders[] = {5, 6, 11};
+
+// The QMD6634 family's host port.
+constexpr DWORD kHostControlBase = 0xB00000;
+constexpr BYTE kHostControl = 0x60;
+constexpr DWORD kPatchBase = 0x400000;
+constexpr BYTE kHostDataRegister = 0xE0;
+
+// The QMD8804's 32-bit internal addresses.
+constexpr DWORD kWideControlBase = 0xB0000000;
+constexpr DWORD kWideAfeBase = 0xA0000000;
+constexpr BYTE kWideStrap = 0x34;
+constexpr BYTE kWideAfeClock = 0x2F;
+constexpr DWORD kWidePatchBase = 0x40000000;
+
+constexpr DWORD kExtra = 0xFFFFFFFF;
+
+void PollingOff(int* pollingSwitched)
+{
+    if (pollingSwitched != nullptr)
+        *pollingSwitched = 1;
+    if (CLumbraView* view = CLumbraView::Get())
+        view->SetRealTimePolling(0);
+}
+
+// Whether the indirect transfers since `before` went through: a device's
+// indirect access reports its own failures and returns nothing.
+bool NoFailureSince(unsigned before)
+{
+    return CI2CBus::GetReportedFailures() == before;
+}
+
+} // namespace
+
+bool CRecWrMem::FitsIndirectPath(const CCmdFile* keeper) const
+{
+    if (m_count <= kMaxIndirectPayload)
+        return true;
+    std::string file = keeper != nullptr ? keeper->PayloadFileOf(m_data) : std::string();
+    if (file.empty())
+        file = "the command line";
+    ReportMessage("WR_MEM: the payload of " + std::to_string(m_count) + " bytes from " + file +
+                  " is larger than the " + std::to_string(kMaxIndirectPayload) +
+                  " bytes a download into the device's memory takes; nothing was sent.");
+    return false;
+}
+
+int CRecWrMem::Execute(int* pollingSwitched, CDeviceManager* manager, CCmdFile* keeper)
+{
+    const CConfigTable* config = Ctx().ConfigTable();
+    CI2CBus* bus = Ctx().Bus();
+    if (config == nullptr || bus == nullptr)
+        return 0;
+    BYTE address = GetDevice();
+    if (!m_deviceIsAddress) {
+        if (!IsKnownFamily(GetDevice()))
+            return 0;
+        address = static_cast<BYTE>(config->GetI2CAddress(GetDevice()));
+        if (config->FindDeviceByI2CAddress(address) < 0)
+            return 0; // a family without a device: nothing is sent
+        const bool wide = GetDevice() == kFamilyQMD8804;
+        const int chip = config->GetChipNumber(CConfigTable::kVidDec);
+        const bool patchMemory = GetDevice() == kFamilyVidDec &&
+                                 std::ranges::find(kPatchMemoryDecoders, chip) != std::end(kPatchMemoryDecoders);
+        if (wide || patchMemory) {
+            if (!FitsIndirectPath(keeper))
+                return 0;
+            PollingOff(pollingSwitched);
+            if (wide)
+                WriteQMD8804Memory(address, manager);
+            else
+                WriteQMD6634Memory(address, manager);
+            if (keeper != nullptr)
+                keeper->TakePatchPayload(m_data, m_count);
+            return 0;
+        }
+    }
+    {
+        CWaitCursor wait;
+        try {
+            bus->WriteBlock(address, kBurstSubAddress, m_data, static_cast<int>(m_count), true, true, false);
+        } catch (const CUserException& e) {
+            bus->ReportError(true, address, kBurstSubAddress, m_count > 0 ? m_data[0] : 0, e.GetCode());
+        }
+    }
+    if (keeper != nullptr)
+        keeper->TakePatchPayload(m_data, m_count);
+    if (address == config->GetI2CAddress(CConfigTable::kVidDec))
+        PollingOff(pollingSwitched);
+    return 0;
+}
+
+void CRecWrMem::WriteQMD6634Memory(BYTE i2cAddress, CDeviceManager* manager)
+{
+    const CConfigTable* config = Ctx().ConfigTable();
+    const int slot = config != nullptr ? config->FindDeviceByI2CAddress(i2cAddress) : -1;
+    if (slot < 0 || manager == nullptr)
+        return;
+    const DWORD s = static_cast<DWORD>(slot);
+    const unsigned before = CI2CBus::GetReportedFailures();
+    // Each step needs the one before: after a failure, reported by the
+    // device, the download ends.
+    BYTE control = 0;
+    manager->ReadIndirect(s, kHostControl, 1, &control, i2cAddress, kHostControlBase, true, kExtra);
+    if (!NoFailureSince(before))
+        return;
+    BYTE value = static_cast<BYTE>(control | 0x01);
+    manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kHostControlBase, true, kExtra);
+    if (!NoFailureSince(before))
+        return;
+    manager->WriteIndirect(s, 0, static_cast<WORD>(m_count), m_data, i2cAddress, kPatchBase, true, kExtra);
+    if (!NoFailureSince(before))
+        return;
+    value = static_cast<BYTE>(control | 0x03);
+    manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kHostControlBase, true, kExtra);
+    if (!NoFailureSince(before))
+        return;
+    // The host access ends with a write straight to the data register.
+    value = static_cast<BYTE>(value & 0xFE);
+    try {
+        Ctx().Bus()->WriteReg(i2cAddress, kHostDataRegister, value, true);
+    } catch (const CUserException& e) {
+        Ctx().Bus()->ReportError(true, i2cAddress, kHostDataRegister, value, e.GetCode());
+    }
+}
+
+void CRecWrMem::WriteQMD8804Memory(BYTE i2cAddress, CDeviceManager* manager)
+{
+    const CConfigTable* config = Ctx().ConfigTable();
+    const int slot = config != nullptr ? config->FindDeviceByI2CAddress(i2cAddress) : -1;
+    if (slot < 0 || manager == nullptr)
+        return;
+    const DWORD s = static_cast<DWORD>(slot);
+    const unsigned before = CI2CBus::GetReportedFailures();
+    BYTE value = 0x01;
+    manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kWideControlBase, true, kExtra);
+    if (!NoFailureSince(before))
+        return;
+    BYTE strap[4] = {};
+    manager->ReadIndirect(s, kWideStrap, 4, strap, i2cAddress, kWideAfeBase, true, kExtra);
+    if (!NoFailureSince(before))
+        return;
+    const DWORD straps = CUtil::BytesToDword(strap[0], strap[1], strap[2], strap[3]) & ~DWORD{3};
+    if (straps == 0xFFFFFFF0 || straps == 0xFFFFFFE0) {
+        BYTE clock = 0;
+        manager->ReadIndirect(s, kWideAfeClock, 1, &clock, i2cAddress, kWideAfeBase, true, kExtra);
+        if (!NoFailureSince(before))
+            return;
+        clock = static_cast<BYTE>((clock & 0x03) | 0x18);
+        manager->WriteIndirect(s, kWideAfeClock, 1, &clock, i2cAddress, kWideAfeBase, true, kExtra);
+        if (!NoFailureSince(before))
+            return;
+    }
+    manager->WriteIndirect(s, 0, static_cast<WORD>(m_count), m_data, i2cAddress, kWidePatchBase, true, kExtra);
+    if (!NoFailureSince(before))
+        return;
+    for (BYTE step : {BYTE{0x03}, BYTE{0x02}}) {
+        value = step;
+        manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kWideControlBase, true, kExtra);
+        if (!NoFailureSince(before))
+            return;
+    }
 }

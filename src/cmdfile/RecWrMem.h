@@ -19,6 +19,7 @@
 #include <vector>
 
 class CCmdFile;
+class CDeviceManager;
 class CFileBuf;
 
 class CRecWrMem : public CRec {
@@ -42,6 +43,21 @@ public:
     // The text form's serialiser: Extract on the command file given.
     DWORD Serialize(BYTE* to, const std::string& line, CCmdFile& cmdFile) { return Extract(to, line, cmdFile); }
 
+    // Sends the payload. The QMD8804 family and a first video decoder that
+    // is a QMD6634, QMD6637 or QMD6650 take it into their patch memory
+    // through the device's indirect access, with polling switched off;
+    // anything else takes it as one burst to sub-address 0x7E. A family
+    // without a configured device sends nothing. *pollingSwitched becomes 1
+    // when the decoder's polling was switched off. A payload that was sent
+    // is handed to `keeper` (may be null), which keeps a copy of one that
+    // came from a file. Returns 0.
+    int Execute(int* pollingSwitched, CDeviceManager* manager, CCmdFile* keeper);
+    // The two indirect downloads, on the configured device at the address.
+    void WriteQMD6634Memory(BYTE i2cAddress, CDeviceManager* manager);
+    void WriteQMD8804Memory(BYTE i2cAddress, CDeviceManager* manager);
+    // The indirect paths pass the payload's length as 16 bits.
+    static constexpr DWORD kMaxIndirectPayload = 0xFFFF;
+
     // The payload file's full name; empty when the payload is on the line.
     std::string GetFileName() const { return m_fileName; }
     BYTE GetMemory() const { return m_memory; }
@@ -64,6 +80,8 @@ public:
     static std::vector<BYTE> ParseCArray(CFileBuf& file);
 
 private:
+    // Refuses a payload too long for an indirect path; true when it fits.
+    bool FitsIndirectPath(const CCmdFile* keeper) const;
     // The payload of the file as its format reads it; false when the file
     // cannot be read.
     bool ReadPayload(std::vector<BYTE>& payload);

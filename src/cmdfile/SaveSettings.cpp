@@ -1,9 +1,12 @@
 #include "cmdfile/SaveSettings.h"
 
 #include "cmdfile/DatasetRewriter.h"
+#include "cmdfile/PatchCodeCRC.h"
 #include "cmdfile/ProgressDlg.h"
 #include "cmdfile/SaveDatasetDlg.h"
+#include "chips/QMD2281Unlock.h"
 #include "common/MessageDlg.h"
+#include "common/PathResolve.h"
 #include "common/Util.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
@@ -64,8 +67,10 @@ bool HasFamily(DWORD family)
 
 } // namespace
 
-CSaveSettings::CSaveSettings(QWidget* parent) : CDialog(IDD_SAVE_SETTINGS, parent)
+CSaveSettings::CSaveSettings(QWidget* parent)
+    : CDialog(IDD_SAVE_SETTINGS, parent), m_patchCodeCRC(std::make_unique<CPatchCodeCRC>())
 {
+    OnClicked(IDC_INIT_VERIFY, [this] { StartPatchCodeCRC(); });
     OnClicked(IDC_INIT_BROWSE, [this] { OnBrowse(); });
     OnClicked(IDC_INIT_RELOAD, [this] { OnReload(); });
     OnClicked(IDC_INIT_APPEND, [this] { OnAppend(); });
@@ -73,6 +78,29 @@ CSaveSettings::CSaveSettings(QWidget* parent) : CDialog(IDD_SAVE_SETTINGS, paren
     OnClicked(IDC_INIT_PROGRAM, [this] { OnButtonSendCmd(); });
     OnClicked(IDC_INIT_CLOSE, [this] { OnClose(); });
     OnSelChange(IDC_INIT_DATASETS, [this] { OnSelChangeList(); });
+}
+
+CSaveSettings::~CSaveSettings() = default;
+
+void CSaveSettings::UseDeviceManager(CDeviceManager* manager)
+{
+    m_deviceManager = manager;
+    m_patchCodeCRC->UseDeviceManager(manager);
+}
+
+void CSaveSettings::StartPatchCodeCRC()
+{
+    m_patchCodeCRC->SetCmdFile(&m_cmdFile);
+    if (m_patchCodeCRC->IsCreated()) {
+        if (CMainFrame* frame = CMainFrame::Get()) {
+            const int entry = frame->GetWindowList().FindWindowId(m_patchCodeCRC->GetWindowId());
+            if (entry >= 0)
+                frame->ActivateWindow(entry);
+        }
+        return;
+    }
+    if (!m_patchCodeCRC->Create())
+        Ctx().Ui().MessageBox("CSaveSettings::StartPatchCodeCRC()->Create() failed.", MsgIcon::Exclamation);
 }
 
 bool CSaveSettings::Create()
@@ -105,8 +133,9 @@ bool CSaveSettings::OnInitDialog()
     SetStatus(m_status);
     LoadCommandFile();
     ShowNotes();
-    // The patch-code verification is not part of this build.
-    EnableDlgItem(IDC_INIT_VERIFY, false);
+    DWORD slot = 0;
+    CDeviceManager* manager = m_deviceManager != nullptr ? m_deviceManager : Manager();
+    EnableDlgItem(IDC_INIT_VERIFY, manager != nullptr && manager->FindFamily(kFamilyVidDec, &slot));
     return true;
 }
 
@@ -246,17 +275,18 @@ void CSaveSettings::OnButtonSendCmd()
             return;
         }
     } else if (m_cmdFile.IsDatasetFileChanged(m_selection, changed) != 0) {
-        const MsgResult answer = Ctx().Ui().MessageBox("File: \"" + changed + "\" has changed.  Reload command file?",
-                                                       MsgIcon::Question, MsgButtons::YesNo);
-        unsigned bytesPerBlock = 0;
-        if (std::sscanf(GetDlgItemText(IDC_INIT_BYTES_PER_BLOCK).c_str(), "%u", &bytesPerBlock) == 1)
-            if (CLumbraView* view = CLumbraView::Get())
-                view->SetBytesPerBlock(static_cast<int>(bytesPerBlock));
-        if (answer == MsgResult::Yes) {
+        if (Ctx().Ui().MessageBox("File: \"" + changed + "\" has changed.  Reload command file?", MsgIcon::Question,
+                                  MsgButtons::YesNo) == MsgResult::Yes) {
             LoadCommandFile();
             return;
         }
     }
+    // Every run takes the block size of the patch-memory download as it
+    // stands in the edit.
+    unsigned bytesPerBlock = 0;
+    if (std::sscanf(GetDlgItemText(IDC_INIT_BYTES_PER_BLOCK).c_str(), "%u", &bytesPerBlock) == 1)
+        if (CLumbraView* view = CLumbraView::Get())
+            view->SetBytesPerBlock(static_cast<int>(bytesPerBlock));
     std::string name;
     std::string time;
     if (m_cmdFile.GetFileInfo(name, time) != m_selection || !m_converted) {
@@ -270,7 +300,7 @@ void CSaveSettings::OnButtonSendCmd()
     }
     if (m_converted) {
         SetStatus("Sending...");
-        m_cmdFile.RunDataset(m_selection);
+        m_cmdFile.RunDataset(m_selection, m_deviceManager);
     }
     SetStatus("Ready");
 }
@@ -321,15 +351,48 @@ void CSaveSettings::SaveDataset(const CSaveDatasetDlg& choices, int mode)
     LoadCommandFile();
 }
 
+std::vector<std::string> CSaveSettings::PatchDownloadLines() const
+{
+    const std::string& payload = m_cmdFile.GetPatchFileName();
+    if (payload.empty())
+        return {};
+    const CConfigTable* config = Ctx().ConfigTable();
+    const int chip = config != nullptr ? config->GetChipNumber(kDecoderRow) : 0;
+    const bool unlockBracket = chip >= 7 && chip <= 10; // the QMD2281 line
+    std::vector<std::string> lines;
+    if (unlockBracket) {
+        char line[64];
+        std::snprintf(line, sizeof line, "WR_REG,VID_DEC,1,0x21,0x%2.2X // Unlock password", kQMD2281UnlockByte1);
+        lines.emplace_back(line);
+        std::snprintf(line, sizeof line, "WR_REG,VID_DEC,1,0x22,0x%2.2X", kQMD2281UnlockByte2);
+        lines.emplace_back(line);
+        lines.insert(lines.end(), {"WR_REG,VID_DEC,1,0x23,0xFF", "WR_REG,VID_DEC,1,0x24,0x04", ""});
+    }
+    // A payload beside the command file is named as the loader finds it
+    // there; one elsewhere keeps its whole path.
+    const bool beside = CUtil::GetPathDirectory(payload) == CUtil::GetPathDirectory(m_path);
+    lines.push_back("WR_MEM,VID_DEC," + (beside ? CUtil::GetFileName(payload) : ResolvePath(payload)));
+    lines.emplace_back("");
+    if (unlockBracket)
+        lines.insert(lines.end(), {"WR_REG,VID_DEC,1,0x7F,0x00\t// Restart QMD2281x uP",
+                                   "WR_REG,VID_DEC,1,0x21,0x00  // Lock password", "WR_REG,VID_DEC,1,0x22,0x00",
+                                   "WR_REG,VID_DEC,1,0x23,0xFF", "WR_REG,VID_DEC,1,0x24,0x04", ""});
+    return lines;
+}
+
 void CSaveSettings::WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, int mode, std::string& omitted)
 {
     const bool all = choices.GetRegisterChoice() == 1;
     CDeviceManager* manager = m_deviceManager != nullptr ? m_deviceManager : Manager();
     std::array<BYTE, 3> detected{};
     DWORD decoderSlot = 0;
-    if (manager != nullptr && manager->FindFamily(kFamilyVidDec, &decoderSlot))
+    const bool decoder = manager != nullptr && manager->FindFamily(kFamilyVidDec, &decoderSlot);
+    if (decoder)
         manager->GetDetectedStandard(decoderSlot, detected.data(), 0);
     CCmdFile::WriteDatasetHead(out, choices.GetDescription(), mode, all);
+    if (decoder)
+        for (const std::string& line : PatchDownloadLines())
+            out.WriteLine(line.c_str(), 256);
     if (manager != nullptr) {
         for (DWORD slot = 0; slot < manager->GetSlotCount(); ++slot) {
             if (!manager->IsSlotUsed(slot) || manager->GetFamily(slot) == kFamilyGenericI2C)

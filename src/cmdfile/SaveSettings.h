@@ -8,9 +8,12 @@
 #include "cmdfile/CmdFile.h"
 #include "common/Dialog.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class CDeviceManager;
+class CPatchCodeCRC;
 class CSaveDatasetDlg;
 
 class CSaveSettings : public CDialog {
@@ -19,6 +22,7 @@ public:
     static constexpr int kListRows = 250;
 
     explicit CSaveSettings(QWidget* parent = nullptr);
+    ~CSaveSettings() override;
 
     // Builds and shows the window and enters it in the window list; true
     // when it exists (at once when it already did).
@@ -32,7 +36,8 @@ public:
     bool IsConverted() const { return m_converted; }
     // The devices whose registers APPEND and REPLACE save; null (the
     // default) for the view's.
-    void UseDeviceManager(CDeviceManager* manager) { m_deviceManager = manager; }
+    void UseDeviceManager(CDeviceManager* manager);
+    CPatchCodeCRC* GetPatchCodeCRCDlg() const { return m_patchCodeCRC.get(); }
 
 protected:
     bool OnInitDialog() override;
@@ -53,11 +58,18 @@ private:
     void OnButtonSendCmd();
     void OnClose();
     void OnSelChangeList();
+    // Verify: opens or activates the patch-code verification on the
+    // command file.
+    void StartPatchCodeCRC();
     // Writes the dataset of every device's registers (mode 1 replaced,
     // 2 appended) with the choices of the save-dataset dialog. A bank whose
     // read failed is left out; each one left out is added to `omitted` as
     // a line that names the device and the bank.
     void WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, int mode, std::string& omitted);
+    // The lines that download the patch payload again, written at the head
+    // of a saved dataset: none until a WR_MEM record with a payload file
+    // has run; the QMD2281 line's unlock bracket around them.
+    std::vector<std::string> PatchDownloadLines() const;
     // APPEND and REPLACE: the rewrite of the file, then the banks left out.
     void SaveDataset(const CSaveDatasetDlg& choices, int mode);
 
@@ -69,4 +81,5 @@ private:
     bool m_converted = false;
     int m_windowId = -1;
     CDeviceManager* m_deviceManager = nullptr;
+    std::unique_ptr<CPatchCodeCRC> m_patchCodeCRC;
 };

@@ -8,10 +8,12 @@
 #include "families/FamVidEnc.h"
 #include "families/QMA7720Sheet.h"
 #include "families/QMV9902Sheet.h"
+#include "device/FamPrototype.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "i2c/EvmCheck.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
+#include "regedit/PrototypeSheet.h"
 #include "res/ViewMessages.h"
 #include "shell/ConfigTable.h"
 #include "vbi/RealTimePollingDlg.h"
@@ -170,6 +172,8 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
         return dac->GetPropSheet();
     if (const auto* digitiser = dynamic_cast<const CFamQMA7720*>(device))
         return digitiser->GetPropSheet();
+    if (const auto* prototype = dynamic_cast<const CFamPrototype*>(device))
+        return prototype->GetPropSheet();
     return nullptr;
 }
 

@@ -204,42 +204,67 @@ void CFamQMV9902CSCPage::UpdateControls()
     m_protection = m_bank0->GetField(kProtectionField) ? 1 : 0;
 }
 
-// Encodes one edited cell into its fields; false when the rest of the
-// update must be skipped.
-bool CFamQMV9902CSCPage::EncodeCell(int cell)
+bool CFamQMV9902CSCPage::IsTooLong(int cell) const
+{
+    return !IsOffset(cell) && m_cellText[cell].size() > kMaxCellText;
+}
+
+bool CFamQMV9902CSCPage::EncodeText(int cell, DWORD* integerField, DWORD* fractionField) const
 {
     const std::string& text = m_cellText[cell];
-    const int row = cell / 4 + 1;
     if (IsOffset(cell)) {
         const long v = std::strtol(text.c_str(), nullptr, 10);
-        if (v < -kMaxOffset || v > kMaxOffset) {
-            Tell("CSC row " + std::to_string(row) + ", offset: \"" + text +
-                 "\" is out of range; offsets lie between -2047 and 2047.");
-            return true;
-        }
-        const DWORD sign = v < 0 ? kOffsetSign : 0;
-        m_bank0->SetField(static_cast<DWORD>(kIntegerField[cell]),
-                          sign | ((static_cast<DWORD>(std::labs(v)) / 4) & kOffsetMagnitude));
+        if (v < -kMaxOffset || v > kMaxOffset)
+            return false;
+        *integerField = (v < 0 ? kOffsetSign : 0) | ((static_cast<DWORD>(std::labs(v)) / 4) & kOffsetMagnitude);
         return true;
     }
-    if (text.size() > kMaxCellText) {
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(std::fabs(value) < 32.0))
+        return false;
+    int sign = 0;
+    DWORD integer = 0;
+    EncodeCoefficient(value, &sign, &integer, fractionField);
+    if (integer > kMagnitudeBits)
+        return false; // a fraction that carried the magnitude to 32
+    *integerField = integer | (sign ? kSignBit : 0);
+    return true;
+}
+
+bool CFamQMV9902CSCPage::CellFits(int cell, std::string* refusal) const
+{
+    DWORD integer = 0, fraction = 0;
+    // A coefficient too long to read is the update's to tell.
+    if (IsTooLong(cell) || EncodeText(cell, &integer, &fraction))
+        return true;
+    const std::string quoted = "\"" + m_cellText[cell] + "\"";
+    const std::string row = "CSC row " + std::to_string(cell / 4 + 1);
+    if (IsOffset(cell)) {
+        *refusal = row + ", offset: " + quoted + " is out of range; offsets lie between -2047 and 2047.";
+    } else {
+        const double largest = 32.0 - std::ldexp(1.0, -m_fractionBits);
+        *refusal = row + ", coefficient " + std::to_string(cell % 4 + 1) + ": " + quoted +
+                   " is out of range; coefficients lie between " + Format("%.3lf", -largest) + " and " +
+                   Format("%.3lf", largest) + ".";
+    }
+    return false;
+}
+
+// Encodes one edited cell into its fields; false when the rest of the
+// update must be skipped. A cell that does not fit was refused when the
+// page was saved and is left as it is.
+bool CFamQMV9902CSCPage::EncodeCell(int cell)
+{
+    if (IsTooLong(cell)) {
         Tell(kTooLongText);
         return false;
     }
-    const double value = std::strtod(text.c_str(), nullptr);
-    int sign = 0;
     DWORD integer = 0, fraction = 0;
-    if (std::fabs(value) < 32.0)
-        EncodeCoefficient(value, &sign, &integer, &fraction);
-    if (!(std::fabs(value) < 32.0) || integer > kMagnitudeBits) {
-        const double largest = 32.0 - std::ldexp(1.0, -m_fractionBits);
-        Tell("CSC row " + std::to_string(row) + ", coefficient " + std::to_string(cell % 4 + 1) + ": \"" + text +
-             "\" is out of range; coefficients lie between " + Format("%.3lf", -largest) + " and " +
-             Format("%.3lf", largest) + ".");
+    if (!EncodeText(cell, &integer, &fraction))
         return true;
-    }
-    m_bank0->SetField(static_cast<DWORD>(kIntegerField[cell]), integer | (sign ? kSignBit : 0));
-    m_bank0->SetField(static_cast<DWORD>(kFractionField[cell]), fraction);
+    m_bank0->SetField(static_cast<DWORD>(kIntegerField[cell]), integer);
+    if (!IsOffset(cell))
+        m_bank0->SetField(static_cast<DWORD>(kFractionField[cell]), fraction);
     return true;
 }
 
@@ -253,9 +278,20 @@ void CFamQMV9902CSCPage::UpdateFields()
     m_bank0->SetField(kProtectionField, m_protection ? 1 : 0);
 }
 
+// A cell its fields cannot hold stops an apply before anything is written.
 bool CFamQMV9902CSCPage::ExchangeData(bool save)
 {
-    return UpdateData(save);
+    if (!UpdateData(save))
+        return false;
+    for (int cell = 0; save && cell < kCellCount; ++cell) {
+        std::string refusal;
+        if (IsCellEdited(cell) && !CellFits(cell, &refusal)) {
+            Tell(refusal);
+            GotoDlgCtrl(IDC_CSC_CELL[cell]);
+            return false;
+        }
+    }
+    return true;
 }
 
 void CFamQMV9902CSCPage::DoDataExchange(CDataExchange* pDX)

@@ -12,13 +12,15 @@
 // Only cells whose text differs from what the page last showed are encoded
 // when the page is applied: a shown coefficient is rounded to three
 // decimals, and encoding that text again would change a value nobody
-// touched. A value the fields cannot hold is refused with a message naming
-// the cell; that cell's fields keep their values.
+// touched. A value the fields cannot hold is refused when the page is saved,
+// with a message naming the cell and its range: the apply stops with
+// nothing written, and the text stays for the user to put right.
 //
 // The page is also the base of another family's CSC page, which brings its
 // own field layout, fraction width and presets: it overrides the field
-// conversions (UpdateFields, UpdateControls), the control set-up
-// (ShowOwnControls) and the preset choice (GetPresetIndex).
+// conversions (UpdateFields, UpdateControls) with the ranges its fields
+// hold (CellFits), the control set-up (ShowOwnControls) and the preset
+// choice (GetPresetIndex).
 #include "regedit/MyPage.h"
 
 #include <array>
@@ -78,6 +80,10 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // Shows the offsets, the check boxes and the code range, hides the CSC mode.
     virtual void ShowOwnControls();
+    // Whether the fields of an edited cell can hold its text; when not, the
+    // message that names the cell and its range. A page with other fields
+    // brings its own ranges.
+    virtual bool CellFits(int cell, std::string* refusal) const;
 
     // A cell the user changed since the page last showed it.
     bool IsCellEdited(int cell) const { return m_cellText[cell] != m_shownText[cell]; }
@@ -101,6 +107,11 @@ protected:
 
 private:
     void ResetLabels();
+    // A coefficient text longer than the update reads.
+    bool IsTooLong(int cell) const;
+    // The integer (or offset) and fraction fields of a cell's text; false
+    // when they cannot hold it.
+    bool EncodeText(int cell, DWORD* integerField, DWORD* fractionField) const;
     bool EncodeCell(int cell);
 
     std::array<std::string, kCellCount> m_shownText;

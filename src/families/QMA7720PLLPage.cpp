@@ -4,6 +4,7 @@
 #include "families/QMA7720Fields.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
+#include "platform/UserException.h"
 #include "res/QMA7720Ids.h"
 
 #include <algorithm>
@@ -152,7 +153,8 @@ bool CQMA7720PLLPage::ReadFrequency(int id, const char* failure, double* value)
 }
 
 // The divider is the number of ADC clocks in one HSYNC period; more than the
-// divider holds is cut to its largest value.
+// divider holds is reported by the divider box's own range check and cut to
+// its largest value.
 void CQMA7720PLLPage::OnProgramDivider()
 {
     double mhz = 0.0, khz = 0.0;
@@ -163,5 +165,20 @@ void CQMA7720PLLPage::OnProgramDivider()
     m_divider = static_cast<DWORD>(std::min(divider, kMaxDivider));
     SetControlText(std::to_string(divider), IDC_PLL_DIVIDER);
     SetPos(IDC_PLL_DIVIDER_SPIN, divider);
+    CheckDividerRange(divider);
     ApplyToDevice();
+}
+
+// The up-down keeps its box within 0..4095, so the box's range check would
+// never see a larger result: it is run on the result itself. It tells the
+// user and selects the box; the apply still goes on with the cut value.
+void CQMA7720PLLPage::CheckDividerRange(int divider)
+{
+    CDataExchange dx(this, true);
+    dx.PrepareEditCtrl(IDC_PLL_DIVIDER);
+    try {
+        DDV_MinMaxInt(&dx, divider, 0, kMaxDivider);
+    } catch (const CUserException&) {
+        // Reported; nothing more to undo.
+    }
 }

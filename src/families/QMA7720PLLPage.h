@@ -28,6 +28,7 @@ private:
     void OnPhaseDegreesChanged();
     void OnSweep();
     void OnProgramDivider();
+    void CheckDividerRange(int divider);
     bool ReadFrequency(int id, const char* failure, double* value);
 
     DWORD m_divider = 0;

@@ -125,15 +125,3 @@ void CQMV9902CSMPage::OnSpinScroll(int spinId, int code, int position)
     OnVScroll(code, position, spinId);
     ApplyToDevice();
 }
-
-void CQMV9902CSMPage::SaveExtraState()
-{
-    m_savedPos = m_multiplyPos;
-    m_savedText = m_multiplyText;
-}
-
-void CQMV9902CSMPage::RestoreExtraState()
-{
-    m_multiplyPos = m_savedPos;
-    m_multiplyText = m_savedText;
-}

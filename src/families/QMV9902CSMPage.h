@@ -29,14 +29,10 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSpinScroll(int spinId, int code, int position) override;
-    void SaveExtraState() override;
-    void RestoreExtraState() override;
 
 private:
     std::array<int, 3> m_multiplyPos{};
     std::array<std::string, 3> m_multiplyText;
-    std::array<int, 3> m_savedPos{};
-    std::array<std::string, 3> m_savedText;
     // The page itself writes the multiply edits: no typing to follow.
     bool m_writingText = false;
 };

@@ -129,7 +129,15 @@ CQMV9902DTGPage::CQMV9902DTGPage(CDevice* device, DWORD pageIndex, CMySheet* she
         ShowMode();
     });
     OnSelChange(IDC_DTG_MODE, [this] {
-        ExchangeData(true); // what the user set so far stays on the page
+        // What the user set so far stays on the page; a value the page
+        // refuses (the user has been told) undoes the pick and stays to be
+        // put right.
+        const int shown = m_state.mode;
+        if (!ExchangeData(true)) {
+            m_state.mode = shown;
+            SetCurSel(IDC_DTG_MODE, shown);
+            return;
+        }
         m_state.mode = GetCurSel(IDC_DTG_MODE);
         SetupForMode(false);
         EnableBreakpointRows();
@@ -181,9 +189,7 @@ void CQMV9902DTGPage::SetupForMode(bool initial)
     if (!IsValidMode(mode)) {
         if (initial) {
             SetCurSel(IDC_DTG_MODE, -1);
-            m_state.mode = -1;
-            m_state.breakpoints.fill(0);
-            m_state.lineTypes.fill(0);
+            ClearTableWithoutMode();
             m_generic = false;
             m_hd = false;
         }
@@ -196,6 +202,13 @@ void CQMV9902DTGPage::SetupForMode(bool initial)
         m_generic = true;
     }
     m_hd = IsHdMode(mode);
+}
+
+void CQMV9902DTGPage::ClearTableWithoutMode()
+{
+    m_state.mode = -1;
+    m_state.breakpoints.fill(0);
+    m_state.lineTypes.fill(0);
 }
 
 void CQMV9902DTGPage::EnableBreakpointRows()
@@ -254,16 +267,15 @@ void CQMV9902DTGPage::UpdateControls()
     }
     for (int v = 0; v < kValues; ++v)
         m_state.values[v] = static_cast<int>(m_bank0->GetField(static_cast<DWORD>(kValueDefs[v].field)));
+    // Mode bits that name no mode: the page shows no mode and an empty
+    // table, after an apply as after a read.
+    if (!IsValidMode(m_state.mode))
+        ClearTableWithoutMode();
 }
 
 bool CQMV9902DTGPage::ExchangeData(bool save)
 {
-    const State before = m_state;
-    if (UpdateData(save))
-        return true;
-    if (save)
-        m_state = before; // a refused value changes nothing
-    return false;
+    return UpdateData(save);
 }
 
 void CQMV9902DTGPage::DoDataExchange(CDataExchange* pDX)

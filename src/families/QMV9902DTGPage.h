@@ -57,6 +57,8 @@ private:
         std::array<std::string, 15> labels; // in label-set order
     };
     void ShowMode();
+    // No mode selected: the breakpoints and line types show 0.
+    void ClearTableWithoutMode();
     void LoadPreset(bool withTiming);
 
     State m_state;

@@ -56,15 +56,7 @@ void CQMV9902TablePage::UpdateFields()
 
 bool CQMV9902TablePage::ExchangeData(bool save)
 {
-    const std::vector<int> before = m_values;
-    SaveExtraState();
-    if (UpdateData(save))
-        return true;
-    if (save) {
-        m_values = before;
-        RestoreExtraState();
-    }
-    return false;
+    return UpdateData(save);
 }
 
 std::vector<DWORD> CQMV9902TablePage::BoundFields() const

@@ -6,9 +6,9 @@
 // "+"/"-" polarity toggle; "Read All" reads the chip again.
 //
 // Typed values are checked against their control's range when the page is
-// saved. A refused value is named to the user and the page's members keep
-// what they held, so an out-of-range value never reaches the chip cut to
-// its field's width.
+// saved. A refused value is named to the user and stops the apply: nothing
+// is written, so an out-of-range value never reaches the chip cut to its
+// field's width, and the text stays for the user to put right.
 #include "regedit/MyPage.h"
 
 #include <span>
@@ -54,9 +54,6 @@ protected:
     virtual void OnSpinScroll(int spinId, int code, int position);
     // Whether the chip has the binding's read-out.
     bool HasReadOut(const CFieldBinding& binding) const;
-    // Members beyond the table that a refused save puts back.
-    virtual void SaveExtraState() {}
-    virtual void RestoreExtraState() {}
 
     std::span<const CFieldBinding> m_bindings;
     std::vector<int> m_values;

@@ -11,7 +11,10 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
+#include "regedit/EditIndirectDlg.h"
+#include "regedit/MemoryEditorDlg.h"
 #include "regedit/RegHistogram.h"
+#include "regedit/SaveIndirectDlg.h"
 #include "res/RegEditIds.h"
 #include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
@@ -68,6 +71,15 @@ CRegMapPropPage::CRegMapPropPage(CDevice* device, CLumbraView* view)
     : CDialog(IDD_REGMAP), m_device(device), m_view(view)
 {
     m_windowListTitle = device->GetPartName() + " " + Hex2(device->GetI2CAddress()) + " Direct I2C Registers";
+    const std::string label = device->GetPartName() + " " + Hex2(device->GetI2CAddress());
+    const std::string editorTitle = label + " Edit Indirect Registers";
+    m_memoryEditor = std::make_unique<CMemoryEditorDlg>(device->GetAddrMode(), device, view, this, editorTitle);
+    m_indirectEditor = std::make_unique<CEditIndirectDlg>(device->GetAddrMode(), device, view, this, editorTitle);
+    const std::string saveTitle = label + " Save Indirect Registers";
+    m_saveIndirect = std::make_unique<CSaveIndirectDlg>(device, this, saveTitle.c_str());
+    OnClicked(IDC_REGMAP_EDIT_MEMORY, [this] { StartEditMemory(); });
+    OnClicked(IDC_REGMAP_EDIT_INDIRECT, [this] { StartEditIndirect(); });
+    OnClicked(IDC_REGMAP_SAVE_INDIRECT, [this] { StartSaveIndirect(); });
     m_reverseTable.assign(256, -1);
     OnClicked(IDC_REGMAP_DEC, [this] { OnRadix(0); });
     OnClicked(IDC_REGMAP_HEX, [this] { OnRadix(1); });
@@ -88,8 +100,64 @@ CRegMapPropPage::CRegMapPropPage(CDevice* device, CLumbraView* view)
 
 CRegMapPropPage::~CRegMapPropPage()
 {
+    // The children go first: closing asks this window whether it is open.
+    for (CDialog* child : std::initializer_list<CDialog*>{m_memoryEditor.get(), m_indirectEditor.get(),
+                                                          m_saveIndirect.get()})
+        if (child->IsCreated())
+            child->PressEscape();
+    m_memoryEditor.reset();
+    m_indirectEditor.reset();
+    m_saveIndirect.reset();
     if (m_open)
         OnClose();
+}
+
+void CRegMapPropPage::UseDeviceManager(CDeviceManager* manager)
+{
+    m_memoryEditor->UseDeviceManager(manager);
+    m_indirectEditor->UseDeviceManager(manager);
+    m_saveIndirect->UseDeviceManager(manager);
+}
+
+namespace {
+
+// Opens a child window, or brings it to the front when it is open.
+template <typename Child>
+void OpenOrActivate(Child& child, const char* failure)
+{
+    if (child.IsCreated()) {
+        if (CMainFrame* frame = CMainFrame::Get()) {
+            const int entry = frame->GetWindowList().FindWindowId(child.GetWindowId());
+            if (entry >= 0)
+                frame->ActivateWindow(entry);
+        }
+        return;
+    }
+    if (!child.CreateModeless())
+        Ctx().Ui().MessageBox(failure, MsgIcon::Exclamation);
+}
+
+} // namespace
+
+void CRegMapPropPage::StartEditMemory()
+{
+    EnableDlgItem(IDC_REGMAP_EDIT_MEMORY, false);
+    OpenOrActivate(*m_memoryEditor, "CRegMapPropPage::StartEditMemory()->Create() failed.");
+}
+
+void CRegMapPropPage::StartEditIndirect()
+{
+    EnableDlgItem(IDC_REGMAP_EDIT_INDIRECT, false);
+    OpenOrActivate(*m_indirectEditor, "CRegMapPropPage::StartEditIndirect()->Create() failed.");
+}
+
+void CRegMapPropPage::StartSaveIndirect()
+{
+    EnableDlgItem(IDC_REGMAP_SAVE_INDIRECT, false);
+    if (m_saveIndirect->IsCreated())
+        return;
+    if (!m_saveIndirect->CreateModeless())
+        Ctx().Ui().MessageBox("CRegMapPropPage::StartSaveIndirect()->Create() failed.", MsgIcon::Exclamation);
 }
 
 void CRegMapPropPage::SetRegisterLists(const DWORD* definedList, const int* reverseMap)

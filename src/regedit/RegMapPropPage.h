@@ -9,11 +9,16 @@
 #include "platform/WinTypes.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CDevice;
+class CDeviceManager;
+class CEditIndirectDlg;
 class CFileBuf;
+class CMemoryEditorDlg;
+class CSaveIndirectDlg;
 class CLumbraView;
 class CRegHistogram;
 class QTreeWidget;
@@ -47,6 +52,12 @@ public:
     void EnableMemoryButton();
     void EnableIndirectButton();
     void EnableSaveIndirectButton();
+    // The device's editors of its internal registers and memory.
+    CMemoryEditorDlg* GetMemoryEditor() const { return m_memoryEditor.get(); }
+    CEditIndirectDlg* GetIndirectEditor() const { return m_indirectEditor.get(); }
+    CSaveIndirectDlg* GetSaveIndirectDlg() const { return m_saveIndirect.get(); }
+    // The devices the editors work on; null (the default) for the view's.
+    void UseDeviceManager(CDeviceManager* manager);
 
     // The window's copy of a register's value.
     BYTE GetDataByte(DWORD subAddress) const { return m_data[subAddress & 0xFF]; }
@@ -92,6 +103,10 @@ private:
     void OnRead();
     void OnReadAll();
     void OnClose();
+    // The three child windows: open, or bring to the front when open.
+    void StartEditMemory();
+    void StartEditIndirect();
+    void StartSaveIndirect();
     void ReadAllRegisters(bool repeatedStart, CRegHistogram* histogram, BYTE mask);
     void SyncAddressSpin(int subAddress, bool upward);
     int FindNearestDefined(int subAddress, bool upward) const;
@@ -131,6 +146,9 @@ private:
     std::string m_title;
     const CRegRecord* m_records = nullptr;
     int m_loading = 0;
+    std::unique_ptr<CMemoryEditorDlg> m_memoryEditor;
+    std::unique_ptr<CEditIndirectDlg> m_indirectEditor;
+    std::unique_ptr<CSaveIndirectDlg> m_saveIndirect;
 };
 
 // Gives every device built from now on a register-map window.

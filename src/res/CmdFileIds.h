@@ -36,3 +36,28 @@ constexpr int IDC_SAVE_EXISTING = 1036;
 constexpr int IDC_SAVE_GROUP = 2103;
 constexpr int IDC_SAVE_NON_DEFAULT = 2104;
 constexpr int IDC_SAVE_ALL = 2105;
+
+// Patch-code download verification.
+constexpr int IDD_PATCH_CODE_CRC = 201;
+constexpr int IDC_CRC_CLOSE = 8;
+constexpr int IDC_CRC_MISCOMPARES = 1619;
+constexpr int IDC_CRC_TEST_STATUS = 1769;
+constexpr int IDC_CRC_COMPARE_STATUS = 1770;
+constexpr int IDC_CRC_COMPARE = 2114;
+constexpr int IDC_CRC_EMBEDDED_CRC = 2116;
+constexpr int IDC_CRC_EMBEDDED_SIZE = 2117;
+constexpr int IDC_CRC_RUN_TEST = 2118;
+constexpr int IDC_CRC_FILE_CRC = 2119;
+constexpr int IDC_CRC_FILE_SIZE = 2120;
+constexpr int IDC_CRC_EMBEDDED_SIZE_LABEL = 2121;
+constexpr int IDC_CRC_EMBEDDED_CRC_LABEL = 2122;
+constexpr int IDC_CRC_FILE_NAME = 2123;
+constexpr int IDC_CRC_EMBEDDED_LABEL = 2124;
+constexpr int IDC_CRC_RAM_CRC = 2128;
+constexpr int IDC_CRC_RAM_SIZE = 2129;
+constexpr int IDC_CRC_ABORT_TEST = 2131;
+constexpr int IDC_CRC_UPLOAD_ROM = 2132;
+// Group boxes.
+constexpr int IDC_CRC_FILE_GROUP = 2133;
+constexpr int IDC_CRC_COMPARE_GROUP = 2134;
+constexpr int IDC_CRC_TEST_GROUP = 2135;

@@ -1,5 +1,5 @@
-// The command-file windows: the progress window, System Initialization and
-// the save-dataset dialog.
+// The command-file windows: the progress window, System Initialization, the
+// save-dataset dialog and the patch-code download verification.
 #include "res/CmdFileIds.h"
 #include "res/Templates.h"
 
@@ -69,6 +69,69 @@ const std::vector<CDialogTemplate>& CmdFileDialogTemplates()
               .group = IDC_SAVE_GROUP},
              {.id = IDOK, .kind = CtlKind::PushButton, .caption = "OK", .row = kButtonRow},
              {.id = IDCANCEL, .kind = CtlKind::PushButton, .caption = "Cancel", .flags = kDefault, .row = kButtonRow},
+         }},
+        {IDD_PATCH_CODE_CRC,
+         "Verify Patch Code Download",
+         {
+             {.id = IDC_CRC_FILE_GROUP, .kind = CtlKind::GroupBox, .caption = "Last Loaded Patch Code File", .row = 0},
+             {.id = IDC_CRC_FILE_NAME, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 0,
+              .group = IDC_CRC_FILE_GROUP},
+             {.id = IDC_CRC_COMPARE_GROUP, .kind = CtlKind::GroupBox, .caption = "Byte-for-Byte Comparison", .row = 1},
+             {.kind = CtlKind::Static, .caption = "Computed from File", .row = 0, .group = IDC_CRC_COMPARE_GROUP},
+             {.kind = CtlKind::Static, .caption = "CRC", .row = 0, .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_FILE_CRC, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 0,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.kind = CtlKind::Static, .caption = "Size", .row = 0, .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_FILE_SIZE, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 0,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_EMBEDDED_LABEL, .kind = CtlKind::Static, .caption = "Embedded in File", .row = 1,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_EMBEDDED_CRC_LABEL, .kind = CtlKind::Static, .caption = "CRC", .row = 1,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_EMBEDDED_CRC, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 1,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_EMBEDDED_SIZE_LABEL, .kind = CtlKind::Static, .caption = "Size", .row = 1,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_EMBEDDED_SIZE, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 1,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.kind = CtlKind::Static, .caption = "Computed from\nPatch RAM", .row = 2, .group = IDC_CRC_COMPARE_GROUP},
+             {.kind = CtlKind::Static, .caption = "CRC", .row = 2, .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_RAM_CRC, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 2,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.kind = CtlKind::Static, .caption = "Size", .row = 2, .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_RAM_SIZE, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 2,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_COMPARE_STATUS, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 3,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_COMPARE, .kind = CtlKind::PushButton, .caption = "&Compare Patch RAM\nwith File", .row = 3,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.kind = CtlKind::Static, .caption = "First 256 Byte-for-Byte Miscompares", .row = 4,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_MISCOMPARES, .kind = CtlKind::ListView, .flags = kBorder | kVScroll, .row = 5,
+              .group = IDC_CRC_COMPARE_GROUP},
+             {.id = IDC_CRC_TEST_GROUP, .kind = CtlKind::GroupBox, .caption = "Internal Patch Code CRC", .row = 2},
+             {.id = IDC_CRC_RUN_TEST, .kind = CtlKind::PushButton, .caption = "&Run Test", .row = 0,
+              .group = IDC_CRC_TEST_GROUP},
+             {.id = IDC_CRC_ABORT_TEST, .kind = CtlKind::PushButton, .caption = "&Abort Test", .flags = kDisabled,
+              .row = 0, .group = IDC_CRC_TEST_GROUP},
+             {.id = IDC_CRC_TEST_STATUS, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 0,
+              .group = IDC_CRC_TEST_GROUP},
+             {.kind = CtlKind::Static,
+              .caption = "1. Running the internal patch\n    code CRC test or the\n    byte-for-byte comparison\n    "
+                         "test causes the video\n    decoder device to be\n    reset.",
+              .row = 3},
+             {.kind = CtlKind::Static,
+              .caption = "2. If the running firmware\n    version does not support\n    the CRC test feature and\n    "
+                         "the Run Test button is\n    clicked, it will be\n    neccessary to click the\n     Abort "
+                         "Test button.",
+              .row = 4},
+             {.kind = CtlKind::Static,
+              .caption = "3. In general, firmware dated\n    May 2004 or later is \n    required for these tests to\n"
+                         "    work.",
+              .row = 5},
+             {.id = IDC_CRC_UPLOAD_ROM, .kind = CtlKind::PushButton, .caption = "&Upload ROM", .flags = kHidden,
+              .row = kButtonRow},
+             {.id = IDC_CRC_CLOSE, .kind = CtlKind::PushButton, .caption = "&Close", .row = kButtonRow},
          }},
     };
     return templates;

@@ -16,6 +16,8 @@ constexpr Group kGroups[] = {
     QMA7720DialogTemplates,
     VidDecDialogTemplates,
     VidDecExtraDialogTemplates,
+    EditorDialogTemplates,
+    PrototypeDialogTemplates,
 };
 } // namespace
 

@@ -1,10 +1,14 @@
 #include "shell/LumbraApp.h"
 
+#include "cmdfile/PatchCodeCRC.h"
+#include "cmdfile/SaveSettings.h"
 #include "device/DeviceManager.h"
 #include "i2c/ContI2CTestDlg.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "shell/Version.h"
+#include "vbi/ReadVbiFifoDlg.h"
+#include "vbi/VbiCaptureDlg.h"
 
 namespace {
 // The strip window: the menu bar and the status bar, nothing else.
@@ -58,8 +62,45 @@ bool CLumbraApp::InitInstance()
             if (test->IsStopRequested() || test->RunTestStep())
                 test->SetRunning(false);
         });
+    // The Read VBI FIFO upload: wait for a full FIFO, then upload it.
+    m_idle.SetStep(
+        CIdleScheduler::Step::VbiFifoUpload,
+        [this] {
+            CDeviceManager* manager = m_view->GetDeviceManager();
+            CReadVbiFifoDlg* window = m_view->GetReadVbiFifoDlg();
+            return manager && window && window->IsCreated() && manager->IsSlotUsed(manager->GetVbiSlot()) &&
+                   window->IsWaitingForFifo();
+        },
+        [this] { m_view->GetReadVbiFifoDlg()->UploadStep(); });
+    // Live capture: one record per step (the step runs twice per idle call);
+    // a stop request ends the capture instead.
+    m_idle.SetStep(
+        CIdleScheduler::Step::LiveCapture,
+        [this] {
+            CVbiCaptureDlg* window = m_view->GetCaptureDlg();
+            return window && window->IsCaptureActive();
+        },
+        [this] {
+            CVbiCaptureDlg* window = m_view->GetCaptureDlg();
+            if (window->IsStopRequested())
+                window->SetCaptureActive(false);
+            else
+                window->CaptureStep();
+        });
     m_idle.SetStep(
         CIdleScheduler::Step::TunerScan, [this] { return m_view->HasTunerWork(); }, [this] { m_view->RunTunerStep(); });
+    // The patch-code verification's comparison and the decoder's test.
+    const auto verification = [this]() -> CPatchCodeCRC* {
+        CSaveSettings* init = m_view->GetSaveSettings();
+        return init ? init->GetPatchCodeCRCDlg() : nullptr;
+    };
+    m_idle.SetStep(
+        CIdleScheduler::Step::PatchCodeVerification,
+        [verification] {
+            CPatchCodeCRC* dlg = verification();
+            return dlg && dlg->HasIdleWork();
+        },
+        [verification] { verification()->RunIdleStep(); });
     m_idle.SetStep(
         CIdleScheduler::Step::StatusWatch, [this] { return m_view->HasIdleClientWork(); },
         [this] { m_view->RunIdleClient(); });

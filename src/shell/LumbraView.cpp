@@ -21,7 +21,9 @@
 #include "shell/AboutDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/Persis.h"
+#include "vbi/ReadVbiFifoDlg.h"
 #include "vbi/RealTimePollingDlg.h"
+#include "vbi/VbiCaptureDlg.h"
 #include "vbi/Tuner.h"
 #include "vbi/TunerDlg.h"
 
@@ -91,6 +93,10 @@ CLumbraView::~CLumbraView()
     exitPath.SetStopWorker({});
     exitPath.SetCloseWindows({});
     m_configDlg.SetFamilySlotLookup({});
+    // The VBI windows use the device manager: they go first.
+    m_captureHwnd = nullptr;
+    m_captureDlg.reset();
+    m_readVbiFifoDlg.reset();
     m_deviceManager.reset();
     m_pollingDlg.reset();
     SetRegMapWindowFactory({});
@@ -165,6 +171,16 @@ void CLumbraView::StartUp()
         return m_deviceManager->FindFamily(static_cast<DWORD>(familyCode), &slot) ? static_cast<int>(slot) : -1;
     });
     m_deviceManager->SetViewMessageSink([this](int message) { OnUserMessage(message); });
+    m_readVbiFifoDlg = std::make_unique<CReadVbiFifoDlg>(m_deviceManager.get());
+    m_readVbiFifoDlg->SetIdleWake([this] {
+        if (m_wakeIdle)
+            m_wakeIdle();
+    });
+    m_captureDlg = std::make_unique<CVbiCaptureDlg>(m_deviceManager.get());
+    m_captureDlg->SetIdleWake([this] {
+        if (m_wakeIdle)
+            m_wakeIdle();
+    });
     m_deviceManager->RunSystemI2CTest(CEvmCheck::kShowOnFailure, m_configDlg.IsSystemTestEnabled());
 
     QStringList labels;
@@ -285,6 +301,12 @@ int CLumbraView::OnUserMessage(int message)
         break;
     case WM_USER_END_CONT_I2C_TEST:
         OnUserEndContI2CTest();
+        break;
+    case WM_USER_START_CAPTURE_LIVE_VBI_DATA:
+        OnUserStartCaptureLiveVBIData();
+        break;
+    case WM_USER_END_CAPTURE_LIVE_VBI_DATA:
+        OnUserEndCaptureLiveVBIData();
         break;
     case WM_USER_TUNER_SCAN:
         m_tunerDlg->ScanFinished();
@@ -429,6 +451,35 @@ void CLumbraView::OnReadVbiFifo()
 {
     if (!HasFamily(kFamilyVidDec) && !HasFamily(kFamilyQMD8804))
         return;
+    if (m_readVbiFifoDlg->IsCreated()) {
+        const int entry = m_frame.GetWindowList().FindWindowId(m_readVbiFifoDlg->GetWindowId());
+        if (entry >= 0)
+            m_frame.ActivateWindow(entry);
+        return;
+    }
+    if (!m_readVbiFifoDlg->CreateModeless())
+        Tell("CLumbraView::OnReadVbiFifo()->Create() failed.", MsgIcon::Exclamation);
+}
+
+void CLumbraView::OnUserStartCaptureLiveVBIData()
+{
+    if (!HasFamily(kFamilyVidDec))
+        return;
+    if (m_captureDlg->IsCreated()) {
+        const int entry = m_frame.GetWindowList().FindWindowId(m_captureDlg->GetWindowId());
+        if (entry >= 0)
+            m_frame.ActivateWindow(entry);
+        return;
+    }
+    if (!m_captureDlg->CreateModeless())
+        Tell("CLumbraView::OnUserStartCaptureLiveVBIData()->Create() failed.", MsgIcon::Exclamation);
+}
+
+void CLumbraView::OnUserEndCaptureLiveVBIData()
+{
+    if (m_captureHwnd == m_captureDlg.get())
+        m_captureHwnd = nullptr;
+    m_captureDlg->Destroy();
 }
 
 void CLumbraView::OnTunerDlg(int tunerType)

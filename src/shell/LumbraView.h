@@ -15,6 +15,8 @@ class CI2CBitRateDlg;
 class CMainFrame;
 class CProgressDlg;
 class CRealTimePollingDlg;
+class CReadVbiFifoDlg;
+class CVbiCaptureDlg;
 class CSaveSettings;
 class CTunerDlg;
 class CRegStatusBit;
@@ -59,6 +61,11 @@ public:
     CProgressDlg* GetProgressDlg() const { return m_progressDlg.get(); }
     CI2CBitRateDlg* GetBitRateDlg() const { return m_bitRateDlg.get(); }
     CRealTimePollingDlg* GetPollingDlg() const { return m_pollingDlg.get(); }
+    CReadVbiFifoDlg* GetReadVbiFifoDlg() const { return m_readVbiFifoDlg.get(); }
+    CVbiCaptureDlg* GetCaptureDlg() const { return m_captureDlg.get(); }
+    // The capture window whose log the polling worker shows (null: none).
+    void SetCaptureHwnd(CVbiCaptureDlg* window) { m_captureHwnd = window; }
+    CVbiCaptureDlg* GetCaptureHwnd() const { return m_captureHwnd; }
     CSaveSettings* GetSaveSettings() const { return m_saveSettings.get(); }
     CTunerDlg* GetTunerDlg() const { return m_tunerDlg.get(); }
     void SetBytesPerBlock(int bytes) { m_bytesPerBlock = bytes; }
@@ -67,6 +74,12 @@ public:
     // wakes the idle loop.
     void SetIdleClient(CRegStatusBit* client);
     void SetIdleWake(std::function<void()> wake) { m_wakeIdle = std::move(wake); }
+    // A tool that has been given work for the idle loop starts its calls.
+    void WakeIdle() const
+    {
+        if (m_wakeIdle)
+            m_wakeIdle();
+    }
     CRegStatusBit* GetIdleClient() const { return m_idleClient; }
     void SetPollAccessMode(int mode) { m_pollAccessMode = mode; }
     int GetPollAccessMode() const { return m_pollAccessMode; }
@@ -96,6 +109,8 @@ private:
     void OnUserStartContI2CTest();
     void OnUserEndContI2CTest();
     void OnUserStartInitSystem();
+    void OnUserStartCaptureLiveVBIData();
+    void OnUserEndCaptureLiveVBIData();
 
     CMainFrame& m_frame;
     CBinFormat m_binFormat;
@@ -106,6 +121,9 @@ private:
     std::unique_ptr<CRealTimePollingDlg> m_pollingDlg;
     std::unique_ptr<CTunerDlg> m_tunerDlg;
     std::unique_ptr<CDeviceManager> m_deviceManager;
+    std::unique_ptr<CReadVbiFifoDlg> m_readVbiFifoDlg;
+    std::unique_ptr<CVbiCaptureDlg> m_captureDlg;
+    CVbiCaptureDlg* m_captureHwnd = nullptr;
     CRegStatusBit* m_idleClient = nullptr;
     std::function<void()> m_wakeIdle;
     int m_pollAccessMode = 0;

@@ -31,9 +31,12 @@ std::shared_ptr<CSimSlave> Qmv9902(IClock&)
     return std::make_shared<CSimQmv9902>();
 }
 
+// A configured decoder's model receives a broadcast with VBI data.
 std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
 {
-    return std::make_shared<CSimDecoder>(Qmd6634Personality(), clock);
+    auto decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), clock);
+    decoder->SetVbiSource(std::make_shared<CSimVbiSource>());
+    return decoder;
 }
 
 std::shared_ptr<CSimSlave> Qma7720(IClock&)

@@ -40,6 +40,70 @@ void CSimDecoder::Catch()
         ++due;
     }
     m_script.erase(m_script.begin(), due);
+    MakeFields(now);
+}
+
+namespace {
+constexpr std::chrono::nanoseconds kField50Hz{20'000'000};
+constexpr std::chrono::nanoseconds kField5994Hz{16'683'350};
+constexpr std::chrono::nanoseconds kLineTime{64'000};
+// Fields made at most in one go; a longer silence of the bus skips the rest.
+constexpr int kMaxFieldsBehind = 64;
+} // namespace
+
+void CSimDecoder::MakeFields(IClock::time_point now)
+{
+    if (!m_vbiSource || !m_personality.vbi)
+        return;
+    const CSimVbiInputs& in = *m_personality.vbi;
+    const auto period = std::chrono::duration_cast<IClock::time_point::duration>(
+        m_state.lines == 625 ? kField50Hz : kField5994Hz);
+    int made = 0;
+    for (;;) {
+        const bool lineDue = !m_lines.empty() && m_lines.front().first <= now;
+        const bool fieldDue = m_nextField <= now;
+        if (!lineDue && !fieldDue)
+            break;
+        if (lineDue && (!fieldDue || m_lines.front().first < m_nextField)) {
+            PushRecord(m_lines.front().second);
+            m_lines.pop_front();
+            continue;
+        }
+        if (made++ == kMaxFieldsBehind) {
+            m_nextField = now + period;
+            continue;
+        }
+        // The field's lines follow one another, one line time apart.
+        const int slice = m_host ? m_host->Peek(in.sliceLevel) : 0;
+        IClock::time_point at = m_nextField;
+        for (std::vector<BYTE>& record : m_vbiSource->NextField(m_fieldParity, slice, m_regs[in.vdpOffset])) {
+            m_lines.emplace_back(at, std::move(record));
+            at += std::chrono::duration_cast<IClock::time_point::duration>(kLineTime);
+        }
+        const BYTE enable = m_fieldParity == 1 ? 0x80 : 0x40;
+        if (m_regs[in.lineInterrupt] & enable)
+            Raise(m_personality.fifoData);
+        m_fieldParity = 3 - m_fieldParity;
+        m_nextField += period;
+    }
+}
+
+void CSimDecoder::SetVbiSource(std::shared_ptr<CSimVbiSource> source)
+{
+    std::lock_guard lock(m_mutex);
+    Catch();
+    m_vbiSource = std::move(source);
+    m_lines.clear();
+    const auto period = m_state.lines == 625 ? kField50Hz : kField5994Hz;
+    m_nextField = m_clock.Now() + std::chrono::duration_cast<IClock::time_point::duration>(period);
+    m_fieldParity = 1;
+}
+
+std::shared_ptr<CSimVbiSource> CSimDecoder::VbiSource()
+{
+    std::lock_guard lock(m_mutex);
+    Catch();
+    return m_vbiSource;
 }
 
 void CSimDecoder::Apply(const CSimSignalStep& step)
@@ -189,9 +253,9 @@ BYTE CSimDecoder::Load(BYTE sub, bool sideEffects)
     for (std::size_t bank = 0; bank < m_raw.size(); ++bank) {
         const CSimInterruptBank& b = m_personality.interrupts[bank];
         if (sub == b.raw)
-            return m_raw[bank];
+            return RawBits(bank);
         if (sub == b.status)
-            return static_cast<BYTE>(m_raw[bank] & (b.mask >= 0 ? m_regs[b.mask] : 0xFF));
+            return static_cast<BYTE>(RawBits(bank) & (b.mask >= 0 ? m_regs[b.mask] : 0xFF));
     }
     if (const CSimLiveRegister* live = FindLive(sub)) {
         const BYTE value = live->value(m_state);
@@ -240,7 +304,18 @@ void CSimDecoder::RaiseInterrupt(int bank, BYTE bits)
 BYTE CSimDecoder::RawInterrupt(int bank)
 {
     std::lock_guard lock(m_mutex);
-    return bank >= 0 && bank < static_cast<int>(m_raw.size()) ? m_raw[bank] : 0x00;
+    Catch();
+    return bank >= 0 && bank < static_cast<int>(m_raw.size()) ? RawBits(static_cast<std::size_t>(bank)) : 0x00;
+}
+
+// The latched bits, and the data bit while data waits in the FIFO (writing
+// 1 clears only the latch).
+BYTE CSimDecoder::RawBits(std::size_t bank) const
+{
+    BYTE bits = m_raw[bank];
+    if (m_fifo && m_fifo->Bytes() > 0 && m_personality.fifoData.bank == static_cast<int>(bank))
+        bits = static_cast<BYTE>(bits | m_personality.fifoData.bit);
+    return bits;
 }
 
 // ---------------------------------------------------------------- VBI FIFO
@@ -249,6 +324,11 @@ bool CSimDecoder::PushVbiRecord(const std::vector<BYTE>& record)
 {
     std::lock_guard lock(m_mutex);
     Catch();
+    return PushRecord(record);
+}
+
+bool CSimDecoder::PushRecord(const std::vector<BYTE>& record)
+{
     if (!m_fifo)
         return false;
     const bool taken = m_fifo->Push(record);
@@ -259,6 +339,7 @@ bool CSimDecoder::PushVbiRecord(const std::vector<BYTE>& record)
 int CSimDecoder::FifoBytes()
 {
     std::lock_guard lock(m_mutex);
+    Catch();
     return m_fifo ? m_fifo->Bytes() : 0;
 }
 

@@ -19,9 +19,12 @@
 #include "sim/SimHostPort.h"
 #include "sim/SimSlave.h"
 #include "sim/SimVbiFifo.h"
+#include "sim/SimVbiSource.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -55,9 +58,17 @@ public:
     BYTE RawInterrupt(int bank);
 
     // VBI FIFO: false when the record did not fit; it is then dropped whole
-    // and the overflow interrupt is raised.
+    // and the overflow interrupt is raised. The data interrupt is raised by
+    // every record taken and stays raised while data waits.
     bool PushVbiRecord(const std::vector<BYTE>& record);
     int FifoBytes();
+    // The broadcast the data processor slices: from now on, each field of
+    // virtual time (50 Hz at 625 lines, else 59.94 Hz) raises the data
+    // interrupt when the line-interrupt register enables that field, and
+    // puts the source's records into the FIFO, the first at the start of
+    // the field and each next one a line time (64 us) later. Null stops it.
+    void SetVbiSource(std::shared_ptr<CSimVbiSource> source);
+    std::shared_ptr<CSimVbiSource> VbiSource();
 
     // Host port (a chip without one has nothing there).
     std::uint32_t HostAddress();
@@ -87,11 +98,14 @@ private:
     };
 
     void Catch();
+    void MakeFields(IClock::time_point now);
+    bool PushRecord(const std::vector<BYTE>& record);
     void Apply(const CSimSignalStep& step);
     void Store(BYTE sub, BYTE value);
     BYTE Load(BYTE sub, bool sideEffects);
     void Latch();
     void Raise(const CSimInterruptBit& bit);
+    BYTE RawBits(std::size_t bank) const;
     const CSimLiveRegister* FindLive(BYTE sub) const;
     bool HoldsPointer(BYTE sub) const;
 
@@ -112,4 +126,10 @@ private:
     std::optional<CSimVbiFifo> m_fifo;
     std::optional<CSimHostPort> m_host;
     std::optional<CSimFamilyPort> m_family;
+    std::shared_ptr<CSimVbiSource> m_vbiSource;
+    IClock::time_point m_nextField{};
+    // Records of a field not yet in the FIFO, each with the time its line
+    // is sliced.
+    std::deque<std::pair<IClock::time_point, std::vector<BYTE>>> m_lines;
+    int m_fieldParity = 1;
 };

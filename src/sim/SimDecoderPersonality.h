@@ -110,6 +110,15 @@ struct CSimFamilyPortLayout {
     std::optional<BYTE> unlockLow;
 };
 
+// Where the VBI data processor's inputs are: the slice level in internal
+// memory, the VDP offset register, and the line-interrupt register whose
+// bit 7 (field 1) and bit 6 (field 2) raise the data interrupt each field.
+struct CSimVbiInputs {
+    std::uint32_t sliceLevel;
+    BYTE vdpOffset;
+    BYTE lineInterrupt;
+};
+
 struct CSimDecoderPersonality {
     std::string name;
     std::vector<CSimRegisterDef> registers;
@@ -126,6 +135,7 @@ struct CSimDecoderPersonality {
     CSimInterruptBit fifoOverflow;   // raised when a record is dropped
     CSimInterruptBit copyProtection; // raised when the copy-protection code changes
     std::optional<CSimFifoLayout> fifo;
+    std::optional<CSimVbiInputs> vbi;
     std::optional<CSimHostPortLayout> hostPort;
     std::optional<CSimFamilyPortLayout> familyPort;
 };

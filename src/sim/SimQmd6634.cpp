@@ -12,6 +12,7 @@ constexpr std::uint32_t kLineTable = 0x800600; // nine pairs of line address and
 constexpr int kLineTablePairs = 9;
 constexpr std::uint32_t kVpsFirst = 0x800700;
 constexpr std::uint32_t kVpsLast = 0x80070C;
+constexpr std::uint32_t kSliceLevel = 0x90205C;
 constexpr std::uint32_t kHostAccess = 0xB00060;
 constexpr std::uint32_t kCommand = 0xB00063;
 
@@ -80,6 +81,7 @@ CSimDecoderPersonality Build()
     p.fifoOverflow = {1, 0x01};
     p.copyProtection = {1, 0x04};
     p.fifo = CSimFifoLayout{0xBC, 0xBF, 0xE2, kFifoCapacity};
+    p.vbi = CSimVbiInputs{kSliceLevel, 0xAD, 0xC1};
 
     CSimHostPortLayout host;
     host.romSize = kRomSize;

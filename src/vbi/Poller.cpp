@@ -10,6 +10,8 @@
 #include "platform/UiServices.h"
 #include "shell/LumbraView.h"
 #include "vbi/RealTimePollingDlg.h"
+#include "vbi/VbiCaptureDlg.h"
+#include "vbi/VbiCaptureLog.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ namespace {
 constexpr DWORD kStandardLockCondition = 0x0103;
 constexpr DWORD kLineLockCondition = 0x0101;
 constexpr DWORD kNoSlot = CDeviceManager::kMaxSlots;
+constexpr DWORD kCaptureLogJob = 3;
 // Chip numbers of the two external encoder modules; any other encoder is
 // the QME1205, which takes a built-in dataset.
 constexpr DWORD kEncoderModule1 = 1;
@@ -112,8 +115,27 @@ void CPoller::StartWorker()
     jobs[0] = {.type = 1, .slotList = {decoder}, .slotCount = 1};
     jobs[1] = {.type = 2, .slotList = {decoder, encoder}, .slotCount = 2};
     jobs[2] = {.type = 3, .slotList = {decoder}, .slotCount = 1};
-    m_worker->StartPolling(jobs, [manager](DWORD type, const DWORD* slotList, DWORD count) {
+    m_worker->StartPolling(jobs, [manager, shown = std::string()](DWORD type, const DWORD* slotList,
+                                                                   DWORD count) mutable {
         manager->RunPollJobs(type, slotList, count);
+        if (type == kCaptureLogJob)
+            HandOverCaptureLog(shown);
+    });
+}
+
+// Job 3, on the worker: a copy of the capture log, taken under the log's
+// lock, goes to the user-interface thread, which shows it in the capture
+// window that is published then. The worker touches no window; a text it
+// handed over already is not sent again.
+void CPoller::HandOverCaptureLog(std::string& shown)
+{
+    std::string text = CVbiCaptureLog::Global().Text();
+    if (text == shown)
+        return;
+    shown = text;
+    Ctx().Ui().PostToUiThread([text = std::move(text)] {
+        if (CVbiCaptureDlg* window = CVbiCaptureDlg::PublishedWindow())
+            window->ShowCaptureLog(text);
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 class CDeviceManager;
 class CRealTimePollingDlg;
@@ -82,6 +83,7 @@ private:
     // After a job failed: the features are switched off and polling is
     // stopped and disallowed, on the user-interface thread.
     void OnWorkerFailure();
+    static void HandOverCaptureLog(std::string& shown);
 
     CDeviceManager* m_manager = nullptr;
     CRealTimePollingDlg* m_dialog = nullptr;

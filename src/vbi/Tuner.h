@@ -46,7 +46,6 @@ public:
     enum ScanState { kIdle = 0, kTune = 1, kCheckLock = 2, kReadAfc = 3 };
 
     explicit CTuner(int n);
-    virtual ~CTuner();
     CTuner(const CTuner&) = delete;
     CTuner& operator=(const CTuner&) = delete;
 
@@ -63,6 +62,7 @@ public:
     virtual int FindChannel(const char* name);
     // The channel's display name (base: nothing).
     virtual void GetChannelName(int channel, std::string* out);
+    virtual ~CTuner();
 
     int GetChannelCount() const { return m_count; }
     int GetFirstChannel() const { return m_firstChannel; }

@@ -230,7 +230,7 @@ TEST_F(CmdFileRunTest, DecoderWritesAskForPollingToBeReArmed)
         test.config.SetRow(kDecoderRow, 2, c.chip, kDecoder);
         Load(std::string("BEGIN_DATASET\nWR_REG,") + c.device + ",1,0x10,0x01\n");
         ASSERT_TRUE(cmd.SendDatasetFromTextList(0));
-        const CDatasetImage& image = CDatasetImage::Get();
+        CDatasetImage& image = CDatasetImage::Get();
         CProcDset processor(Path("prog.cmd"));
         EXPECT_EQ(processor.ProcessReport(image.GetData(), image.GetSize(), image.GetRecordCount(), true), 0);
         EXPECT_EQ(processor.GetPollingSwitched(), c.switched);
@@ -369,30 +369,9 @@ TEST_F(CmdFileRunTest, AbortRestoresTheChannelSelectWordsAndClosesTheReport)
     EXPECT_EQ(ReadWholeFile(Path("prog.TXT")), kReportHeading);
 }
 
-TEST_F(CmdFileRunTest, ConvertedRecordsWithoutExecutionStopTheRunByName)
-{
-    const struct {
-        const char* line;
-        const char* message;
-    } cases[] = {
-        {"WAIT,500", "The WAIT record 2 is not executed in this build; the dataset stops here."},
-        {"RESET,VID_DEC", "The RESET record 2 is not executed in this build; the dataset stops here."},
-        {"SELECT,VID_DEC,3", "The SELECT record 2 is not executed in this build; the dataset stops here."},
-        {"WR_MEM,0X88,MEM0,1,0,BIN,,0X01", "The WR_MEM record 2 is not executed in this build; the dataset stops here."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
-        EXPECT_EQ(Program(std::string("BEGIN_DATASET\nWR_REG,VID_DEC,1,0x10,0x01\n") + c.line +
-                          "\nWR_REG,VID_DEC,1,0x20,0x02\n"),
-                  "S 88a 10a 01a P");
-        EXPECT_EQ(test.ui.TextsSoFar().back(), c.message);
-    }
-}
-
 TEST_F(CmdFileRunTest, NothingRunsWithoutAReportFile)
 {
-    const Bytes records = {0x0C, 0, 0, 0, 0, 0, 0xC0, 0x88, 1, 0, 0xFF, 0x55};
+    Bytes records = {0x0C, 0, 0, 0, 0, 0, 0xC0, 0x88, 1, 0, 0xFF, 0x55};
     test.ui.AnswerMessage();
     CProcDset processor(Path("no folder/prog.cmd"));
     Events();
@@ -402,18 +381,6 @@ TEST_F(CmdFileRunTest, NothingRunsWithoutAReportFile)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, CScriptedUiServices::Kind::Message);
     EXPECT_EQ(shown[0].text, "Failed to open file \"" + Path("no folder/prog.TXT") + "\" for writing.");
-}
-
-TEST_F(CmdFileRunTest, RecordsWithoutExecutionInThisBuildStopTheRun)
-{
-    Bytes records = {0x0C, 0, 0, 0, 0, 0, 0xC0, 0x88, 1, 0, 0xFF, 0x55, 0x0A, 0, 0, 0, 1, 0, 0x0D, 0x00, 0x10, 0x00,
-                     0x0C, 0, 0, 0, 2, 0, 0xC0, 0x88, 1, 0, 0xFF, 0x66};
-    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
-    CProcDset processor(Path("prog.cmd"));
-    Events();
-    EXPECT_EQ(processor.ProcessReport(records.data(), static_cast<DWORD>(records.size()), 3, true), -1);
-    EXPECT_EQ(Events(), "S 88a 55a P");
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "The WAIT record 2 is not executed in this build; the dataset stops here.");
 }
 
 } // namespace

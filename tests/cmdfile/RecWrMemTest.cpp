@@ -69,8 +69,7 @@ TEST_F(RecWrMemTest, PayloadFormats)
         SCOPED_TRACE(c.line);
         EXPECT_EQ(Image(c.line), c.image);
     }
-    EXPECT_EQ(cmd.GetPatchFileName(), Path("CODE.TXT"));
-    EXPECT_EQ(cmd.GetPatchLength(), 3u);
+    EXPECT_EQ(cmd.GetPatchLength(), 0u) << "the patch payload is taken when its record runs";
     EXPECT_EQ(Image("WR_MEM,0X5C,MEM0,3,0,BIN,,0X01,0X02,0X03"),
               (Bytes{20, 0, 0, 0, 1, 0, 0x82, 0x5C, 0x01, 3, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x02, 0x03}));
 }

@@ -115,7 +115,7 @@ TEST_F(RecordTest, TestImageKeepsItsPayloadAsWritten)
         payload.push_back(static_cast<BYTE>(i * 5));
         line += "," + std::to_string(i * 5);
     }
-    const Bytes image = Serialized<CRecTest>(line, 6);
+    Bytes image = Serialized<CRecTest>(line, 6);
     Bytes expected = {56, 0, 0, 0, 6, 0, 0x95, 0x5C, 0x04, 0x01, 0x0F, 0x00};
     expected.insert(expected.end(), payload.begin(), payload.end());
     EXPECT_EQ(image, expected);

@@ -111,9 +111,8 @@ TEST_F(SaveSettingsTest, LoadingForgetsThePatchPayload)
 {
     std::ofstream(Path("code.hex")) << "123456\n";
     OpenOn("BEGIN_DATASET\nWR_MEM,VID_DEC,code.hex\n", 0);
-    // WR_MEM records do not run in this build; the conversion has taken
-    // the payload all the same.
-    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    // The first decoder, a chip without a class here, takes the payload as
+    // a burst to 0x7E.
     dialog.ClickItem(IDC_INIT_PROGRAM);
     EXPECT_EQ(dialog.GetCmdFile().GetPatchFileName(), Path("CODE.HEX"));
     dialog.ClickItem(IDC_INIT_RELOAD);

@@ -247,15 +247,26 @@ TEST_F(EncoderTest, ModeSelectWritesTheModeRegisterAndKeepsTheWord)
 
 TEST_F(EncoderTest, ModulesReadWithARepeatedStartAndStartWithoutBlockTransfers)
 {
-    Build(kQ449, 0x56);
-    Chip<CSimRegisterChip>(0x56)->SetRegister(0x7D, 0x04);
-    Encoder().WriteLineCount(525, 1);
-    EXPECT_EQ(Events(), "S 56a 7Aa 0Ca P S 56a 7Da Sr 57a 04n P S 56a 7Da 06a P");
-    EXPECT_FALSE(manager->GetMultiByteXfer(0));
-    manager->ToggleMultiByteXfer(0);
-    EXPECT_TRUE(manager->GetMultiByteXfer(0));
-    EXPECT_FALSE(Encoder().IsGenericI2C());
-    EXPECT_FALSE(manager->GetDefaultPolling(0));
+    const struct {
+        DWORD chip;
+        BYTE address;
+        const char* events;
+    } modules[] = {
+        {kQ447, 0x54, "S 54a 7Aa 0Ca P S 54a 7Da Sr 55a 04n P S 54a 7Da 06a P"},
+        {kQ449, 0x56, "S 56a 7Aa 0Ca P S 56a 7Da Sr 57a 04n P S 56a 7Da 06a P"},
+    };
+    for (const auto& m : modules) {
+        SCOPED_TRACE(m.chip);
+        Build(m.chip, m.address);
+        Chip<CSimRegisterChip>(m.address)->SetRegister(0x7D, 0x04);
+        Encoder().WriteLineCount(525, 1);
+        EXPECT_EQ(Events(), m.events);
+        EXPECT_FALSE(manager->GetMultiByteXfer(0));
+        manager->ToggleMultiByteXfer(0);
+        EXPECT_TRUE(manager->GetMultiByteXfer(0));
+        EXPECT_FALSE(Encoder().IsGenericI2C());
+        EXPECT_FALSE(manager->GetDefaultPolling(0));
+    }
 
     Build(kQme1205, 0x40);
     EXPECT_TRUE(manager->GetMultiByteXfer(0));

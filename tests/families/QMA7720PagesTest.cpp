@@ -167,7 +167,6 @@ TEST_F(DigitiserPagesTest, ProgramFeedbackDividerFromTheFrequencies)
         const char* box;
     } rows[] = {
         {"65", "48.363", "S B8a 01a 54a P S B8a 02a 00a P", "1344"},
-        {"255", "1", "S B8a 01a FFa P S B8a 02a F0a P", "4095"}, // 255000 is more than it holds
         {"25.175", "31.469", "S B8a 01a 31a P S B8a 02a F0a P", "799"}, // 799.99 truncated
     };
     for (const auto& r : rows) {
@@ -178,6 +177,22 @@ TEST_F(DigitiserPagesTest, ProgramFeedbackDividerFromTheFrequencies)
         EXPECT_EQ(Events(), r.events);
         EXPECT_EQ(page.GetDlgItemText(IDC_PLL_DIVIDER), r.box);
     }
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{});
+}
+
+// 255 MHz over 1 kHz is 255000 clocks a line: the user is told the divider's
+// range, and the divider gets the most it holds.
+TEST_F(DigitiserPagesTest, ADividerAboveItsRangeIsReportedAndCutTo4095)
+{
+    BuildSettled(true);
+    CMyPage& page = Open(CQMA7720Sheet::kPll);
+    page.TypeText(IDC_PLL_ADC_CLOCK, "255");
+    page.TypeText(IDC_PLL_HSYNC_FREQ, "1");
+    test.ui.AnswerMessage();
+    page.ClickItem(IDC_PLL_PROGRAM_DIVIDER);
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{"Please enter an integer between 0 and 4095."});
+    EXPECT_EQ(Events(), "S B8a 01a FFa P S B8a 02a F0a P");
+    EXPECT_EQ(page.GetDlgItemText(IDC_PLL_DIVIDER), "4095");
 }
 
 TEST_F(DigitiserPagesTest, ProgramFeedbackDividerRefusesFrequenciesOutsideTheirRange)

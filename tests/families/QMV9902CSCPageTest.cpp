@@ -31,7 +31,8 @@ TEST_F(CscPageTest, NumberConversions)
 }
 
 // A cell typed and applied: the fields it gives and the text it shows
-// back; values the fields cannot hold are refused and keep the fields.
+// back; values the fields cannot hold are refused, keep the fields and
+// stay in the cell to be put right.
 TEST_F(CscPageTest, TypedCellsReachTheFieldsAndShowBack)
 {
     const struct {
@@ -49,12 +50,15 @@ TEST_F(CscPageTest, TypedCellsReachTheFieldsAndShowBack)
         {2, "abc", 16, 0, 17, 0, " 0.000", nullptr},
         {3, "-929", 34, 0x2E8, -1, 0, "-928", nullptr},
         {7, "-2047", 35, 0x3FF, -1, 0, "-2044", nullptr},
-        {0, "32", 22, 0x21, 23, 512, "-1.500",
+        {0, "32", 22, 0x21, 23, 512, "32",
          "CSC row 1, coefficient 1: \"32\" is out of range; coefficients lie between -31.999 and 31.999."},
-        {0, "-31.9999", 22, 0x21, 23, 512, "-1.500",
+        {0, "-31.9999", 22, 0x21, 23, 512, "-31.9999",
          "CSC row 1, coefficient 1: \"-31.9999\" is out of range; coefficients lie between -31.999 and 31.999."},
-        {11, "2048", 36, 0, -1, 0, "0",
+        {11, "2048", 36, 0, -1, 0, "2048",
          "CSC row 3, offset: \"2048\" is out of range; offsets lie between -2047 and 2047."},
+        {7, "-000000000000000000000000000000002048", 35, 0x3FF, -1, 0, "-000000000000000000000000000000002048",
+         "CSC row 2, offset: \"-000000000000000000000000000000002048\" is out of range; offsets lie between -2047 "
+         "and 2047."},
     };
     Open(2);
     for (const auto& c : cases) {
@@ -63,6 +67,7 @@ TEST_F(CscPageTest, TypedCellsReachTheFieldsAndShowBack)
             Type(0, "-1.5"); // the value the refusals must keep
             Apply();
         }
+        const std::string before = Shown(c.cell);
         Type(c.cell, c.text);
         if (c.message)
             test.ui.AnswerMessage();
@@ -75,11 +80,38 @@ TEST_F(CscPageTest, TypedCellsReachTheFieldsAndShowBack)
             EXPECT_EQ(Bank().GetField(static_cast<DWORD>(c.fracField)), c.fracValue);
         }
         EXPECT_EQ(Shown(c.cell), c.shown);
+        if (c.message)
+            Type(c.cell, before); // put right: the chip's value as shown
     }
     // -1.5 in cell 0 on the wire: integer bits 7:2 and fraction bits 9:8 in
     // 0x0A, fraction bits 7:0 in 0x0B.
     EXPECT_EQ(chip->GetRegister(0x0A), 0x86);
     EXPECT_EQ(chip->GetRegister(0x0B), 0x00);
+}
+
+// A refused cell stops the whole apply: no other cell and no other field is
+// written, and OK keeps the sheet open. Put right, one apply writes it all.
+TEST_F(CscPageTest, ARefusedCellStopsTheApply)
+{
+    Open(2);
+    Type(1, "0.5");
+    Type(0, "-40");
+    Page().ClickItem(IDC_CSC_BYPASS);
+    for (int id : {IDC_SHEET_APPLY, IDC_SHEET_OK}) {
+        SCOPED_TRACE(id);
+        test.ui.AnswerMessage();
+        Sheet().ClickButton(id);
+        EXPECT_EQ(test.ui.TextsSoFar().back(),
+                  "CSC row 1, coefficient 1: \"-40\" is out of range; coefficients lie between -31.999 and 31.999.");
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(Shown(0), "-40");
+        EXPECT_EQ(Shown(1), "0.5");
+        ASSERT_TRUE(Sheet().IsOpen());
+    }
+    Type(0, "-1.5");
+    Sheet().ClickButton(IDC_SHEET_OK);
+    EXPECT_EQ(Events(), "S 40a 0Aa 86a P S 40a 10a 02a P S 40a 19a 02a P");
+    EXPECT_FALSE(Sheet().IsOpen());
 }
 
 TEST_F(CscPageTest, ALongTextEndsTheUpdate)

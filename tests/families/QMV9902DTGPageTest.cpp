@@ -140,6 +140,11 @@ TEST_F(DtgPageTest, WithoutAModeAnApplyLeavesTheTableAlone)
     EXPECT_EQ(Events(), "S 40a 38a 1Ca P");
     EXPECT_EQ(chip->GetRegister(0x58), 100);
     EXPECT_EQ(chip->GetRegister(0x68), 0x9A);
+    // The page reloaded after the apply still shows no mode and an empty table.
+    EXPECT_EQ(Page().GetCurSel(IDC_DTG_MODE), -1);
+    EXPECT_EQ(Breakpoints(), std::vector<int>(16, 0));
+    EXPECT_EQ(LineTypes(), std::vector<int>(16, 0));
+    EXPECT_FALSE(Page().IsDlgItemEnabled(DtgBreakpointEdit(0)));
     // An up-down applies at once, and still leaves the table alone.
     Page().StepUpDown(DtgValueSpin(0), 1);
     EXPECT_EQ(Events(), "S 40a 25a 01a P");
@@ -159,6 +164,34 @@ TEST_F(DtgPageTest, AValueOutsideItsRangeIsRefused)
     EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between 0 and 255.");
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(chip->GetRegister(0x25), 0);
+}
+
+// A mode picked while a typed value is refused is no pick: the page stays
+// as the user left it, refused text and all, until the value is put right.
+TEST_F(DtgPageTest, ARefusedValueStopsAModePick)
+{
+    ChipTiming(0x09); // Generic SDTV
+    Open(1);
+    Page().TypeText(DtgValueEdit(1), "7");
+    Page().TypeText(DtgValueEdit(0), "300"); // a: 0 to 255
+    test.ui.AnswerMessage();
+    Page().ChooseItem(IDC_DTG_MODE, 3); // Generic HDTV
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between 0 and 255.");
+    EXPECT_EQ(Page().GetCurSel(IDC_DTG_MODE), 9);
+    EXPECT_FALSE(Page().IsHd());
+    EXPECT_EQ(Value(0), "300");
+    EXPECT_EQ(Value(1), "7");
+    EXPECT_EQ(Page().GetDlgItemText(1140), "Equalization Pulse Width (c)");
+
+    // Put right, the pick goes through and keeps what was typed.
+    Page().TypeText(DtgValueEdit(0), "30");
+    Page().ChooseItem(IDC_DTG_MODE, 3);
+    EXPECT_TRUE(Page().IsHd());
+    EXPECT_EQ(Value(0), "30");
+    EXPECT_EQ(Value(1), "7");
+    EXPECT_EQ(Events(), "");
+    Sheet().ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events(), "S 40a 25a 1Ea P S 40a 26a 07a P S 40a 38a 03a P");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "res/RegEditIds.h"
 
 #include <QPushButton>
+#include <functional>
 #include <QTest>
 
 namespace {
@@ -39,6 +40,41 @@ TEST_F(TablePagesTest, InputControlsAreBoundToTheirFields)
     test.ui.AnswerMessage();
     Sheet().ClickButton(IDC_SHEET_APPLY);
     EXPECT_EQ(Events(), "");
+}
+
+// A typed value the page refuses stops every write, the apply of a toggle's
+// click too; the text stays for the user to put right, and OK keeps the
+// sheet open. Put right, one apply writes it all.
+TEST_F(TablePagesTest, ARefusedValueStopsTheApplyAndStays)
+{
+    Open(0);
+    CQMV9902InputPage& page = Sheet().InputPage();
+    page.TypeText(IDC_IN_HS_DELAY, "5");
+    page.TypeText(IDC_IN_VS_DELAY, "2048"); // 0 to 2047
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } refused[] = {
+        {"Apply", [&] { Sheet().ClickButton(IDC_SHEET_APPLY); }},
+        {"toggle", [&] { page.ClickItem(IDC_IN_HS_POL); }},
+        {"OK", [&] { Sheet().ClickButton(IDC_SHEET_OK); }},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        test.ui.AnswerMessage();
+        r.act();
+        EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between 0 and 2047.");
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(page.GetDlgItemText(IDC_IN_VS_DELAY), "2048");
+        EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_DELAY), "5");
+        ASSERT_TRUE(Sheet().IsOpen());
+    }
+    EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_POL), "+"); // the click still shows
+
+    page.TypeText(IDC_IN_VS_DELAY, "2047");
+    Sheet().ClickButton(IDC_SHEET_OK);
+    EXPECT_EQ(Events(), "S 40a 7Aa 05a P S 40a 7Ba 07a P S 40a 7Ca FFa P S 40a 82a 01a P");
+    EXPECT_FALSE(Sheet().IsOpen());
 }
 
 // A preset applied on the DTG page shows on the Input page after Read All:
@@ -90,6 +126,7 @@ TEST_F(TablePagesTest, MultiplyFactorsAndTheirUpDowns)
     EXPECT_EQ(Events(), "S 40a 4Aa 03a P S 40a 4Ca FFa P"); // applied at once
     page.StepUpDown(spin, 1);
     EXPECT_EQ(page.GetPos(spin), 1024);
+    EXPECT_EQ(page.GetDlgItemText(edit), "  1.000"); // 1.0005
     EXPECT_EQ(Events(), "S 40a 4Aa 04a P S 40a 4Ca 00a P");
     EXPECT_EQ(CQMV9902CSMPage::MultiplyToText(2047), "  2.000");
 

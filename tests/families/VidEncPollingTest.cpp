@@ -4,6 +4,8 @@
 // the sheet shows them. The decoder is the poller's stand-in.
 #include "common/BuiltinDatabase.h"
 #include "families/VidEncSheet.h"
+#include "sim/SimChipModels.h"
+#include "sim/SimDecoder.h"
 #include "res/EncoderIds.h"
 #include "res/RegEditIds.h"
 #include "sim/SimQme1205.h"
@@ -123,6 +125,58 @@ TEST_F(VidEncPollingTest, ALineCountCorrectionShowsAsHalfLinesPerField)
     page.ClickItem(IDC_READ_ALL);
     EXPECT_EQ(page.GetDlgItemText(IDC_SY_HALF_LINES), "624");
     EXPECT_EQ(page.GetDlgItemText(IDC_SY_FIRST_LINE), "256"); // bit 8 kept
+}
+
+// The QMD6634 decoder class and the QME1205 as the configuration builds
+// them, each on its model: the decoder's own reads of the PAL source it
+// sees program the encoder, and the 627 lines it measures (two more than
+// the dataset's 625) land in the encoder after the dataset.
+class VidEncDecoderPollingTest : public BusTest {};
+
+TEST_F(VidEncDecoderPollingTest, TheQmd6634DrivesTheQme1205ThroughThePollJobs)
+{
+    test.ClearConfigRows();
+    test.config.SetRow(kDecoderRow, kFamilyVidDec, 5, 0xB8);
+    test.config.SetRow(kEncoderRow, kFamilyVidEnc, 3, kEncoderAddress);
+    FollowConfiguration(board, test.config);
+    auto source = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xB8));
+    auto encoderChip = std::dynamic_pointer_cast<CSimQme1205>(board.SlaveAt(kEncoderAddress));
+    ASSERT_TRUE(source && encoderChip);
+    source->SetSignal({.standard = 2, .lines = 627, .locked = true});
+
+    CDeviceManager manager(test.config);
+    test.config.SetFamilySlotLookup([&manager](int familyCode) {
+        DWORD slot = 0;
+        return manager.FindFamily(static_cast<DWORD>(familyCode), &slot) ? static_cast<int>(slot) : -1;
+    });
+    CRealTimePollingDlg dialog(&manager);
+    manager.GetVbiFifoData()->SetPollingDlg(&dialog);
+    dialog.EnablePolling(1, true);
+    dialog.EnablePolling(2, true);
+    const DWORD decoderSlot[] = {0};
+    const DWORD bothSlots[] = {0, 1};
+    manager.RunPollJobs(1, decoderSlot, 1);
+    manager.RunPollJobs(2, bothSlots, 2);
+
+    const std::map<BYTE, BYTE> pal = DatasetRegisters(CDatasetPoller::GetDatasetIndex(2, 1));
+    for (const auto& [sub, value] : pal) {
+        if (sub != 0x7A && sub != 0x7D) { // the line count follows the dataset
+            EXPECT_EQ(encoderChip->GetRegister(sub), value) << std::hex << int(sub);
+        }
+    }
+    EXPECT_EQ(pal.at(0x7A), 0x70);
+    EXPECT_EQ(encoderChip->GetRegister(0x7A), 0x72);
+    EXPECT_EQ(encoderChip->GetRegister(0x7D), (pal.at(0x7D) & 0xFC) | 0x02);
+
+    DWORD family = 0, chip = 0;
+    auto* sheet = dynamic_cast<CVidEncSheet*>(manager.GetPropSheet(1, &family, &chip));
+    ASSERT_NE(sheet, nullptr);
+    sheet->CreateModeless();
+    EXPECT_EQ(sheet->DigitalInputPage().GetCurSel(IDC_DI_FIELD_RATE), 0); // 50 Hz
+    sheet->SetActivePage(CVidEncSyncPage::kPageIndex);
+    EXPECT_EQ(sheet->SyncPage().GetDlgItemText(IDC_SY_HALF_LINES), "626");
+    manager.StopPollWorker();
+    test.config.SetFamilySlotLookup({});
 }
 
 } // namespace

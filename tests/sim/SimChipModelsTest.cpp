@@ -31,6 +31,7 @@ TEST_F(ChipModelsTest, TheBoardCarriesTheConfiguredChipsAndNothingElse)
     auto decoder = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xBA));
     ASSERT_NE(decoder, nullptr);
     EXPECT_EQ(decoder->Personality().name, "QMD6634");
+    EXPECT_NE(decoder->VbiSource(), nullptr); // it receives a broadcast
     BYTE id[2] = {};
     bus.ReadBlock(0xBA, 0x80, id, 2, true, true, true, true);
     EXPECT_EQ(id[0], 0x66);

@@ -267,13 +267,15 @@ TEST_F(TunerScanTest, ModuleRemovedDuringAScan)
     const auto shown = test.ui.ShownSoFar();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, CScriptedUiServices::Kind::ErrorReport);
-    EXPECT_NE(shown[0].text.find("Write, Dev=0xC6"), std::string::npos) << shown[0].text;
-    EXPECT_NE(shown[0].text.find("NO ACKN: WR-DEV"), std::string::npos) << shown[0].text;
+    // The PLL takes no sub-address: the report shows the bus's mark for
+    // none, in full.
+    EXPECT_EQ(shown[0].text, "Write, Dev=0xC6, Addr=0xFFFFFFFF, Data=0x07 - NO ACKN: WR-DEV");
 
     // A button's transfer that fails is reported and ends the handler.
     test.ui.AnswerErrorReport(kReportContinue);
     dialog.ClickItem(IDC_TUNER_READ_ALL);
-    EXPECT_EQ(test.ui.ShownSoFar().size(), 2u);
+    ASSERT_EQ(test.ui.ShownSoFar().size(), 2u);
+    EXPECT_EQ(test.ui.ShownSoFar()[1].text, "Read,  Dev=0xC6, Addr=0xFFFFFFFF, Data=??\t - NO ACKN: RD2-DEV");
     EXPECT_TRUE(dialog.IsCreated());
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -51,6 +53,32 @@ std::string NameOf(CTuner& tuner, int channel)
 }
 
 } // namespace
+
+// The tuner's virtual operations sit in the table in this order, the
+// destructor last: GetBand, TuneChannel, RefreshChannelList, FillAddList,
+// FindChannel, GetChannelName. A pointer to a virtual member holds one more
+// than the operation's byte offset in the table.
+template <typename Member>
+std::ptrdiff_t SlotOf(Member member)
+{
+    struct {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    } rep;
+    static_assert(sizeof(member) == sizeof(rep));
+    std::memcpy(&rep, &member, sizeof(rep));
+    return static_cast<std::ptrdiff_t>((rep.ptr - 1) / sizeof(void*));
+}
+
+TEST(TunerTables, VirtualOperationsComeInTheirOrder)
+{
+    EXPECT_EQ(SlotOf(&CTuner::GetBand), 0);
+    EXPECT_EQ(SlotOf(&CTuner::TuneChannel), 1);
+    EXPECT_EQ(SlotOf(&CTuner::RefreshChannelList), 2);
+    EXPECT_EQ(SlotOf(&CTuner::FillAddList), 3);
+    EXPECT_EQ(SlotOf(&CTuner::FindChannel), 4);
+    EXPECT_EQ(SlotOf(&CTuner::GetChannelName), 5);
+}
 
 TEST(TunerTables, EveryNtscChannelShowsItsVisualCarrier)
 {

@@ -1,0 +1,108 @@
+#include "device/FamPrototype.h"
+
+#include "device/DataXfer.h"
+#include "device/RegDB.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/UserException.h"
+#include "platform/WaitCursor.h"
+#include "regedit/PrototypeSheet.h"
+
+#include <algorithm>
+#include <cstdio>
+
+CFamPrototype::CFamPrototype(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress,
+                             const std::string& partName)
+    : CDevice(deviceIndex, familyCode, chipNumber, i2cAddress, partName), m_regDB1(std::make_unique<CRegDB>()),
+      m_regDB2(std::make_unique<CRegDB>())
+{
+}
+
+// The sheet goes before the databases its page looks fields up in.
+CFamPrototype::~CFamPrototype()
+{
+    m_sheet.reset();
+}
+
+DWORD CFamPrototype::SplitIndirectAddress(DWORD address, BYTE* low)
+{
+    *low = static_cast<BYTE>(address & 0xFF);
+    return address & ~DWORD{0xFF};
+}
+
+const DWORD* CFamPrototype::GetFieldTable() const
+{
+    return m_regDB1->GetFieldTable();
+}
+
+void CFamPrototype::AttachRegDBs()
+{
+    if (CDataXfer* direct = GetDataXfer())
+        direct->SetFieldMap(m_regDB1->GetFieldTable());
+    if (CDataXfer* indirect = GetIndDataXfer())
+        indirect->SetFieldMap(m_regDB2->GetFieldTable());
+}
+
+void CFamPrototype::LoadFamilyRegDB()
+{
+    for (CRegDB* db : {m_regDB1.get(), m_regDB2.get()}) {
+        db->SeekEntry(CRegDB::kSeekFirst);
+        db->SetEndMarker();
+    }
+}
+
+void CFamPrototype::SetupPropSheet()
+{
+    char label[16];
+    std::snprintf(label, sizeof label, "(0x%2.2X)", GetI2CAddress());
+    m_sheet = std::make_unique<CPrototypeSheet>(this, GetPartName() + " " + label + " Property Sheets",
+                                                m_regDB2.get());
+}
+
+void CFamPrototype::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD address,
+                                  bool pausePoller, DWORD)
+{
+    CWaitCursor wait;
+    CI2CBus& bus = *Ctx().Bus();
+    for (WORD i = 0; i < count; ++i) {
+        const DWORD a = address + offset + i;
+        BYTE sub = kAddressLow;
+        try {
+            bus.WriteReg(i2cAddress, kAddressLow, static_cast<BYTE>(a), pausePoller);
+            sub = kAddressMid;
+            bus.WriteReg(i2cAddress, kAddressMid, static_cast<BYTE>(a >> 8), pausePoller);
+            sub = kAddressHigh;
+            bus.WriteReg(i2cAddress, kAddressHigh, static_cast<BYTE>(a >> 16), pausePoller);
+            sub = kData;
+            bus.WriteReg(i2cAddress, kData, data[i], pausePoller);
+        } catch (const CUserException& e) {
+            bus.ReportError(true, i2cAddress, sub, data[i], e.GetCode());
+            return;
+        }
+    }
+}
+
+void CFamPrototype::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD address,
+                                 bool pausePoller, DWORD)
+{
+    CWaitCursor wait;
+    CI2CBus& bus = *Ctx().Bus();
+    std::fill(data, data + count, BYTE{0});
+    for (WORD i = 0; i < count; ++i) {
+        const DWORD a = address + offset + i;
+        BYTE sub = kAddressLow;
+        try {
+            bus.WriteReg(i2cAddress, kAddressLow, static_cast<BYTE>(a), pausePoller);
+            sub = kAddressMid;
+            bus.WriteReg(i2cAddress, kAddressMid, static_cast<BYTE>(a >> 8), pausePoller);
+            sub = kAddressHigh;
+            bus.WriteReg(i2cAddress, kAddressHigh, static_cast<BYTE>(a >> 16), pausePoller);
+            sub = kData;
+            bus.ReadReg(i2cAddress, kData, &data[i], pausePoller, GetRepeatedStart());
+        } catch (const CUserException& e) {
+            data[i] = 0;
+            bus.ReportError(!(sub == kData), i2cAddress, sub, 0, e.GetCode());
+            return;
+        }
+    }
+}

@@ -1,0 +1,328 @@
+#include "regedit/MemoryEditorDlg.h"
+
+#include "common/Util.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
+#include "regedit/RangeBaseAddress.h"
+#include "regedit/RegMapPropPage.h"
+#include "res/EditorIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+
+#include <QLineEdit>
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+constexpr DWORD kExtra = 0xFFFFFFFF;
+constexpr DWORD kPageStep = 128;      // bytes of a wide page
+constexpr DWORD kWordPageStep = 64;   // words of a data-memory or hardware-register page
+constexpr DWORD kAfeBase = 0x400;
+constexpr int kAfeCells = 20;         // ten words
+constexpr DWORD kSkippedWord = 0x23F; // never written by Apply
+constexpr const char* kHeader16 =
+    "  F      E     D     C       B      A      9      8        7     6      5      4       3       2      1      0";
+constexpr const char* kHeader8 =
+    "         7              6                5              4               3              2                1     "
+    "        0";
+
+int CellId(int cell)
+{
+    return IDC_MEM_FIRST_CELL + cell;
+}
+
+std::string Hex(const char* format, unsigned long value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+} // namespace
+
+CMemoryEditorDlg::CMemoryEditorDlg(DWORD addrMode, CDevice* device, CLumbraView* view, CRegMapPropPage* owner,
+                                   const std::string& title)
+    : CDialog(IDD_MEMORY_EDITOR), m_addrMode(addrMode), m_chipNumber(device->GetChipNumber()),
+      m_familyCode(device->GetFamily()), m_i2cAddress(device->GetI2CAddress()),
+      m_deviceIndex(device->GetDeviceIndex()), m_title(title), m_device(device), m_view(view), m_owner(owner)
+{
+    OnSelChange(IDC_EDIT_RANGE, [this] { OnSelectorChange(); });
+    OnClicked(IDC_MEM_READ_ALL, [this] { OnReadAll(); });
+    OnClicked(IDC_MEM_PAGE_UP, [this] { OnPageUp(); });
+    OnClicked(IDC_MEM_PAGE_DOWN, [this] { OnPageDown(); });
+    OnClicked(IDC_MEM_ENTER, [this] { OnEnter(); });
+    OnClicked(IDC_MEM_APPLY, [this] { Apply(); });
+}
+
+CDeviceManager* CMemoryEditorDlg::Manager() const
+{
+    if (m_manager != nullptr)
+        return m_manager;
+    CLumbraView* view = m_view != nullptr ? m_view : CLumbraView::Get();
+    return view != nullptr ? view->GetDeviceManager() : nullptr;
+}
+
+bool CMemoryEditorDlg::CreateModeless()
+{
+    if (IsCreated())
+        return true;
+    Create();
+    if (!IsCreated())
+        return false;
+    Window()->show();
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->AddWindow(QString::fromStdString(m_title), Window(), m_windowId);
+    return true;
+}
+
+bool CMemoryEditorDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_EDIT_RANGE_LABEL, m_addrMode == 4 ? "Base Address Selector" : "Address Range");
+    ResetContent(IDC_EDIT_RANGE);
+    for (const CRangeEntry& entry : GetRangeList(m_addrMode, m_familyCode, m_chipNumber, m_device->HasWideIndirect()))
+        AddString(IDC_EDIT_RANGE, entry.text);
+    SetCurSel(IDC_EDIT_RANGE, m_selection);
+    for (int id : {IDC_MEM_ENTER, IDC_EDIT_BASE, IDC_EDIT_BASE_LABEL})
+        ShowDlgItem(id, m_addrMode == 4);
+    LimitText(IDC_EDIT_BASE, 8);
+    for (int cell = 0; cell < kCells; ++cell)
+        LimitText(CellId(cell), 2);
+    OnSelectorChange();
+    SetWindowText(m_title);
+    return true;
+}
+
+void CMemoryEditorDlg::ShowBase()
+{
+    m_baseText = Hex("%lX", m_baseAddress);
+    SetDlgItemText(IDC_EDIT_BASE, m_baseText);
+}
+
+void CMemoryEditorDlg::SetRowLabels()
+{
+    DWORD address = m_baseAddress == kAfeBase ? 0 : m_baseAddress;
+    for (int row = 0; row < kRows; ++row) {
+        const bool used = row < m_rowsInUse;
+        ShowDlgItem(IDC_MEM_ROW_LABEL[row], used);
+        if (!used)
+            continue;
+        SetDlgItemText(IDC_MEM_ROW_LABEL[row], Hex("%lX", address));
+        m_rowAddresses[static_cast<std::size_t>(row)] = address;
+        address += m_rowStep;
+    }
+}
+
+void CMemoryEditorDlg::ClearCells()
+{
+    m_buffer.fill(0);
+    for (int cell = 0; cell < kCells; ++cell)
+        SetDlgItemText(CellId(cell), "");
+}
+
+void CMemoryEditorDlg::ShowCells()
+{
+    for (int cell = 0; cell < m_pageBytes; ++cell)
+        SetDlgItemText(CellId(cell), Hex("%2.2X", m_buffer[static_cast<std::size_t>(cell)]));
+}
+
+void CMemoryEditorDlg::OnSelectorChange()
+{
+    m_selection = GetCurSel(IDC_EDIT_RANGE);
+    m_rowsInUse = kRows;
+    m_pageBytes = kCells;
+    m_rowStep = 16;
+    m_baseAddress = GetRangeBaseAddress(m_selection, 0, m_familyCode, m_chipNumber, m_device);
+    ShowBase();
+    bool pageUp = true;
+    bool pageDown = true;
+    m_firstPageBase = 0;
+    m_lastPageBase = 0;
+    if (m_addrMode == 2) {
+        pageUp = false;
+        pageDown = m_selection == 1 || m_selection == 2;
+        if (m_selection == 1 || m_selection == 2) {
+            m_rowStep = 8;
+            m_firstPageBase = m_selection == 1 ? 0x200 : 0x300;
+            m_lastPageBase = m_firstPageBase + 3 * kWordPageStep;
+        } else if (m_selection == 3) {
+            m_rowStep = 8;
+            m_pageBytes = kAfeCells;
+            m_rowsInUse = 2;
+        }
+    }
+    EnableDlgItem(IDC_MEM_PAGE_UP, pageUp);
+    EnableDlgItem(IDC_MEM_PAGE_DOWN, pageDown);
+    for (int cell = 0; cell < kCells; ++cell)
+        ShowDlgItem(CellId(cell), cell < m_pageBytes);
+    const char* header = m_rowStep == 16 ? kHeader16 : kHeader8;
+    SetDlgItemText(IDC_MEM_HEADER1, header);
+    SetDlgItemText(IDC_MEM_HEADER2, header);
+    ShowDlgItem(IDC_MEM_HEADER2, !(m_addrMode == 2 && m_selection == 3));
+    ClearCells();
+    SetRowLabels();
+}
+
+void CMemoryEditorDlg::OnReadAll()
+{
+    CDeviceManager* manager = Manager();
+    if (manager == nullptr)
+        return;
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    std::array<BYTE, kCells> bytes{};
+    if (m_addrMode == 4) {
+        manager->ReadIndirect(m_deviceIndex, 0, kCells, bytes.data(), m_i2cAddress, m_baseAddress, true, kExtra);
+    } else if (WordPages()) {
+        for (int i = 0; i < m_pageBytes; i += 2)
+            manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, bytes.data() + i, m_i2cAddress,
+                                  m_baseAddress, true, kExtra);
+    } else {
+        for (int i = 0; i < m_pageBytes; ++i) {
+            BYTE word[2] = {};
+            manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress, true,
+                                  kExtra);
+            bytes[static_cast<std::size_t>(i)] = word[0];
+        }
+    }
+    // The device has reported a read that failed: no cell shows a byte
+    // the chip did not send.
+    if (CI2CBus::GetReportedFailures() != failuresBefore) {
+        ClearCells();
+        return;
+    }
+    m_buffer = bytes;
+    ShowCells();
+}
+
+bool CMemoryEditorDlg::TakeCells()
+{
+    std::array<BYTE, kCells> bytes{};
+    for (int cell = 0; cell < m_pageBytes; ++cell) {
+        std::string text = GetDlgItemText(CellId(cell));
+        DWORD value = 0;
+        if (!CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(CellId(cell)), value))
+            return false;
+        bytes[static_cast<std::size_t>(cell)] = static_cast<BYTE>(value);
+    }
+    m_buffer = bytes;
+    return true;
+}
+
+bool CMemoryEditorDlg::Apply()
+{
+    if (!TakeCells())
+        return false;
+    CDeviceManager* manager = Manager();
+    if (manager == nullptr)
+        return true;
+    if (m_addrMode == 4) {
+        manager->WriteIndirect(m_deviceIndex, 0, kCells, m_buffer.data(), m_i2cAddress, m_baseAddress, true, kExtra);
+    } else if (WordPages()) {
+        for (int i = 0; i < m_pageBytes; i += 2) {
+            if (m_baseAddress + static_cast<DWORD>(i / 2) == kSkippedWord)
+                continue;
+            manager->WriteIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, m_buffer.data() + i, m_i2cAddress,
+                                   m_baseAddress, true, kExtra);
+        }
+    } else {
+        for (int i = 0; i < m_pageBytes; ++i) {
+            const BYTE word[2] = {m_buffer[static_cast<std::size_t>(i)], 0};
+            manager->WriteIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress, true,
+                                   kExtra);
+        }
+    }
+    return true;
+}
+
+void CMemoryEditorDlg::OnPageUp()
+{
+    m_rowStep = 16;
+    if (m_addrMode == 4) {
+        // The first page has no page above it.
+        if (m_baseAddress < kPageStep)
+            return;
+        m_baseAddress -= kPageStep;
+        ShowBase();
+        SetRowLabels();
+        OnReadAll();
+        return;
+    }
+    if (!WordPages() || m_selection > 2)
+        return;
+    m_rowStep = 8;
+    const DWORD next = m_baseAddress - kWordPageStep;
+    if (m_baseAddress >= kWordPageStep && next >= m_firstPageBase) {
+        m_baseAddress = next;
+        ShowBase();
+        SetRowLabels();
+        OnReadAll();
+    }
+    EnableDlgItem(IDC_MEM_PAGE_UP, next > m_firstPageBase && m_baseAddress >= kWordPageStep);
+    EnableDlgItem(IDC_MEM_PAGE_DOWN, !(next >= m_lastPageBase));
+}
+
+void CMemoryEditorDlg::OnPageDown()
+{
+    m_selection = GetCurSel(IDC_EDIT_RANGE);
+    m_rowStep = 16;
+    if (m_addrMode == 4) {
+        if (m_baseAddress > 0xFFFFFFFF - kPageStep)
+            return; // the last page has none below it
+        m_baseAddress += kPageStep;
+        ShowBase();
+        SetRowLabels();
+        OnReadAll();
+        return;
+    }
+    if (!WordPages() || m_selection > 2)
+        return;
+    m_rowStep = 8;
+    const DWORD next = m_baseAddress + kWordPageStep;
+    if (next <= m_lastPageBase) {
+        m_baseAddress = next;
+        ShowBase();
+        SetRowLabels();
+        OnReadAll();
+    }
+    EnableDlgItem(IDC_MEM_PAGE_DOWN, !(next >= m_lastPageBase));
+    EnableDlgItem(IDC_MEM_PAGE_UP, next > m_firstPageBase);
+}
+
+void CMemoryEditorDlg::OnEnter()
+{
+    std::string text = GetDlgItemText(IDC_EDIT_BASE);
+    DWORD value = 0;
+    if (!CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(IDC_EDIT_BASE), value))
+        return;
+    m_baseAddress = value & ~DWORD{m_addrMode == 4 ? 0x0Fu : 0x07u};
+    ShowBase();
+    ClearCells();
+    SetRowLabels();
+}
+
+void CMemoryEditorDlg::Close()
+{
+    if (m_owner != nullptr && m_owner->IsOpen())
+        m_owner->EnableMemoryButton();
+    DestroyWindow();
+    if (!IsCreated()) {
+        if (CMainFrame* frame = CMainFrame::Get())
+            frame->RemoveWindow(m_windowId);
+        m_windowId = -1;
+    }
+}
+
+void CMemoryEditorDlg::OnOK()
+{
+    // A cell that is no byte keeps the window open with nothing written.
+    if (Apply())
+        Close();
+}
+
+void CMemoryEditorDlg::OnCancel()
+{
+    Close();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// "Memory Editor": a page of a device's internal address space as a grid of
+// 128 hexadecimal byte cells in eight rows, read from the device with Read
+// All, changed by hand and written back with Apply or OK. Pages come from
+// the range selector, Page Up and Page Down, or, with wide addresses, a
+// typed base address. On chips with 16-bit internal words (address mode 2)
+// two cells show one word, low byte first. Modeless, in the window list,
+// owned by the device's register-map window.
+#include "common/Dialog.h"
+#include "platform/WinTypes.h"
+
+#include <array>
+#include <string>
+
+class CDevice;
+class CDeviceManager;
+class CLumbraView;
+class CRegMapPropPage;
+
+class CMemoryEditorDlg : public CDialog {
+public:
+    static constexpr int kCells = 128;
+    static constexpr int kRows = 8;
+
+    CMemoryEditorDlg(DWORD addrMode, CDevice* device, CLumbraView* view, CRegMapPropPage* owner,
+                     const std::string& title);
+
+    bool CreateModeless();
+    int GetWindowId() const { return m_windowId; }
+    void UseDeviceManager(CDeviceManager* manager) { m_manager = manager; }
+    DWORD GetBaseAddress() const { return m_baseAddress; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    CDeviceManager* Manager() const;
+    bool WordPages() const { return m_addrMode == 2 && m_selection != 0; }
+    void ShowBase();
+    void SetRowLabels();
+    void ClearCells();
+    void ShowCells();
+    // The cells' texts into the buffer; false (with the message, nothing
+    // taken) at the first cell that is not a hexadecimal byte.
+    bool TakeCells();
+    bool Apply();
+    void Close();
+
+    void OnSelectorChange();
+    void OnReadAll();
+    void OnPageUp();
+    void OnPageDown();
+    void OnEnter();
+
+    std::array<DWORD, kRows> m_rowAddresses{};
+    std::array<BYTE, kCells> m_buffer{};
+    int m_selection = 0;
+    std::string m_baseText;
+    int m_rowsInUse = kRows;
+    int m_pageBytes = kCells;
+    DWORD m_rowStep = 16;
+    DWORD m_lastPageBase = 0;
+    DWORD m_firstPageBase = 0;
+    DWORD m_addrMode;
+    DWORD m_chipNumber;
+    DWORD m_familyCode;
+    BYTE m_i2cAddress;
+    DWORD m_deviceIndex;
+    std::string m_title;
+    int m_windowId = -1;
+    CDevice* m_device;
+    CLumbraView* m_view;
+    CRegMapPropPage* m_owner;
+    CDeviceManager* m_manager = nullptr;
+    DWORD m_baseAddress = 0;
+};

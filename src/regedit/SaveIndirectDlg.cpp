@@ -1,0 +1,254 @@
+#include "regedit/SaveIndirectDlg.h"
+
+#include "common/DataExchange.h"
+#include "common/FileBuf.h"
+#include "common/MessageDlg.h"
+#include "common/Util.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "regedit/RegMapPropPage.h"
+#include "res/EditorIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "shell/Version.h"
+
+#include <QLineEdit>
+#include <QString>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+constexpr DWORD kExtra = 0xFFFFFFFF;
+constexpr int kLineLimit = 255;
+constexpr int kSeparatorLength = 80;
+
+// Counts a nesting while the window loads its controls.
+class CLoading {
+public:
+    explicit CLoading(int& depth) : m_depth(depth) { ++m_depth; }
+    ~CLoading() { --m_depth; }
+    CLoading(const CLoading&) = delete;
+    CLoading& operator=(const CLoading&) = delete;
+
+private:
+    int& m_depth;
+};
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...)
+{
+    char text[kLineLimit + 1];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+void Line(CFileBuf& file, const std::string& text)
+{
+    file.WriteLine(text.c_str(), kLineLimit);
+}
+
+} // namespace
+
+CSaveIndirectDlg::CSaveIndirectDlg(CDevice* device, CRegMapPropPage* owner, const char* title)
+    : CDialog(IDD_SAVE_INDIRECT), m_device(device), m_windowTitle(title), m_deviceIndex(device->GetDeviceIndex()),
+      m_owner(owner), m_title(title)
+{
+    m_slaveText = Format("%2.2X", device->GetI2CAddress());
+    OnClicked(IDC_SAVEIND_BROWSE, [this] { OnBrowse(); });
+    OnClicked(IDC_SAVEIND_SAVE, [this] { OnSave(); });
+    OnClicked(IDC_SAVEIND_CLOSE, [this] { OnClose(); });
+    OnEditChange(IDC_SAVEIND_SLAVE, [this] { OnCheckByte(IDC_SAVEIND_SLAVE); });
+    OnEditChange(IDC_SAVEIND_FIRST, [this] { OnCheckDword(IDC_SAVEIND_FIRST); });
+    OnEditChange(IDC_SAVEIND_LAST, [this] { OnCheckDword(IDC_SAVEIND_LAST); });
+}
+
+CDeviceManager* CSaveIndirectDlg::Manager() const
+{
+    if (m_manager != nullptr)
+        return m_manager;
+    CLumbraView* view = CLumbraView::Get();
+    return view != nullptr ? view->GetDeviceManager() : nullptr;
+}
+
+bool CSaveIndirectDlg::HasHostPort() const
+{
+    // The QMD8804 family reaches its 32-bit addresses through a port of
+    // its own.
+    return m_device->GetFamily() != kFamilyQMD8804;
+}
+
+bool CSaveIndirectDlg::CreateModeless()
+{
+    if (IsCreated())
+        return true;
+    Create();
+    if (!IsCreated())
+        return false;
+    Window()->show();
+    if (CMainFrame* frame = CMainFrame::Get())
+        frame->AddWindow(QString::fromStdString(m_windowTitle), Window(), m_windowId);
+    return true;
+}
+
+void CSaveIndirectDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_SAVEIND_PATH, m_path);
+    DDX_Text(pDX, IDC_SAVEIND_FIRST, m_firstText);
+    DDX_Text(pDX, IDC_SAVEIND_LAST, m_lastText);
+    DDX_Text(pDX, IDC_SAVEIND_SLAVE, m_slaveText);
+    DDX_Check(pDX, IDC_SAVEIND_CMD_FORM, m_cmdForm);
+}
+
+bool CSaveIndirectDlg::OnInitDialog()
+{
+    LoadControls();
+    SetWindowText(m_title);
+    SetStatus(m_status);
+    return true;
+}
+
+void CSaveIndirectDlg::LoadControls()
+{
+    CLoading loading(m_loading);
+    UpdateData(false);
+}
+
+void CSaveIndirectDlg::SetStatus(const std::string& status)
+{
+    m_status = status;
+    SetDlgItemText(IDC_SAVEIND_STATUS, status);
+}
+
+void CSaveIndirectDlg::OnCheckByte(int id)
+{
+    if (m_loading != 0)
+        return;
+    std::string text = GetDlgItemText(id);
+    DWORD value = 0;
+    CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(id), value);
+}
+
+void CSaveIndirectDlg::OnCheckDword(int id)
+{
+    if (m_loading != 0)
+        return;
+    std::string text = GetDlgItemText(id);
+    DWORD value = 0;
+    CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(id), value);
+}
+
+void CSaveIndirectDlg::OnBrowse()
+{
+    FileChoice choice;
+    choice.initialName = "*.CMD";
+    choice.defaultExtension = "CMD";
+    const std::string path = GetDlgItemText(IDC_SAVEIND_PATH);
+    if (!path.empty())
+        choice.folder = CUtil::GetPathDirectory(path);
+    if (const std::optional<std::string> chosen = Ctx().Ui().ChooseFile(choice))
+        SetDlgItemText(IDC_SAVEIND_PATH, *chosen);
+}
+
+void CSaveIndirectDlg::OnSave()
+{
+    if (!UpdateData(true))
+        return;
+    // Everything typed is checked before the file is touched.
+    DWORD slave = 0;
+    DWORD first = 0;
+    DWORD last = 0;
+    if (!CUtil::ValidateHexByte(m_slaveText, Controls().As<QLineEdit>(IDC_SAVEIND_SLAVE), slave) ||
+        !CUtil::ValidateHexDword(m_firstText, Controls().As<QLineEdit>(IDC_SAVEIND_FIRST), first) ||
+        !CUtil::ValidateHexDword(m_lastText, Controls().As<QLineEdit>(IDC_SAVEIND_LAST), last))
+        return;
+    first &= ~DWORD{3};
+    last |= 3;
+    m_firstText = Format("%6.6lX", static_cast<unsigned long>(first));
+    m_lastText = Format("%6.6lX", static_cast<unsigned long>(last));
+    LoadControls();
+
+    CFileBuf file(4096);
+    if (!file.Open(m_path, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeNoReport)) {
+        Ctx().Ui().MessageBox("Could not open file " + m_path + " for output");
+        return;
+    }
+    SetStatus("Saving...");
+    bool whole = false;
+    try {
+        whole = WriteWords(file, first, last, static_cast<BYTE>(slave));
+        if (whole)
+            file.Close();
+        else
+            file.Abandon();
+    } catch (const CFileException& e) {
+        file.Abandon();
+        ReportMessage(e.what());
+    }
+    SetStatus("Ready");
+}
+
+bool CSaveIndirectDlg::WriteWords(CFileBuf& file, DWORD first, DWORD last, BYTE slave)
+{
+    Line(file, "");
+    Line(file, std::string(kSeparatorLength, '/'));
+    Line(file, "");
+    Line(file, "BEGIN_DATASET  // Indirect Registers saved by Lumbra v" + VersionText());
+    Line(file, "");
+    Line(file, Format("DATASET_NAME,\"Saved Indirect Registers 0x%8.8lX thru 0x%8.8lX\"",
+                      static_cast<unsigned long>(first), static_cast<unsigned long>(last)));
+    Line(file, "");
+    CDeviceManager* manager = Manager();
+    // Reckoned wide: a range that ends at the top of the address space
+    // must end, not start again from 0.
+    for (std::uint64_t a = first; a < last; a += 4) {
+        const auto address = static_cast<DWORD>(a);
+        BYTE b[4] = {};
+        const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+        if (manager != nullptr)
+            manager->ReadIndirect(m_deviceIndex, 0, 4, b, slave, address, true, kExtra);
+        if (CI2CBus::GetReportedFailures() != failuresBefore) {
+            ReportMessage(Format("The word at 0x%6.6lX could not be read; the file %s was not written.",
+                                 static_cast<unsigned long>(address), m_path.c_str()));
+            return false;
+        }
+        const std::string dump =
+            Format("%6.6lX: %2.2X %2.2X %2.2X %2.2X", static_cast<unsigned long>(address), b[3], b[2], b[1], b[0]);
+        if (m_cmdForm == 0) {
+            Line(file, dump);
+        } else if (HasHostPort()) {
+            Line(file, Format("WR_REG,0x%2.2X,0x03,0xE8,0x%2.2lX,0x%2.2lX,0x%2.2lX", slave,
+                              static_cast<unsigned long>(address & 0xFF), static_cast<unsigned long>((address >> 8) & 0xFF),
+                              static_cast<unsigned long>((address >> 16) & 0xFF)));
+            Line(file, Format("WR_REG,0x%2.2X,0x04,0xE1,0x%2.2X,0x%2.2X,0x%2.2X,0x%2.2X", slave, b[0], b[1], b[2], b[3]) +
+                           "    //" + dump);
+        } else {
+            Line(file, Format("WR_IND,%s,4,0x%8.8lX,0x%2.2X,0x%2.2X,0x%2.2X,0x%2.2X", m_device->GetFamilyName().c_str(),
+                              static_cast<unsigned long>(address), b[0], b[1], b[2], b[3]) +
+                           "    //" + dump);
+        }
+    }
+    Line(file, "");
+    Line(file, "END_DATASET");
+    return true;
+}
+
+void CSaveIndirectDlg::OnClose()
+{
+    if (m_owner != nullptr && m_owner->IsOpen())
+        m_owner->EnableSaveIndirectButton();
+    DestroyWindow();
+    if (!IsCreated()) {
+        if (CMainFrame* frame = CMainFrame::Get())
+            frame->RemoveWindow(m_windowId);
+        m_windowId = -1;
+    }
+}

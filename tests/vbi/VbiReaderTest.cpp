@@ -1,0 +1,459 @@
+// The FIFO reader: one record per call from the QMD6634 model's FIFO, its
+// checks, counters, decoded texts and log text.
+#include "vbi/VbiReaderFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Record = std::vector<BYTE>;
+
+std::string Lines(std::initializer_list<const char*> lines)
+{
+    std::string text;
+    for (const char* line : lines)
+        text += std::string("\n") + line;
+    return text;
+}
+
+Record Pdc2(BYTE designation = 2)
+{
+    return CSimVbiRecord::Teletext(5, CSimVbiRecord::Format2({.day = 17, .month = 9, .hour = 20, .minute = 15,
+                                                              .cni = 0x24C1, .programmeType = 0x43},
+                                                             designation),
+                                   true);
+}
+
+} // namespace
+
+TEST_F(VbiReaderTest, AnIdlARecordIsCountedDumpedAndChecked)
+{
+    Push(IdlA(7));
+    EXPECT_EQ(Read(), Lines({"IDL-A Packet Count: 1  FIFO Count: 0  VSYNC: Locked",
+                             "00: 00 FF FF 00  05 4B 00 00", "08: 27 8C EA 15  49 5E 8C 07",
+                             "16: 20 40 41 42  43 44 45 46", "24: 47 48 49 4A  4B 4C 4D 4E",
+                             "32: 4F 50 51 52  53 54 55 56", "40: 57 58 59 5A  5B 5C 5D 5E",
+                             "48: 5F 86 8A 0C"}));
+    EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], 1u);
+    EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 0u);
+    EXPECT_EQ(set.bytesRead, 8u); // header bytes
+    EXPECT_EQ(set.headerErrors, 0u);
+    EXPECT_EQ(client.packetsSinceCiError, 1u);
+    EXPECT_EQ(client.passes, 1);
+    // Poll and clear bit 0, lock status, count, overflow, header, payload.
+    const std::string events = Events();
+    EXPECT_EQ(events.rfind("S B8a F0a P S B9a 01n P S B8a F6a 01a P S B8a 3Aa P S B9a 0En P S B8a BCa P S B9a 1An P "
+                           "S B8a F1a P S B9a 00n P S B8a E2a P S B9a 00a FFa FFa 00a 05a 4Ba 00a 00n P S B8a E2a P S "
+                           "B9a 27a 8Ca",
+                           0),
+              0u)
+        << events;
+
+    // Nothing flagged: no pass, no traffic beyond the poll.
+    EXPECT_EQ(Read(), "");
+    EXPECT_EQ(Events(), "S B8a F0a P S B9a 00n P");
+    EXPECT_EQ(client.passes, 1);
+}
+
+TEST_F(VbiReaderTest, Format1Format2AndVpsRecordsAreCountedAndDecoded)
+{
+    Push(CSimVbiRecord::Teletext(kTeletext, CSimVbiRecord::Format1(0x4901, 1), true));
+    std::string log = Read();
+    EXPECT_EQ(log.rfind("\nPDC 8/30 Format 1 Packet Count: 1  FIFO Count: 0  VSYNC: Locked  Country: Germany  "
+                        "Network: ARD\n00: 00 FF FF 00  05 4B 00 00",
+                        0),
+              0u)
+        << log;
+    EXPECT_EQ(set.labels[0], "Country=0x49, Network ID=0x01");
+    EXPECT_EQ(set.packets[CVbiReadSet::kFormat1], 1u);
+    EXPECT_EQ(set.runs[CVbiReadSet::kGood1], 1u);
+
+    Push(Pdc2(3));
+    log = Read();
+    EXPECT_EQ(log.rfind("\nPDC 8/30 Format 2 Packet Count: 1  FIFO Count: 0  VSYNC: Locked  Country: Switzerland  "
+                        "Network: SF 1\n",
+                        0),
+              0u)
+        << log;
+    EXPECT_EQ(set.labels[1], "SEP 17 20:15  CNI=0x24C1");
+    EXPECT_EQ(set.programmeTypes[1], "football/soccer");
+    EXPECT_EQ(set.runs[CVbiReadSet::kGood2], 1u);
+
+    Push(CSimVbiRecord::Vps(kVps, {.day = 24, .month = 12, .hour = 23, .minute = 59, .cni = 0x0DC1,
+                                   .programmeType = 0x10}));
+    set.bytesRead = 100; // the counters go in and come back on this path too
+    // (The last line shows bytes 24 to 27 of the buffer: the PDC packet's.)
+    EXPECT_EQ(Read(), Lines({"VPS Packet Count: 1  FIFO Count: 0  VSYNC: Locked  Country: Germany  Network: ARD      "
+                             "       ",
+                             "00: 00 FF FF 00  04 44 00 00", "08: 55 51 00 00  00 00 00 00",
+                             "16: F1 97 EF 41  10 00 00 00", "24: 49 A1 9B 15"}));
+    EXPECT_EQ(set.bytesRead, 108u);
+    EXPECT_EQ(set.labels[2], "DEC 24 23:59  CNI=0x0DC1  PTY=0x10");
+    EXPECT_EQ(set.packets[CVbiReadSet::kVps], 1u);
+    EXPECT_EQ(set.errors[CVbiReadSet::kVps], 0u);
+    EXPECT_EQ(client.passes, 3);
+    EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], 0u);
+}
+
+TEST_F(VbiReaderTest, RecordsThatAreNoKnownPacket)
+{
+    // A data type outside teletext and VPS: a header error; its payload is
+    // passed over, so the next record is read whole.
+    Push(CSimVbiRecord::Cc(1, 'H', 'i'));
+    Push(IdlA(1));
+    EXPECT_EQ(Read(), "\nError: Unsupported VBI data type code: 1, FIFO Count: 56  VSYNC: Locked");
+    EXPECT_EQ(set.headerErrors, 1u);
+    EXPECT_EQ(set.fifoCount, 52u);
+    EXPECT_NE(Read().find("IDL-A Packet Count: 1"), std::string::npos);
+    EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], 1u);
+
+    // Packet address 0: nothing counted, nothing logged, one pass.
+    Record zero = IdlA(2);
+    zero[9] = zero[10] = zero[11] = 0x00;
+    Push(zero);
+    const int passes = client.passes;
+    EXPECT_EQ(Read(), "");
+    EXPECT_EQ(client.passes, passes + 1);
+
+    // One bit wrong in the packet-number byte of a PDC packet: no
+    // correction, so it is no known packet.
+    Record flipped = Pdc2();
+    flipped[10] ^= 0x04;
+    Push(flipped);
+    EXPECT_EQ(Read(), "");
+    EXPECT_EQ(set.packets[CVbiReadSet::kFormat2], 0u);
+
+    // One bit wrong in its magazine byte: a = -1 with b = 15 makes packet
+    // 31, so it counts as an IDL-A packet, in error.
+    flipped = Pdc2();
+    flipped[9] ^= 0x04;
+    Push(flipped);
+    const std::string log = Read();
+    EXPECT_NE(log.find("\nIDL-A Packet Count: 2 "), std::string::npos) << log;
+    EXPECT_NE(log.find("\nError: Invalid Hamming code:11 at offset:9"), std::string::npos) << log;
+    EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], 2u);
+    EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 1u);
+    EXPECT_EQ(set.packets[CVbiReadSet::kFormat2], 0u);
+    EXPECT_EQ(reader().IdlAFlags()[9], 1u);
+}
+
+TEST_F(VbiReaderTest, OverflowResetsTheFifoAndSaysSo)
+{
+    for (int i = 0; i < 10; ++i)
+        decoder->PushVbiRecord(IdlA(static_cast<BYTE>(i)));
+    set.fifoResets = 2;
+    EXPECT_EQ(Read(), "\n+----------------------\nFIFO RESET# 3: FIFO Overflow, FIFO Count: 468  VSYNC: Locked");
+    EXPECT_EQ(set.fifoResets, 3u);
+    EXPECT_EQ(set.fifoCount, 468u);
+    EXPECT_EQ(decoder->FifoBytes(), 0);
+    EXPECT_EQ(decoder->RawInterrupt(1) & 0x01, 0x00);
+    EXPECT_EQ(client.passes, 1);
+}
+
+TEST_F(VbiReaderTest, AHeaderWaitsForItsLatePayload)
+{
+    const Record record = IdlA(9);
+    Push(Record(record.begin(), record.begin() + 8));
+    EXPECT_EQ(Read(), "");
+    EXPECT_TRUE(reader().HasPendingHeader());
+    EXPECT_EQ(set.bytesRead, 8u);
+    // Flagged, but still nothing there.
+    decoder->RaiseInterrupt(0, 0x01);
+    EXPECT_EQ(Read(), "");
+    Push(Record(record.begin() + 8, record.end()));
+    EXPECT_NE(Read().find("IDL-A Packet Count: 1"), std::string::npos);
+    EXPECT_FALSE(reader().HasPendingHeader());
+    EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 0u);
+    EXPECT_EQ(set.bytesRead, 8u);
+
+    // The same for VPS.
+    const Record vps = CSimVbiRecord::Vps(kVps, {.day = 1, .month = 1, .cni = 0x0AC1});
+    Push(Record(vps.begin(), vps.begin() + 12));
+    EXPECT_EQ(Read(), "");
+    Push(Record(vps.begin() + 12, vps.end()));
+    EXPECT_NE(Read().find("VPS Packet Count: 1"), std::string::npos);
+    EXPECT_EQ(set.countries[2], "Austria");
+}
+
+TEST_F(VbiReaderTest, WrongLengthsAreHeaderErrors)
+{
+    Record teletext = IdlA(4);
+    teletext[5] = 0x4A;
+    Push(teletext);
+    const std::string log = Read();
+    EXPECT_EQ(log.rfind("\nError: DWORD count. Exp. 44 Act. 40\nIDL-A Packet Count: 1", 0), 0u) << log;
+    EXPECT_EQ(set.headerErrors, 1u);
+
+    Record vps = CSimVbiRecord::Vps(kVps, {.day = 1, .month = 1});
+    vps[5] = 0x45;
+    Push(vps);
+    Push(IdlA(5));
+    EXPECT_EQ(Read(), "\nWrong byte count for VPS.");
+    EXPECT_EQ(decoder->FifoBytes(), 0); // reset
+}
+
+TEST_F(VbiReaderTest, VpsLabelsOutOfRangeAreErrorsButServiceCodesAreNot)
+{
+    const struct {
+        int month, day, hour, minute;
+        const char* messages;
+    } cases[] = {
+        {12, 31, 23, 59, ""},
+        {15, 0, 28, 63, ""},
+        {15, 0, 31, 63, ""},
+        {15, 15, 31, 63, ""},
+        {15, 0, 27, 63,
+         "\nInvalid Month code 0x0F at offset:16\nInvalid Day code 0x00 at offset:16\nInvalid hour code 0x1B at "
+         "offset:17\nInvalid minute code 0x3F at offset:18"},
+        {0, 1, 24, 60,
+         "\nInvalid Month code 0x00 at offset:16\nInvalid hour code 0x18 at offset:17\nInvalid minute code 0x3C at "
+         "offset:18"},
+        {13, 5, 12, 0, "\nInvalid Month code 0x0D at offset:16"},
+    };
+    DWORD errors = 0;
+    for (const auto& c : cases) {
+        Push(CSimVbiRecord::Vps(kVps, {.day = c.day, .month = c.month, .hour = c.hour, .minute = c.minute}));
+        const std::string log = Read();
+        EXPECT_EQ(log.substr(0, log.find("\nVPS Packet Count")), c.messages) << c.month << " " << c.day;
+        errors += *c.messages != 0 ? 1 : 0;
+        EXPECT_EQ(set.errors[CVbiReadSet::kVps], errors);
+    }
+}
+
+TEST_F(VbiReaderTest, IdlAChecksByteByByte)
+{
+    // The frame code is looked at only at offset 9.
+    Record noFrame = IdlA(1);
+    noFrame[8] = 0x26;
+    noFrame[51] = static_cast<BYTE>(noFrame[51] - 1);
+    Push(noFrame);
+    EXPECT_NE(Read().find("\nError: Frame Code Exp. 27 Act. 26"), std::string::npos);
+    EXPECT_EQ(reader().IdlAFlags()[8], 1u);
+    reader().SetPacketOffset(8);
+    reader().ResetContinuity();
+    Push(IdlA(1, false));
+    std::string log = Read();
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 1u);
+    reader().SetPacketOffset(9);
+
+    // Hamming bytes o to o+5; the slicer's error bit and the checksum are
+    // header errors only.
+    Record bad = IdlA(2);
+    bad[14] = 0x00; // second SPA nibble
+    bad[7] = 0x10;
+    bad[51] = 0x00;
+    Push(bad);
+    log = Read();
+    EXPECT_NE(log.find("\nError: TTX error bit set\nError: Invalid Hamming code:00 at offset:14\nError: BV Checksum "
+                       "Exp. 00, Act. 40"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(set.headerErrors, 2u);
+    EXPECT_EQ(reader().IdlAFlags()[14], 1u);
+    EXPECT_EQ(reader().IdlAFlags()[51], 0u);
+
+    // The CRC of a generated packet passes; one flipped bit in the data
+    // does not, and flags the two CRC bytes.
+    Record flipped = IdlA(3);
+    flipped[25] ^= 0x08;
+    flipped[51] = static_cast<BYTE>(flipped[51] ^ 0x08);
+    Push(flipped);
+    log = Read();
+    EXPECT_NE(log.find("\nError: CRC: Calculated: "), std::string::npos) << log;
+    EXPECT_NE(log.find(" Expected: 0000"), std::string::npos);
+    EXPECT_EQ(reader().IdlAFlags()[49], 1u);
+    EXPECT_EQ(reader().IdlAFlags()[50], 1u);
+    EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 3u);
+}
+
+TEST_F(VbiReaderTest, APreambleOutOfSyncResetsTheFifoAndCountsAsAnError)
+{
+    Record record = IdlA(1);
+    record[1] = 0xFE;
+    record[2] = 0x00;
+    Push(record);
+    Push(IdlA(2));
+    const std::string log = Read();
+    EXPECT_NE(log.find("\nFIFO RESET: Preamble: 00 FE 00 Exp. 00 FF FF"), std::string::npos);
+    EXPECT_EQ(set.headerErrors, 2u);
+    EXPECT_EQ(set.fifoResets, 1u);
+    EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 1u);
+    EXPECT_EQ(decoder->FifoBytes(), 0);
+}
+
+TEST_F(VbiReaderTest, ContinuityOfTheIdlAIndex)
+{
+    // Each case starts afresh: the first index is taken as it comes.
+    const struct {
+        std::vector<int> indexes;
+        bool sweep;
+        bool error;
+        DWORD dropped;
+        const char* message;
+    } cases[] = {
+        {{0xFE, 0xFF, 0x00, 0x01}, false, false, 0, nullptr}, // FF to 00 runs on
+        {{68, 150}, false, false, 0, nullptr},                // the four accepted jumps (decimal)
+        {{85, 169}, false, false, 0, nullptr},
+        {{60, 190}, false, false, 0, nullptr},
+        {{8, 242}, false, false, 0, nullptr},
+        {{68, 149}, false, true, 0, "\nERROR: Discontinuity of 80 lines from 44 to 95. Count as a CI byte error."},
+        {{10, 36}, false, false, 25, nullptr},
+        {{10, 37}, false, true, 0, "\nERROR: Discontinuity of 26 lines from 0A to 25. Count as a CI byte error."},
+        {{250, 20}, false, false, 25, nullptr}, // across FF
+        {{10, 36}, true, false, 0, nullptr},    // sweep mode counts no dropped lines
+        {{10, 37}, true, true, 0,
+         "\nERROR: Discontinuity from 0A to 25. Count as a CI byte error in sweep mode."},
+        {{0x5C, 0x5B}, false, true, 0, "\nERROR: Discontinuity of 254 lines from 5C to 5B. Count as a CI byte error."},
+        {{0x10, 0x10}, false, true, 0, "\nERROR: Discontinuity of 255 lines from 10 to 10. Count as a CI byte error."},
+    };
+    for (const auto& c : cases) {
+        reader().ResetContinuity();
+        set = {};
+        client.sweeping = c.sweep;
+        std::string log;
+        for (int index : c.indexes) {
+            Push(IdlA(static_cast<BYTE>(index)));
+            log = Read();
+        }
+        const int last = c.indexes.back();
+        EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], c.error ? 1u : 0u) << last;
+        EXPECT_EQ(set.droppedLines, c.dropped) << last;
+        EXPECT_EQ(reader().IdlAFlags()[15], c.error ? 1u : 0u) << last;
+        EXPECT_EQ(reader().GetLastContinuityIndex(), last);
+        if (c.message)
+            EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("Discontinuity"), std::string::npos) << log;
+    }
+}
+
+TEST_F(VbiReaderTest, AContinuityErrorOutsideSweepModePublishesTheRunAndStartsANewOne)
+{
+    for (int index : {1, 2, 3, 100, 101, 50}) {
+        Push(IdlA(static_cast<BYTE>(index)));
+        Read();
+    }
+    EXPECT_EQ(client.published, (std::vector<DWORD>{4, 2}));
+    EXPECT_EQ(client.packetsSinceCiError, 0u);
+    client.sweeping = true;
+    Push(IdlA(200));
+    Read();
+    EXPECT_EQ(client.published.size(), 2u);
+    EXPECT_EQ(client.packetsSinceCiError, 1u);
+}
+
+TEST_F(VbiReaderTest, AShiftedPayloadIsRealigned)
+{
+    const Record straight = IdlA(5);
+    // The slicer started three bits late: every bit came three places early.
+    Record shifted = straight;
+    for (int k = 0; k < 44 * 8; ++k) {
+        const int from = k + 3;
+        const int bit = from < 44 * 8 ? (straight[8 + from / 8] >> (from % 8)) & 1 : 0;
+        shifted[8 + k / 8] = static_cast<BYTE>((shifted[8 + k / 8] & ~(1 << (k % 8))) | (bit << (k % 8)));
+    }
+    ASSERT_NE(shifted, straight);
+    client.bitShift = 3;
+    Push(shifted);
+    const std::string log = Read();
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], 1u);
+    EXPECT_TRUE(std::equal(straight.begin(), straight.end(), reader().Record()));
+}
+
+TEST_F(VbiReaderTest, Format830ChecksAndErrorRuns)
+{
+    Record bad = Pdc2();
+    bad[5] = 0x4A;
+    bad[7] = 0x10;
+    bad[8] = 0x28;
+    bad[17] = 0x01;
+    Push(bad);
+    std::string log = Read();
+    EXPECT_NE(log.find("\nNN:0x4A (0x4B)\nData Error \nFrame Code:0x28 (0x27)\nInvalid Hamming code:0x01, at "
+                       "offset:17\nChecksum read:0x"),
+              std::string::npos)
+        << log;
+    for (int flag : {5, 7, 8, 17, 51})
+        EXPECT_EQ(reader().Format830Flags()[flag], 1u) << flag;
+    EXPECT_EQ(set.errors[CVbiReadSet::kFormat2], 1u);
+
+    // Runs: bad, bad, good, good, bad.
+    for (bool good : {false, true, true, false}) {
+        Record r = Pdc2();
+        if (!good)
+            r[51] ^= 0xFF;
+        Push(r);
+        Read();
+    }
+    EXPECT_EQ(set.runs[CVbiReadSet::kGood2], 2u);
+    EXPECT_EQ(set.runs[CVbiReadSet::kBad2], 1u);
+    EXPECT_EQ(set.runs[CVbiReadSet::kLongestBad2], 2u);
+}
+
+TEST(VbiReaderHelpers, ErrorRunsFollowThePacketStates)
+{
+    const struct {
+        DWORD previous, current, good, error, longest;
+    } cases[] = {
+        // from good 5, error 3, longest 4
+        {0, 1, 1, 0, 0}, {0, 2, 0, 1, 1}, {1, 0, 0, 0, 0}, {1, 1, 6, 3, 4},
+        {1, 2, 5, 1, 4}, {2, 0, 0, 0, 0}, {2, 1, 1, 3, 4}, {2, 2, 5, 4, 4},
+    };
+    for (const auto& c : cases) {
+        DWORD good = 5, error = 3, longest = 4;
+        CVbiFifoData::UpdateErrorRuns(c.previous, c.current, &good, &error, &longest);
+        EXPECT_EQ(good, c.good) << c.previous << c.current;
+        EXPECT_EQ(error, c.error) << c.previous << c.current;
+        EXPECT_EQ(longest, c.longest) << c.previous << c.current;
+    }
+    DWORD good = 0, error = 4, longest = 4;
+    CVbiFifoData::UpdateErrorRuns(2, 2, &good, &error, &longest);
+    EXPECT_EQ(longest, 5u);
+}
+
+TEST(VbiReaderHelpers, HexDumpOfTwentyFourBytesShowsTheFourAfterThem)
+{
+    BYTE buffer[52];
+    for (int i = 0; i < 52; ++i)
+        buffer[i] = static_cast<BYTE>(i);
+    std::string log;
+    CVbiFifoData::DumpHex(buffer, log, 24);
+    EXPECT_EQ(log, "\n00: 00 01 02 03  04 05 06 07\n08: 08 09 0A 0B  0C 0D 0E 0F\n16: 10 11 12 13  14 15 16 17\n24: "
+                   "18 19 1A 1B");
+}
+
+TEST_F(VbiReaderTest, ControlLinesMarkThePollTheRecordAndThePacket)
+{
+    // The pulses among the port writes: line 0 after the poll, 1 after the
+    // interrupt is cleared, 2 once a packet is there.
+    const auto pulses = [this] {
+        std::string out;
+        const std::string trace = board.PortTrace();
+        for (const char* pulse : {"W37A=09", "W37A=0A", "W37A=0C"})
+            for (std::size_t at = trace.find(pulse); at != std::string::npos; at = trace.find(pulse, at + 1))
+                out += std::string(pulse + 5) + "@" + std::to_string(at) + " ";
+        return out;
+    };
+    board.EnableTraces(true);
+    board.ClearTraces();
+    Read();
+    const std::string idle = pulses();
+    EXPECT_EQ(idle.substr(0, 3), "09@");
+    EXPECT_EQ(idle.find("0A@"), std::string::npos) << idle;
+    EXPECT_EQ(idle.find("0C@"), std::string::npos) << idle;
+
+    Push(IdlA(1));
+    board.ClearTraces();
+    Read();
+    const std::string record = pulses();
+    const std::size_t p0 = record.find("09@"), p1 = record.find("0A@"), p2 = record.find("0C@");
+    ASSERT_NE(p0, std::string::npos) << record;
+    ASSERT_NE(p1, std::string::npos) << record;
+    ASSERT_NE(p2, std::string::npos) << record;
+    EXPECT_LT(std::stoul(record.substr(p0 + 3)), std::stoul(record.substr(p1 + 3)));
+    EXPECT_LT(std::stoul(record.substr(p1 + 3)), std::stoul(record.substr(p2 + 3)));
+    EXPECT_EQ(std::count(record.begin(), record.end(), '@'), 3) << record;
+    EXPECT_EQ(std::count(idle.begin(), idle.end(), '@'), 1) << idle;
+}
