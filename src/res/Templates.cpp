@@ -15,6 +15,7 @@ constexpr Group kGroups[] = {
     TunerDialogTemplates,
     QMA7720DialogTemplates,
     VidDecDialogTemplates,
+    VidDecExtraDialogTemplates,
     EditorDialogTemplates,
     PrototypeDialogTemplates,
 };

@@ -19,5 +19,6 @@ const std::vector<CDialogTemplate>& DacDialogTemplates();
 const std::vector<CDialogTemplate>& TunerDialogTemplates();
 const std::vector<CDialogTemplate>& QMA7720DialogTemplates();
 const std::vector<CDialogTemplate>& VidDecDialogTemplates();
+const std::vector<CDialogTemplate>& VidDecExtraDialogTemplates();
 const std::vector<CDialogTemplate>& EditorDialogTemplates();
 const std::vector<CDialogTemplate>& PrototypeDialogTemplates();

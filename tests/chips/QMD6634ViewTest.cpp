@@ -3,6 +3,7 @@
 // (polling waits for an output device), and the device's commands work.
 #include "chips/QMD6634.h"
 #include "device/DeviceManager.h"
+#include "regedit/MyPage.h"
 #include "regedit/MySheet.h"
 #include "res/I2CIds.h"
 #include "res/MenuIds.h"
@@ -86,6 +87,48 @@ TEST_F(QMD6634ViewTest, TheSystemI2CTestPassesOnTheChip)
     test.ui.AnswerModal(IDD_I2C_TEST_REPORT, IDOK);
     view.OnCommand(ID_TOOLS_RUN_SYSTEM_I2C_TEST);
     EXPECT_EQ(test.ui.ShownSoFar().back().text, "I2C Test Report\nQMD6634PFP...PASSED\nGeneric I2C...NOT TESTED");
+}
+
+// The extra pages follow the input of the first decoder of the device list:
+// the AFE Gain page's channels and groups, the Component page's labels.
+TEST_F(QMD6634ViewTest, ExtraPagesFollowTheSelectedInput)
+{
+    decoder->Poke(0x70, 5);
+    decoder->Poke(0x00, 0xCD); // SCART (B, G, R and CVBS)
+    decoder->Poke(0x01, 0x03); // both gains under the AGC
+    StartWithQMD6634();
+    view.OnCommand(ID_PROPSHEET_DEV[0]);
+    DWORD family = 0;
+    DWORD chipNumber = 0;
+    CMySheet* sheet = view.GetDeviceManager()->GetPropSheet(0, &family, &chipNumber);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(12);
+    CMyPage& afe = *sheet->GetPageByIndex(12);
+    EXPECT_EQ(afe.GetDlgItemText(2020), "RGB");
+    EXPECT_EQ(afe.GetDlgItemText(2021), "CVBS");
+    EXPECT_EQ(afe.GetDlgItemText(2012), "B   (1B)"); // chroma forced to manual: the RGB channels show
+    EXPECT_TRUE(afe.IsDlgItemVisible(1994));
+    EXPECT_FALSE(afe.IsDlgItemVisible(1741)); // CVBS stays under the AGC
+
+    sheet->SetActivePage(11);
+    CMyPage& component = *sheet->GetPageByIndex(11);
+    const struct {
+        BYTE input;
+        const char* labels[4];
+    } cases[] = {
+        {0xCD, {"G", "B", "R", "G"}}, // class 0x40
+        {0x85, {"G", "B", "R", "G"}}, // class 0x20
+        {0x95, {"Y", "Pb", "Pr", "Y"}}, // class 0x30
+        {0x46, {"Y", "Pb", "Pr", "Y"}}, // class 0x10
+        {0x77, {"Y", "Pb", "Pr", "Y"}}, // no input of the list
+    };
+    for (const auto& c : cases) {
+        decoder->Poke(0x00, c.input);
+        component.ClickItem(IDC_READ_ALL);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(component.GetDlgItemText(2099 + i), c.labels[i]) << std::hex << int{c.input};
+    }
+    sheet->ClickButton(IDC_SHEET_CANCEL);
 }
 
 } // namespace
