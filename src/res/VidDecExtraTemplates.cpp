@@ -265,7 +265,9 @@ CDialogTemplate ScalerPage()
     for (int row = 0; row < 4; ++row)
         for (int col = 3; col >= 0; --col) {
             const int frame = row * 4 + col;
-            c.push_back(Label(IDC_STATIC, "F" + std::to_string(frame), 2 * row, kFrames));
+            std::string name = std::to_string(frame);
+            name.insert(name.begin(), 'F'); // not "F" + ...: GCC 12's -O3 misreads that as an overlapping copy
+            c.push_back(Label(IDC_STATIC, name, 2 * row, kFrames));
             c.push_back(Combo(lists[frame], 2 * row + 1, kFrames, kinds));
         }
     const Controls rest = {
