@@ -83,7 +83,7 @@ void SetUpQMV9902(CDevice& device)
 
 void SetUpQMD8804(CDevice& device)
 {
-    SetUpFamily<CFamQMD8804>(device, [](CFamQMD8804&) {});
+    SetUpFamily<CFamQMD8804>(device, [](CFamQMD8804& family) { family.SetupPropSheet(); });
 }
 
 void SetUpQMA7720(CDevice& device)

@@ -3,6 +3,7 @@
 #include "device/DataXfer.h"
 #include "device/RegDB.h"
 #include "families/QMD8804Fields.h"
+#include "families/QMD8804Sheet.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UserException.h"
@@ -11,6 +12,7 @@
 #include "vbi/ReadVbiFifoDlg.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -69,7 +71,25 @@ CFamQMD8804::CFamQMD8804(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, 
         m_fifoWindow->SetWaitingForFifo(false);
 }
 
-CFamQMD8804::~CFamQMD8804() = default;
+CFamQMD8804::~CFamQMD8804()
+{
+    // The sheet's pages use the databases and the shadows: it goes first.
+    m_sheet.reset();
+}
+
+void CFamQMD8804::SetupPropSheet()
+{
+    char address[16];
+    std::snprintf(address, sizeof address, "(0x%2.2X)", GetI2CAddress());
+    char caption[96];
+    std::snprintf(caption, sizeof caption, "%s %s Property Sheets", GetPartName().c_str(), address);
+    m_sheet = std::make_unique<CQMD8804Sheet>(this, caption, m_regDB.get());
+}
+
+CMyPage* CFamQMD8804::GetPropPage(int index) const
+{
+    return m_sheet && index >= 0 ? m_sheet->GetPageByIndex(static_cast<DWORD>(index)) : nullptr;
+}
 
 void CFamQMD8804::AttachRegDBs()
 {

@@ -14,6 +14,8 @@
 #include <array>
 #include <memory>
 
+class CMyPage;
+class CQMD8804Sheet;
 class IReadVbiFifoObserver;
 
 class CFamQMD8804 : public CDevice {
@@ -31,6 +33,10 @@ public:
     // ----- family set-up
     void AttachRegDBs();
     void LoadFamilyRegDB();
+    // Builds the sheet, captioned "<part> (0xNN) Property Sheets".
+    void SetupPropSheet();
+    CQMD8804Sheet* GetPropSheet() const { return m_sheet.get(); }
+    CMyPage* GetPropPage(int index) const;
     const DWORD* GetFieldTable() const;
     CRegDB* GetRegDB() const { return m_regDB.get(); }
     CRegDB* GetRegDB2() override { return m_regDB2.get(); }
@@ -74,6 +80,7 @@ protected:
 private:
     bool BlockTransfer(bool write, BYTE offset, WORD count, BYTE* data, BYTE i2cAddress);
 
+    std::unique_ptr<CQMD8804Sheet> m_sheet;
     std::unique_ptr<CRegDB> m_regDB;
     std::unique_ptr<CRegDB> m_regDB2;
     IReadVbiFifoObserver* m_fifoWindow = nullptr;

@@ -2,6 +2,7 @@
 
 #include "device/DataXfer.h"
 #include "families/QMD8804Fields.h"
+#include "families/QMD8804Sheet.h"
 #include "shell/LumbraDoc.h"
 
 #include <cstdio>
@@ -320,4 +321,22 @@ int CQMD8804::CombChoiceFromFields(const CHWRegs& regs)
     default:
         return 1;
     }
+}
+
+void CQMD8804::InitPropPage(DWORD pageIndex)
+{
+    if (pageIndex == CQMD8804Sheet::kChroma && GetPropSheet() != nullptr)
+        GetPropSheet()->ChromaPage().FillComboBox(CQMD8804ChromaPage::kCombFilter, kCombTexts, kCombChoices, 0);
+}
+
+void CQMD8804::UpdateRegsFromPage(CDataXfer* directXfer)
+{
+    if (directXfer != nullptr && GetPropSheet() != nullptr)
+        CombChoiceToFields(*directXfer, GetPropSheet()->ChromaPage().Value(CQMD8804ChromaPage::kCombFilter));
+}
+
+void CQMD8804::UpdatePageFromRegs(CDataXfer* directXfer)
+{
+    if (directXfer != nullptr && GetPropSheet() != nullptr)
+        GetPropSheet()->ChromaPage().Value(CQMD8804ChromaPage::kCombFilter) = CombChoiceFromFields(*directXfer);
 }

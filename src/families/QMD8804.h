@@ -24,6 +24,10 @@ public:
     static int CombChoiceFromFields(const CHWRegs& regs);
 
     void LoadDeviceRegDB() override {}
+    // The Chroma Data Path page's comb-filter list and choice.
+    void InitPropPage(DWORD pageIndex) override;
+    void UpdateRegsFromPage(CDataXfer* directXfer) override;
+    void UpdatePageFromRegs(CDataXfer* directXfer) override;
     bool GetMultiByteXfer() override { return m_multiByte; }
     void ToggleMultiByteXfer() override { m_multiByte = !m_multiByte; }
     void BuildRegMap() override;

@@ -35,7 +35,7 @@ CSimQmd8804::CSimQmd8804(IClock& clock) : m_clock(clock), m_lockStart(clock.Now(
     for (BYTE sub : {kHostData, kHostBlock, kHostFifo})
         SetHoldsPointer(sub, true);
     for (DWORD n = 0; n < 4; ++n)
-        m_memory[kChipIdAddress + n] = static_cast<BYTE>(kChipId >> (8 * n));
+        m_memory[kChipIdAddress + n] = static_cast<BYTE>((kChipId << 2) >> (8 * n)); // bits 29:0 from bit 2 up
     SetWriteHook([this](BYTE sub, BYTE value) { OnHostWrite(sub, value); });
     SetReadHook([this](BYTE sub) { return OnHostRead(sub); });
 }

@@ -24,7 +24,7 @@ class IClock;
 
 class CSimQmd8804 : public CSimRegisterChip {
 public:
-    static constexpr DWORD kChipId = 0x12345;
+    static constexpr DWORD kChipId = 0x12345; // as the 30-bit chip id field reads it
     static constexpr DWORD kChipIdAddress = 0xA0000034;
     static constexpr std::chrono::milliseconds kSettling{200};
 

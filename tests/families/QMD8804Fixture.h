@@ -5,6 +5,7 @@
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
 #include "families/QMD8804.h"
+#include "families/QMD8804Sheet.h"
 #include "sim/SimQmd8804.h"
 #include "support/BusFixture.h"
 
@@ -38,6 +39,16 @@ protected:
 
     CDataXfer& Shadow() { return *device->GetDataXfer(); }
     CDataXfer& IndShadow() { return *device->GetIndDataXfer(); }
+    CQMD8804Sheet& Sheet() { return *device->GetPropSheet(); }
+
+    // Opens the sheet on `page` and forgets the reads that took.
+    CMyPage& Open(int page)
+    {
+        Sheet().CreateModeless();
+        Sheet().SetActivePage(page);
+        Events();
+        return *Sheet().GetPageByIndex(static_cast<DWORD>(page));
+    }
 
     std::shared_ptr<CSimQmd8804> chip;
     std::shared_ptr<CSimRegisterChip> regs;

@@ -422,5 +422,5 @@ TEST_F(QMD8804Test, TheModelLocksAfterSettlingAndReportsItsStandard)
     device->WriteIndirect(0x34, 1, zero, kAddress, 0xA0000000, true, 0);
     BYTE id = 0;
     device->ReadIndirect(0x34, 1, &id, kAddress, 0xA0000000, true, 0);
-    EXPECT_EQ(id, 0x45);
+    EXPECT_EQ(id, static_cast<BYTE>(CSimQmd8804::kChipId << 2));
 }

@@ -1,0 +1,248 @@
+#include "families/QMD8804Pages.h"
+
+#include "common/Util.h"
+#include "device/DataXfer.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "decoder/VidDecStatusTexts.h"
+#include "res/DacIds.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// ---------------------------------------------------------------- chroma
+
+constexpr int kThresholdText = 1045;
+constexpr int kThreshold = 1059;
+constexpr int kSaturation = 1046;
+constexpr int kSaturationText = 1060;
+constexpr int kHue = 1047;
+constexpr int kHueText = 1061;
+
+struct CFieldMember {
+    DWORD field;
+    int id;
+};
+constexpr CFieldMember kChromaFields[] = {{96, 1043}, {94, 1044}, {87, 1394}, {92, 1048}, {88, 1666}};
+constexpr DWORD kThresholdField = 95;
+constexpr DWORD kSaturationField = 93;
+constexpr DWORD kHueField = 86;
+
+// ---------------------------------------------------------------- luma
+
+constexpr int kBrightness = 1029;
+constexpr int kBrightnessText = 1062;
+constexpr int kContrast = 1030;
+constexpr int kContrastText = 1063;
+constexpr CFieldMember kLumaFields[] = {{99, 1049}, {97, 1672}, {104, 1053}, {98, 1032}, {103, 1050}};
+constexpr DWORD kDelayField = 100;
+constexpr DWORD kBrightnessField = 102;
+constexpr DWORD kContrastField = 101;
+
+// ---------------------------------------------------------------- CSC
+
+constexpr int kCoefficientCells[] = {0, 1, 2, 4, 5, 6, 8, 9, 10}; // indirect fields 0 to 8
+constexpr DWORD kCscModeField = 129;
+constexpr std::size_t kMaxCellText = 31;
+constexpr double kScale = 8192.0;
+
+constexpr const char* kPresets[] = {
+    // SDTV, YCbCr to RGB
+    "1.164", "-0.391", "-0.813", "0", "1.164", "2.018", "0", "0", "1.164", "0", "1.596", "0",
+    // HDTV, YCbCr to RGB
+    "1.164", "-0.534", "-0.213", "0", "1.164", "2.115", "0", "0", "1.164", "0", "1.793", "0",
+    // SDTV, RGB to YCbCr
+    "0.504", "0.098", "0.257", "0", "-0.291", "0.439", "-0.148", "0", "-0.368", "-0.071", "0.439", "0",
+    // HDTV, RGB to YCbCr
+    "0.614", "0.062", "0.183", "0", "-0.338", "0.439", "-0.101", "0", "-0.399", "-0.040", "0.439", "0",
+};
+constexpr int kPresetCount = 4;
+
+int FieldOfCell(int cell)
+{
+    for (int f = 0; f < 9; ++f)
+        if (kCoefficientCells[f] == cell)
+            return f;
+    return -1;
+}
+
+// ---------------------------------------------------------------- status
+
+struct CStatusField {
+    int id;
+    DWORD field;
+};
+constexpr CStatusField kStatusFields[] = {
+    {1014, 179}, {1015, 180}, {1016, 177}, {1009, 181}, {1012, 182}, {1019, 175},
+    {1017, 176}, {1018, 184}, {1013, 178}, {1023, 188}, {1020, 183},
+};
+constexpr BYTE kClearLostLock = 0xE0;
+
+} // namespace
+
+// ---------------------------------------------------------------- chroma
+
+void CQMD8804ChromaPage::UpdateFields()
+{
+    SetFieldValue(kThresholdField, static_cast<DWORD>(~Value(kThreshold) & 31));
+    const int hue = Value(kHue);
+    SetFieldValue(kHueField, static_cast<DWORD>(hue < 128 ? hue + 128 : hue - 128));
+    SetFieldValue(kSaturationField, static_cast<DWORD>(Value(kSaturation)));
+    for (const CFieldMember& plain : kChromaFields)
+        SetFieldValue(plain.field, static_cast<DWORD>(Value(plain.id)));
+}
+
+void CQMD8804ChromaPage::UpdateControls()
+{
+    const DWORD threshold = Field(kThresholdField);
+    Value(kThreshold) = static_cast<int>(~threshold & 31);
+    Text(kThresholdText) = FormatText("%5.3lf", -18.0 - (threshold * 12) / 31.0);
+    Value(kSaturation) = static_cast<int>(Field(kSaturationField));
+    Text(kSaturationText) = FormatText("%d", Value(kSaturation));
+    const int hue = static_cast<int>(Field(kHueField) & 0xFF);
+    Value(kHue) = hue < 128 ? hue + 128 : hue - 128;
+    Text(kHueText) = FormatText("%d", HueDegrees(Value(kHue)));
+    for (const CFieldMember& plain : kChromaFields)
+        Value(plain.id) = static_cast<int>(Field(plain.field));
+}
+
+// ---------------------------------------------------------------- luma
+
+void CQMD8804LumaPage::UpdateFields()
+{
+    const int position = Value(kDelayPosition);
+    SetFieldValue(kDelayField, static_cast<DWORD>(position < 8 ? 15 - position : position - 8));
+    SetFieldValue(kBrightnessField, static_cast<DWORD>(Value(kBrightness)));
+    SetFieldValue(kContrastField, static_cast<DWORD>(Value(kContrast)));
+    for (const CFieldMember& plain : kLumaFields)
+        SetFieldValue(plain.field, static_cast<DWORD>(Value(plain.id)));
+}
+
+void CQMD8804LumaPage::UpdateControls()
+{
+    const int code = static_cast<int>(Field(kDelayField) & 0x0F);
+    Value(kDelayPosition) = code >= 8 ? 15 - code : code + 8;
+    Value(kDelayValue) = Value(kDelayPosition) - 8;
+    Value(kBrightness) = static_cast<int>(Field(kBrightnessField));
+    Text(kBrightnessText) = FormatText("%d", Value(kBrightness));
+    Value(kContrast) = static_cast<int>(Field(kContrastField));
+    Text(kContrastText) = FormatText("%d", Value(kContrast));
+    for (const CFieldMember& plain : kLumaFields)
+        Value(plain.id) = static_cast<int>(Field(plain.field));
+}
+
+// ---------------------------------------------------------------- CSC
+
+CQMD8804CSCPage::CQMD8804CSCPage(CDevice* device, DWORD pageIndex, CMySheet* sheet, DWORD deviceIndex)
+    : CFamQMV9902CSCPage(device, pageIndex, sheet, deviceIndex)
+{
+    SetFractionBits(kFractionBits13);
+    SetPresetTable(kPresets, kPresetCount);
+    SetCodeRange(1);
+}
+
+bool CQMD8804CSCPage::EncodeS213(const std::string& text, WORD* code)
+{
+    const double x = std::strtod(text.c_str(), nullptr);
+    const double m = std::fabs(x) * kScale;
+    double n = std::floor(m);
+    if (m - n >= 0.5)
+        n += 1.0;
+    // S2.13 holds -4.0 up to 4.0 less one step.
+    if (x < 0 ? n > 32768.0 : n > 32767.0)
+        return false;
+    const auto magnitude = static_cast<DWORD>(n);
+    *code = static_cast<WORD>(x < 0 ? (0x10000 - magnitude) & 0xFFFF : magnitude);
+    return true;
+}
+
+bool CQMD8804CSCPage::CellFits(int cell, std::string* refusal) const
+{
+    WORD code = 0;
+    if (FieldOfCell(cell) < 0 || m_cellText[cell].size() > kMaxCellText || EncodeS213(m_cellText[cell], &code))
+        return true;
+    *refusal = "CSC row " + std::to_string(cell / 4 + 1) + ", coefficient " + std::to_string(cell % 4 + 1) + ": \"" +
+               m_cellText[cell] + "\" is out of range; coefficients lie between -4.000 and 3.999.";
+    return false;
+}
+
+void CQMD8804CSCPage::UpdateFields()
+{
+    for (int f = 0; f < 9; ++f) {
+        const int cell = kCoefficientCells[f];
+        if (!IsCellEdited(cell))
+            continue;
+        if (m_cellText[cell].size() > kMaxCellText) {
+            Ctx().Ui().MessageBox(kTooLongText, MsgIcon::Exclamation);
+            return;
+        }
+        WORD code = 0;
+        if (EncodeS213(m_cellText[cell], &code) && m_bank1 != nullptr)
+            m_bank1->SetField(static_cast<DWORD>(f), code);
+    }
+    m_bank0->SetField(kCscModeField, m_cscMode < 0 ? 0 : static_cast<DWORD>(m_cscMode));
+}
+
+void CQMD8804CSCPage::UpdateControls()
+{
+    for (int f = 0; f < 9; ++f) {
+        const DWORD code = m_bank1 != nullptr ? m_bank1->GetField(static_cast<DWORD>(f)) & 0xFFFF : 0;
+        const int value = code >= 0x8000 ? static_cast<int>(code) - 0x10000 : static_cast<int>(code);
+        ShowCellText(kCoefficientCells[f], FormatText("%6.3lf", value / kScale));
+    }
+    m_cscMode = static_cast<int>(m_bank0->GetField(kCscModeField));
+}
+
+int CQMD8804CSCPage::GetPresetIndex()
+{
+    return (m_system == 0 ? 1 : 0) + (m_direction == 0 ? 2 : 0);
+}
+
+void CQMD8804CSCPage::ShowOwnControls()
+{
+    for (int id : {IDC_CSC_CELL[3], IDC_CSC_CELL[7], IDC_CSC_CELL[11], IDC_CSC_PLUS1, IDC_CSC_PLUS2, IDC_CSC_PLUS3,
+                   IDC_CSC_BYPASS, IDC_CSC_RGB_OUTPUT, IDC_CSC_PROTECTION, IDC_CSC_CODE_RANGE_BOX, IDC_CSC_SMPTE,
+                   IDC_CSC_FULL_RANGE})
+        ShowControl(0, id);
+    ShowControl(1, IDC_CSC_MODE_LABEL);
+    ShowControl(1, IDC_CSC_MODE);
+}
+
+// ---------------------------------------------------------------- status
+
+CQMD8804StatusPage::CQMD8804StatusPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
+    : CVidDecStatusPage(device, pageIndex, sheet)
+{
+    // The QMD8804 keeps its lost-lock flag in its own register.
+    OnClicked(1708, [this] {
+        const BYTE clear = 1;
+        m_bank0->WriteBlock(kClearLostLock, 1, &clear, -1);
+        RefreshFromDevice();
+    });
+}
+
+bool CQMD8804StatusPage::OnInitDialog()
+{
+    ShowControl(1, 1704);
+    ShowControl(1, 1705);
+    ShowControl(0, 1711);
+    ShowControl(0, 1710);
+    SetControlText("Device ID", 1707);
+    ShowControl(1, 1708);
+    ShowControl(0, 1728);
+    ShowControl(0, 1024);
+    return CVidDecStatusPage::OnInitDialog();
+}
+
+void CQMD8804StatusPage::UpdateControls()
+{
+    for (const CStatusField& box : kStatusFields)
+        Text(box.id) = GetStatusText(box.id, Field(box.field));
+    Text(1704) = FormatText("%ld", static_cast<long>(Field(190)));
+    Text(1703) = FormatText("%ld", static_cast<long>(Field(189)));
+    const DWORD id = m_bank1 != nullptr ? m_bank1->GetField(240) : 0;
+    Text(1709) = FormatText("%8.8lX", static_cast<unsigned long>(id));
+    Text(1021) = (Field(133) != 0) ? "SQUARE PIXEL" : "ITU-R BT.601";
+}

@@ -1,0 +1,25 @@
+#include "families/QMD8804Sheet.h"
+
+#include "device/Device.h"
+
+namespace {
+// The sheet constant every family sheet passes.
+constexpr DWORD kSheetConstant = 2;
+} // namespace
+
+CQMD8804Sheet::CQMD8804Sheet(CDevice* device, const std::string& caption, CRegDB* regDB)
+    : CMySheet(device, kPageCount, caption, kSheetConstant, regDB), m_chroma(device, kChroma, this),
+      m_luma(device, kLuma, this), m_csc(device, kCsc, this, device->GetDeviceIndex()),
+      m_status(device, kStatus, this)
+{
+    AddPage(&m_chroma);
+    AddPage(&m_luma);
+    AddPage(&m_csc);
+    AddPage(&m_status);
+}
+
+// The window goes before the pages that fill it.
+CQMD8804Sheet::~CQMD8804Sheet()
+{
+    DestroyWindow();
+}

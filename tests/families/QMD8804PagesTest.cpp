@@ -1,0 +1,166 @@
+// The QMD8804's sheet and its pages on the shared page classes, worked by
+// control id on the chip's model.
+#include "families/QMD8804Fixture.h"
+#include "platform/UiServices.h"
+#include "res/DacIds.h"
+#include "res/RegEditIds.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+constexpr DWORD kCscBase = 0x80000304; // CSC_BL1, record 0
+
+// The 16-bit value of CSC indirect field f (its low byte's record first).
+WORD CscCode(const CSimQmd8804& chip, int f)
+{
+    constexpr DWORD kLow[] = {2, 0, 6, 4, 10, 8, 14, 12, 16};
+    return static_cast<WORD>(chip.Memory(kCscBase + kLow[f]) | chip.Memory(kCscBase + kLow[f] + 1) << 8);
+}
+
+class QMD8804PagesTest : public QMD8804Test {
+protected:
+    void SetUp() override { Build(); }
+    void Apply() { Sheet().ClickButton(IDC_SHEET_APPLY); }
+};
+
+} // namespace
+
+TEST_F(QMD8804PagesTest, TheSheetShowsItsPagesAndReadsOnlyOnRequest)
+{
+    EXPECT_EQ(Sheet().GetCaption(), "QMD8804T (0xB8) Property Sheets");
+    std::vector<std::string> captions;
+    for (DWORD i = 0; i < Sheet().GetPageCount(); ++i)
+        captions.push_back(Sheet().GetPageByIndex(i)->GetCaption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Chroma Data Path", "Luma Data Path", "CSC", "Video Decoder Status"}));
+
+    CMyPage& page = Open(CQMD8804Sheet::kLuma);
+    Sheet().OnActivate(WA_INACTIVE);
+    Sheet().SetActivePage(CQMD8804Sheet::kChroma);
+    Events();
+    Sheet().OnActivate(WA_ACTIVE);
+    EXPECT_EQ(Sheet().GetActiveIndex(), CQMD8804Sheet::kChroma);
+    EXPECT_EQ(Events(), "");
+
+    // Read All reads both banks: the CSC records through the host port.
+    page.ClickItem(IDC_READ_ALL);
+    const std::string read = Events();
+    EXPECT_NE(read.find("S B8a E7a P"), std::string::npos);
+    EXPECT_NE(read.find("S B8a 08a 04a P S B8a 09a 03a P S B8a 0Aa 00a P S B8a 0Ba 80a P"), std::string::npos);
+}
+
+TEST_F(QMD8804PagesTest, ChromaThresholdHueAndCombFilter)
+{
+    chip->SetRegister(0xCD, 0x80);
+    chip->SetRegister(0xC6, 31); // threshold field 31: spin 0
+    auto& page = static_cast<CQMD8804ChromaPage&>(Open(CQMD8804Sheet::kChroma));
+    EXPECT_EQ(page.Value(1059), 0);
+    EXPECT_EQ(page.GetDlgItemText(1045), "-30.000");
+    EXPECT_EQ(page.Value(1047), 0); // hue 0x80: position 0, -180 degrees
+    EXPECT_EQ(page.GetDlgItemText(1061), "-180");
+    EXPECT_EQ(page.GetCount(CQMD8804ChromaPage::kCombFilter), CQMD8804::kCombChoices);
+
+    page.ChooseItem(CQMD8804ChromaPage::kCombFilter, 9);
+    page.SetPos(1059, 31);
+    page.TypeText(1045, "31");
+    Apply();
+    EXPECT_EQ(chip->GetRegister(0xC6) & 0x1F, 0); // spin 31 writes 0
+    EXPECT_EQ(chip->GetRegister(0xCE) & 0x0C, 0x08);    // adaptive
+    EXPECT_EQ(chip->GetRegister(0xCF) >> 4, 7);
+    EXPECT_EQ(page.GetCurSel(CQMD8804ChromaPage::kCombFilter), 9);
+    EXPECT_EQ(page.GetDlgItemText(1045), "-18.000");
+}
+
+TEST_F(QMD8804PagesTest, LumaDelayCodes)
+{
+    auto& page = static_cast<CQMD8804LumaPage&>(Open(CQMD8804Sheet::kLuma));
+    const std::pair<const char*, BYTE> rows[] = {{"-1", 8}, {"7", 7}, {"-8", 15}, {"0", 0}};
+    for (const auto& [typed, code] : rows) {
+        SCOPED_TRACE(typed);
+        page.TypeText(CVidDecLumaDataPathPage::kDelayValue, typed);
+        Apply();
+        EXPECT_EQ(chip->GetRegister(0xC7) & 0x0F, code);
+        EXPECT_EQ(page.GetDlgItemText(CVidDecLumaDataPathPage::kDelayValue), typed);
+    }
+}
+
+TEST_F(QMD8804PagesTest, CscCellsAreS213CodesAndOnlyEditedOnesAreWritten)
+{
+    auto& page = static_cast<CQMD8804CSCPage&>(Open(CQMD8804Sheet::kCsc));
+    EXPECT_FALSE(page.IsDlgItemVisible(IDC_CSC_CELL[3]));
+    EXPECT_FALSE(page.IsDlgItemVisible(IDC_CSC_SMPTE));
+    EXPECT_TRUE(page.IsDlgItemVisible(IDC_CSC_MODE));
+
+    page.TypeText(IDC_CSC_CELL[0], "1.164");
+    page.TypeText(IDC_CSC_CELL[1], "-0.391");
+    page.TypeText(IDC_CSC_CELL[4], "2.018");
+    Apply();
+    EXPECT_EQ(CscCode(*chip, 0), 0x253F);
+    EXPECT_EQ(CscCode(*chip, 1), 0xF37D);
+    EXPECT_EQ(CscCode(*chip, 3), 0x4093);
+    EXPECT_EQ(page.GetDlgItemText(IDC_CSC_CELL[1]), "-0.391");
+
+    // A value S2.13 cannot hold is refused, naming the cell; nothing is written.
+    Events();
+    page.TypeText(IDC_CSC_CELL[2], "4.0");
+    test.ui.AnswerMessage();
+    Apply();
+    EXPECT_EQ(test.ui.TextsSoFar().back(),
+              "CSC row 1, coefficient 3: \"4.0\" is out of range; coefficients lie between -4.000 and 3.999.");
+    EXPECT_EQ(Events(), "");
+    page.TypeText(IDC_CSC_CELL[2], "-4.0");
+    Apply();
+    EXPECT_EQ(CscCode(*chip, 2), 0x8000);
+
+    // An apply from another page leaves the matrix alone, though the shown
+    // texts are rounded.
+    chip->SetMemory(kCscBase + 2, 0x01); // 0x2501: shown as 1.156, which encodes as 0x24FE
+    CMyPage& chroma = Open(CQMD8804Sheet::kChroma);
+    chroma.ClickItem(IDC_READ_ALL);
+    Events();
+    Sheet().SetActivePage(CQMD8804Sheet::kCsc);
+    Sheet().SetActivePage(CQMD8804Sheet::kChroma);
+    Apply();
+    // No byte went to the data port: the page reads, and writes nothing there.
+    EXPECT_FALSE(std::regex_search(Events(), std::regex("S B8a 00a [0-9A-F]{2}a P")));
+    EXPECT_EQ(CscCode(*chip, 0), 0x2501);
+}
+
+TEST_F(QMD8804PagesTest, EverySystemAndDirectionLoadsAPreset)
+{
+    auto& page = static_cast<CQMD8804CSCPage&>(Open(CQMD8804Sheet::kCsc));
+    const struct {
+        int system, direction;
+        const char* first;
+    } cases[] = {
+        {IDC_CSC_SDTV, IDC_CSC_YCBCR_TO_RGB, "1.164"},
+        {IDC_CSC_HDTV, IDC_CSC_YCBCR_TO_RGB, "1.164"},
+        {IDC_CSC_SDTV, IDC_CSC_RGB_TO_YCBCR, "0.504"},
+        {IDC_CSC_HDTV, IDC_CSC_RGB_TO_YCBCR, "0.614"},
+    };
+    const char* second[] = {"-0.391", "-0.534", "0.098", "0.062"};
+    for (int i = 0; i < 4; ++i) {
+        page.ClickItem(cases[i].system);
+        page.ClickItem(cases[i].direction);
+        page.ClickItem(IDC_CSC_LOAD_PRESET);
+        EXPECT_EQ(page.GetDlgItemText(IDC_CSC_CELL[0]), cases[i].first) << i;
+        EXPECT_EQ(page.GetDlgItemText(IDC_CSC_CELL[1]), second[i]) << i;
+    }
+    EXPECT_TRUE(test.ui.TextsSoFar().empty());
+}
+
+TEST_F(QMD8804PagesTest, StatusShowsTheChipIdAndClearsLostLock)
+{
+    test.clock.Advance(CSimQmd8804::kSettling * 2);
+    chip->SetRegister(0xD0, 0x80);
+    CMyPage& page = Open(CQMD8804Sheet::kStatus);
+    EXPECT_EQ(page.GetDlgItemText(1709), "00012345");
+    EXPECT_EQ(page.GetDlgItemText(1707), "Device ID");
+    EXPECT_EQ(page.GetDlgItemText(1021), "SQUARE PIXEL");
+    page.ClickItem(1708);
+    const std::string events = Events();
+    EXPECT_EQ(events.rfind("S B8a E0a 01a P", 0), 0u) << events;
+    EXPECT_EQ(events.find("39a"), std::string::npos);
+}
