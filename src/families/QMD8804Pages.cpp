@@ -6,7 +6,9 @@
 #include "platform/UiServices.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "res/DacIds.h"
+#include "res/QMD8804Ids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -79,6 +81,28 @@ constexpr CStatusField kStatusFields[] = {
     {1017, 176}, {1018, 184}, {1013, 178}, {1023, 188}, {1020, 183},
 };
 constexpr BYTE kClearLostLock = 0xE0;
+
+// ---------------------------------------------------------------- output
+
+using M = CVidDecPage::CMember;
+using D = CVidDecPage::Ddx;
+
+constexpr M kOutputMembers[] = {
+    {IDC_QO_FORMAT, D::Combo},        {IDC_QO_CODE_RANGE, D::Combo},      {IDC_QO_CBCR_FORMAT, D::Combo},
+    {IDC_QO_EMBEDDED_SYNCS, D::Check}, {IDC_QO_SAMPLING_601, D::Radio},   {IDC_QO_GPCL, D::Combo},
+    {IDC_QO_PALI_FID, D::Combo},      {IDC_QO_CLOCK_OUTPUTS, D::Check},   {IDC_QO_SYNC_OUTPUTS, D::Check},
+    {IDC_QO_VBLK_OUTPUT, D::Check},   {IDC_QO_DECIMATION, D::Combo},      {IDC_QO_DATACLK, D::Combo},
+    {IDC_QO_POWER_DOWN, D::Check},    {IDC_QO_POWER_SAVE, D::Check},      {IDC_QO_AUTO_POWER_SAVE, D::Check},
+    {IDC_QO_EXTRA_DRIVE, D::Check},
+};
+// Every member but the hidden "Extra Output Drive" moves one field.
+constexpr CFieldMember kOutputFields[] = {
+    {137, IDC_QO_FORMAT},        {134, IDC_QO_CODE_RANGE},   {135, IDC_QO_CBCR_FORMAT},
+    {136, IDC_QO_EMBEDDED_SYNCS}, {133, IDC_QO_SAMPLING_601}, {138, IDC_QO_GPCL},
+    {139, IDC_QO_PALI_FID},      {142, IDC_QO_CLOCK_OUTPUTS}, {140, IDC_QO_SYNC_OUTPUTS},
+    {141, IDC_QO_VBLK_OUTPUT},   {144, IDC_QO_DECIMATION},   {145, IDC_QO_DATACLK},
+    {132, IDC_QO_POWER_DOWN},    {131, IDC_QO_POWER_SAVE},   {130, IDC_QO_AUTO_POWER_SAVE},
+};
 
 } // namespace
 
@@ -245,4 +269,23 @@ void CQMD8804StatusPage::UpdateControls()
     const DWORD id = m_bank1 != nullptr ? m_bank1->GetField(240) : 0;
     Text(1709) = FormatText("%8.8lX", static_cast<unsigned long>(id));
     Text(1021) = (Field(133) != 0) ? "SQUARE PIXEL" : "ITU-R BT.601";
+}
+
+// ---------------------------------------------------------------- output
+
+CQMD8804OutputPage::CQMD8804OutputPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
+    : CVidDecPage(IDD_QMD8804_OUTPUT, device, pageIndex, sheet, kOutputMembers)
+{
+}
+
+void CQMD8804OutputPage::UpdateFields()
+{
+    for (const CFieldMember& plain : kOutputFields)
+        SetFieldValue(plain.field, static_cast<DWORD>(std::max(Value(plain.id), 0)));
+}
+
+void CQMD8804OutputPage::UpdateControls()
+{
+    for (const CFieldMember& plain : kOutputFields)
+        Value(plain.id) = static_cast<int>(Field(plain.field));
 }

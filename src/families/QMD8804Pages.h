@@ -50,3 +50,13 @@ public:
 protected:
     bool OnInitDialog() override;
 };
+
+// "Output Controls": the output format, code ranges, output enables,
+// sampling, data clock, decimation and power control, each control one
+// field. Nothing is applied when a control changes: Apply and OK do.
+class CQMD8804OutputPage : public CVidDecPage {
+public:
+    CQMD8804OutputPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
+    void UpdateFields() override;
+    void UpdateControls() override;
+};

@@ -3,6 +3,7 @@
 #include "families/QMD8804Fixture.h"
 #include "platform/UiServices.h"
 #include "res/DacIds.h"
+#include "res/QMD8804Ids.h"
 #include "res/RegEditIds.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ TEST_F(QMD8804PagesTest, TheSheetShowsItsPagesAndReadsOnlyOnRequest)
     std::vector<std::string> captions;
     for (DWORD i = 0; i < Sheet().GetPageCount(); ++i)
         captions.push_back(Sheet().GetPageByIndex(i)->GetCaption());
-    EXPECT_EQ(captions, (std::vector<std::string>{"Chroma Data Path", "Luma Data Path", "CSC", "Video Decoder Status"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Chroma Data Path", "Luma Data Path", "CSC", "Output Controls",
+                                                  "Video Decoder Status"}));
 
     CMyPage& page = Open(CQMD8804Sheet::kLuma);
     Sheet().OnActivate(WA_INACTIVE);
@@ -163,4 +165,22 @@ TEST_F(QMD8804PagesTest, StatusShowsTheChipIdAndClearsLostLock)
     const std::string events = Events();
     EXPECT_EQ(events.rfind("S B8a E0a 01a P", 0), 0u) << events;
     EXPECT_EQ(events.find("39a"), std::string::npos);
+}
+
+TEST_F(QMD8804PagesTest, OutputControlsApplyWithTheSheetButtons)
+{
+    chip->SetRegister(0xD0, 0x48); // extended range, embedded syncs
+    CMyPage& page = Open(CQMD8804Sheet::kOutput);
+    EXPECT_EQ(page.GetCurSel(IDC_QO_CODE_RANGE), 1);
+    EXPECT_TRUE(page.IsDlgButtonChecked(IDC_QO_EMBEDDED_SYNCS));
+    page.ChooseItem(IDC_QO_FORMAT, 6); // "48-bit interleave (PCLK/2 rate)"
+    page.ClickItem(IDC_QO_SAMPLING_SQUARE);
+    EXPECT_EQ(Events(), ""); // nothing until Apply
+    Apply();
+    EXPECT_EQ(Events(), "S B8a D0a CEa P");
+    EXPECT_EQ(chip->GetRegister(0xD0), 0xCE);
+
+    // The Status page shows the sampling the Output page chose.
+    Sheet().SetActivePage(CQMD8804Sheet::kStatus);
+    EXPECT_EQ(Sheet().GetPageByIndex(CQMD8804Sheet::kStatus)->GetDlgItemText(1021), "SQUARE PIXEL");
 }
