@@ -1,6 +1,7 @@
 #include "families/QMD8804Pages.h"
 
 #include "common/Util.h"
+#include "common/ScrollCodes.h"
 #include "device/DataXfer.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
@@ -95,6 +96,54 @@ constexpr M kOutputMembers[] = {
     {IDC_QO_POWER_DOWN, D::Check},    {IDC_QO_POWER_SAVE, D::Check},      {IDC_QO_AUTO_POWER_SAVE, D::Check},
     {IDC_QO_EXTRA_DRIVE, D::Check},
 };
+// ---------------------------------------------------------------- sync
+
+constexpr M kSyncMembers[] = {
+    {IDC_QS_AVID_CROP, D::Check},       {IDC_QS_TV_VCR, D::Combo},           {IDC_QS_DECIMATION, D::Combo},
+    {IDC_QS_AVID_START, D::Int},        {IDC_QS_AVID_STOP, D::Int},          {IDC_QS_HSYN_START, D::Int},
+    {IDC_QS_VSYN_START, D::Int},        {IDC_QS_VSYN_WIDTH, D::Int},         {IDC_QS_VBLK_START, D::Int},
+    {IDC_QS_VBLK_STOP, D::Int},         {IDC_QS_CLK1X_DIVIDER, D::Int},      {IDC_QS_HPLL_COUNT, D::Int},
+    {IDC_QS_HS_COUNT, D::Int},          {IDC_QS_HS_FREQUENCY, D::Int},       {IDC_QS_VS_COUNT, D::Int},
+    {IDC_QS_VS_FREQUENCY, D::Int},      {IDC_QS_LINES, D::Int},              {IDC_QS_HS_POL_NEGATIVE, D::Radio},
+    {IDC_QS_VS_POL_NEGATIVE, D::Radio}, {IDC_QS_VS_OUT_SAME, D::Radio},      {IDC_QS_FSC_GLCO, D::Radio},
+    {IDC_QS_XTAL_14M, D::Radio},        {IDC_QS_RESYNC_INVERTED, D::Radio},  {IDC_QS_HS_ACTIVITY, D::Text},
+    {IDC_QS_VS_ACTIVITY, D::Text},      {IDC_QS_HS_SOURCE, D::Text},         {IDC_QS_VS_SOURCE, D::Text},
+    {IDC_QS_HSYN_START_SPIN, D::Spin},  {IDC_QS_VSYN_START_SPIN, D::Spin},   {IDC_QS_VSYN_WIDTH_SPIN, D::Spin},
+    {IDC_QS_VBLK_START_SPIN, D::Spin},  {IDC_QS_VBLK_STOP_SPIN, D::Spin},    {IDC_QS_AVID_START_SPIN, D::Spin},
+    {IDC_QS_AVID_STOP_SPIN, D::Spin},
+};
+
+// Controls that move one field as they are.
+constexpr CFieldMember kSyncPlainFields[] = {
+    {107, IDC_QS_TV_VCR},         {105, IDC_QS_CLK1X_DIVIDER},   {106, IDC_QS_HPLL_COUNT},
+    {108, IDC_QS_HS_POL_NEGATIVE}, {109, IDC_QS_VS_POL_NEGATIVE}, {110, IDC_QS_VS_OUT_SAME},
+    {128, IDC_QS_FSC_GLCO},       {127, IDC_QS_XTAL_14M},        {126, IDC_QS_DECIMATION},
+};
+// Up-downs and their boxes: the field comes from the up-down.
+struct CSpinField {
+    int spin, box;
+    DWORD field;
+    int min, max, chars;
+};
+constexpr CSpinField kSyncSpins[] = {
+    {IDC_QS_HSYN_START_SPIN, IDC_QS_HSYN_START, 117, 0, 4095, 5},
+    {IDC_QS_VSYN_START_SPIN, IDC_QS_VSYN_START, 121, 0, 2047, 5},
+    {IDC_QS_VSYN_WIDTH_SPIN, IDC_QS_VSYN_WIDTH, 122, 0, 255, 4},
+    {IDC_QS_AVID_START_SPIN, IDC_QS_AVID_START, 119, 0, 4095, 5},
+    {IDC_QS_AVID_STOP_SPIN, IDC_QS_AVID_STOP, 120, 0, 4095, 5},
+};
+// The signed VBLK deltas: field as a signed byte, up-down at delta + 128.
+constexpr CSpinField kSyncDeltas[] = {
+    {IDC_QS_VBLK_START_SPIN, IDC_QS_VBLK_START, 123, 0, 255, 4},
+    {IDC_QS_VBLK_STOP_SPIN, IDC_QS_VBLK_STOP, 124, 0, 255, 4},
+};
+constexpr DWORD kResyncField = 239; // indirect
+
+int DeltaPosition(DWORD field)
+{
+    return field < 128 ? static_cast<int>(field) + 128 : static_cast<int>(field) - 128;
+}
+
 // Every member but the hidden "Extra Output Drive" moves one field.
 constexpr CFieldMember kOutputFields[] = {
     {137, IDC_QO_FORMAT},        {134, IDC_QO_CODE_RANGE},   {135, IDC_QO_CBCR_FORMAT},
@@ -288,4 +337,92 @@ void CQMD8804OutputPage::UpdateControls()
 {
     for (const CFieldMember& plain : kOutputFields)
         Value(plain.id) = static_cast<int>(Field(plain.field));
+}
+
+// ---------------------------------------------------------------- sync
+
+CQMD8804SyncPage::CQMD8804SyncPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
+    : CVidDecPage(IDD_QMD8804_SYNC, device, pageIndex, sheet, kSyncMembers)
+{
+    for (const CSpinField& spin : kSyncSpins) {
+        SetValueRange(spin.box, spin.min, spin.max);
+        RouteVScroll(spin.spin);
+        OnEditChange(spin.box, [this, spin] { EditToSpinPos(spin.spin, spin.box); });
+    }
+    for (const CSpinField& delta : kSyncDeltas) {
+        SetValueRange(delta.box, -128, 127);
+        RouteVScroll(delta.spin);
+        OnEditChange(delta.box, [this, delta] {
+            if (IsCreated())
+                SetPos(delta.spin, static_cast<int>(std::strtol(GetDlgItemText(delta.box).c_str(), nullptr, 10)) + 128);
+        });
+    }
+    OnEditChange(IDC_QS_HPLL_COUNT, [this] { EditToSpinPos(IDC_QS_HPLL_COUNT_SPIN, IDC_QS_HPLL_COUNT); });
+    OnEditChange(IDC_QS_CLK1X_DIVIDER, [this] { EditToSpinPos(IDC_QS_CLK1X_DIVIDER_SPIN, IDC_QS_CLK1X_DIVIDER); });
+}
+
+bool CQMD8804SyncPage::OnInitDialog()
+{
+    for (const CSpinField& spin : kSyncSpins)
+        SetSpinRange(spin.spin, spin.min, spin.max, spin.box, spin.chars);
+    for (const CSpinField& delta : kSyncDeltas)
+        SetSpinRange(delta.spin, delta.min, delta.max, delta.box, delta.chars);
+    SetSpinRange(IDC_QS_HPLL_COUNT_SPIN, 0, 4095, IDC_QS_HPLL_COUNT, 5);
+    SetSpinRange(IDC_QS_CLK1X_DIVIDER_SPIN, 0, 63, IDC_QS_CLK1X_DIVIDER, 3);
+    return CVidDecPage::OnInitDialog();
+}
+
+void CQMD8804SyncPage::OnVScroll(int code, int position, int controlId)
+{
+    if (code != SB_THUMBPOSITION)
+        return;
+    position &= 0xFFFF;
+    for (const CSpinField& delta : kSyncDeltas)
+        if (delta.spin == controlId)
+            position -= 128;
+    SetControlText(FormatText("%d", position), [controlId] {
+        for (const CSpinField& spin : kSyncSpins)
+            if (spin.spin == controlId)
+                return spin.box;
+        for (const CSpinField& delta : kSyncDeltas)
+            if (delta.spin == controlId)
+                return delta.box;
+        return 0;
+    }());
+    ApplyToDevice();
+}
+
+void CQMD8804SyncPage::UpdateControls()
+{
+    auto detected = [this](DWORD field) { return Field(field) != 0 ? "NOT DETECTED" : "DETECTED"; };
+    Text(IDC_QS_HS_ACTIVITY) = detected(111);
+    Text(IDC_QS_HS_SOURCE) = Field(112) != 0 ? "HSYNC" : "COMPOSITE";
+    Text(IDC_QS_VS_ACTIVITY) = detected(113);
+    Text(IDC_QS_VS_SOURCE) = Field(114) != 0 ? "HSYNC" : "COMPOSITE";
+    for (const CFieldMember& plain : kSyncPlainFields)
+        Value(plain.id) = static_cast<int>(Field(plain.field));
+    Value(IDC_QS_RESYNC_INVERTED) = m_bank1 != nullptr ? static_cast<int>(m_bank1->GetField(kResyncField)) : 0;
+    Value(IDC_QS_HS_COUNT) = Value(IDC_QS_HS_FREQUENCY) = static_cast<int>(Field(115));
+    Value(IDC_QS_VS_COUNT) = Value(IDC_QS_VS_FREQUENCY) = static_cast<int>(Field(116));
+    for (const CSpinField& spin : kSyncSpins)
+        Value(spin.spin) = Value(spin.box) = static_cast<int>(Field(spin.field));
+    Value(IDC_QS_AVID_CROP) = Field(118) != 0 ? 1 : 0;
+    for (const CSpinField& delta : kSyncDeltas) {
+        Value(delta.spin) = DeltaPosition(Field(delta.field));
+        Value(delta.box) = Value(delta.spin) - 128;
+    }
+    Value(IDC_QS_LINES) = static_cast<int>(Field(125));
+}
+
+void CQMD8804SyncPage::UpdateFields()
+{
+    for (const CFieldMember& plain : kSyncPlainFields)
+        SetFieldValue(plain.field, static_cast<DWORD>(std::max(Value(plain.id), 0)));
+    for (const CSpinField& spin : kSyncSpins)
+        SetFieldValue(spin.field, static_cast<DWORD>(Value(spin.spin)));
+    SetFieldValue(118, Value(IDC_QS_AVID_CROP) != 0 ? 1 : 0);
+    for (const CSpinField& delta : kSyncDeltas)
+        SetFieldValue(delta.field, static_cast<DWORD>(DeltaPosition(static_cast<DWORD>(Value(delta.spin)))));
+    if (m_bank1 != nullptr)
+        m_bank1->SetField(kResyncField, static_cast<DWORD>(std::max(Value(IDC_QS_RESYNC_INVERTED), 0)));
 }

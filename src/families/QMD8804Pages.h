@@ -60,3 +60,19 @@ public:
     void UpdateFields() override;
     void UpdateControls() override;
 };
+
+// "Synchronization": input sync polarities and detection, measured counts,
+// output sync timing, clocks and modes. An up-down coming to rest shows its
+// position in its box and applies; a typed number only moves its up-down.
+// The VBLK deltas are signed bytes: their up-downs hold delta + 128, and a
+// delta outside -128 to 127 is refused.
+class CQMD8804SyncPage : public CVidDecPage {
+public:
+    CQMD8804SyncPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
+    void UpdateFields() override;
+    void UpdateControls() override;
+    void OnVScroll(int code, int position, int controlId) override;
+
+protected:
+    bool OnInitDialog() override;
+};

@@ -9,11 +9,12 @@ constexpr DWORD kSheetConstant = 2;
 
 CQMD8804Sheet::CQMD8804Sheet(CDevice* device, const std::string& caption, CRegDB* regDB)
     : CMySheet(device, kPageCount, caption, kSheetConstant, regDB), m_chroma(device, kChroma, this),
-      m_luma(device, kLuma, this), m_csc(device, kCsc, this, device->GetDeviceIndex()),
+      m_luma(device, kLuma, this), m_sync(device, kSync, this), m_csc(device, kCsc, this, device->GetDeviceIndex()),
       m_output(device, kOutput, this), m_status(device, kStatus, this)
 {
     AddPage(&m_chroma);
     AddPage(&m_luma);
+    AddPage(&m_sync);
     AddPage(&m_csc);
     AddPage(&m_output);
     AddPage(&m_status);

@@ -7,6 +7,11 @@
 namespace {
 
 constexpr int kBox1 = 3201;
+constexpr int kBox2 = 3202;
+constexpr int kBox3 = 3203;
+constexpr int kBox4 = 3204;
+constexpr int kBox5 = 3205;
+constexpr int kBox6 = 3206;
 
 CControlDef Label(const char* text, int row, int group = 0)
 {
@@ -28,6 +33,111 @@ CControlDef Radio(int id, const char* text, bool first, int row, int group)
 {
     return {.id = id, .kind = CtlKind::Radio, .caption = text, .flags = first ? unsigned{kGroup} : 0u, .row = row,
             .group = group};
+}
+
+CControlDef Edit(int id, int row, int group = 0)
+{
+    return {.id = id, .kind = CtlKind::Edit, .row = row, .group = group};
+}
+
+// A text the page sets.
+CControlDef Shown(int id, int row, int group = 0)
+{
+    return {.id = id, .kind = CtlKind::Edit, .flags = kReadOnly, .row = row, .group = group};
+}
+
+// buddy 0: the page shows the position in the box itself.
+CControlDef Spin(int id, int buddy, int row, int group = 0)
+{
+    return {.id = id, .kind = CtlKind::UpDown, .flags = kVertical, .row = row, .group = group, .buddy = buddy};
+}
+
+CControlDef Box(int id, const char* text, int row)
+{
+    return {.id = id, .kind = CtlKind::GroupBox, .caption = text, .row = row};
+}
+
+CDialogTemplate Sync()
+{
+    return {IDD_QMD8804_SYNC,
+            "Synchronization",
+            {
+                Box(kBox1, "Sync Inputs", 0),
+                Label("HS Input Polarity", 0, kBox1),
+                Radio(IDC_QS_HS_POL_NEGATIVE, "Negative", true, 0, kBox1),
+                Radio(IDC_QS_HS_POL_POSITIVE, "Positive", false, 0, kBox1),
+                Label("VS Input Polarity", 1, kBox1),
+                Radio(IDC_QS_VS_POL_NEGATIVE, "Negative", true, 1, kBox1),
+                Radio(IDC_QS_VS_POL_POSITIVE, "Positive", false, 1, kBox1),
+                Label("HS Activity", 2, kBox1),
+                Shown(IDC_QS_HS_ACTIVITY, 2, kBox1),
+                Label("HS Source", 2, kBox1),
+                Shown(IDC_QS_HS_SOURCE, 2, kBox1),
+                Label("VS Activity", 3, kBox1),
+                Shown(IDC_QS_VS_ACTIVITY, 3, kBox1),
+                Label("VS Source", 3, kBox1),
+                Shown(IDC_QS_VS_SOURCE, 3, kBox1),
+                Label("HS Count", 4, kBox1),
+                Shown(IDC_QS_HS_COUNT, 4, kBox1),
+                Label("HS Frequency", 4, kBox1),
+                Shown(IDC_QS_HS_FREQUENCY, 4, kBox1),
+                Label("VS Count", 5, kBox1),
+                Shown(IDC_QS_VS_COUNT, 5, kBox1),
+                Label("VS Frequency", 5, kBox1),
+                Shown(IDC_QS_VS_FREQUENCY, 5, kBox1),
+
+                Box(kBox2, "Output Sync Timing", 1),
+                Label("HSYN Start", 0, kBox2),
+                Edit(IDC_QS_HSYN_START, 0, kBox2),
+                Spin(IDC_QS_HSYN_START_SPIN, IDC_QS_HSYN_START, 0, kBox2),
+                Label("VSYN Start", 1, kBox2),
+                Edit(IDC_QS_VSYN_START, 1, kBox2),
+                Spin(IDC_QS_VSYN_START_SPIN, IDC_QS_VSYN_START, 1, kBox2),
+                Label("VSYN Width", 2, kBox2),
+                Edit(IDC_QS_VSYN_WIDTH, 2, kBox2),
+                Spin(IDC_QS_VSYN_WIDTH_SPIN, IDC_QS_VSYN_WIDTH, 2, kBox2),
+                Label("VBLK Start Delta", 3, kBox2),
+                Edit(IDC_QS_VBLK_START, 3, kBox2),
+                Spin(IDC_QS_VBLK_START_SPIN, 0, 3, kBox2),
+                Label("VBLK Stop Delta", 4, kBox2),
+                Edit(IDC_QS_VBLK_STOP, 4, kBox2),
+                Spin(IDC_QS_VBLK_STOP_SPIN, 0, 4, kBox2),
+                Label("AVID Start", 5, kBox2),
+                Edit(IDC_QS_AVID_START, 5, kBox2),
+                Spin(IDC_QS_AVID_START_SPIN, IDC_QS_AVID_START, 5, kBox2),
+                Label("AVID Stop", 6, kBox2),
+                Edit(IDC_QS_AVID_STOP, 6, kBox2),
+                Spin(IDC_QS_AVID_STOP_SPIN, IDC_QS_AVID_STOP, 6, kBox2),
+                {.id = IDC_QS_AVID_CROP, .kind = CtlKind::CheckBox, .caption = "AVID Crop Enable", .row = 7,
+                 .group = kBox2},
+                Label("VS Output Polarity", 8, kBox2),
+                Radio(IDC_QS_VS_OUT_SAME, "Same as Internal Vsync", true, 8, kBox2),
+                Radio(IDC_QS_VS_OUT_INVERTED, "Inverted Vsync", false, 8, kBox2),
+                Label("Output Lines per Frame", 9, kBox2),
+                Shown(IDC_QS_LINES, 9, kBox2),
+
+                Box(kBox3, "Clocks", 2),
+                Label("HPLL Term Count", 0, kBox3),
+                Edit(IDC_QS_HPLL_COUNT, 0, kBox3),
+                Spin(IDC_QS_HPLL_COUNT_SPIN, IDC_QS_HPLL_COUNT, 0, kBox3),
+                Label("CLK1X Divider", 1, kBox3),
+                Edit(IDC_QS_CLK1X_DIVIDER, 1, kBox3),
+                Spin(IDC_QS_CLK1X_DIVIDER_SPIN, IDC_QS_CLK1X_DIVIDER, 1, kBox3),
+                Label("Front-End Decimation Factor", 2, kBox3),
+                List(IDC_QS_DECIMATION, 2, {"1", "2"}, kBox3),
+                Label("Crystal", 3, kBox3),
+                Radio(IDC_QS_XTAL_14M, "14.31818 MHz", true, 3, kBox3),
+                Radio(IDC_QS_XTAL_27M, "27 MHz", false, 3, kBox3),
+                Box(kBox4, "Fsc Control Output", 3),
+                Radio(IDC_QS_FSC_GLCO, "BV GLCO", true, 0, kBox4),
+                Radio(IDC_QS_FSC_RTCO, "RTCO", false, 0, kBox4),
+                Box(kBox5, "Data Re-Sync Clock", 4),
+                Radio(IDC_QS_RESYNC_INVERTED, "Inverted Phase0", true, 0, kBox5),
+                Radio(IDC_QS_RESYNC_PHASE0, "Phase0", false, 0, kBox5),
+                Box(kBox6, "TV / VCR Mode", 5),
+                List(IDC_QS_TV_VCR, 0, {"Automatic", "Reserved", "VCR Mode", "TV Mode"}, kBox6),
+                {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "&Read All", .row = 6},
+            }};
 }
 
 CDialogTemplate Output()
@@ -75,6 +185,6 @@ CDialogTemplate Output()
 
 const std::vector<CDialogTemplate>& QMD8804DialogTemplates()
 {
-    static const std::vector<CDialogTemplate> templates = {Output()};
+    static const std::vector<CDialogTemplate> templates = {Sync(), Output()};
     return templates;
 }

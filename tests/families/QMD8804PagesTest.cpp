@@ -35,8 +35,8 @@ TEST_F(QMD8804PagesTest, TheSheetShowsItsPagesAndReadsOnlyOnRequest)
     std::vector<std::string> captions;
     for (DWORD i = 0; i < Sheet().GetPageCount(); ++i)
         captions.push_back(Sheet().GetPageByIndex(i)->GetCaption());
-    EXPECT_EQ(captions, (std::vector<std::string>{"Chroma Data Path", "Luma Data Path", "CSC", "Output Controls",
-                                                  "Video Decoder Status"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Chroma Data Path", "Luma Data Path", "Synchronization", "CSC",
+                                                  "Output Controls", "Video Decoder Status"}));
 
     CMyPage& page = Open(CQMD8804Sheet::kLuma);
     Sheet().OnActivate(WA_INACTIVE);
@@ -183,4 +183,42 @@ TEST_F(QMD8804PagesTest, OutputControlsApplyWithTheSheetButtons)
     // The Status page shows the sampling the Output page chose.
     Sheet().SetActivePage(CQMD8804Sheet::kStatus);
     EXPECT_EQ(Sheet().GetPageByIndex(CQMD8804Sheet::kStatus)->GetDlgItemText(1021), "SQUARE PIXEL");
+}
+
+TEST_F(QMD8804PagesTest, SynchronizationDeltasSpinsAndDetection)
+{
+    chip->SetRegister(0xDB, 0xF6);
+    chip->SetRegister(0x94, 0x40); // HS detected, from HSYNC
+    CMyPage& page = Open(CQMD8804Sheet::kSync);
+    EXPECT_EQ(page.GetPos(IDC_QS_VBLK_START_SPIN), 118);
+    EXPECT_EQ(page.GetDlgItemText(IDC_QS_VBLK_START), "-10");
+    EXPECT_EQ(page.GetDlgItemText(IDC_QS_HS_ACTIVITY), "DETECTED");
+    EXPECT_EQ(page.GetDlgItemText(IDC_QS_HS_SOURCE), "HSYNC");
+
+    // A typed delta moves its up-down and writes nothing until applied.
+    page.TypeText(IDC_QS_VBLK_START, "-20");
+    EXPECT_EQ(page.GetPos(IDC_QS_VBLK_START_SPIN), 108);
+    EXPECT_EQ(Events(), "");
+    Apply();
+    EXPECT_EQ(chip->GetRegister(0xDB), 0xEC);
+    page.TypeText(IDC_QS_VBLK_START, "127");
+    Apply();
+    EXPECT_EQ(chip->GetRegister(0xDB), 0x7F);
+
+    // 128 does not fit a signed byte: refused, nothing written.
+    Events();
+    page.TypeText(IDC_QS_VBLK_STOP, "128");
+    test.ui.AnswerMessage();
+    Apply();
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(Events(), "");
+    page.TypeText(IDC_QS_VBLK_STOP, "0");
+
+    // An up-down step shows its position and applies at once.
+    page.TypeText(IDC_QS_HSYN_START, "99");
+    Events();
+    page.StepUpDown(IDC_QS_HSYN_START_SPIN, 1);
+    EXPECT_EQ(page.GetDlgItemText(IDC_QS_HSYN_START), "100");
+    EXPECT_EQ(chip->GetRegister(0xD6), 0x64);
+    EXPECT_EQ(chip->GetRegister(0xD7) & 0x0F, 0);
 }
