@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -143,6 +145,51 @@ int DeltaPosition(DWORD field)
 {
     return field < 128 ? static_cast<int>(field) + 128 : static_cast<int>(field) - 128;
 }
+
+// ---------------------------------------------------------------- slider pages
+
+using G = CQMD8804SliderPage::CGroup;
+constexpr int kSweepDivisions = 64;
+constexpr DWORD kSweepPauseMs = 100;
+
+constexpr G kAnalogGroups[] = {
+    {{1038, 1731, 1732}, {1108, 1738, 1733}, IDC_QG_GAIN_LOCK, IDC_QA_GAIN_DEFAULT, IDC_QG_GAIN_STEP, false, 3,
+     {0, 1, 2}},
+    {{1057, 1734, 1735}, {1120, 1736, 1737}, IDC_QG_OFFSET_LOCK, IDC_QG_OFFSET_DEFAULT, IDC_QG_OFFSET_STEP, false, 3,
+     {6, 7, 8}},
+};
+constexpr G kComponentGroups[] = {
+    {{1038, 1044, 1049}, {1108, 1112, 1115}, IDC_QG_GAIN_LOCK, IDC_QC_GAIN_DEFAULT, IDC_QG_GAIN_STEP, true, 6,
+     {80, 81, 82}},
+    {{1057, 1134, 1139}, {1120, 1125, 1129}, IDC_QG_OFFSET_LOCK, IDC_QG_OFFSET_DEFAULT, IDC_QG_OFFSET_STEP, false, 4,
+     {83, 84, 85}},
+};
+
+#define QMD8804_GROUP_MEMBERS(g)                                                                                   \
+    {g.sliders[0], D::Slider}, {g.sliders[1], D::Slider}, {g.sliders[2], D::Slider}, {g.boxes[0], D::Text},        \
+        {g.boxes[1], D::Text}, {g.boxes[2], D::Text}, {g.lock, D::Check}
+
+constexpr M kAnalogMembers[] = {
+    QMD8804_GROUP_MEMBERS(kAnalogGroups[0]),
+    QMD8804_GROUP_MEMBERS(kAnalogGroups[1]),
+    {IDC_QA_CLOCK_PHASE, D::Slider},
+    {IDC_QA_CLOCK_PHASE_TEXT, D::Text},
+    {IDC_QA_AGC, D::Combo},
+    {IDC_QA_C_CLAMP, D::Combo},
+    {IDC_QA_Y_CLAMP, D::Combo},
+    {IDC_QA_CLAMP_START_SPIN, D::Spin},
+    {IDC_QA_CLAMP_WIDTH_SPIN, D::Spin, 1},
+};
+constexpr M kComponentMembers[] = {
+    QMD8804_GROUP_MEMBERS(kComponentGroups[0]),
+    QMD8804_GROUP_MEMBERS(kComponentGroups[1]),
+};
+#undef QMD8804_GROUP_MEMBERS
+
+constexpr CFieldMember kAnalogFields[] = {
+    {9, IDC_QA_CLOCK_PHASE}, {12, IDC_QA_AGC}, {13, IDC_QA_C_CLAMP}, {14, IDC_QA_Y_CLAMP},
+    {10, IDC_QA_CLAMP_START_SPIN}, {11, IDC_QA_CLAMP_WIDTH_SPIN},
+};
 
 // Every member but the hidden "Extra Output Drive" moves one field.
 constexpr CFieldMember kOutputFields[] = {
@@ -425,4 +472,203 @@ void CQMD8804SyncPage::UpdateFields()
         SetFieldValue(delta.field, static_cast<DWORD>(DeltaPosition(static_cast<DWORD>(Value(delta.spin)))));
     if (m_bank1 != nullptr)
         m_bank1->SetField(kResyncField, static_cast<DWORD>(std::max(Value(IDC_QS_RESYNC_INVERTED), 0)));
+}
+
+// ---------------------------------------------------------------- slider pages
+
+CQMD8804SliderPage::CQMD8804SliderPage(int templateId, CDevice* device, DWORD pageIndex, CMySheet* sheet,
+                                       std::span<const CMember> members, std::span<const CGroup> groups)
+    : CVidDecPage(templateId, device, pageIndex, sheet, members), m_groups(groups)
+{
+    for (const CGroup& group : m_groups) {
+        for (int k = 0; k < 3; ++k) {
+            RouteHScroll(group.sliders[k]);
+            OnEditChange(group.boxes[k], [this, &group, k] { BoxTyped(group, k); });
+        }
+        OnClicked(group.lock, [this, &group] { LockClicked(group); });
+        OnClicked(group.defaultButton, [this, &group] { Default(group); });
+        OnClicked(group.stepButton, [this, &group] { SingleStep(group); });
+    }
+}
+
+bool CQMD8804SliderPage::OnInitDialog()
+{
+    for (const CGroup& group : m_groups)
+        for (int k = 0; k < 3; ++k)
+            SetSliderRange(group.sliders[k], 0, 255, group.boxes[k], group.boxChars);
+    return CVidDecPage::OnInitDialog();
+}
+
+std::string CQMD8804SliderPage::BoxText(const CGroup& group, int position) const
+{
+    return group.gain ? FormatText("%6.2lf", position / 128.0) : FormatText("%d", position);
+}
+
+void CQMD8804SliderPage::SetChannel(const CGroup& group, int channel, int position)
+{
+    const bool was = std::exchange(m_syncing, true);
+    SliderPos(group.sliders[channel], position);
+    SetControlText(BoxText(group, position), group.boxes[channel]);
+    m_syncing = was;
+}
+
+bool CQMD8804SliderPage::ExchangeData(bool save)
+{
+    const bool was = std::exchange(m_syncing, m_syncing || !save);
+    const bool result = CVidDecPage::ExchangeData(save);
+    m_syncing = was;
+    return result;
+}
+
+void CQMD8804SliderPage::OnHScroll(int, int position, int controlId)
+{
+    if (m_syncing)
+        return;
+    for (const CGroup& group : m_groups)
+        for (int k = 0; k < 3; ++k) {
+            if (group.sliders[k] != controlId)
+                continue;
+            const bool was = std::exchange(m_syncing, true);
+            SetControlText(BoxText(group, position), group.boxes[k]);
+            m_syncing = was;
+            if (k == 0 && IsDlgButtonChecked(group.lock))
+                for (int other : {1, 2})
+                    SetChannel(group, other, position);
+            ApplyToDevice();
+            return;
+        }
+}
+
+void CQMD8804SliderPage::BoxTyped(const CGroup& group, int channel)
+{
+    if (!IsCreated() || m_syncing)
+        return;
+    const std::string text = GetDlgItemText(group.boxes[channel]);
+    const double value = group.gain ? std::strtod(text.c_str(), nullptr) * 128.0
+                                    : static_cast<double>(std::strtol(text.c_str(), nullptr, 10));
+    const int position = Clamp(static_cast<int>(value), 0, 255);
+    {
+        const bool was = std::exchange(m_syncing, true);
+        SliderPos(group.sliders[channel], position);
+        m_syncing = was;
+    }
+    if (channel == 0 && IsDlgButtonChecked(group.lock))
+        for (int other : {1, 2})
+            SetChannel(group, other, position);
+}
+
+void CQMD8804SliderPage::LockClicked(const CGroup& group)
+{
+    const bool locked = IsDlgButtonChecked(group.lock);
+    for (int other : {1, 2}) {
+        EnableControl(!locked, group.sliders[other]);
+        EnableControl(!locked, group.boxes[other]);
+    }
+    if (locked)
+        for (int other : {1, 2})
+            SetChannel(group, other, SliderPos(group.sliders[0], -1));
+}
+
+void CQMD8804SliderPage::Default(const CGroup& group)
+{
+    {
+        const bool was = std::exchange(m_syncing, true);
+        for (int k = 0; k < 3; ++k) {
+            SliderPos(group.sliders[k], 128);
+            SetControlText(group.gain ? "1.00000" : "128", group.boxes[k]);
+        }
+        m_syncing = was;
+    }
+    ApplyToDevice();
+}
+
+// Blocks the page for the sweep: 65 applies 100 ms apart.
+void CQMD8804SliderPage::SingleStep(const CGroup& group)
+{
+    CheckDlgButton(group.lock, 1);
+    LockClicked(group);
+    int min = 0, max = 0, step = 1;
+    GetSliderStep(group.sliders[0], &min, &max, &step, kSweepDivisions);
+    for (int v = min; v < max; v += step) {
+        for (int k = 0; k < 3; ++k)
+            SetChannel(group, k, v);
+        ApplyToDevice();
+        WaitClockMs(kSweepPauseMs);
+    }
+    for (int k = 0; k < 3; ++k)
+        SetChannel(group, k, max);
+    ApplyToDevice();
+}
+
+void CQMD8804SliderPage::UpdateFields()
+{
+    for (const CGroup& group : m_groups)
+        for (int k = 0; k < 3; ++k)
+            SetFieldValue(group.fields[k], static_cast<DWORD>(Clamp(Value(group.sliders[k]), 0, 255)));
+}
+
+void CQMD8804SliderPage::UpdateControls()
+{
+    for (const CGroup& group : m_groups)
+        for (int k = 0; k < 3; ++k) {
+            Value(group.sliders[k]) = static_cast<int>(Field(group.fields[k]));
+            Text(group.boxes[k]) = BoxText(group, Value(group.sliders[k]));
+        }
+}
+
+CQMD8804AnalogPage::CQMD8804AnalogPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
+    : CQMD8804SliderPage(IDD_QMD8804_ANALOG, device, pageIndex, sheet, kAnalogMembers, kAnalogGroups)
+{
+    RouteHScroll(IDC_QA_CLOCK_PHASE);
+    RouteVScroll(IDC_QA_CLAMP_START_SPIN);
+    RouteVScroll(IDC_QA_CLAMP_WIDTH_SPIN);
+    OnEditChange(IDC_QA_CLAMP_START, [this] { EditToSpinPos(IDC_QA_CLAMP_START_SPIN, IDC_QA_CLAMP_START); });
+    OnEditChange(IDC_QA_CLAMP_WIDTH, [this] { EditToSpinPos(IDC_QA_CLAMP_WIDTH_SPIN, IDC_QA_CLAMP_WIDTH); });
+}
+
+bool CQMD8804AnalogPage::OnInitDialog()
+{
+    SetSliderRange(IDC_QA_CLOCK_PHASE, 0, 31, IDC_QA_CLOCK_PHASE_TEXT, 0);
+    SetSpinRange(IDC_QA_CLAMP_START_SPIN, 0, 255, IDC_QA_CLAMP_START, 3);
+    SetSpinRange(IDC_QA_CLAMP_WIDTH_SPIN, 1, 255, IDC_QA_CLAMP_WIDTH, 3);
+    return CQMD8804SliderPage::OnInitDialog();
+}
+
+void CQMD8804AnalogPage::OnHScroll(int code, int position, int controlId)
+{
+    if (controlId != IDC_QA_CLOCK_PHASE || m_syncing) {
+        CQMD8804SliderPage::OnHScroll(code, position, controlId);
+        return;
+    }
+    SetControlText(FormatText("%d", position), IDC_QA_CLOCK_PHASE_TEXT);
+    ApplyToDevice();
+}
+
+void CQMD8804AnalogPage::OnVScroll(int code, int position, int controlId)
+{
+    if (code != SB_THUMBPOSITION)
+        return;
+    SetControlText(FormatText("%d", position & 0xFFFF),
+                   controlId == IDC_QA_CLAMP_START_SPIN ? IDC_QA_CLAMP_START : IDC_QA_CLAMP_WIDTH);
+    ApplyToDevice();
+}
+
+void CQMD8804AnalogPage::UpdateFields()
+{
+    CQMD8804SliderPage::UpdateFields();
+    for (const CFieldMember& plain : kAnalogFields)
+        SetFieldValue(plain.field, static_cast<DWORD>(std::max(Value(plain.id), 0)));
+}
+
+void CQMD8804AnalogPage::UpdateControls()
+{
+    CQMD8804SliderPage::UpdateControls();
+    for (const CFieldMember& plain : kAnalogFields)
+        Value(plain.id) = static_cast<int>(Field(plain.field));
+    Text(IDC_QA_CLOCK_PHASE_TEXT) = FormatText("%d", Value(IDC_QA_CLOCK_PHASE));
+}
+
+CQMD8804GainOffsetPage::CQMD8804GainOffsetPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
+    : CQMD8804SliderPage(IDD_QMD8804_GAIN_OFFSET, device, pageIndex, sheet, kComponentMembers, kComponentGroups)
+{
 }

@@ -76,3 +76,65 @@ public:
 protected:
     bool OnInitDialog() override;
 };
+
+// Three-channel gain and offset sliders in groups: three sliders with a
+// box each, a lock that ties the second and third to the first (Y/G), a
+// "Default" button and a "Single-step" sweep of 0 to 255 in steps of 4.
+// A slider applies when moved; a typed box only moves its slider. The
+// fields come from the slider positions.
+class CQMD8804SliderPage : public CVidDecPage {
+public:
+    struct CGroup {
+        int sliders[3];
+        int boxes[3];
+        int lock;
+        int defaultButton;
+        int stepButton;
+        bool gain;        // the box shows position / 128
+        int boxChars;     // what the user can type into a box
+        DWORD fields[3];  // the channels' fields, Y/G first
+    };
+
+    CQMD8804SliderPage(int templateId, CDevice* device, DWORD pageIndex, CMySheet* sheet,
+                       std::span<const CMember> members, std::span<const CGroup> groups);
+    void UpdateFields() override;
+    void UpdateControls() override;
+    bool ExchangeData(bool save) override;
+
+protected:
+    bool OnInitDialog() override;
+    void OnHScroll(int code, int position, int controlId) override;
+    // True while the page itself moves sliders and writes boxes: the
+    // notifications that causes are not the user's.
+    bool m_syncing = false;
+
+private:
+    std::string BoxText(const CGroup& group, int position) const;
+    void SetChannel(const CGroup& group, int channel, int position);
+    void BoxTyped(const CGroup& group, int channel);
+    void LockClicked(const CGroup& group);
+    void Default(const CGroup& group);
+    void SingleStep(const CGroup& group);
+
+    std::span<const CGroup> m_groups;
+};
+
+// "Analog Controls": analog gain and fine offset, AGC and clamps, clamp
+// start and width, ADC clock phase.
+class CQMD8804AnalogPage : public CQMD8804SliderPage {
+public:
+    CQMD8804AnalogPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
+    void UpdateFields() override;
+    void UpdateControls() override;
+    void OnVScroll(int code, int position, int controlId) override;
+
+protected:
+    bool OnInitDialog() override;
+    void OnHScroll(int code, int position, int controlId) override;
+};
+
+// "Component Gain / Offset": the digital component gain (x 1/128) and offset.
+class CQMD8804GainOffsetPage : public CQMD8804SliderPage {
+public:
+    CQMD8804GainOffsetPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
+};

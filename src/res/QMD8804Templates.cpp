@@ -57,6 +57,69 @@ CControlDef Box(int id, const char* text, int row)
     return {.id = id, .kind = CtlKind::GroupBox, .caption = text, .row = row};
 }
 
+// A slider group: three channels, the lock and the two buttons.
+void AddSliderGroup(std::vector<CControlDef>& controls, int box, const char* caption, int row, const int* sliders,
+                    const int* boxes, const char* const* channels, int lock, int defaultButton, int step)
+{
+    controls.push_back(Box(box, caption, row));
+    for (int k = 0; k < 3; ++k) {
+        controls.push_back(Label(channels[k], k, box));
+        controls.push_back({.id = sliders[k], .kind = CtlKind::Slider, .row = k, .group = box});
+        controls.push_back(Edit(boxes[k], k, box));
+    }
+    controls.push_back({.id = lock, .kind = CtlKind::CheckBox, .caption = "Lock All Sliders to Y/G", .row = 3,
+                        .group = box});
+    controls.push_back({.id = defaultButton, .kind = CtlKind::PushButton, .caption = "Default", .row = 3,
+                        .group = box});
+    controls.push_back({.id = step, .kind = CtlKind::PushButton, .caption = "Single-step", .row = 3, .group = box});
+}
+
+constexpr const char* kAnalogChannels[] = {"Y/G", "Pb/B", "Pr/R"};
+constexpr const char* kComponentChannels[] = {"Y/G", "Cb/B", "Cr/R"};
+const std::vector<std::string> kClampModes = {"Automatic Clamp Control", "Manual Clamp Control"};
+
+CDialogTemplate Analog()
+{
+    std::vector<CControlDef> controls;
+    AddSliderGroup(controls, kBox1, "Analog Gain", 0, IDC_QA_GAIN_SLIDER, IDC_QA_GAIN_BOX, kAnalogChannels,
+                   IDC_QG_GAIN_LOCK, IDC_QA_GAIN_DEFAULT, IDC_QG_GAIN_STEP);
+    AddSliderGroup(controls, kBox2, "Analog Fine Offset", 1, IDC_QA_OFFSET_SLIDER, IDC_QA_OFFSET_BOX,
+                   kAnalogChannels, IDC_QG_OFFSET_LOCK, IDC_QG_OFFSET_DEFAULT, IDC_QG_OFFSET_STEP);
+    const std::vector<CControlDef> rest = {
+        Box(kBox3, "Gain and Clamps", 2),
+        Label("AGC", 0, kBox3),
+        List(IDC_QA_AGC, 0, {"Automatic Gain Control", "Manual Gain Control"}, kBox3),
+        Label("C/PbPr Clamp", 1, kBox3),
+        List(IDC_QA_C_CLAMP, 1, kClampModes, kBox3),
+        Label("Y/RGB Clamp", 2, kBox3),
+        List(IDC_QA_Y_CLAMP, 2, kClampModes, kBox3),
+        Label("Clamp Start (pixel clocks)", 3, kBox3),
+        Edit(IDC_QA_CLAMP_START, 3, kBox3),
+        Spin(IDC_QA_CLAMP_START_SPIN, IDC_QA_CLAMP_START, 3, kBox3),
+        Label("Clamp Width (pixel clocks)", 4, kBox3),
+        Edit(IDC_QA_CLAMP_WIDTH, 4, kBox3),
+        Spin(IDC_QA_CLAMP_WIDTH_SPIN, IDC_QA_CLAMP_WIDTH, 4, kBox3),
+        Box(kBox4, "ADC Clock Phase", 3),
+        {.id = IDC_QA_CLOCK_PHASE, .kind = CtlKind::Slider, .row = 0, .group = kBox4},
+        {.id = IDC_QA_CLOCK_PHASE_TEXT, .kind = CtlKind::Static, .flags = kBorder | kNoPrefix, .row = 0,
+         .group = kBox4},
+        {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "Read All", .row = 4},
+    };
+    controls.insert(controls.end(), rest.begin(), rest.end());
+    return {IDD_QMD8804_ANALOG, "Analog Controls", controls};
+}
+
+CDialogTemplate GainOffset()
+{
+    std::vector<CControlDef> controls;
+    AddSliderGroup(controls, kBox1, "Component Gain", 0, IDC_QC_GAIN_SLIDER, IDC_QC_GAIN_BOX, kComponentChannels,
+                   IDC_QG_GAIN_LOCK, IDC_QC_GAIN_DEFAULT, IDC_QG_GAIN_STEP);
+    AddSliderGroup(controls, kBox2, "Component Offset", 1, IDC_QC_OFFSET_SLIDER, IDC_QC_OFFSET_BOX,
+                   kComponentChannels, IDC_QG_OFFSET_LOCK, IDC_QG_OFFSET_DEFAULT, IDC_QG_OFFSET_STEP);
+    controls.push_back({.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "&Read All", .row = 2});
+    return {IDD_QMD8804_GAIN_OFFSET, "Component Gain / Offset", controls};
+}
+
 CDialogTemplate Sync()
 {
     return {IDD_QMD8804_SYNC,
@@ -185,6 +248,6 @@ CDialogTemplate Output()
 
 const std::vector<CDialogTemplate>& QMD8804DialogTemplates()
 {
-    static const std::vector<CDialogTemplate> templates = {Sync(), Output()};
+    static const std::vector<CDialogTemplate> templates = {Analog(), GainOffset(), Sync(), Output()};
     return templates;
 }

@@ -4,6 +4,8 @@
 #include "platform/UiServices.h"
 #include "res/DacIds.h"
 #include "res/QMD8804Ids.h"
+
+#include <chrono>
 #include "res/RegEditIds.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +37,8 @@ TEST_F(QMD8804PagesTest, TheSheetShowsItsPagesAndReadsOnlyOnRequest)
     std::vector<std::string> captions;
     for (DWORD i = 0; i < Sheet().GetPageCount(); ++i)
         captions.push_back(Sheet().GetPageByIndex(i)->GetCaption());
-    EXPECT_EQ(captions, (std::vector<std::string>{"Chroma Data Path", "Luma Data Path", "Synchronization", "CSC",
+    EXPECT_EQ(captions, (std::vector<std::string>{"Analog Controls", "Chroma Data Path", "Luma Data Path",
+                                                  "Synchronization", "Component Gain / Offset", "CSC",
                                                   "Output Controls", "Video Decoder Status"}));
 
     CMyPage& page = Open(CQMD8804Sheet::kLuma);
@@ -221,4 +224,67 @@ TEST_F(QMD8804PagesTest, SynchronizationDeltasSpinsAndDetection)
     EXPECT_EQ(page.GetDlgItemText(IDC_QS_HSYN_START), "100");
     EXPECT_EQ(chip->GetRegister(0xD6), 0x64);
     EXPECT_EQ(chip->GetRegister(0xD7) & 0x0F, 0);
+}
+
+TEST_F(QMD8804PagesTest, AnalogGainsFollowTheLockedYGSlider)
+{
+    chip->SetRegister(0x86, 0x10); // a clamp width the up-down can show
+    CMyPage& page = Open(CQMD8804Sheet::kAnalog);
+    page.ClickItem(IDC_QG_GAIN_LOCK);
+    EXPECT_FALSE(page.IsDlgItemEnabled(IDC_QA_GAIN_SLIDER[1]));
+    Events();
+    page.DragSlider(IDC_QA_GAIN_SLIDER[0], 200);
+    for (int box : IDC_QA_GAIN_BOX)
+        EXPECT_EQ(page.GetDlgItemText(box), "200") << box;
+    EXPECT_EQ(Events(), "S B8a 88a C8a P S B8a 89a C8a P S B8a 8Aa C8a P"); // one apply
+
+    page.ClickItem(IDC_QG_GAIN_LOCK); // unlocked: one channel alone
+    page.DragSlider(IDC_QA_GAIN_SLIDER[2], 10);
+    EXPECT_EQ(Events(), "S B8a 88a 0Aa P");
+    EXPECT_EQ(page.GetDlgItemText(IDC_QA_GAIN_BOX[0]), "200");
+}
+
+TEST_F(QMD8804PagesTest, DefaultAndSingleStepRunOnTheClock)
+{
+    chip->SetRegister(0x86, 0x10);
+    chip->SetRegister(0x89, 0x80);
+    CMyPage& page = Open(CQMD8804Sheet::kAnalog);
+    page.DragSlider(IDC_QA_OFFSET_SLIDER[1], 3);
+    page.ClickItem(IDC_QG_OFFSET_DEFAULT);
+    EXPECT_EQ(chip->GetRegister(0xAB), 128);
+    EXPECT_EQ(page.GetDlgItemText(IDC_QA_OFFSET_BOX[2]), "128");
+
+    Events();
+    const auto before = test.clock.Now();
+    page.ClickItem(IDC_QG_GAIN_STEP);
+    const std::string events = Events();
+    // 65 applies: positions 0, 4, ..., 252, then 255; each writes the Y/G gain.
+    std::size_t applies = 0;
+    for (std::size_t at = events.find("S B8a 89a"); at != std::string::npos; at = events.find("S B8a 89a", at + 1))
+        ++applies;
+    EXPECT_EQ(applies, 65u);
+    EXPECT_EQ(events.rfind("S B8a 88a FFa P S B8a 89a FFa P S B8a 8Aa FFa P"), events.size() - 47);
+    EXPECT_GE(test.clock.Now() - before, std::chrono::milliseconds(6400));
+    EXPECT_TRUE(page.IsDlgButtonChecked(IDC_QG_GAIN_LOCK));
+}
+
+TEST_F(QMD8804PagesTest, ComponentGainComesFromTheSliderPosition)
+{
+    CMyPage& page = Open(CQMD8804Sheet::kGainOffset);
+    page.DragSlider(IDC_QC_GAIN_SLIDER[0], 64);
+    EXPECT_EQ(page.GetDlgItemText(IDC_QC_GAIN_BOX[0]), "  0.50");
+    EXPECT_EQ(chip->GetRegister(0xA3), 64);
+
+    const std::pair<const char*, BYTE> typed[] = {{"1.5", 192}, {"1.999", 255}, {"2.0", 255}, {"0.03", 3}};
+    for (const auto& [text, code] : typed) {
+        SCOPED_TRACE(text);
+        page.TypeText(IDC_QC_GAIN_BOX[1], text);
+        Apply();
+        EXPECT_EQ(chip->GetRegister(0xA4), code);
+    }
+    // The box shows "  0.02" for slider 3, and an apply leaves 3 as it is.
+    EXPECT_EQ(page.GetDlgItemText(IDC_QC_GAIN_BOX[1]), "  0.02");
+    Events();
+    page.DragSlider(IDC_QC_OFFSET_SLIDER[0], 7);
+    EXPECT_EQ(Events(), "S B8a A6a 07a P");
 }
