@@ -1,0 +1,80 @@
+// A QMD8804 page's Read All on the simulated module: every direct register
+// one transaction (multi-byte off), every indirect one five (four address
+// writes and the data read), counted once with the module's trace on and
+// timed with it off.
+#include "device/ChipClasses.h"
+#include "families/QMD8804.h"
+#include "families/QMD8804Sheet.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/ExitPath.h"
+#include "platform/ScriptedUiServices.h"
+#include "regedit/RegMapPropPage.h"
+#include "shell/ConfigTable.h"
+#include "sim/SimBoard.h"
+#include "sim/SimQmd8804.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr BYTE kAddress = 0xB8;
+
+// Transactions in a trace: each begins with a START ("S ").
+double CountStarts(const std::string& events)
+{
+    double starts = 0;
+    for (std::size_t at = events.find("S "); at != std::string::npos; at = events.find("S ", at + 1))
+        if (at == 0 || events[at - 1] == ' ')
+            ++starts;
+    return starts;
+}
+
+void BM_QMD8804PageReadAll(benchmark::State& state)
+{
+    CSteadyClock clock;
+    CScriptedUiServices ui;
+    CExitPath exitPath;
+    CSimBoard board{clock};
+    CI2CBus bus{1000.0};
+    CConfigTable config;
+    CAppContext context;
+    context.SetClock(&clock);
+    context.SetUi(&ui);
+    context.SetExit(&exitPath);
+    context.SetPort(&board);
+    context.SetBus(&bus);
+    context.SetConfigTable(&config);
+    CAppContext* previous = context.Install();
+    bus.SetNoHardware(false);
+    board.Attach(kAddress, std::make_shared<CSimQmd8804>(clock));
+    InstallRegMapWindows(nullptr);
+    {
+        CQMD8804 device(0, kFamilyQMD8804, 1, kAddress, CQMD8804::kPartName);
+        device.CreateRegMapPage(nullptr, 0);
+        device.CreateDataXfers();
+        RunFamilySetUp(device);
+        CQMD8804Sheet& sheet = *device.GetPropSheet();
+        sheet.CreateModeless();
+        CMyPage& page = *sheet.GetPageByIndex(CQMD8804Sheet::kSync);
+        sheet.SetActivePage(CQMD8804Sheet::kSync);
+
+        board.EnableTraces(true);
+        board.ClearTraces();
+        page.RefreshFromDevice();
+        state.counters["transactions"] = CountStarts(board.TakeEvents());
+        board.EnableTraces(false);
+
+        for (auto _ : state)
+            page.RefreshFromDevice();
+        state.counters["direct_registers"] = device.GetDefinedCount(kBankDirect);
+        state.counters["indirect_registers"] = device.GetDefinedCount(kBankIndirect);
+        sheet.DestroyWindow();
+    }
+    SetRegMapWindowFactory({});
+    previous->Install();
+}
+BENCHMARK(BM_QMD8804PageReadAll)->Unit(benchmark::kMillisecond);
+
+} // namespace
