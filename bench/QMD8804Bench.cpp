@@ -21,14 +21,13 @@ namespace {
 
 constexpr BYTE kAddress = 0xB8;
 
-// Transactions in a trace: each begins with a START ("S ").
-double CountStarts(const std::string& events)
+// How often a piece of text occurs in a trace.
+double Count(const std::string& events, const std::string& what)
 {
-    double starts = 0;
-    for (std::size_t at = events.find("S "); at != std::string::npos; at = events.find("S ", at + 1))
-        if (at == 0 || events[at - 1] == ' ')
-            ++starts;
-    return starts;
+    double n = 0;
+    for (std::size_t at = events.find(what); at != std::string::npos; at = events.find(what, at + 1))
+        ++n;
+    return n;
 }
 
 void BM_QMD8804PageReadAll(benchmark::State& state)
@@ -63,7 +62,11 @@ void BM_QMD8804PageReadAll(benchmark::State& state)
         board.EnableTraces(true);
         board.ClearTraces();
         page.RefreshFromDevice();
-        state.counters["transactions"] = CountStarts(board.TakeEvents());
+        // A register read is two messages (sub-address, then the read);
+        // it counts as one transaction.
+        const std::string events = board.TakeEvents();
+        state.counters["messages"] = Count(" " + events, " S ");
+        state.counters["transactions"] = Count(" " + events, " S ") - Count(events, "S B9a");
         board.EnableTraces(false);
 
         for (auto _ : state)
