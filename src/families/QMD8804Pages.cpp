@@ -672,3 +672,29 @@ CQMD8804GainOffsetPage::CQMD8804GainOffsetPage(CDevice* device, DWORD pageIndex,
     : CQMD8804SliderPage(IDD_QMD8804_GAIN_OFFSET, device, pageIndex, sheet, kComponentMembers, kComponentGroups)
 {
 }
+
+std::vector<DWORD> QMD8804PageFields()
+{
+    std::vector<DWORD> fields = {kThresholdField, kSaturationField, kHueField, 89, 90, 91, kDelayField,
+                                 kBrightnessField, kContrastField, kCscModeField, 118, 111, 112, 113, 114, 115,
+                                 116, 125, 133, 188, 189, 190};
+    for (const auto* table : {&kChromaFields, &kLumaFields})
+        for (const CFieldMember& plain : *table)
+            fields.push_back(plain.field);
+    for (const CFieldMember& plain : kOutputFields)
+        fields.push_back(plain.field);
+    for (const CFieldMember& plain : kSyncPlainFields)
+        fields.push_back(plain.field);
+    for (const auto& spin : kSyncSpins)
+        fields.push_back(spin.field);
+    for (const auto& delta : kSyncDeltas)
+        fields.push_back(delta.field);
+    for (const CFieldMember& plain : kAnalogFields)
+        fields.push_back(plain.field);
+    for (const auto* groups : {&kAnalogGroups, &kComponentGroups})
+        for (const G& group : *groups)
+            fields.insert(fields.end(), std::begin(group.fields), std::end(group.fields));
+    for (const CStatusField& box : kStatusFields)
+        fields.push_back(box.field);
+    return fields;
+}

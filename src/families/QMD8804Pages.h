@@ -8,6 +8,12 @@
 #include "decoder/VidDecStatusPage.h"
 #include "families/FamQMV9902CSCPage.h"
 
+#include <vector>
+
+// The direct fields the pages move (and the comb filter's), for the
+// catalogue check.
+std::vector<DWORD> QMD8804PageFields();
+
 class CQMD8804ChromaPage : public CVidDecChromaDataPathPage {
 public:
     static constexpr int kCombFilter = 1042;

@@ -4,6 +4,7 @@
 #include "device/RegDB.h"
 #include "families/QMD8804Fields.h"
 #include "families/QMD8804Fixture.h"
+#include "families/QMD8804Pages.h"
 #include "platform/UiServices.h"
 #include "sim/SimFaults.h"
 #include "support/CatalogueCheck.h"
@@ -363,7 +364,7 @@ TEST_F(QMD8804Test, TheMapsHoldTheNamedRegisters)
 TEST_F(QMD8804Test, BothCataloguesPassTheCheck)
 {
     BuildOnRegisterFile();
-    const CCatalogueReport direct = CheckCatalogue(*device->GetRegDB(), *device, {});
+    const CCatalogueReport direct = CheckCatalogue(*device->GetRegDB(), *device, QMD8804PageFields());
     EXPECT_EQ(direct.rows, 201u);
     EXPECT_EQ(direct.faults, std::vector<std::string>{});
     // Writable bits outside their register's mask, left out of saved datasets.
@@ -374,7 +375,8 @@ TEST_F(QMD8804Test, BothCataloguesPassTheCheck)
                                                               {143, 0x95, 0x40},
                                                               {164, 0xFB, 0x0C}}));
 
-    const CCatalogueReport indirect = CheckCatalogue(*device->GetRegDB2(), *device, {}, kBankIndirect);
+    const CCatalogueReport indirect =
+        CheckCatalogue(*device->GetRegDB2(), *device, {0, 1, 2, 3, 4, 5, 6, 7, 8, 239, 240}, kBankIndirect);
     EXPECT_EQ(indirect.rows, 33u);
     EXPECT_EQ(indirect.faults, std::vector<std::string>{});
     EXPECT_EQ(indirect.maskedOut, std::vector<CMaskedOutBits>{});
