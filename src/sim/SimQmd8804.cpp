@@ -28,8 +28,9 @@ bool IsChipId(DWORD address)
 
 } // namespace
 
-CSimQmd8804::CSimQmd8804(IClock& clock) : m_clock(clock), m_lockStart(clock.Now()), m_fifo(FifoScript())
+CSimQmd8804::CSimQmd8804(IClock& clock) : m_clock(clock), m_lockStart(clock.Now())
 {
+    Refill();
     for (BYTE sub : {kStatus1, kStatus5, kVertCountLsb, kVertCountMsb, kFifoWordCount, kIntRawStatus0})
         SetReadOnly(sub);
     for (BYTE sub : {kHostData, kHostBlock, kHostFifo})
@@ -40,18 +41,15 @@ CSimQmd8804::CSimQmd8804(IClock& clock) : m_clock(clock), m_lockStart(clock.Now(
     SetReadHook([this](BYTE sub) { return OnHostRead(sub); });
 }
 
-std::deque<BYTE> CSimQmd8804::FifoScript()
+void CSimQmd8804::Refill()
 {
-    // Two teletext records: a header word (service, line) and 42 data bytes
-    // each, then a closed-caption record: ten words in all of 0xF6's count.
-    std::deque<BYTE> script;
-    for (BYTE record = 0; record < 2; ++record) {
-        script.insert(script.end(), {0x01, static_cast<BYTE>(0x07 + record)});
-        for (BYTE n = 0; n < 42; ++n)
-            script.push_back(static_cast<BYTE>(0x40 + n + record));
-    }
-    script.insert(script.end(), {0x04, 0x15, 0x94, 0x20, 0xC1, 0xE8});
-    return script;
+    m_fifo.clear();
+    m_overflow = false;
+    for (int field : {1, 2})
+        for (const std::vector<BYTE>& record :
+             m_source.NextField(field, CSimVbiSource::kOptimumSlice, CSimVbiSource::kOptimumOffset))
+            if (m_fifo.size() + record.size() <= kFifoSize)
+                m_fifo.insert(m_fifo.end(), record.begin(), record.end());
 }
 
 BYTE CSimQmd8804::Memory(DWORD address) const
@@ -82,8 +80,7 @@ void CSimQmd8804::OnHostWrite(BYTE sub, BYTE value)
         if (sub == kHostBlock)
             ++m_latch;
     } else if (sub == kFifoReset) {
-        m_fifo = FifoScript();
-        m_overflow = false;
+        Refill();
     }
 }
 

@@ -10,10 +10,12 @@
 // vertical locks come a settling time after power-up (or after the
 // standard is changed), the colour lock after the same time again; Status
 // 5 reports the standard once the vertical lock is there, and the vertical
-// count follows it. The VBI FIFO holds a fixed record script, reported in
-// words at 0xF6; reading more than it holds raises the overflow bit (0x20
-// bit 0); a write to 0xF8 refills it.
+// count follows it. The VBI FIFO holds the records the VBI source slices
+// from two fields (as many as 510 bytes take), reported in words at 0xF6;
+// reading more than it holds raises the overflow bit (0x20 bit 0); a write
+// to 0xF8 refills it from the next two fields.
 #include "sim/SimRegisterChip.h"
+#include "sim/SimVbiSource.h"
 
 #include <chrono>
 #include <cstdint>
@@ -41,20 +43,22 @@ public:
 
     // The source switches to another standard now; the locks start again.
     void SetStandard(BYTE statusCode);
-    // The FIFO's contents now, and the script it is refilled with.
-    std::size_t FifoBytes() const { return m_fifo.size(); }
-    static std::deque<BYTE> FifoScript();
+    static constexpr std::size_t kFifoSize = 510; // 255 words: what 0xF6 can count
+    // The FIFO's contents now.
+    const std::deque<BYTE>& Fifo() const { return m_fifo; }
 
 private:
     void OnHostWrite(BYTE sub, BYTE value);
     std::optional<BYTE> OnHostRead(BYTE sub);
     std::chrono::nanoseconds SinceLockStart() const;
+    void Refill();
 
     IClock& m_clock;
     std::map<DWORD, BYTE> m_memory;
     DWORD m_latch = 0;
     BYTE m_standard = kNtsc;
     std::chrono::steady_clock::time_point m_lockStart;
+    CSimVbiSource m_source;
     std::deque<BYTE> m_fifo;
     bool m_overflow = false;
 };

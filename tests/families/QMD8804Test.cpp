@@ -136,12 +136,13 @@ TEST_F(QMD8804Test, TheFifoIsReadOneTransactionPerByte)
     device->SetReadVbiFifoObserver(&window);
     EXPECT_EQ(device->GetVbiFifoSize(), 512u);
     const DWORD count = device->GetVbiFifoCount();
-    EXPECT_EQ(count, CSimQmd8804::FifoScript().size());
+    EXPECT_GT(count, 0u);
+    EXPECT_EQ(count, chip->Fifo().size() / 2 * 2);
     Events();
 
     BYTE buffer[4] = {};
+    const std::deque<BYTE> script = chip->Fifo();
     EXPECT_EQ(device->ReadVbiFifo(buffer, 3), 3);
-    const std::deque<BYTE> script = CSimQmd8804::FifoScript();
     EXPECT_EQ(Events(), Join({Read(0x03, script[0]), Read(0x03, script[1]), Read(0x03, script[2])}));
     EXPECT_EQ(window.log, (std::vector<std::string>{"Uploading...", "Ready", "3 on", "4 off"}));
     EXPECT_FALSE(device->GetFifoOverflow());
@@ -155,14 +156,14 @@ TEST_F(QMD8804Test, TheFifoIsReadOneTransactionPerByte)
     EXPECT_EQ(window.log, (std::vector<std::string>{"Uploading...", "Ready", "3 on", "4 off"}));
 
     // Reading past the end overflows; the reset refills the FIFO.
-    std::vector<BYTE> rest(count);
-    device->ReadVbiFifo(rest.data(), count);
+    std::vector<BYTE> rest(chip->Fifo().size() + 1);
+    device->ReadVbiFifo(rest.data(), static_cast<DWORD>(rest.size()));
     EXPECT_TRUE(device->GetFifoOverflow());
     Events();
     device->ResetVbiFifo();
     EXPECT_EQ(Events(), Write(0xF8, 0x00));
     EXPECT_FALSE(device->GetFifoOverflow());
-    EXPECT_EQ(device->GetVbiFifoCount(), count);
+    EXPECT_GT(device->GetVbiFifoCount(), 0u);
     Events();
     device->ClearInterrupts();
     EXPECT_EQ(Events(), Write(0x26, 0x01));
