@@ -4,9 +4,11 @@
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
 #include "families/FamQMA7720.h"
+#include "families/FamQMD8804.h"
 #include "families/FamQMV9902.h"
 #include "families/FamVidEnc.h"
 #include "families/QMA7720Sheet.h"
+#include "families/QMD8804Sheet.h"
 #include "families/QMV9902Sheet.h"
 #include "device/FamPrototype.h"
 #include "i2c/ContI2CTestDlg.h"
@@ -175,6 +177,8 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
         return dac->GetPropSheet();
     if (const auto* digitiser = dynamic_cast<const CFamQMA7720*>(device))
         return digitiser->GetPropSheet();
+    if (const auto* qmd8804 = dynamic_cast<const CFamQMD8804*>(device))
+        return qmd8804->GetPropSheet();
     if (const auto* prototype = dynamic_cast<const CFamPrototype*>(device))
         return prototype->GetPropSheet();
     return nullptr;

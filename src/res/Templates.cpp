@@ -14,6 +14,7 @@ constexpr Group kGroups[] = {
     DacDialogTemplates,
     TunerDialogTemplates,
     QMA7720DialogTemplates,
+    QMD8804DialogTemplates,
     VidDecDialogTemplates,
     VidDecExtraDialogTemplates,
     EditorDialogTemplates,
