@@ -14,6 +14,7 @@
 #include "sim/SimBoard.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -54,8 +55,11 @@ void BM_ProgramAtRest(benchmark::State& state)
         CLumbraApp app;
         app.InitInstance();
         const double before = ProcessorSeconds();
-        QTimer::singleShot(kRestMs, qApp, &QCoreApplication::quit);
-        QApplication::exec();
+        // A loop of its own: quitting the application would close the main
+        // window, whose close ends the process before the results are out.
+        QEventLoop rest;
+        QTimer::singleShot(kRestMs, &rest, &QEventLoop::quit);
+        rest.exec();
         const double used = ProcessorSeconds() - before;
         state.counters["cpu_seconds"] = used;
         state.counters["cpu_percent"] = 100.0 * used / (kRestMs / 1000.0);
