@@ -4,6 +4,7 @@
 #include "sim/SimBoard.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimEncModule.h"
+#include "sim/SimOlderDecoders.h"
 #include "sim/SimQma7720.h"
 #include "sim/SimQmd6634.h"
 #include "sim/SimQme1205.h"
@@ -13,6 +14,9 @@
 
 namespace {
 
+constexpr int kQmd4402Chip = 1;
+constexpr int kQmd4417Chip = 2;
+constexpr int kQmd4425Chip = 3;
 constexpr int kQmd6634Chip = 5;
 constexpr int kGenericChip = 1;
 constexpr int kQ447Chip = 1;
@@ -39,6 +43,12 @@ std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
     return decoder;
 }
 
+template <const CSimDecoderPersonality& (*Personality)()>
+std::shared_ptr<CSimSlave> OlderDecoder(IClock& clock)
+{
+    return std::make_shared<CSimDecoder>(Personality(), clock);
+}
+
 std::shared_ptr<CSimSlave> Qma7720(IClock&)
 {
     return std::make_shared<CSimQma7720>();
@@ -60,6 +70,9 @@ std::shared_ptr<CSimSlave> Qme1205(IClock& clock)
 }
 
 const CSimChipModel kModels[] = {
+    {CConfigTable::kVidDec, kQmd4402Chip, "QMD4402", &OlderDecoder<Qmd4402Personality>},
+    {CConfigTable::kVidDec, kQmd4417Chip, "QMD4417", &OlderDecoder<Qmd4417Personality>},
+    {CConfigTable::kVidDec, kQmd4425Chip, "QMD4425", &OlderDecoder<Qmd4425Personality>},
     {CConfigTable::kVidDec, kQmd6634Chip, "QMD6634", &Qmd6634},
     {CConfigTable::kVidEnc, kQ447Chip, "Q447 Encoder Module", &Q447},
     {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},
