@@ -1,5 +1,6 @@
 #include "chips/OlderDecoderTables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -240,6 +241,30 @@ int Comb14Index(DWORD f13, DWORD f14, DWORD f15)
 
 constexpr CSpinOffset kSpins3[] = {{1016, 128}, {1018, 128}, {1029, 127}};
 constexpr CSpinOffset kSpins5[] = {{1016, 128}, {1018, 128}, {1029, 127}, {1032, 512}, {1034, 512}};
+constexpr CSpinOffset kSpins6631[] = {{1016, 127}, {1018, 127}, {1029, 127}, {1032, 512}, {1034, 512}};
+
+// The QMD4425's map with the QMD6631's three more registers and its masks.
+std::vector<CRegMapRow> Qmd6631Registers()
+{
+    std::vector<CRegMapRow> rows = Qmd4425Registers();
+    for (CRegMapRow& row : rows) {
+        switch (row.sub) {
+        case 0x1A: row.mask = 0x0F; break;
+        case 0x1C:
+        case 0x1D:
+        case 0x1E: row.mask = 0x00; break;
+        case 0x82: row.mask = 0x7B; break;
+        case 0x85: row.mask = 0xFF; break;
+        case 0xCE: row.mask = 0x01; break;
+        default: break;
+        }
+    }
+    rows.push_back(Row(0x04, "Auto-Switch Standard Mask-Off", RW, 0x3F));
+    rows.push_back(Row(0x10, "Reserved", RW, 0x00));
+    rows.push_back(Row(0x15, "Genlock RTC", RW, 0x01));
+    std::stable_sort(rows.begin(), rows.end(), [](const CRegMapRow& a, const CRegMapRow& b) { return a.sub < b.sub; });
+    return rows;
+}
 
 CTraits Build4402()
 {
@@ -311,6 +336,27 @@ const CTraits& Qmd4425()
         t.serviceSizes[2] = 52;
         t.serviceSizes[3] = 12;
         t.hasCrop = true;
+        return t;
+    }();
+    return traits;
+}
+
+const CTraits& Qmd6631()
+{
+    static const CTraits traits = [] {
+        CTraits t = Qmd4425();
+        t.className = "CQMD6631";
+        t.partName = "QMD6631PFP";
+        t.registers = Qmd6631Registers();
+        t.fieldEdits = {
+            {CFieldEdit::Replace, 1, 15, 0, 4, 0x1B, 4}, {CFieldEdit::Append, 1, 74, 0, 1, 0x00, 2},
+            {CFieldEdit::Append, 1, 75, 0, 1, 0x00, 3},  {CFieldEdit::Append, 1, 76, 0, 3, 0x15, 0},
+            {CFieldEdit::Append, 1, 79, 0, 1, 0x12, 2},  {CFieldEdit::Append, 1, 77, 0, 2, 0x12, 0},
+            {CFieldEdit::Append, 1, 77, 2, 8, 0x11, 0},  {CFieldEdit::Append, 1, 78, 0, 2, 0x14, 0},
+            {CFieldEdit::Append, 1, 78, 2, 8, 0x13, 0},  {CFieldEdit::Append, 0, 426, 0, 8, 0x80, 0},
+            {CFieldEdit::Append, 0, 80, 0, 8, 0x87, 0},
+        };
+        t.spins = kSpins6631;
         return t;
     }();
     return traits;

@@ -1,9 +1,9 @@
 #pragma once
-// What tells the three older decoders (QMD4402, QMD4417, QMD4425) apart:
+// What tells the older decoders (QMD4402, QMD4417, QMD4425, QMD6631) apart:
 // their register maps, the edits of the family's bit fields, the analog
 // input rows, the comb-filter lists and their codes, the spin conversions
 // of the Synchronization page and the VBI service sizes. One class runs
-// all three from these tables.
+// them all from these tables.
 #include "chips/DecoderChip.h"
 
 #include <span>
@@ -52,5 +52,6 @@ struct CTraits {
 const CTraits& Qmd4402();
 const CTraits& Qmd4417();
 const CTraits& Qmd4425();
+const CTraits& Qmd6631();
 
 } // namespace older_decoder

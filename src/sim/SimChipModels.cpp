@@ -17,6 +17,7 @@ namespace {
 constexpr int kQmd4402Chip = 1;
 constexpr int kQmd4417Chip = 2;
 constexpr int kQmd4425Chip = 3;
+constexpr int kQmd6631Chip = 4;
 constexpr int kQmd6634Chip = 5;
 constexpr int kGenericChip = 1;
 constexpr int kQ447Chip = 1;
@@ -73,6 +74,7 @@ const CSimChipModel kModels[] = {
     {CConfigTable::kVidDec, kQmd4402Chip, "QMD4402", &OlderDecoder<Qmd4402Personality>},
     {CConfigTable::kVidDec, kQmd4417Chip, "QMD4417", &OlderDecoder<Qmd4417Personality>},
     {CConfigTable::kVidDec, kQmd4425Chip, "QMD4425", &OlderDecoder<Qmd4425Personality>},
+    {CConfigTable::kVidDec, kQmd6631Chip, "QMD6631", &OlderDecoder<Qmd6631Personality>},
     {CConfigTable::kVidDec, kQmd6634Chip, "QMD6634", &Qmd6634},
     {CConfigTable::kVidEnc, kQ447Chip, "Q447 Encoder Module", &Q447},
     {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},

@@ -73,3 +73,10 @@ const CSimDecoderPersonality& Qmd4425Personality()
     static const CSimDecoderPersonality personality = Build("QMD4425", older_decoder::Qmd4425(), 0x4425, 2, 1);
     return personality;
 }
+
+const CSimDecoderPersonality& Qmd6631Personality()
+{
+    // Firmware 1.03 passes the chip's silicon check.
+    static const CSimDecoderPersonality personality = Build("QMD6631", older_decoder::Qmd6631(), 0x6631, 1, 3);
+    return personality;
+}

@@ -3,6 +3,7 @@
 #include "chips/QMD4402.h"
 #include "chips/QMD4417.h"
 #include "chips/QMD4425.h"
+#include "chips/QMD6631.h"
 #include "decoder/DecoderTrace.h"
 #include "decoder/VidDecSheet.h"
 #include "device/ChipClasses.h"
@@ -69,15 +70,17 @@ protected:
 
 TEST_F(OlderDecoderPagesTest, EveryChipOpensNineTabsAndAnApplyOfNothingSendsNothing)
 {
-    for (int chip = 1; chip <= 3; ++chip) {
+    for (int chip = 1; chip <= 4; ++chip) {
         SCOPED_TRACE(chip);
         device.reset();
         if (chip == 1)
             Build<CQMD4402>(1, "QMD4402PFP", Qmd4402Personality());
         else if (chip == 2)
             Build<CQMD4417>(2, "QMD4417CPFP", Qmd4417Personality());
-        else
+        else if (chip == 3)
             Build<CQMD4425>(3, "QMD4425", Qmd4425Personality());
+        else
+            Build<CQMD6631>(4, "QMD6631PFP", Qmd6631Personality());
         // The QMD4402 writes composite input 1 with every apply.
         model->Poke(0x00, 0x02);
         sheet->CreateModeless();
@@ -155,6 +158,30 @@ TEST_F(OlderDecoderPagesTest, Qmd4425InputCombAndCrop)
     sync.ClickItem(1685);
     Apply();
     EXPECT_EQ(Events(), W(0x12, 0x04));
+}
+
+TEST_F(OlderDecoderPagesTest, Qmd6631SynchronizationPage)
+{
+    Build<CQMD6631>(4, "QMD6631PFP", Qmd6631Personality());
+    model->Poke(0x18, 0x81);
+    model->Poke(0x19, 0x80);
+    model->Poke(0x15, 0x01);
+    CVidDecPage& sync = Open(5);
+    EXPECT_FALSE(sync.IsDlgItemVisible(1688)); // "RTC 1"
+    EXPECT_TRUE(sync.IsDlgItemVisible(1679));
+    EXPECT_EQ(sync.GetPos(1016), 126);
+    EXPECT_EQ(sync.GetDlgItemText(1017), "-1");
+    EXPECT_EQ(sync.GetDlgItemText(1019), "0");
+    EXPECT_EQ(sync.Value(1675), 1);
+    sync.SetPos(1016, 0);
+    sync.ClickItem(1675); // "BV GLCO"
+    Apply();
+    // 0x80 at 0x19, a negative zero, showed 0 and goes back as 0x00.
+    EXPECT_EQ(Events(), Join({W(0x15, 0x00), W(0x18, 0xFF), W(0x19, 0x00)}));
+    Close();
+
+    CVidDecPage& analog = Open(1);
+    EXPECT_TRUE(analog.IsDlgItemVisible(1985));
 }
 
 } // namespace

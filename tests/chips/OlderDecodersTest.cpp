@@ -4,6 +4,7 @@
 #include "chips/QMD4402.h"
 #include "chips/QMD4417.h"
 #include "chips/QMD4425.h"
+#include "chips/QMD6631.h"
 #include "decoder/DecoderTrace.h"
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
@@ -46,6 +47,7 @@ protected:
     std::unique_ptr<CQMD4402> qmd4402 = Make<CQMD4402>(1, "QMD4402PFP");
     std::unique_ptr<CQMD4402> qmd4417 = Make<CQMD4417>(2, "QMD4417CPFP");
     std::unique_ptr<CQMD4402> qmd4425 = Make<CQMD4425>(3, "QMD4425");
+    std::unique_ptr<CQMD4402> qmd6631 = Make<CQMD6631>(4, "QMD6631PFP");
     std::shared_ptr<CSimDecoder> model;
 };
 
@@ -300,7 +302,7 @@ TEST_F(OlderDecodersTest, ModelsFollowTheConfigurationAndKeepToTheMaps)
         int chip;
         const char* name;
     };
-    for (const Case& c : {Case{1, "QMD4402"}, Case{2, "QMD4417"}, Case{3, "QMD4425"}}) {
+    for (const Case& c : {Case{1, "QMD4402"}, Case{2, "QMD4417"}, Case{3, "QMD4425"}, Case{4, "QMD6631"}}) {
         CConfigTable config;
         config.SetRow(2, CConfigTable::kVidDec, c.chip, 0xBA);
         board.SetFollowsConfiguration(true);
@@ -319,7 +321,7 @@ TEST_F(OlderDecodersTest, ModelsFollowTheConfigurationAndKeepToTheMaps)
     EXPECT_EQ(model->Peek(0x8B), 0x44);
 }
 
-TEST_F(OlderDecodersTest, TheDeviceManagerBuildsChipsOneToThree)
+TEST_F(OlderDecodersTest, TheDeviceManagerBuildsChipsOneToFour)
 {
     struct Case {
         DWORD chip;
@@ -327,7 +329,7 @@ TEST_F(OlderDecodersTest, TheDeviceManagerBuildsChipsOneToThree)
         const char* className;
     };
     for (const Case& c : {Case{1, "QMD4402PFP (0xB8)", "CQMD4402"}, Case{2, "QMD4417CPFP (0xB8)", "CQMD4417"},
-                          Case{3, "QMD4425 (0xB8)", "CQMD4425"}}) {
+                          Case{3, "QMD4425 (0xB8)", "CQMD4425"}, Case{4, "QMD6631PFP (0xB8)", "CQMD6631"}}) {
         test.ClearConfigRows();
         test.config.SetRow(2, kFamilyVidDec, c.chip, kDev);
         CDeviceManager manager(test.config);
@@ -339,7 +341,60 @@ TEST_F(OlderDecodersTest, TheDeviceManagerBuildsChipsOneToThree)
         DWORD family = 0;
         DWORD chipNumber = 0;
         EXPECT_NE(manager.GetPropSheet(0, &family, &chipNumber), nullptr);
+        EXPECT_EQ(manager.GetDefaultPolling(0), c.chip == 4) << c.label; // only the QMD6631 polls at once
     }
+}
+
+TEST_F(OlderDecodersTest, Qmd6631MapFieldsSpinsAndInputs)
+{
+    EXPECT_EQ(qmd6631->GetDefinedCount(), 147u);
+    EXPECT_EQ(Name(*qmd6631, 0x04), "Auto-Switch Standard Mask-Off");
+    EXPECT_EQ(Name(*qmd6631, 0x10), "Reserved");
+    EXPECT_EQ(Name(*qmd6631, 0x15), "Genlock RTC");
+    EXPECT_EQ(Name(*qmd6631, 0xB5), "TTX Filter 1 Params");
+    EXPECT_EQ(qmd6631->GetRegMask(0x1A, kBankDirect), 0x0F);
+    EXPECT_EQ(qmd6631->GetRegMask(0x82, kBankDirect), 0x7B);
+    EXPECT_EQ(qmd6631->GetRegMask(0xCE, kBankDirect), 0x01);
+    EXPECT_EQ(qmd6631->GetRegAccess(0x17, kBankDirect), 0);
+
+    CDataXfer& shadow = *qmd6631->GetDataXfer();
+    shadow.SetField(76, 5);
+    shadow.FieldsToRegisters();
+    EXPECT_EQ(shadow.GetRegister(0x15), 0x05);
+    shadow.SetRegister(0x80, 0x01, 0);
+    shadow.SetRegister(0x87, 0x03, 0);
+    shadow.RegistersToFields();
+    EXPECT_EQ(shadow.GetField(426), 1u);
+    EXPECT_EQ(shadow.GetField(80), 3u);
+
+    // Index 2 sets field 75 and reads back as 2.
+    qmd6631->SetInputBits(&shadow, 2);
+    EXPECT_EQ(shadow.GetField(75), 1u);
+    EXPECT_EQ(qmd6631->StdCodeToIndex(&shadow), 2);
+
+    EXPECT_EQ(qmd6631->SpinToEdit(1016, 0), "-127");
+    EXPECT_EQ(qmd6631->EditToSpin(1018, "127"), 254);
+    EXPECT_EQ(qmd6631->SpinToEdit(1034, 0), "-512");
+    EXPECT_EQ(qmd6631->GetServiceDataSize(4), 44u);
+
+    // sign and magnitude: position, field
+    const std::pair<int, DWORD> vblank[] = {{0, 0xFF}, {126, 0x81}, {127, 0x00}, {254, 0x7F}};
+    for (const auto& [position, value] : vblank) {
+        EXPECT_EQ(CQMD6631::VblankPositionToField(position), value) << position;
+        EXPECT_EQ(CQMD6631::VblankFieldToPosition(value), position) << position;
+    }
+    EXPECT_EQ(CQMD6631::VblankFieldToPosition(0x80), 127);
+}
+
+TEST_F(OlderDecodersTest, Qmd6631SiliconCheckReadsTheFirmwareVersion)
+{
+    Fit(Qmd6631Personality());
+    Events();
+    EXPECT_EQ(qmd6631->CheckSiliconRev(), 0);
+    EXPECT_EQ(Events(), Join({Rd(kDev, 0x80, 0x01), Rd(kDev, 0x87, 0x03)}));
+    model->SetSignal({.ramVersion = 4});
+    EXPECT_EQ(qmd6631->CheckSiliconRev(), 1);
+    EXPECT_EQ(qmd4425->CheckSiliconRev(), 0); // the family's: no check
 }
 
 } // namespace
