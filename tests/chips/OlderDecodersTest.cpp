@@ -140,6 +140,41 @@ TEST_F(OlderDecodersTest, FieldEditsBlankReplaceAndAppend)
     EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{});
 }
 
+TEST_F(OlderDecodersTest, EveryFieldThePagesUseLiesOnARegisterOfTheChip)
+{
+    struct Case {
+        CQMD4402* chip;
+        std::vector<DWORD> written;
+        std::vector<DWORD> read;
+    };
+    const std::vector<DWORD> common = {0, 2, 13, 14, 15, 19, 36, 42};
+    auto with = [](std::vector<DWORD> a, std::initializer_list<DWORD> b) {
+        a.insert(a.end(), b);
+        return a;
+    };
+    const Case cases[] = {
+        {qmd4402.get(), common, {57, 58, 63}},
+        {qmd4417.get(), with(common, {6, 18}), {57, 58, 63}},
+        {qmd4425.get(), with(common, {6, 18, 74, 75, 77, 78, 79}), {57, 58, 63}},
+        {qmd6631.get(), with(common, {6, 18, 74, 75, 76, 77, 78, 79, 37, 38}), {57, 58, 63, 426, 80}},
+    };
+    for (const Case& c : cases) {
+        CRegDB& db = *c.chip->GetRegDB1();
+        for (DWORD field : c.written) {
+            ASSERT_TRUE(db.FindField(field, 0)) << c.chip->GetDeviceClassName() << " field " << field;
+            const DWORD* row = db.GetRow(db.GetCursor());
+            EXPECT_NE(c.chip->GetRegAccess(row[CRegDB::kColRadr], kBankDirect) & kRegWritable, 0)
+                << c.chip->GetDeviceClassName() << " field " << field;
+        }
+        for (DWORD field : c.read) {
+            ASSERT_TRUE(db.FindField(field, 0)) << c.chip->GetDeviceClassName() << " field " << field;
+            const DWORD* row = db.GetRow(db.GetCursor());
+            EXPECT_NE(c.chip->GetRegAccess(row[CRegDB::kColRadr], kBankDirect) & kRegReadable, 0)
+                << c.chip->GetDeviceClassName() << " field " << field;
+        }
+    }
+}
+
 TEST_F(OlderDecodersTest, InputBitsDecodeWithTheirDontCareBits)
 {
     // fields 0, 2, 6, 18, 74, 75 -> index
