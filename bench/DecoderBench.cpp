@@ -1,8 +1,9 @@
-// The QMD6634 on the simulated module: Read All of its register-map window,
-// one transaction per register (multi-byte off) and one per run (on), with
-// the port accesses each takes; and the polling worker following the locked
-// decoder: its processor share while nothing changes, and the time from a
-// change of the detected standard to the encoder dataset's first write.
+// The QMD6634 model on the simulated module: Read All of its register-map
+// window, one transaction per register (multi-byte off) and one per run
+// (on), with the port accesses each takes; and the polling worker following
+// the locked decoder: the processor time of one pass, the worker's
+// processor share while nothing changes, and the time from a change of the
+// detected standard to the encoder dataset's first write.
 #include "chips/QMD6634.h"
 #include "device/ChipClasses.h"
 #include "device/DeviceManager.h"
@@ -15,6 +16,8 @@
 #include "res/RegEditIds.h"
 #include "shell/ConfigTable.h"
 #include "sim/SimBoard.h"
+#include "sim/SimDecoder.h"
+#include "sim/SimQmd6634.h"
 #include "sim/SimRegisterChip.h"
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiFifoData.h"
@@ -56,12 +59,13 @@ private:
 
 // The platform of one benchmark: the steady clock, the module, the bus.
 struct CBenchRig {
-    CBenchRig()
+    // countAccesses: the port accesses go through a counter on their way.
+    explicit CBenchRig(bool countAccesses = true)
     {
         context.SetClock(&clock);
         context.SetUi(&ui);
         context.SetExit(&exitPath);
-        context.SetPort(&port);
+        context.SetPort(countAccesses ? static_cast<IPortIo*>(&port) : &board);
         context.SetBus(&bus);
         context.SetConfigTable(&config);
         previous = context.Install();
@@ -95,7 +99,7 @@ std::unique_ptr<CQMD6634> MakeQMD6634(CDeviceManager* manager, DWORD slot)
 void BM_QMD6634ReadAll(benchmark::State& state)
 {
     CBenchRig rig;
-    rig.board.AddRegisterChip(kDecoder);
+    rig.board.Attach(kDecoder, std::make_shared<CSimDecoder>(Qmd6634Personality(), rig.clock));
     InstallRegMapWindows(nullptr);
     {
         auto device = MakeQMD6634(nullptr, 0);
@@ -141,17 +145,15 @@ double ProcessorSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// A manager with a locked QMD6634 and the encoder, polling running.
+// A manager with the QMD6634 model, locked on a PAL source of 625 lines,
+// and the encoder; the polling worker runs unless `worker` is false.
 struct CPollingRig : CBenchRig {
-    CPollingRig()
+    explicit CPollingRig(bool worker = true) : CBenchRig(false)
     {
-        decoder = board.AddRegisterChip(kDecoder);
+        decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), clock);
+        decoder->SetSignal({.standard = 2, .lines = 625, .locked = true, .standardFlag = true});
+        board.Attach(kDecoder, decoder);
         encoder = board.AddRegisterChip(kEncoder);
-        decoder->SetRegister(0x3A, 0x0E);
-        decoder->SetRegister(0x3F, 0x82);
-        decoder->SetRegister(0x33, 0x40);
-        decoder->SetRegister(0x43, 0x02);
-        decoder->SetRegister(0x42, 0x71);
         // The manager places its devices itself; the rows then tell the
         // dataset records where the encoder is.
         config.SetRow(CConfigTable::kVidDec, 0, 0, 0);
@@ -167,7 +169,8 @@ struct CPollingRig : CBenchRig {
         dialog->EnablePolling(1, true);
         dialog->EnablePolling(2, true);
         manager->PollingAllowed(true, 0, true);
-        manager->EnablePolling(kFamilyVidDec, true, false);
+        if (worker)
+            manager->EnablePolling(kFamilyVidDec, true, false);
     }
     ~CPollingRig()
     {
@@ -179,12 +182,33 @@ struct CPollingRig : CBenchRig {
         while (!manager->GetVbiFifoData()->IsStandardApplied() || !manager->GetVbiFifoData()->IsLineCountApplied())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // The worker's pass: the jobs of the auto-switch and the line-count
+    // correction, as the worker runs them between its sleeps.
+    void Pass()
+    {
+        static constexpr DWORD kDecoderOnly[] = {0};
+        static constexpr DWORD kDecoderAndEncoder[] = {0, 1};
+        manager->RunPollJobs(1, kDecoderOnly, 1);
+        manager->RunPollJobs(2, kDecoderAndEncoder, 2);
+    }
 
-    std::shared_ptr<CSimRegisterChip> decoder;
+    std::shared_ptr<CSimDecoder> decoder;
     std::shared_ptr<CSimRegisterChip> encoder;
     std::unique_ptr<CBenchManager> manager;
     std::unique_ptr<CRealTimePollingDlg> dialog;
 };
+
+// The processor time of one pass once the decoder's standard has been
+// applied: what the worker spends between two of its 1 ms sleeps.
+void BM_PollingPass(benchmark::State& state)
+{
+    CPollingRig rig(false);
+    rig.Pass(); // applies the standard: the encoder's dataset and the pulse
+    rig.Pass();
+    for (auto _ : state)
+        rig.Pass();
+}
+BENCHMARK(BM_PollingPass)->Unit(benchmark::kMicrosecond);
 
 void BM_PollingWorkerCpuShare(benchmark::State& state)
 {
@@ -215,15 +239,15 @@ void BM_StandardChangeToEncoderWrite(benchmark::State& state)
         if (!written.exchange(true))
             writtenAt = std::chrono::steady_clock::now().time_since_epoch().count();
     });
-    BYTE standard = 0x82;
+    int standard = 2;
     double worst = 0;
     for (auto _ : state) {
         // Past the pulse that ended the last switch.
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         written = false;
-        standard = standard == 0x82 ? 0x81 : 0x82;
-        rig.bus.WriteReg(kDecoder, 0x3F, standard, true);
+        standard = standard == 2 ? 1 : 2;
         const auto changed = std::chrono::steady_clock::now();
+        rig.decoder->SetSignal({.standard = standard});
         while (!written)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         const auto at = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(writtenAt.load()));

@@ -2,6 +2,7 @@
 // command-file run, then its verification by the byte-for-byte comparison
 // (the patch memory read back and both signatures), on the zero-delay
 // simulated bus: the time of the two together.
+#include "SimBenchPlatform.h"
 #include "cmdfile/CmdFile.h"
 #include "cmdfile/PatchCodeCRC.h"
 #include "device/DeviceManager.h"
@@ -27,20 +28,9 @@ namespace {
 constexpr BYTE kDecoder = 0xB8;
 constexpr int kPayloadBytes = 65535;
 
-struct CPatchRig {
-    CPatchRig()
+struct CPatchRig : CSimBenchPlatform<CSteadyClock> {
+    CPatchRig() : CSimBenchPlatform(kDecoder)
     {
-        context.SetClock(&clock);
-        context.SetUi(&ui);
-        context.SetExit(&exitPath);
-        context.SetPort(&board);
-        context.SetBus(&bus);
-        context.SetConfigTable(&config);
-        previous = context.Install();
-        bus.SetNoHardware(false);
-        for (int row = 0; row < config.GetRowCount(); ++row)
-            config.SetRow(row, 0, 0, 0);
-        config.SetRow(CConfigTable::kVidDec, kFamilyVidDec, 5, kDecoder);
         config.SetFamilySlotLookup([](int family) { return family == kFamilyVidDec ? 0 : -1; });
         board.Attach(kDecoder, decoder);
         manager = std::make_unique<CDeviceManager>(config);
@@ -62,17 +52,8 @@ struct CPatchRig {
         crc.DestroyWindow();
         manager.reset();
         config.SetFamilySlotLookup({});
-        previous->Install();
     }
 
-    CSteadyClock clock;
-    CScriptedUiServices ui;
-    CExitPath exitPath;
-    CSimBoard board{clock};
-    CI2CBus bus{1000.0};
-    CConfigTable config;
-    CAppContext context;
-    CAppContext* previous = nullptr;
     std::shared_ptr<CSimDecoder> decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), clock);
     std::unique_ptr<CDeviceManager> manager;
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 // full teletext VBI at 59.94 fields a second is 959 records a second; the
 // end-to-end rate should be at least twice that, and the checks and
 // decoders alone at least 100,000 records a second.
+#include "SimBenchPlatform.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
@@ -31,31 +32,8 @@ constexpr BYTE kDecoder = 0xB8;
 constexpr int kLinesPerField = 16;
 
 // The platform of one benchmark: virtual time, the module, the bus.
-struct CVbiBenchRig {
-    CVbiBenchRig()
-    {
-        context.SetClock(&clock);
-        context.SetUi(&ui);
-        context.SetExit(&exitPath);
-        context.SetPort(&board);
-        context.SetBus(&bus);
-        context.SetConfigTable(&config);
-        previous = context.Install();
-        bus.SetNoHardware(false);
-        for (int row = 0; row < config.GetRowCount(); ++row)
-            config.SetRow(row, 0, 0, 0);
-        config.SetRow(CConfigTable::kVidDec, kFamilyVidDec, 5, kDecoder);
-    }
-    ~CVbiBenchRig() { previous->Install(); }
-
-    CManualClock clock;
-    CScriptedUiServices ui;
-    CExitPath exitPath;
-    CSimBoard board{clock};
-    CI2CBus bus{1000.0};
-    CConfigTable config;
-    CAppContext context;
-    CAppContext* previous = nullptr;
+struct CVbiBenchRig : CSimBenchPlatform<CManualClock> {
+    CVbiBenchRig() : CSimBenchPlatform(kDecoder) {}
 };
 
 class CCounter : public IVbiCaptureClient {

@@ -328,6 +328,13 @@ bool NoFailureSince(unsigned before)
     return CI2CBus::GetReportedFailures() == before;
 }
 
+// The device slot the configuration gives the address, -1 when none.
+int ConfiguredSlot(BYTE i2cAddress)
+{
+    const CConfigTable* config = Ctx().ConfigTable();
+    return config != nullptr ? config->FindDeviceByI2CAddress(i2cAddress) : -1;
+}
+
 } // namespace
 
 bool CRecWrMem::FitsIndirectPath(const CCmdFile* keeper) const
@@ -390,8 +397,7 @@ int CRecWrMem::Execute(int* pollingSwitched, CDeviceManager* manager, CCmdFile* 
 
 void CRecWrMem::WriteQMD6634Memory(BYTE i2cAddress, CDeviceManager* manager)
 {
-    const CConfigTable* config = Ctx().ConfigTable();
-    const int slot = config != nullptr ? config->FindDeviceByI2CAddress(i2cAddress) : -1;
+    const int slot = ConfiguredSlot(i2cAddress);
     if (slot < 0 || manager == nullptr)
         return;
     const DWORD s = static_cast<DWORD>(slot);
@@ -424,8 +430,7 @@ void CRecWrMem::WriteQMD6634Memory(BYTE i2cAddress, CDeviceManager* manager)
 
 void CRecWrMem::WriteQMD8804Memory(BYTE i2cAddress, CDeviceManager* manager)
 {
-    const CConfigTable* config = Ctx().ConfigTable();
-    const int slot = config != nullptr ? config->FindDeviceByI2CAddress(i2cAddress) : -1;
+    const int slot = ConfiguredSlot(i2cAddress);
     if (slot < 0 || manager == nullptr)
         return;
     const DWORD s = static_cast<DWORD>(slot);

@@ -1,24 +1,20 @@
 #include "decoder/VidDecSheetFactory.h"
 
+#include "decoder/QMD2290Sheet.h"
+#include "decoder/QMD6634Sheet.h"
+#include "decoder/QMD6637Sheet.h"
+#include "decoder/QMD6650Sheet.h"
 #include "decoder/VidDecSheet.h"
 #include "regedit/MySheet.h"
 
 namespace {
 
-// The nine pages every decoder sheet has, without the pages a chip's sheet
-// adds: what types 2 to 5 show until their own sheets take their rows.
-std::unique_ptr<CMySheet> BuildCommonPagesOnly(CFamVidDec* device, const std::string& caption, CRegDB* regDB,
-                                               DWORD)
-{
-    return BuildVidDecSheet(device, caption, regDB, 0);
-}
-
 constexpr CVidDecSheetKind kSheetKinds[] = {
     {1, "CVidDecSheet", 0, BuildVidDecSheet},
-    {2, "CQMD6634Sheet", 4, BuildCommonPagesOnly},
-    {3, "CQMD6637Sheet", 3, BuildCommonPagesOnly},
-    {4, "CQMD6650Sheet", 7, BuildCommonPagesOnly},
-    {5, "CQMD2290Sheet", 2, BuildCommonPagesOnly},
+    {2, "CQMD6634Sheet", 4, BuildQMD6634Sheet},
+    {3, "CQMD6637Sheet", 3, BuildQMD6637Sheet},
+    {4, "CQMD6650Sheet", 7, BuildQMD6650Sheet},
+    {5, "CQMD2290Sheet", 2, BuildQMD2290Sheet},
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "device/GenericI2C.h"
 #include "families/Q447EncModule.h"
 #include "families/Q449EncModule.h"
+#include "families/QMD8804.h"
 #include "families/QMA7720.h"
 #include "families/QME1205.h"
 #include "families/QMV9902.h"
@@ -40,7 +41,7 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidEnc, 1, "Q447 Encoder Module", &Construct<CQ447EncModule>},
     {kFamilyVidEnc, 2, "Q449 Encoder Module", &Construct<CQ449EncModule>},
     {kFamilyVidEnc, 3, "QME1205", &Construct<CQME1205>},
-    {kFamilyQMD8804, 1, "QMD8804T", nullptr},
+    {kFamilyQMD8804, 1, CQMD8804::kPartName, &Construct<CQMD8804>},
     {kFamilyQMV9902, 1, CQMV9902::kPartName, &Construct<CQMV9902>},
     {kFamilyQMA7720, 1, CQMA7720::kPartName, &Construct<CQMA7720>},
     {kFamilyGenericI2C, 1, CGenericI2C::kPartName, &Construct<CGenericI2C>},
@@ -84,6 +85,11 @@ void SetUpQMV9902(CDevice& device)
     SetUpFamily<CFamQMV9902>(device, [](CFamQMV9902& dac) { dac.SetupPropSheet(0); });
 }
 
+void SetUpQMD8804(CDevice& device)
+{
+    SetUpFamily<CFamQMD8804>(device, [](CFamQMD8804& family) { family.SetupPropSheet(); });
+}
+
 void SetUpQMA7720(CDevice& device)
 {
     SetUpFamily<CFamQMA7720>(device, [](CFamQMA7720& digitiser) { digitiser.SetupPropSheet(); });
@@ -95,6 +101,7 @@ void SetUpQMA7720(CDevice& device)
 const CFamilySetUp kFamilySetUps[] = {
     {kFamilyVidDec, &SetUpVidDec},
     {kFamilyVidEnc, &SetUpVidEnc},
+    {kFamilyQMD8804, &SetUpQMD8804},
     {kFamilyQMV9902, &SetUpQMV9902},
     {kFamilyQMA7720, &SetUpQMA7720},
 };

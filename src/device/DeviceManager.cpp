@@ -4,9 +4,11 @@
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
 #include "families/FamQMA7720.h"
+#include "families/FamQMD8804.h"
 #include "families/FamQMV9902.h"
 #include "families/FamVidEnc.h"
 #include "families/QMA7720Sheet.h"
+#include "families/QMD8804Sheet.h"
 #include "families/QMV9902Sheet.h"
 #include "device/FamPrototype.h"
 #include "i2c/ContI2CTestDlg.h"
@@ -54,7 +56,10 @@ CDeviceManager::CDeviceManager(const CConfigTable& config)
 
 CDeviceManager::~CDeviceManager()
 {
-    // The polling worker ends first, before the devices its jobs use go.
+    // The polling worker ends first, before the devices its jobs use go, and
+    // while the poller its jobs reach through this manager still exists.
+    if (m_vbiFifoData)
+        m_vbiFifoData->StopWorker();
     m_vbiFifoData.reset();
     // The tests go next: the continuous test refers to a device.
     m_evmCheck.reset();
@@ -172,6 +177,8 @@ CMySheet* CDeviceManager::GetPropSheet(DWORD slot, DWORD* familyCode, DWORD* chi
         return dac->GetPropSheet();
     if (const auto* digitiser = dynamic_cast<const CFamQMA7720*>(device))
         return digitiser->GetPropSheet();
+    if (const auto* qmd8804 = dynamic_cast<const CFamQMD8804*>(device))
+        return qmd8804->GetPropSheet();
     if (const auto* prototype = dynamic_cast<const CFamPrototype*>(device))
         return prototype->GetPropSheet();
     return nullptr;

@@ -11,6 +11,22 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+
+// Writes the three bytes of the internal address a; `sub` follows the
+// register being written, for the report of a failure.
+void WriteAddress(CI2CBus& bus, BYTE i2cAddress, DWORD a, bool pausePoller, BYTE& sub)
+{
+    sub = CFamPrototype::kAddressLow;
+    bus.WriteReg(i2cAddress, CFamPrototype::kAddressLow, static_cast<BYTE>(a), pausePoller);
+    sub = CFamPrototype::kAddressMid;
+    bus.WriteReg(i2cAddress, CFamPrototype::kAddressMid, static_cast<BYTE>(a >> 8), pausePoller);
+    sub = CFamPrototype::kAddressHigh;
+    bus.WriteReg(i2cAddress, CFamPrototype::kAddressHigh, static_cast<BYTE>(a >> 16), pausePoller);
+}
+
+} // namespace
+
 CFamPrototype::CFamPrototype(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress,
                              const std::string& partName)
     : CDevice(deviceIndex, familyCode, chipNumber, i2cAddress, partName), m_regDB1(std::make_unique<CRegDB>()),
@@ -68,11 +84,7 @@ void CFamPrototype::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYT
         const DWORD a = address + offset + i;
         BYTE sub = kAddressLow;
         try {
-            bus.WriteReg(i2cAddress, kAddressLow, static_cast<BYTE>(a), pausePoller);
-            sub = kAddressMid;
-            bus.WriteReg(i2cAddress, kAddressMid, static_cast<BYTE>(a >> 8), pausePoller);
-            sub = kAddressHigh;
-            bus.WriteReg(i2cAddress, kAddressHigh, static_cast<BYTE>(a >> 16), pausePoller);
+            WriteAddress(bus, i2cAddress, a, pausePoller, sub);
             sub = kData;
             bus.WriteReg(i2cAddress, kData, data[i], pausePoller);
         } catch (const CUserException& e) {
@@ -92,11 +104,7 @@ void CFamPrototype::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAd
         const DWORD a = address + offset + i;
         BYTE sub = kAddressLow;
         try {
-            bus.WriteReg(i2cAddress, kAddressLow, static_cast<BYTE>(a), pausePoller);
-            sub = kAddressMid;
-            bus.WriteReg(i2cAddress, kAddressMid, static_cast<BYTE>(a >> 8), pausePoller);
-            sub = kAddressHigh;
-            bus.WriteReg(i2cAddress, kAddressHigh, static_cast<BYTE>(a >> 16), pausePoller);
+            WriteAddress(bus, i2cAddress, a, pausePoller, sub);
             sub = kData;
             bus.ReadReg(i2cAddress, kData, &data[i], pausePoller, GetRepeatedStart());
         } catch (const CUserException& e) {

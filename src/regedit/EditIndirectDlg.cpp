@@ -9,11 +9,13 @@
 #include "device/DeviceManager.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
+#include "regedit/Loading.h"
 #include "regedit/RangeBaseAddress.h"
 #include "regedit/RegMapPropPage.h"
 #include "res/EditorIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "shell/ToolWindow.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -36,18 +38,6 @@ std::string Hex2(int value)
     std::snprintf(text, sizeof text, "%2.2X", value & 0xFF);
     return text;
 }
-
-// Counts a nesting while the window sets its own edits.
-class CLoading {
-public:
-    explicit CLoading(int& depth) : m_depth(depth) { ++m_depth; }
-    ~CLoading() { --m_depth; }
-    CLoading(const CLoading&) = delete;
-    CLoading& operator=(const CLoading&) = delete;
-
-private:
-    int& m_depth;
-};
 
 } // namespace
 
@@ -81,15 +71,7 @@ CDeviceManager* CEditIndirectDlg::Manager() const
 
 bool CEditIndirectDlg::CreateModeless()
 {
-    if (IsCreated())
-        return true;
-    Create();
-    if (!IsCreated())
-        return false;
-    Window()->show();
-    if (CMainFrame* frame = CMainFrame::Get())
-        frame->AddWindow(QString::fromStdString(m_title), Window(), m_windowId);
-    return true;
+    return OpenToolWindow(*this, m_title, m_windowId);
 }
 
 void CEditIndirectDlg::DoDataExchange(CDataExchange* pDX)

@@ -9,6 +9,7 @@
 #include "res/EditorIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "shell/ToolWindow.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -67,15 +68,7 @@ CDeviceManager* CMemoryEditorDlg::Manager() const
 
 bool CMemoryEditorDlg::CreateModeless()
 {
-    if (IsCreated())
-        return true;
-    Create();
-    if (!IsCreated())
-        return false;
-    Window()->show();
-    if (CMainFrame* frame = CMainFrame::Get())
-        frame->AddWindow(QString::fromStdString(m_title), Window(), m_windowId);
-    return true;
+    return OpenToolWindow(*this, m_title, m_windowId);
 }
 
 bool CMemoryEditorDlg::OnInitDialog()
@@ -237,6 +230,14 @@ bool CMemoryEditorDlg::Apply()
     return true;
 }
 
+void CMemoryEditorDlg::ShowPage(DWORD base)
+{
+    m_baseAddress = base;
+    ShowBase();
+    SetRowLabels();
+    OnReadAll();
+}
+
 void CMemoryEditorDlg::OnPageUp()
 {
     m_rowStep = 16;
@@ -244,22 +245,15 @@ void CMemoryEditorDlg::OnPageUp()
         // The first page has no page above it.
         if (m_baseAddress < kPageStep)
             return;
-        m_baseAddress -= kPageStep;
-        ShowBase();
-        SetRowLabels();
-        OnReadAll();
+        ShowPage(m_baseAddress - kPageStep);
         return;
     }
     if (!WordPages() || m_selection > 2)
         return;
     m_rowStep = 8;
     const DWORD next = m_baseAddress - kWordPageStep;
-    if (m_baseAddress >= kWordPageStep && next >= m_firstPageBase) {
-        m_baseAddress = next;
-        ShowBase();
-        SetRowLabels();
-        OnReadAll();
-    }
+    if (m_baseAddress >= kWordPageStep && next >= m_firstPageBase)
+        ShowPage(next);
     EnableDlgItem(IDC_MEM_PAGE_UP, next > m_firstPageBase && m_baseAddress >= kWordPageStep);
     EnableDlgItem(IDC_MEM_PAGE_DOWN, !(next >= m_lastPageBase));
 }
@@ -271,22 +265,15 @@ void CMemoryEditorDlg::OnPageDown()
     if (m_addrMode == 4) {
         if (m_baseAddress > 0xFFFFFFFF - kPageStep)
             return; // the last page has none below it
-        m_baseAddress += kPageStep;
-        ShowBase();
-        SetRowLabels();
-        OnReadAll();
+        ShowPage(m_baseAddress + kPageStep);
         return;
     }
     if (!WordPages() || m_selection > 2)
         return;
     m_rowStep = 8;
     const DWORD next = m_baseAddress + kWordPageStep;
-    if (next <= m_lastPageBase) {
-        m_baseAddress = next;
-        ShowBase();
-        SetRowLabels();
-        OnReadAll();
-    }
+    if (next <= m_lastPageBase)
+        ShowPage(next);
     EnableDlgItem(IDC_MEM_PAGE_DOWN, !(next >= m_lastPageBase));
     EnableDlgItem(IDC_MEM_PAGE_UP, next > m_firstPageBase);
 }

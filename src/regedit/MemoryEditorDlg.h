@@ -40,6 +40,8 @@ private:
     bool WordPages() const { return m_addrMode == 2 && m_selection != 0; }
     void ShowBase();
     void SetRowLabels();
+    // Moves to the page at base and reads it.
+    void ShowPage(DWORD base);
     void ClearCells();
     void ShowCells();
     // The cells' texts into the buffer; false (with the message, nothing

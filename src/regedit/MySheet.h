@@ -62,7 +62,7 @@ public:
     QWidget* GetButton(int id) const { return m_buttons.Find(id); }
 
     // Window activation: WA_ACTIVE, WA_CLICKACTIVE or WA_INACTIVE.
-    void OnActivate(int state);
+    virtual void OnActivate(int state);
     void OnActivateApp(bool active, DWORD threadId);
 
 protected:

@@ -12,6 +12,7 @@
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
 #include "regedit/EditIndirectDlg.h"
+#include "regedit/Loading.h"
 #include "regedit/MemoryEditorDlg.h"
 #include "regedit/RegHistogram.h"
 #include "regedit/SaveIndirectDlg.h"
@@ -52,18 +53,6 @@ void Tell(const char* text)
 {
     Ctx().Ui().MessageBox(text);
 }
-
-// Counts a nesting while the window loads its controls.
-class CLoading {
-public:
-    explicit CLoading(int& depth) : m_depth(depth) { ++m_depth; }
-    ~CLoading() { --m_depth; }
-    CLoading(const CLoading&) = delete;
-    CLoading& operator=(const CLoading&) = delete;
-
-private:
-    int& m_depth;
-};
 
 } // namespace
 

@@ -9,10 +9,12 @@
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
+#include "regedit/Loading.h"
 #include "regedit/RegMapPropPage.h"
 #include "res/EditorIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "shell/ToolWindow.h"
 #include "shell/Version.h"
 
 #include <QLineEdit>
@@ -27,18 +29,6 @@ namespace {
 constexpr DWORD kExtra = 0xFFFFFFFF;
 constexpr int kLineLimit = 255;
 constexpr int kSeparatorLength = 80;
-
-// Counts a nesting while the window loads its controls.
-class CLoading {
-public:
-    explicit CLoading(int& depth) : m_depth(depth) { ++m_depth; }
-    ~CLoading() { --m_depth; }
-    CLoading(const CLoading&) = delete;
-    CLoading& operator=(const CLoading&) = delete;
-
-private:
-    int& m_depth;
-};
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...)
@@ -88,15 +78,7 @@ bool CSaveIndirectDlg::HasHostPort() const
 
 bool CSaveIndirectDlg::CreateModeless()
 {
-    if (IsCreated())
-        return true;
-    Create();
-    if (!IsCreated())
-        return false;
-    Window()->show();
-    if (CMainFrame* frame = CMainFrame::Get())
-        frame->AddWindow(QString::fromStdString(m_windowTitle), Window(), m_windowId);
-    return true;
+    return OpenToolWindow(*this, m_windowTitle, m_windowId);
 }
 
 void CSaveIndirectDlg::DoDataExchange(CDataExchange* pDX)

@@ -14,7 +14,9 @@ constexpr Group kGroups[] = {
     DacDialogTemplates,
     TunerDialogTemplates,
     QMA7720DialogTemplates,
+    QMD8804DialogTemplates,
     VidDecDialogTemplates,
+    VidDecExtraDialogTemplates,
     EditorDialogTemplates,
     PrototypeDialogTemplates,
 };

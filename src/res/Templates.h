@@ -18,6 +18,8 @@ const std::vector<CDialogTemplate>& EncoderDialogTemplates();
 const std::vector<CDialogTemplate>& DacDialogTemplates();
 const std::vector<CDialogTemplate>& TunerDialogTemplates();
 const std::vector<CDialogTemplate>& QMA7720DialogTemplates();
+const std::vector<CDialogTemplate>& QMD8804DialogTemplates();
 const std::vector<CDialogTemplate>& VidDecDialogTemplates();
+const std::vector<CDialogTemplate>& VidDecExtraDialogTemplates();
 const std::vector<CDialogTemplate>& EditorDialogTemplates();
 const std::vector<CDialogTemplate>& PrototypeDialogTemplates();

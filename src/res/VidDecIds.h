@@ -16,3 +16,13 @@ constexpr int IDD_VIDDEC_IF_COMPENSATION = 222;
 constexpr int IDC_VIDDEC_CAPTURE = 1000;
 constexpr int IDC_VIDDEC_CAPTURE_CANCEL = 1003;
 constexpr int IDC_VIDDEC_CAPTURE_NOTE = 2339;
+
+// The extra pages of the chip sheets.
+constexpr int IDD_VIDDEC_AFE_GAIN = 182;
+constexpr int IDD_VIDDEC_GPIO = 184;
+constexpr int IDD_VIDDEC_SCART = 186;
+constexpr int IDD_VIDDEC_COMPONENT = 193;
+constexpr int IDD_VIDDEC_3DYC_NR = 204;
+constexpr int IDD_VIDDEC_3DYC_MOTION = 213;
+constexpr int IDD_VIDDEC_SCALER = 227;
+constexpr int IDD_VIDDEC_BT656 = 229;

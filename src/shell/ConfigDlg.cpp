@@ -87,6 +87,8 @@ void CConfigDlg::BuildTable()
     choices.encoderAddress = m_encoderAddress;
     choices.qmv9902Address = m_qmv9902Address;
     choices.qma7720Address = m_qma7720Address;
+    choices.qmd8804Chip = Qmd8804Chip();
+    choices.qmd8804Address = m_qmd8804Address;
     Build(choices);
 }
 
@@ -97,7 +99,15 @@ bool CConfigDlg::HasAddressConflict() const
                                   && encoderChip != 2 && m_qmv9902Index != 0;
     const bool decoderAtQma7720 = m_decoderAddress == m_qma7720Address && DecoderChip(m_decoderIndex) != 0
                                   && m_qma7720Index != 0;
-    return encoderAtQmv9902 || decoderAtQma7720;
+    const bool qmd8804 = Qmd8804Chip() != 0;
+    const bool qmd8804AtDecoder = qmd8804 && m_qmd8804Address == m_decoderAddress && DecoderChip(m_decoderIndex) != 0;
+    const bool qmd8804AtQma7720 = qmd8804 && m_qmd8804Address == m_qma7720Address && m_qma7720Index != 0;
+    return encoderAtQmv9902 || decoderAtQma7720 || qmd8804AtDecoder || qmd8804AtQma7720;
+}
+
+int CConfigDlg::Qmd8804Chip() const
+{
+    return m_fullLists ? ChoiceOrFirst(m_qmd8804Index, kPairCount) : 0;
 }
 
 // ------------------------------------------------------------- settings
@@ -122,6 +132,8 @@ void CConfigDlg::LoadSettings()
     m_qma7720Address = ChoiceOrFirst(values[kQma7720Address], kPairCount);
     m_decoderDvb = values[kDecoderDvb] != 0;
     m_qma7720Dvb = values[kQma7720Dvb] != 0;
+    m_qmd8804Index = ChoiceOrFirst(values[kQmd8804Device], kPairCount);
+    m_qmd8804Address = ChoiceOrFirst(values[kQmd8804Address], kPairCount);
 }
 
 void CConfigDlg::SaveSettings()
@@ -137,6 +149,8 @@ void CConfigDlg::SaveSettings()
     values[kQma7720Address] = m_qma7720Address;
     values[kDecoderDvb] = m_decoderDvb;
     values[kQma7720Dvb] = m_qma7720Dvb;
+    values[kQmd8804Device] = Qmd8804Chip();
+    values[kQmd8804Address] = Qmd8804Chip() != 0 ? m_qmd8804Address : 0;
     CPersis().SaveConfiguration(values);
 }
 
@@ -161,6 +175,7 @@ bool CConfigDlg::OnInitDialog()
     ShowOption(IDC_CONFIG_SYSTEM_TEST, m_systemTest);
     ShowOption(IDC_CONFIG_ACK_CHECK, m_ackCheck);
     ShowOption(IDC_CONFIG_AUTO_UPDATE, m_autoUpdate);
+    ShowQmd8804(m_fullLists);
     return true;
 }
 
@@ -174,6 +189,8 @@ void CConfigDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_CONFIG_ENCODER_ADDR0, m_encoderAddress);
     DDX_Radio(pDX, IDC_CONFIG_QMV9902_40, m_qmv9902Address);
     DDX_Radio(pDX, IDC_CONFIG_QMA7720_B8, m_qma7720Address);
+    DDX_CBIndex(pDX, IDC_CONFIG_QMD8804_LIST, m_qmd8804Index);
+    DDX_Radio(pDX, IDC_CONFIG_QMD8804_B8, m_qmd8804Address);
     DDX_Radio(pDX, IDC_CONFIG_PARALLEL_PORT, m_pcInterface);
     DDX_Check(pDX, IDC_CONFIG_DECODER_DVB, m_decoderDvb);
     DDX_Check(pDX, IDC_CONFIG_QMA7720_DVB, m_qma7720Dvb);
@@ -210,6 +227,12 @@ void CConfigDlg::FillDeviceLists()
         for (const std::string& item : list.items)
             AddString(list.id, item);
     }
+}
+
+void CConfigDlg::ShowQmd8804(bool show)
+{
+    for (int id : {IDC_CONFIG_QMD8804_BOX, IDC_CONFIG_QMD8804_LIST, IDC_CONFIG_QMD8804_B8, IDC_CONFIG_QMD8804_BA})
+        ShowDlgItem(id, show);
 }
 
 void CConfigDlg::ShowOption(int id, bool option)
@@ -263,6 +286,7 @@ void CConfigDlg::ToggleExtendedMode()
         return;
     }
     FillDeviceLists();
+    ShowQmd8804(m_fullLists);
     SetCurSel(IDC_CONFIG_DECODER_LIST, decoder);
     SetCurSel(IDC_CONFIG_ENCODER_LIST, encoder);
     m_decoderIndex = GetCurSel(IDC_CONFIG_DECODER_LIST);

@@ -58,6 +58,11 @@ private:
     int m_pcInterface = 0; // 0 "Parallel Port", 1 "USB"; hidden, stays 0
     int m_decoderDvb = 0;
     int m_qma7720Dvb = 0;
+    int m_qmd8804Index = 0;   // reachable with the full lists only
+    int m_qmd8804Address = 0; // 0 B8h, 1 BAh
+    // The QMD8804 chosen, or 0 with the short lists.
+    int Qmd8804Chip() const;
+    void ShowQmd8804(bool show);
     bool m_fullLists = false;
     bool m_ackCheck = true;
     bool m_autoUpdate = true;

@@ -32,6 +32,7 @@ void CConfigTable::Build(const Choices& c)
     m_rows[kVidEnc] = {kVidEnc, c.encoderChip, AddressByChoice(EncoderBase(c.encoderChip), c.encoderAddress)};
     m_rows[kQmv9902] = {kQmv9902, c.qmv9902Chip, AddressByChoice(0x40, c.qmv9902Address)};
     m_rows[kQma7720] = {kQma7720, c.qma7720Chip, AddressByChoice(0xB8, c.qma7720Address)};
+    m_rows[kQmd8804] = {kQmd8804, c.qmd8804Chip, c.qmd8804Chip != 0 ? AddressByChoice(0xB8, c.qmd8804Address) : 0};
     m_rows[kGenericI2C] = {kGenericI2C, 1, kGenericI2CAddress};
 }
 

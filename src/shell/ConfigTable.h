@@ -33,6 +33,8 @@ public:
         int encoderAddress = 0;
         int qmv9902Address = 0;
         int qma7720Address = 0;
+        int qmd8804Chip = 0;
+        int qmd8804Address = 0;
     };
 
     // The table of a configuration where nothing is chosen: only the

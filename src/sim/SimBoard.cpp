@@ -76,10 +76,21 @@ void CSimBoard::WriteVcd(const std::string& path)
     m_vcd->Record(0, m_levels.scl, m_levels.sda, m_control & 7u);
 }
 
+// The lines depend on time only while a slave stretches the clock, a fault
+// holds a line until some moment or the levels go to a VCD file. Otherwise
+// an access is timeless and the clock is not read: a reading costs more than
+// the rest of the access, and the polling worker makes hundreds of accesses
+// per pass. The time given then is the clock's epoch, before every moment a
+// stretch or a hold could end.
+bool CSimBoard::LinesDependOnTime() const
+{
+    return m_vcd || m_engine.HasStretched() || m_faults.DependsOnTime();
+}
+
 IClock::time_point CSimBoard::Tick()
 {
     m_clock.Spend(m_accessCost);
-    return m_clock.Now();
+    return LinesDependOnTime() ? m_clock.Now() : IClock::time_point{};
 }
 
 CSimBoard::Levels CSimBoard::Compute(IClock::time_point now) const

@@ -86,6 +86,7 @@ private:
     };
 
     IClock::time_point Tick();
+    bool LinesDependOnTime() const;
     Levels Compute(IClock::time_point now) const;
     void Settle(IClock::time_point now);
     void Trace(bool write, WORD port, BYTE value);

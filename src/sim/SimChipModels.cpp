@@ -7,6 +7,7 @@
 #include "sim/SimOlderDecoders.h"
 #include "sim/SimQma7720.h"
 #include "sim/SimQmd6634.h"
+#include "sim/SimQmd8804.h"
 #include "sim/SimQme1205.h"
 #include "sim/SimQmv9902.h"
 #include "sim/SimRegisterChip.h"
@@ -25,6 +26,7 @@ constexpr int kQ449Chip = 2;
 constexpr int kQme1205Chip = 3;
 constexpr int kQmv9902Chip = 1;
 constexpr int kQma7720Chip = 1;
+constexpr int kQmd8804Chip = 1;
 
 std::shared_ptr<CSimSlave> GenericDevice(IClock&)
 {
@@ -55,6 +57,11 @@ std::shared_ptr<CSimSlave> Qma7720(IClock&)
     return std::make_shared<CSimQma7720>();
 }
 
+std::shared_ptr<CSimSlave> Qmd8804(IClock& clock)
+{
+    return std::make_shared<CSimQmd8804>(clock);
+}
+
 std::shared_ptr<CSimSlave> Q447(IClock&)
 {
     return MakeSimEncModule(Q447EncModuleMap());
@@ -79,6 +86,7 @@ const CSimChipModel kModels[] = {
     {CConfigTable::kVidEnc, kQ447Chip, "Q447 Encoder Module", &Q447},
     {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},
     {CConfigTable::kVidEnc, kQme1205Chip, "QME1205", &Qme1205},
+    {CConfigTable::kQmd8804, kQmd8804Chip, "QMD8804", &Qmd8804},
     {CConfigTable::kQmv9902, kQmv9902Chip, "QMV9902", &Qmv9902},
     {CConfigTable::kQma7720, kQma7720Chip, "QMA7720", &Qma7720},
     {CConfigTable::kGenericI2C, kGenericChip, "generic I2C device", &GenericDevice},

@@ -33,6 +33,9 @@ CSimDecoder::CSimDecoder(const CSimDecoderPersonality& personality, IClock& cloc
 
 void CSimDecoder::Catch()
 {
+    // Nothing scheduled and no fields to make: no need to look at the clock.
+    if (m_script.empty() && !(m_vbiSource && m_personality.vbi))
+        return;
     const IClock::time_point now = m_clock.Now();
     auto due = m_script.begin();
     while (due != m_script.end() && due->when <= now) {

@@ -33,6 +33,14 @@ public:
     std::chrono::steady_clock::time_point sdaLowUntil{};
     bool portAbsent = false;
 
+    // Some fault depends on time: a stretch to come or a line held until a
+    // moment.
+    bool DependsOnTime() const
+    {
+        return !m_stretches.empty() || sclLowUntil != std::chrono::steady_clock::time_point{}
+               || sdaLowUntil != std::chrono::steady_clock::time_point{};
+    }
+
     // Asked by the protocol engine; each match uses up one of its times.
     bool TakeNack(BYTE address, SimPhase phase, int dataIndex);
     std::optional<std::chrono::nanoseconds> TakeStretch(BYTE address, int byteIndex);

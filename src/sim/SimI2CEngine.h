@@ -30,6 +30,8 @@ public:
 
     bool PullsSdaLow() const { return m_pullSda; }
     bool HoldsSclLow(time_point now) const { return now < m_stretchUntil; }
+    // A stretch has been started at some time (it may be over by now).
+    bool HasStretched() const { return m_stretchUntil != time_point{}; }
 
 private:
     enum class State { Idle, Receive, Ack, Transmit, MasterAck, Ignore };

@@ -7,7 +7,8 @@
 
 const CSimDecoderPersonality& Qmd6634Personality();
 
-// The chip's direct register map: one row per register, as the chip resets.
-// The one table of it in the model, so that it can later come from the
-// program's own register table.
+// The chip's direct registers, one row per register as the chip resets: the
+// program's QMD6634 register map gives the registers, their bits and reset
+// values; which ones the chip fills itself, which are strobes and the bits
+// it has beyond the map's masks are the model's own.
 const std::vector<CSimRegisterDef>& Qmd6634Registers();

@@ -7,6 +7,7 @@
 #include "platform/UserException.h"
 #include "res/TunerIds.h"
 #include "shell/MainFrame.h"
+#include "shell/ToolWindow.h"
 #include "vbi/NtscCatvTuner.h"
 #include "vbi/PalCatvTuner.h"
 #include "vbi/Tuner.h"
@@ -68,15 +69,7 @@ CTunerDlg::~CTunerDlg()
 
 bool CTunerDlg::CreateModeless()
 {
-    if (IsCreated())
-        return true;
-    Create();
-    if (!IsCreated())
-        return false;
-    Window()->show();
-    if (CMainFrame* frame = CMainFrame::Get())
-        frame->AddWindow(QString::fromStdString(m_title), Window(), m_windowId);
-    return true;
+    return OpenToolWindow(*this, m_title, m_windowId);
 }
 
 void CTunerDlg::Close()

@@ -46,21 +46,23 @@ protected:
     void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
 };
 
-TEST_F(QMD6634PagesTest, NineTabsInOrderAndAnApplyOfNothingSendsNothingOnAnyPage)
+TEST_F(QMD6634PagesTest, ThirteenTabsInOrderAndAnApplyOfNothingSendsNothingOnAnyPage)
 {
     sheet->CreateModeless();
     auto* tabs = sheet->Window()->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
     const char* const titles[] = {"Mode Selection", "Analog Video",   "Automatic Gain Control",
                                   "Chroma Data Path", "Luma Data Path", "Synchronization",
-                                  "Output Control", "Macrovision Detection", "Video Decoder Status"};
-    ASSERT_EQ(tabs->count(), 9);
-    for (int i = 0; i < 9; ++i)
+                                  "Output Control", "Macrovision Detection", "Video Decoder Status",
+                                  "SCART", "GPIO", "Component Gain / Offset", "AFE Gain"};
+    ASSERT_EQ(tabs->count(), 13);
+    for (int i = 0; i < 13; ++i)
         EXPECT_EQ(tabs->tabText(i).toStdString(), titles[i]);
-    EXPECT_EQ(sheet->GetAfeGainPageIndex(), -1);
+    EXPECT_EQ(sheet->GetAfeGainPageIndex(), 12);
+    EXPECT_EQ(sheet->GetScartPageIndex(), 9);
     // Every page opens (the fixture insists that no control id is missing)
     // and takes back exactly what it showed.
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
         sheet->SetActivePage(i);
         Events();
@@ -172,17 +174,22 @@ TEST_F(QMD6634PageTableTest, AutomaticGainControl)
     });
 }
 
-TEST_F(QMD6634PageTableTest, AgcReadOutsWithoutAnAfeGainPage)
+TEST_F(QMD6634PageTableTest, AgcReadOutsConvertedByTheAfeGainPage)
 {
-    decoder->SetSignal({.agcGain = 0x123, .agcBackEnd = 64});
-    decoder->Poke(0x97, 0x01); // a status request latches the gains
-    Run(2, {{"back-end gain; no front-end gain and no capture without an AFE Gain page",
+    // Coarse code 15 and fine code 0xC00 (3072) as the chip latched them.
+    decoder->SetSignal({.agcGain = 0xC00, .agcCoarse = 15, .agcBackEnd = 64});
+    decoder->SetCaptureBusyReads(0);
+    WriteOne(0x97, 0x01); // a status request latches the gains
+    Run(2, {{"back-end gain; the front-end gain as coarse / fine factors; capture offered",
              {},
              [](CVidDecPage& p) {
                  EXPECT_EQ(p.GetDlgItemText(1025), "0.500");
+                 // A chip that captures shows the gain only when captured; the
+                 // refresh converts what the chip holds.
                  EXPECT_EQ(p.GetDlgItemText(2340), "");
+                 EXPECT_EQ(p.Text(2340), "2.000 / 1.500");
                  EXPECT_TRUE(p.IsDlgItemVisible(IDC_VIDDEC_CAPTURE));
-                 EXPECT_FALSE(p.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+                 EXPECT_TRUE(p.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
                  EXPECT_FALSE(p.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
              },
              {},

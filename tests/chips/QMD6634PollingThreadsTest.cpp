@@ -1,16 +1,21 @@
-// The polling worker following a QMD6634 on the simulated module: a pass
-// reads the lock (0x3A), the standard (0x3F) and the output format (0x33),
-// runs the encoder's built-in dataset for a new standard and pulses bit 4
-// of 0x0D; later passes only read; a change of the detected standard is
-// followed; once stopped the worker makes no more traffic.
+// The polling worker following the QMD6634 model on the simulated module: a
+// pass reads the lock (0x3A), the standard (0x3F) and the output format
+// (0x33), runs the encoder's built-in dataset for a new standard and pulses
+// bit 4 of 0x0D; later passes only read; a change of the detected standard,
+// scripted on the model, is followed; once stopped the worker makes no more
+// traffic.
 #include "chips/QMD6634.h"
 #include "device/ChipClasses.h"
+#include "sim/SimDecoder.h"
+#include "sim/SimQmd6634.h"
 #include "vbi/PollerFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -23,7 +28,7 @@ bool Eventually(Condition condition)
     while (std::chrono::steady_clock::now() < giveUp) {
         if (condition())
             return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::yield();
     }
     return condition();
 }
@@ -50,12 +55,10 @@ protected:
         test.ClearConfigRows();
         test.config.SetRow(kDecoderRow, kFamilyVidDec, 5, kDev);
         test.config.SetRow(kEncoderRow, kFamilyVidEnc, 3, kEncoderAddress);
-        chip->SetRegister(0x3A, 0x0E); // H, V and colour lock
-        chip->SetRegister(0x3F, 0x82); // standard 2, 625 lines
-        chip->SetRegister(0x33, 0x40);
-        chip->SetRegister(0x0D, 0x02);
-        chip->SetRegister(0x43, 0x02);
-        chip->SetRegister(0x42, 0x71);
+        board.Attach(kDev, decoder);
+        // A locked PAL source of 625 lines, with the standard flag.
+        decoder->SetSignal({.standard = 2, .lines = 625, .locked = true, .standardFlag = true});
+        bus.WriteReg(kDev, 0x0D, 0x02, true);
         manager->PlaceQMD6634(0);
         manager->Place<CPollEncoder>(1, kFamilyVidEnc, 3, log);
         test.config.SetFamilySlotLookup([this](int familyCode) {
@@ -76,20 +79,24 @@ protected:
         BusTest::TearDown();
     }
 
-    std::shared_ptr<CSimRegisterChip> chip = AddChip(kDev);
+    std::shared_ptr<CSimDecoder> decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), test.clock);
     std::shared_ptr<CSimRegisterChip> encoderChip = AddChip(kEncoderAddress);
     CPollLog log;
     std::unique_ptr<CQMD6634Manager> manager = std::make_unique<CQMD6634Manager>(test.config);
     std::unique_ptr<CRealTimePollingDlg> dialog;
 };
 
-const char* const kReadPass = "S B8a 3Aa P S B9a 0En P S B8a 3Fa P S B9a %02Xn P S B8a 33a P S B9a 40n P";
-const char* const kPulse = "S B8a 0Da P S B9a 02n P S B8a 0Da 12a P S B8a 0Da 02a P";
+// The trace is taken while the worker runs, so a take may split a START
+// from its address: the texts looked for start after the first START.
+const char* const kReadPass = "B8a 3Aa P S B9a %02Xn P S B8a 3Fa P S B9a %02Xn P S B8a 33a P S B9a 40n P";
+const char* const kPulse = "B8a 0Da P S B9a 02n P S B8a 0Da 12a P S B8a 0Da 02a P";
 
-std::string ReadPass(BYTE standard)
+// Status 1: H, V and colour lock, plus 625 lines (0x20) and line
+// alternation (0x40) for PAL.
+std::string ReadPass(BYTE status1, BYTE standard)
 {
     char text[128];
-    std::snprintf(text, sizeof text, kReadPass, standard);
+    std::snprintf(text, sizeof text, kReadPass, status1, standard);
     return text;
 }
 
@@ -100,36 +107,42 @@ TEST_F(QMD6634PollingTest, WorkerFollowsTheLockedDecoderAndItsStandardChange)
     ASSERT_TRUE(dialog->IsPollingEnabled(2));
     manager->PollingAllowed(true, 0, true);
     ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
-    ASSERT_TRUE(Eventually([&] { return poller.IsStandardApplied() && poller.IsLineCountApplied(); }));
+    ASSERT_TRUE(Eventually([&] {
+        return poller.IsStandardApplied() && poller.IsLineCountApplied() && poller.GetOutputLineCount() == 625;
+    }));
     std::string events = Events();
     // The first pass: the reads, the encoder's dataset, the pulse.
-    EXPECT_EQ(events.rfind(ReadPass(0x82) + " S 40a", 0), 0u) << events.substr(0, 300);
+    EXPECT_EQ(events.rfind("S " + ReadPass(0x6E, 0x82) + " S 40a", 0), 0u) << events.substr(0, 300);
     const std::size_t pulse = events.find(kPulse);
     ASSERT_NE(pulse, std::string::npos);
     EXPECT_EQ(events.find("S 40a", pulse), std::string::npos); // the dataset came before the pulse
     EXPECT_EQ(poller.GetLastStandard(), 2u);
     EXPECT_EQ(poller.GetLastSampling(), 1u);
     // Line count: lock, then MSB and LSB.
-    EXPECT_NE(events.find("S B8a 3Aa P S B9a 0En P S B8a 43a P S B9a 02n P S B8a 42a P S B9a 71n P"),
+    EXPECT_NE(events.find("B8a 3Aa P S B9a 6En P S B8a 43a P S B9a 02n P S B8a 42a P S B9a 71n P"),
               std::string::npos);
     EXPECT_NE(log.Take().find("write lines 625 p0"), std::string::npos);
 
     // Later passes only read.
-    ASSERT_TRUE(Eventually([&] { return board.Events().find(ReadPass(0x82)) != std::string::npos; }));
+    ASSERT_TRUE(Eventually([&] { return board.Events().find(ReadPass(0x6E, 0x82)) != std::string::npos; }));
     EXPECT_EQ(Events().find("0Da 12a"), std::string::npos);
 
-    // The decoder now detects (M) NTSC.
-    bus.WriteReg(kDev, 0x3F, 0x81, true);
+    // 20 ms on, the decoder detects (M) NTSC.
+    decoder->Script({{.at = 20ms, .standard = 1}});
+    test.clock.Advance(20ms);
     ASSERT_TRUE(Eventually([&] { return poller.GetLastStandard() == 1u; }));
     ASSERT_TRUE(Eventually([&] { return board.Events().find(kPulse) != std::string::npos; }));
     events = Events();
-    EXPECT_NE(events.find(ReadPass(0x81) + " S 40a"), std::string::npos);
+    // The standard read, the output format, the dataset. (The change may
+    // come while the pass runs, even inside the transaction that reads it,
+    // and a take of the trace may fall there too: the text starts at the
+    // byte read.)
+    EXPECT_NE(events.find("81n P S B8a 33a P S B9a 40n P S 40a"), std::string::npos);
 
     manager->StopPollWorker();
     EXPECT_FALSE(poller.Worker().HasThread());
     Events();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(Events(), ""); // the worker's thread has ended: nothing more can come
 }
 
 } // namespace

@@ -158,4 +158,45 @@ TEST_F(QMD6634SheetWindowTest, ACaptureThatFailsOnTheBusEndsAsCancelDoes)
     EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
 }
 
+// The AFE Gain page's capture latches the AGC loop's gains into 0x3C and
+// 0x3D and shows them as gain factors.
+TEST_F(QMD6634SheetWindowTest, AfeGainCaptureShowsTheLatchedGains)
+{
+    decoder->SetCaptureBusyReads(1);
+    decoder->SetSignal({.agcGain = 0xC00, .agcCoarse = 15});
+    CVidDecPage& any = Open(0);
+    (void)any;
+    sheet->SetActivePage(12);
+    Events();
+    CMyPage& afe = *sheet->GetPageByIndex(12);
+    ASSERT_TRUE(afe.IsDlgItemVisible(IDC_VIDDEC_CAPTURE)); // luma gain under the AGC, firmware that captures
+    afe.ClickItem(IDC_VIDDEC_CAPTURE);
+    EXPECT_EQ(Events(), W(0x97, 0x01));
+    EXPECT_EQ(afe.GetDlgItemText(2032), "");
+    EXPECT_FALSE(afe.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+    EXPECT_EQ(RunIdle(), 2); // busy, done
+    // The watch polls 0x97 with a repeated start; then the two latched bytes.
+    EXPECT_EQ(Events(), Join({"S B8a 97a Sr B9a 01n P S B8a 97a Sr B9a 00n P", Rd(kDecoder, 0x3C, 0x00),
+                              Rd(kDecoder, 0x3D, 0xFC)}));
+    EXPECT_EQ(afe.GetDlgItemText(2032), "2.000");
+    EXPECT_EQ(afe.GetDlgItemText(2033), "1.500");
+    EXPECT_TRUE(afe.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+    EXPECT_FALSE(afe.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+    EXPECT_EQ(view.GetIdleClient(), nullptr);
+}
+
+// The Automatic Gain Control page captures the same gains and converts them
+// through the AFE Gain page.
+TEST_F(QMD6634SheetWindowTest, AgcPageCaptureConvertsThroughTheAfeGainPage)
+{
+    decoder->SetCaptureBusyReads(0);
+    decoder->SetSignal({.agcGain = 0x800, .agcCoarse = 2});
+    CVidDecPage& agc = Open(2);
+    ASSERT_TRUE(agc.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+    agc.ClickItem(IDC_VIDDEC_CAPTURE);
+    EXPECT_EQ(Events(), W(0x97, 0x01));
+    EXPECT_EQ(RunIdle(), 1);
+    EXPECT_EQ(agc.GetDlgItemText(2340), "0.700 / 1.000");
+}
+
 } // namespace

@@ -1,8 +1,8 @@
 // The QMD6634 decoder class: its register map, default rows and field
 // databases, its host port (single bytes, bursts, the patch memory in
 // blocks), the handshake, the configuration RAM, the version gates and its
-// status and interrupt operations, on the simulated module.
-#include "chips/HostPortChip.h"
+// status and interrupt operations, against the QMD6634 model on the
+// simulated module, which answers as the chip does.
 #include "chips/QMD6634.h"
 #include "chips/QMD6634Tables.h"
 #include "common/FileBuf.h"
@@ -16,12 +16,14 @@
 #include "res/RegEditIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
-#include "support/BusFixture.h"
+#include "sim/SimDecoderFixture.h"
 
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <set>
 #include <vector>
 
@@ -46,7 +48,7 @@ std::vector<DWORD> Rows(const CRegDB& db)
     return {first, first + (db.GetEntryCount() + 1) * CRegDB::kRowStride};
 }
 
-std::string HostAddress(DWORD address)
+std::string AddressEvents(DWORD address)
 {
     return Join({Wr(kDev, 0xE8, static_cast<BYTE>(address)), Wr(kDev, 0xE9, static_cast<BYTE>(address >> 8)),
                  Wr(kDev, 0xEA, static_cast<BYTE>(address >> 16))});
@@ -54,20 +56,27 @@ std::string HostAddress(DWORD address)
 
 std::string HostWriteByte(DWORD address, BYTE value)
 {
-    return Join({HostAddress(address), Wr(kDev, 0xE0, value)});
+    return Join({AddressEvents(address), Wr(kDev, 0xE0, value)});
 }
 
 std::string HostReadByte(DWORD address, BYTE value)
 {
-    return Join({HostAddress(address), Rd(kDev, 0xE0, value)});
+    return Join({AddressEvents(address), Rd(kDev, 0xE0, value)});
 }
 
-class QMD6634Test : public BusTest {
+std::vector<BYTE> Sequence(BYTE first, std::size_t count, int step = 1)
+{
+    std::vector<BYTE> bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<BYTE>(first + step * static_cast<int>(i));
+    return bytes;
+}
+
+// The QMD6634 model at 0xB8 (DecoderTest), configured as the video decoder.
+class QMD6634Test : public DecoderTest {
 protected:
     QMD6634Test() { test.config.SetRow(2, kFamilyVidDec, 5, kDev); }
 
-    std::shared_ptr<CSimRegisterChip> chip = AddChip(kDev);
-    CHostPortChip host{chip};
     std::unique_ptr<CQMD6634> device = MakeQMD6634();
 };
 
@@ -229,6 +238,67 @@ TEST_F(QMD6634Test, DirectDatabaseEditsAndTheirCounts)
     }
 }
 
+TEST_F(QMD6634Test, FieldsThePagesAndOperationsUseLieOnTheChipsRegisters)
+{
+    // The fields the chip's page logic writes from the pages, and those it
+    // and the chip's own operations read back.
+    const DWORD written[] = {0,   9,   13,  19,  20,  25,  26,  32,  65,  76,  77,  78,  79,  351, 352, 353, 360, 361,
+                             362, 363, 364, 365, 366, 367, 368, 428, 429, 430, 431, 433, 434, 435, 436, 437, 438, 439,
+                             440, 441, 469, 522, 531, 532, 533, 534, 542, 543, 546, 547, 548, 549, 550, 551};
+    const DWORD read[] = {41, 46, 62, 64, 66, 80, 105, 400, 401, 426, 432, 503, 521, 544};
+    const CRegDB& db = *device->GetRegDB1();
+    const auto pieces = [&](DWORD field) {
+        std::vector<const DWORD*> rows;
+        for (DWORD row = 0; row < db.GetEntryCount(); ++row)
+            if (db.GetRow(row)[CRegDB::kColFadr] == field && db.GetRow(row)[CRegDB::kColRdwr] != CRegDB::kBlank)
+                rows.push_back(db.GetRow(row));
+        return rows;
+    };
+    for (const DWORD field : written) {
+        const auto rows = pieces(field);
+        ASSERT_FALSE(rows.empty()) << "field " << field;
+        for (const DWORD* row : rows) {
+            const BYTE access = device->GetRegAccess(row[CRegDB::kColRadr], kBankDirect);
+            EXPECT_EQ(row[CRegDB::kColRdwr], 1u) << "field " << field;
+            EXPECT_NE(access & kRegWritable, 0) << "field " << field << " on " << std::hex << row[CRegDB::kColRadr];
+            EXPECT_NE(access & kRegReadable, 0) << "field " << field << " on " << std::hex << row[CRegDB::kColRadr];
+        }
+    }
+    for (const DWORD field : read) {
+        const auto rows = pieces(field);
+        ASSERT_FALSE(rows.empty()) << "field " << field;
+        for (const DWORD* row : rows)
+            EXPECT_NE(device->GetRegAccess(row[CRegDB::kColRadr], kBankDirect) & kRegReadable, 0)
+                << "field " << field << " on " << std::hex << row[CRegDB::kColRadr];
+    }
+}
+
+TEST_F(QMD6634Test, FieldsOnBitsTheMapsMasksLeaveOutStickOnTheChip)
+{
+    // The map's masks leave out 0x03 bit 2, 0x06 bit 5, 0x31 bits 4-7 and
+    // 0x74 bit 6, on which the chip's fields 16, 428, 546 to 549 and 435
+    // lie; an apply writes them and a read finds them again.
+    CDataXfer& shadow = *device->GetDataXfer();
+    const auto read = [&] {
+        shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false);
+        shadow.MarkAllDirty();
+        shadow.RegistersToFields();
+        shadow.ClearFieldDirtyFlags();
+    };
+    read();
+    const DWORD fields[] = {16, 428, 435, 546, 547, 548, 549};
+    for (const DWORD field : fields) {
+        EXPECT_EQ(shadow.GetField(field), 0u) << field;
+        shadow.SetField(field, 1);
+    }
+    shadow.FieldsToRegisters();
+    shadow.WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 0);
+    read();
+    for (const DWORD field : fields)
+        EXPECT_EQ(shadow.GetField(field), 1u) << field;
+    EXPECT_EQ(decoder->Peek(0x31), 0xF5);
+}
+
 TEST_F(QMD6634Test, SplitFieldsFoldFromBothRegisters)
 {
     CDataXfer& shadow = *device->GetDataXfer();
@@ -259,13 +329,16 @@ TEST_F(QMD6634Test, SplitFieldsFoldFromBothRegisters)
 TEST_F(QMD6634Test, RomAdaptationRemovesNineteenRegistersAndRedoesTheEditsOnFreshDatabases)
 {
     InstallRegMapWindows(nullptr);
-    auto listed = [](CQMD6634& d) {
+    // The sub-addresses the window lists; `whileOpen` then runs on it.
+    auto listed = [](CQMD6634& d, const std::function<void(CRegMapPropPage&)>& whileOpen = {}) {
         auto* window = dynamic_cast<CRegMapPropPage*>(d.GetRegMapPage());
         EXPECT_TRUE(window->CreateModeless());
         auto* list = qobject_cast<QTreeWidget*>(window->GetDlgItem(IDC_REGMAP_LIST));
         std::set<int> subs;
         for (int row = 0; row < list->topLevelItemCount(); ++row)
             subs.insert(list->topLevelItem(row)->text(0).toInt(nullptr, 16));
+        if (whileOpen)
+            whileOpen(*window);
         window->DestroyWindow();
         return subs;
     };
@@ -287,13 +360,39 @@ TEST_F(QMD6634Test, RomAdaptationRemovesNineteenRegistersAndRedoesTheEditsOnFres
         EXPECT_EQ(Rows(*d->GetRegDB1()), freshDirect) << c.version;
         EXPECT_EQ(Rows(*d->GetRegDB2()), freshIndirect) << c.version;
     }
+
+    // On the chip: its ROM version read and adapted to, the window's Read
+    // All (one transaction per register) reaches exactly the registers it
+    // lists.
+    for (const Case c : {Case{5, 147}, Case{4, 128}}) {
+        SCOPED_TRACE(c.version);
+        decoder->SetSignal({.romVersion = c.version});
+        auto d = MakeQMD6634();
+        ASSERT_EQ(d->ReadRomVersion(), 0);
+        d->AdaptToRomVersion(d->GetRomVersion());
+        std::string events;
+        const std::set<int> shown = listed(*d, [&](CRegMapPropPage& window) {
+            Events();
+            window.ClickItem(IDC_READ_ALL);
+            events = Events();
+        });
+        std::set<int> read;
+        const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
+        for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator();
+             ++it)
+            read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+        EXPECT_EQ(read.size(), c.count);
+        EXPECT_EQ(read, shown);
+    }
     SetRegMapWindowFactory({});
 }
 
 TEST_F(QMD6634Test, RomVersionIsReadOrUnknown)
 {
-    chip->SetRegister(0x70, 4);
+    decoder->SetSignal({.romVersion = 4});
+    Events();
     EXPECT_EQ(device->ReadRomVersion(), 0);
+    EXPECT_EQ(Events(), Rd(kDev, 0x70, 0x04));
     EXPECT_EQ(device->GetRomVersion(), 4);
     board.Faults().NackAt(kDev, SimPhase::AddressWrite, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
@@ -307,16 +406,14 @@ TEST_F(QMD6634Test, HostPortSendsTheAddressLowByteFirstAndBurstsThroughE1)
     const BYTE one = 0x5A;
     device->WriteIndirect(0x10, 1, &one, kDev, 0x902000, true, 0xFFFFFFFF);
     EXPECT_EQ(Events(), Join({Wr(kDev, 0xE8, 0x10), Wr(kDev, 0xE9, 0x20), Wr(kDev, 0xEA, 0x90), Wr(kDev, 0xE0, 0x5A)}));
-    EXPECT_EQ(host.memory[0x902010], 0x5A);
+    EXPECT_EQ(decoder->PeekMemory(0x90200F, 3), (std::vector<BYTE>{0x00, 0x5A, 0x00}));
 
-    std::vector<BYTE> sixteen(16);
-    for (int i = 0; i < 16; ++i)
-        sixteen[i] = static_cast<BYTE>(0xA0 + i);
+    const std::vector<BYTE> sixteen = Sequence(0xA0, 16);
     device->WriteIndirect(0x10, 16, sixteen.data(), kDev, 0x902000, true, 0xFFFFFFFF);
-    EXPECT_EQ(Events(), Join({HostAddress(0x902010),
+    EXPECT_EQ(Events(), Join({AddressEvents(0x902010),
                               Burst(kDev, 0xE1, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA,
                                                  0xAB, 0xAC, 0xAD, 0xAE, 0xAF})}));
-    EXPECT_EQ(host.memory[0x90201F], 0xAF);
+    EXPECT_EQ(decoder->PeekMemory(0x902010, 16), sixteen);
 
     std::vector<BYTE> back(16);
     device->ReadIndirect(0x10, 16, back.data(), kDev, 0x902000, true, 0xFFFFFFFF);
@@ -332,9 +429,7 @@ TEST_F(QMD6634Test, PatchMemoryGoesInBlocksOfTheBytesPerBlockSetting)
 {
     CMainFrame frame;
     CLumbraView view(frame);
-    std::vector<BYTE> patch(100);
-    for (int i = 0; i < 100; ++i)
-        patch[i] = static_cast<BYTE>(i);
+    const std::vector<BYTE> patch = Sequence(0, 100);
     const auto burst = [&](int from, int n) {
         std::string events = "S B8a E1a";
         for (int i = from; i < from + n; ++i) {
@@ -347,12 +442,13 @@ TEST_F(QMD6634Test, PatchMemoryGoesInBlocksOfTheBytesPerBlockSetting)
     view.SetBytesPerBlock(32);
     Events();
     device->WriteIndirect(0, 100, patch.data(), kDev, CQMD6634::kPatchMemory, false, 0xFFFFFFFF);
-    EXPECT_EQ(Events(), Join({HostAddress(0x400000), burst(0, 32), burst(32, 32), burst(64, 32), burst(96, 4)}));
-    EXPECT_EQ(host.memory[0x400063], 99);
+    EXPECT_EQ(Events(), Join({AddressEvents(0x400000), burst(0, 32), burst(32, 32), burst(64, 32), burst(96, 4)}));
+    EXPECT_EQ(decoder->PatchImage(), patch);
 
     view.SetBytesPerBlock(0);
     device->WriteIndirect(0, 100, patch.data(), kDev, CQMD6634::kPatchMemory, false, 0xFFFFFFFF);
-    EXPECT_EQ(Events(), Join({HostAddress(0x400000), burst(0, 100)}));
+    EXPECT_EQ(Events(), Join({AddressEvents(0x400000), burst(0, 100)}));
+    EXPECT_EQ(decoder->PatchImage(), patch);
 }
 
 TEST_F(QMD6634Test, AFailedHostAccessIsReportedOnceAndStops)
@@ -364,35 +460,40 @@ TEST_F(QMD6634Test, AFailedHostAccessIsReportedOnceAndStops)
     device->WriteIndirect(0, 8, data.data(), kDev, 0x902000, true, 0xFFFFFFFF);
     EXPECT_EQ(Events(), "S B8a E8n P");
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
-    EXPECT_TRUE(host.memory.empty());
+    EXPECT_EQ(decoder->PeekMemory(0x902000, 8), std::vector<BYTE>(8, 0x00));
 }
 
-TEST_F(QMD6634Test, HandshakeStartsTheTestUnderHostAccessAndReadsItsStatus)
+TEST_F(QMD6634Test, HandshakeRunsTheChipsPatchCodeTestUnderHostAccess)
 {
-    host.memory[CQMD6634::kInterruptConfig] = 0x82;
+    // A patch whose trailer signature matches (01 00 signs as 0x8448).
+    const std::vector<BYTE> patch = {0x01, 0x00, 0x48, 0x84};
+    device->WriteIndirect(0, 4, patch.data(), kDev, CQMD6634::kPatchMemory, true, 0xFFFFFFFF);
+    decoder->PokeMemory(CQMD6634::kInterruptConfig, {0x82});
+    decoder->SetCrcBusyPolls(1);
     Events();
     device->IndirectHandshake();
     EXPECT_EQ(Events(), Join({HostReadByte(0xB00060, 0x82), HostWriteByte(0xB00060, 0x83),
                               HostWriteByte(0xB00063, 0x04), HostWriteByte(0xB00060, 0x82)}));
-    EXPECT_EQ(host.memory[CQMD6634::kHandshakeStatus], 0x04);
-    EXPECT_FALSE(device->IsIndirectBusy()); // low bits 0: still running
-    EXPECT_EQ(device->GetIndirectStatus(), 0);
-    host.memory[CQMD6634::kHandshakeStatus] = 0x05;
+    EXPECT_EQ(decoder->CrcTestsStarted(), 1);
+    EXPECT_EQ(decoder->PeekMemory(CQMD6634::kInterruptConfig), 0x82); // the host let go
+    EXPECT_FALSE(device->IsIndirectBusy()); // low bits 0: the test still runs
     EXPECT_TRUE(device->IsIndirectBusy());
-    EXPECT_EQ(device->GetIndirectStatus(), 1);
-    host.memory[CQMD6634::kHandshakeStatus] = 0x03;
-    EXPECT_EQ(device->GetIndirectStatus(), 3);
-    EXPECT_EQ(device->CheckSiliconRev(), 1);
+    EXPECT_EQ(device->GetIndirectStatus(), 1); // passed
+    EXPECT_EQ(device->CheckSiliconRev(), 1);   // bit 1 of 0xB00060
+
+    decoder->SetCrcBusyPolls(0);
+    decoder->SetCrcOutcome(3);
+    device->IndirectHandshake();
+    EXPECT_EQ(decoder->CrcTestsStarted(), 2);
+    EXPECT_EQ(device->GetIndirectStatus(), 3); // failed
 
     // The patch memory read back under host access, at the configured address.
-    for (DWORD i = 0; i < 4; ++i)
-        host.memory[0x400000 + i] = static_cast<BYTE>(0x10 + i);
     BYTE data[4] = {};
     Events();
     EXPECT_EQ(device->ReadIndirectHandshake(4, data, 0x400000), 4);
-    EXPECT_EQ(Events(), Join({HostReadByte(0xB00060, 0x82), HostWriteByte(0xB00060, 0x83), HostAddress(0x400000),
-                              "S B8a E1a P S B9a 10a 11a 12a 13n P", HostWriteByte(0xB00060, 0x82)}));
-    EXPECT_EQ(std::vector<BYTE>(data, data + 4), (std::vector<BYTE>{0x10, 0x11, 0x12, 0x13}));
+    EXPECT_EQ(Events(), Join({HostReadByte(0xB00060, 0x82), HostWriteByte(0xB00060, 0x83), AddressEvents(0x400000),
+                              "S B8a E1a P S B9a 01a 00a 48a 84n P", HostWriteByte(0xB00060, 0x82)}));
+    EXPECT_EQ(std::vector<BYTE>(data, data + 4), patch);
 
     // A failure: reported once, nothing returned.
     board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1);
@@ -414,62 +515,96 @@ TEST_F(QMD6634Test, ConfigurationRamLoadsOnlyAWholeFile)
     in.Close();
     EXPECT_EQ(test.ui.TextsSoFar().back(), "QMD6634: Failed to read CRAM_IN.BIN");
     EXPECT_EQ(Events(), "");
+    EXPECT_EQ(decoder->PeekMemory(0x902000, 128), std::vector<BYTE>(128, 0x00));
 
-    std::string whole;
-    for (int i = 0; i < 128; ++i)
-        whole += static_cast<char>(i * 2);
-    std::ofstream(shortFile, std::ios::binary | std::ios::trunc) << whole;
+    const std::vector<BYTE> whole = Sequence(0, 128, 2);
+    std::ofstream(shortFile, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size()));
     CFileBuf full(512);
     ASSERT_TRUE(full.Open(shortFile, CFileBuf::modeRead));
     device->LoadCRam(&full);
     full.Close();
+    std::string expected;
     for (DWORD i = 0; i < 128; ++i)
-        ASSERT_EQ(host.memory[0x902000 + i], static_cast<BYTE>(i * 2)) << i;
-    EXPECT_EQ(chip->Writes().back(), (std::pair<BYTE, BYTE>{0xE0, 254}));
+        expected = Join({expected, HostWriteByte(0x902000 + i, whole[i])});
+    EXPECT_EQ(Events(), expected);
+    EXPECT_EQ(decoder->PeekMemory(0x902000, 128), whole);
 }
+
+// Passes the model's bus traffic through and, once the chip has given the
+// byte at `address` of its memory, lets the next message find no chip.
+class CFailAfterMemoryRead : public CSimSlave {
+public:
+    CFailAfterMemoryRead(std::shared_ptr<CSimDecoder> model, CSimFaults& faults, DWORD address)
+        : m_model(std::move(model)), m_faults(faults), m_address(address)
+    {
+    }
+    bool OnAddress(bool read) override { return m_model->OnAddress(read); }
+    bool OnWrite(BYTE value, int index) override { return m_model->OnWrite(value, index); }
+    BYTE OnRead() override
+    {
+        const bool at = m_model->HostAddress() == m_address;
+        const BYTE value = m_model->OnRead();
+        if (at && !m_fired) {
+            m_fired = true;
+            m_faults.NackAt(kDev, SimPhase::AddressWrite, 0, 1);
+        }
+        return value;
+    }
+    void OnStop() override { m_model->OnStop(); }
+
+private:
+    std::shared_ptr<CSimDecoder> m_model;
+    CSimFaults& m_faults;
+    DWORD m_address;
+    bool m_fired = false;
+};
 
 TEST_F(QMD6634Test, ConfigurationRamDumpRestoresWhatItChanged)
 {
-    for (DWORD i = 0; i < 18; ++i)
-        host.memory[0x800600 + i] = static_cast<BYTE>(0x40 + i);
-    for (DWORD i = 0; i < 128; ++i)
-        host.memory[0x902000 + i] = static_cast<BYTE>(255 - i);
-    chip->SetRegister(0xD8, 0x12);
-    chip->SetRegister(0xDA, 0x34);
+    const std::vector<BYTE> lineTable = Sequence(0x40, 18);
+    const std::vector<BYTE> cram = Sequence(255, 128, -1);
+    decoder->PokeMemory(0x800600, lineTable);
+    decoder->PokeMemory(0x902000, cram);
+    WriteOne(0xD8, 0x12);
+    WriteOne(0xDA, 0x34);
     const std::string path = test.Path("CRAM_OUT.BIN");
+    Events();
     {
         CFileBuf out(512);
         ASSERT_TRUE(out.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
-        chip->ClearWrites();
         device->DumpCRam(&out);
         out.Close();
     }
-    const std::string dumped = ReadWholeFile(path);
-    ASSERT_EQ(dumped.size(), 128u);
-    EXPECT_EQ(static_cast<BYTE>(dumped[0]), 255);
-    EXPECT_EQ(static_cast<BYTE>(dumped[127]), 128);
-    // Forced off while the RAM was read, then restored.
-    const auto& writes = chip->Writes();
-    EXPECT_NE(std::find(writes.begin(), writes.end(), std::pair<BYTE, BYTE>{0xD8, 0x00}), writes.end());
-    EXPECT_NE(std::find(writes.begin(), writes.end(), std::pair<BYTE, BYTE>{0xDA, 0xFF}), writes.end());
-    EXPECT_EQ(chip->GetRegister(0xD8), 0x12);
-    EXPECT_EQ(chip->GetRegister(0xDA), 0x34);
+    // Save the line table and the two modes, force them off, read the RAM,
+    // restore.
+    std::vector<std::string> expected;
     for (DWORD i = 0; i < 18; ++i)
-        EXPECT_EQ(host.memory[0x800600 + i], 0x40 + i) << i;
+        expected.push_back(HostReadByte(0x800600 + i, lineTable[i]));
+    expected.push_back(Rd(kDev, 0xD8, 0x12));
+    expected.push_back(Rd(kDev, 0xDA, 0x34));
+    for (DWORD i = 0; i < 18; ++i)
+        expected.push_back(HostWriteByte(0x800600 + i, i % 2 == 0 ? 0x00 : 0xFF));
+    expected.push_back(Wr(kDev, 0xD8, 0x00));
+    expected.push_back(Wr(kDev, 0xDA, 0xFF));
+    for (DWORD i = 0; i < 128; ++i)
+        expected.push_back(HostReadByte(0x902000 + i, cram[i]));
+    for (DWORD i = 0; i < 18; ++i)
+        expected.push_back(HostWriteByte(0x800600 + i, lineTable[i]));
+    expected.push_back(Wr(kDev, 0xD8, 0x12));
+    expected.push_back(Wr(kDev, 0xDA, 0x34));
+    std::string all;
+    for (const std::string& part : expected)
+        all = Join({all, part});
+    EXPECT_EQ(Events(), all);
+    const std::string dumped = ReadWholeFile(path);
+    EXPECT_EQ(std::vector<BYTE>(dumped.begin(), dumped.end()), cram);
+    EXPECT_EQ(decoder->PeekMemory(0x800600, 18), lineTable);
+    EXPECT_EQ(decoder->Peek(0xD8), 0x12);
 
     // A read of the RAM that fails: reported once, nothing in the file, the
     // rest restored all the same.
-    // The transaction after the read of 0x902005 finds no chip.
-    int reads = 0;
-    chip->SetReadHook([&](BYTE sub) -> std::optional<BYTE> {
-        if (sub == 0xE0) {
-            const DWORD address = host.Address();
-            if (address == 0x902005 && reads++ == 0)
-                board.Faults().NackAt(kDev, SimPhase::AddressWrite, 0, 1);
-            return host.memory[address];
-        }
-        return std::nullopt;
-    });
+    board.Attach(kDev, std::make_shared<CFailAfterMemoryRead>(decoder, board.Faults(), 0x902005));
     test.ui.AnswerErrorReport(kReportContinue);
     {
         CFileBuf out(512);
@@ -479,45 +614,85 @@ TEST_F(QMD6634Test, ConfigurationRamDumpRestoresWhatItChanged)
     }
     EXPECT_EQ(ReadWholeFile(path), "");
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
-    EXPECT_EQ(chip->GetRegister(0xD8), 0x12);
-    EXPECT_EQ(chip->GetRegister(0xDA), 0x34);
-    for (DWORD i = 0; i < 18; ++i)
-        EXPECT_EQ(host.memory[0x800600 + i], 0x40 + i) << i;
+    EXPECT_EQ(decoder->Peek(0xD8), 0x12);
+    EXPECT_EQ(decoder->Peek(0xDA), 0x34);
+    EXPECT_EQ(decoder->PeekMemory(0x800600, 18), lineTable);
 }
 
 TEST_F(QMD6634Test, VbiFifoCaptureSwitchesTheLineTableOffAndBack)
 {
-    for (DWORD i = 0; i < 18; ++i)
-        host.memory[0x800600 + i] = static_cast<BYTE>(0x20 + i);
+    const std::vector<BYTE> table = Sequence(0x20, 18);
+    decoder->PokeMemory(0x800600, table);
     std::string saved = "S B8a E1a P S B9a";
     std::string restore = "S B8a E1a";
     std::string off = "S B8a E1a";
+    std::vector<BYTE> offBytes;
     for (DWORD i = 0; i < 18; ++i) {
         char byte[8];
-        std::snprintf(byte, sizeof byte, " %02X%c", 0x20 + i, i == 17 ? 'n' : 'a');
+        std::snprintf(byte, sizeof byte, " %02X%c", table[i], i == 17 ? 'n' : 'a');
         saved += byte;
-        std::snprintf(byte, sizeof byte, " %02Xa", 0x20 + i);
+        std::snprintf(byte, sizeof byte, " %02Xa", table[i]);
         restore += byte;
         off += i % 2 == 0 ? " 00a" : " FFa";
+        offBytes.push_back(i % 2 == 0 ? 0x00 : 0xFF);
     }
     Events();
     device->EnableVbiFifo(true);
-    EXPECT_EQ(Events(), Join({HostAddress(0x800600), saved + " P", HostAddress(0x800600), off + " P"}));
+    EXPECT_EQ(Events(), Join({AddressEvents(0x800600), saved + " P", AddressEvents(0x800600), off + " P"}));
+    EXPECT_EQ(decoder->PeekMemory(0x800600, 18), offBytes);
     device->EnableVbiFifo(true); // the first save stays
-    EXPECT_EQ(Events(), Join({HostAddress(0x800600), off + " P"}));
+    EXPECT_EQ(Events(), Join({AddressEvents(0x800600), off + " P"}));
     device->EnableVbiFifo(false);
-    EXPECT_EQ(Events(), Join({HostAddress(0x800600), restore + " P"}));
-    EXPECT_EQ(host.memory[0x800611], 0x31);
+    EXPECT_EQ(Events(), Join({AddressEvents(0x800600), restore + " P"}));
+    EXPECT_EQ(decoder->PeekMemory(0x800600, 18), table);
     device->EnableVbiFifo(false);
     EXPECT_EQ(Events(), "");
 
+    // A save that fails writes nothing, and "off" then restores nothing.
     board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     device->EnableVbiFifo(true);
-    EXPECT_EQ(Events(), Join({HostAddress(0x800600), "S B8a E1a P S B9n P"}));
+    EXPECT_EQ(Events(), Join({AddressEvents(0x800600), "S B8a E1a P S B9n P"}));
     device->EnableVbiFifo(false);
     EXPECT_EQ(Events(), "");
-    EXPECT_EQ(host.memory[0x800601], 0x21);
+    EXPECT_EQ(decoder->PeekMemory(0x800600, 18), table);
+}
+
+TEST_F(QMD6634Test, VbiFifoRecordsAreCountedReadAndReset)
+{
+    const std::vector<BYTE> teletext = Sequence(0x10, 52);
+    const std::vector<BYTE> caption = Sequence(0x80, 20);
+    ASSERT_TRUE(decoder->PushVbiRecord(caption));
+    ASSERT_TRUE(decoder->PushVbiRecord(teletext));
+    Events();
+    EXPECT_EQ(device->GetVbiFifoCount(), 72u); // 36 words
+    EXPECT_EQ(Events(), Rd(kDev, 0xBC, 36));
+    std::vector<BYTE> bytes(20);
+    EXPECT_EQ(device->ReadVbiFifo(bytes.data(), 20), 20);
+    EXPECT_EQ(bytes, caption);
+    Events();
+    bytes.assign(52, 0);
+    device->ReadVdpFifo(bytes.data(), 0);
+    EXPECT_EQ(bytes, teletext);
+    EXPECT_EQ(Events().rfind("S B8a E2a P S B9a 10a 11a", 0), 0u);
+    EXPECT_EQ(decoder->FifoBytes(), 0);
+
+    // A record that no longer fits is dropped and flags the overflow; a
+    // reset empties the FIFO.
+    while (decoder->PushVbiRecord(teletext)) {
+    }
+    EXPECT_TRUE(device->GetFifoOverflow());
+    device->ResetVbiFifo();
+    EXPECT_EQ(decoder->FifoBytes(), 0);
+    device->ClearInterrupts();
+    EXPECT_FALSE(device->GetFifoOverflow());
+
+    // The VPS block through the host port.
+    const std::vector<BYTE> vps = Sequence(0x61, 13);
+    decoder->PokeMemory(0x800700, vps);
+    bytes.assign(13, 0);
+    device->AccessIndirectViaList(bytes.data(), 1);
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 13), vps);
 }
 
 TEST_F(QMD6634Test, StandardStatusTakesTheOutputFormatFromRegister0x33)
@@ -527,7 +702,7 @@ TEST_F(QMD6634Test, StandardStatusTakesTheOutputFormatFromRegister0x33)
     };
     for (const Case& c : {Case{0x83, 0x00, 3, 1, 1}, Case{0x08, 0x80, 0, 2, 0}, Case{0x07, 0x40, 7, 1, 0},
                           Case{0x8D, 0xC0, 5, 2, 1}}) {
-        chip->SetRegister(0x33, c.format);
+        WriteOne(0x33, c.format);
         BYTE result[3] = {9, 9, 9};
         Events();
         device->DecodeStandardStatus(c.code, result);
@@ -536,14 +711,44 @@ TEST_F(QMD6634Test, StandardStatusTakesTheOutputFormatFromRegister0x33)
                   (std::vector<int>{c.standard, c.sampling, c.flag}))
             << std::hex << int{c.code};
     }
-    // Through the family's read of 0x3F.
-    chip->SetRegister(0x3F, 0x82);
-    chip->SetRegister(0x33, 0x80);
+    // Through the family's read of 0x3F: the chip detects PAL with the flag.
+    decoder->SetSignal({.standard = 2, .lines = 625, .standardFlag = true});
+    WriteOne(0x33, 0x80);
     BYTE result[3] = {};
     Events();
     device->GetDetectedStandard(result, 0);
     EXPECT_EQ(Events(), Join({Rd(kDev, 0x3F, 0x82), Rd(kDev, 0x33, 0x80)}));
     EXPECT_EQ((std::vector<int>{result[0], result[1], result[2]}), (std::vector<int>{2, 2, 1}));
+}
+
+TEST_F(QMD6634Test, LockStatusAndLineCountFollowTheChipsInput)
+{
+    // The pollers' conditions: (3,1) H and V lock, (1,1) H lock, (2,1) V lock.
+    struct Case {
+        bool h, v, colour;
+        BYTE hAndV, h1, v1;
+    };
+    const Case cases[] = {
+        {true, true, true, 1, 1, 1},    {false, true, true, 0, 0, 1}, {true, false, true, 0, 1, 0},
+        {true, true, false, 1, 1, 1},   {false, false, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.h << c.v << c.colour);
+        decoder->SetSignal({.hLock = c.h, .vLock = c.v, .colorLock = c.colour});
+        BYTE result[3] = {};
+        device->GetLockStatus(0x0103, result, 0);
+        EXPECT_EQ(result[0], c.hAndV);
+        device->GetLockStatus(0x0101, result, 0);
+        EXPECT_EQ(result[0], c.h1);
+        device->GetLockStatus(0x0102, result, 0);
+        EXPECT_EQ(result[0], c.v1);
+    }
+    decoder->SetSignal({.lines = 625});
+    WORD lines = 0;
+    Events();
+    device->ReadLineCount(&lines, 0);
+    EXPECT_EQ(lines, 625);
+    EXPECT_EQ(Events(), Join({Rd(kDev, 0x43, 0x02), Rd(kDev, 0x42, 0x71)}));
 }
 
 TEST_F(QMD6634Test, ServiceSizesLineInterruptsAndInterrupts)
@@ -557,27 +762,44 @@ TEST_F(QMD6634Test, ServiceSizesLineInterruptsAndInterrupts)
     device->WriteLineIntReg(0, 1, 5, 0);
     device->WriteLineIntReg(1, 1, 0xC0, 0);
     EXPECT_EQ(Events(), Join({Wr(kDev, 0xC1, 0x95), Wr(kDev, 0xC1, 0x45), Wr(kDev, 0xC1, 0x80)}));
-    device->ClearInterrupts();
-    device->ClearIntBit10(0);
-    EXPECT_EQ(Events(), Join({Wr(kDev, 0xF6, 0xFF), Wr(kDev, 0xF7, 0x01), Wr(kDev, 0xF6, 0x10)}));
-    chip->SetRegister(0xF1, 0x05);
-    chip->SetRegister(0xF0, 0x40);
+
+    // Raw status bits, read and cleared by writing ones.
+    decoder->RaiseInterrupt(0, 0x51);
+    decoder->RaiseInterrupt(1, 0x05);
     EXPECT_TRUE(device->GetFifoOverflow());
     DWORD bit = 0;
     device->PollIntBit40(&bit, 0);
     EXPECT_EQ(bit, 0x40u);
-    chip->SetRegister(0xF5, 0x03);
+    device->PollIntBit01(&bit, 0);
+    EXPECT_EQ(bit, 0x01u);
+    Events();
+    device->ClearIntBit10(0);
+    EXPECT_EQ(decoder->RawInterrupt(0), 0x41);
+    device->ClearInterrupts();
+    EXPECT_EQ(Events(), Join({Wr(kDev, 0xF6, 0x10), Wr(kDev, 0xF6, 0xFF), Wr(kDev, 0xF7, 0x01)}));
+    EXPECT_EQ(decoder->RawInterrupt(0), 0x00);
+    EXPECT_EQ(decoder->RawInterrupt(1), 0x04);
+    EXPECT_FALSE(device->GetFifoOverflow());
+    device->PollIntBit40(&bit, 0);
+    EXPECT_EQ(bit, 0u);
+
+    // The copy-protection interrupt: its mask bit and its acknowledge.
+    WriteOne(0xF5, 0x03);
     device->EnableInterrupt(true);
-    EXPECT_EQ(chip->GetRegister(0xF5), 0x07);
+    EXPECT_EQ(decoder->Peek(0xF5), 0x07);
     device->EnableInterrupt(false);
-    EXPECT_EQ(chip->GetRegister(0xF5), 0x03);
+    EXPECT_EQ(decoder->Peek(0xF5), 0x03);
     Events();
     device->AckInterrupt();
     EXPECT_EQ(Events(), Wr(kDev, 0xF7, 0x04));
+    EXPECT_EQ(decoder->RawInterrupt(1), 0x00);
+
     device->SetVbiOffset(0x44);
     EXPECT_EQ(Events(), Wr(kDev, 0xAD, 0x44));
+    EXPECT_EQ(decoder->Peek(0xAD), 0x44);
     device->SetVbiSliceLevel(0x3C);
     EXPECT_EQ(Events(), HostWriteByte(0x90205C, 0x3C));
+    EXPECT_EQ(decoder->PeekMemory(0x90205C), 0x3C);
     const auto before = test.clock.Elapsed();
     test.clock.SetAutoStep(std::chrono::milliseconds(1));
     device->ResetDevice(300);
@@ -589,9 +811,16 @@ TEST_F(QMD6634Test, ServiceSizesLineInterruptsAndInterrupts)
 
 TEST_F(QMD6634Test, VersionGates)
 {
+    // The versions as the chip reports them, read into the shadow the way a
+    // page's read does.
     CDataXfer& shadow = *device->GetDataXfer();
+    const auto readStatus = [&] {
+        shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
+        shadow.MarkAllDirty();
+        shadow.RegistersToFields();
+    };
     struct Case {
-        DWORD rom, ram, test;
+        int rom, ram, test;
         bool firmware, feature;
         DWORD level;
     };
@@ -602,18 +831,19 @@ TEST_F(QMD6634Test, VersionGates)
         {5, 0, 0, true, true, 1},
     };
     for (const Case& c : cases) {
-        shadow.SetField(426, c.rom);
-        shadow.SetField(80, c.ram);
-        shadow.SetField(503, c.test);
-        chip->SetRegister(0x70, static_cast<BYTE>(c.rom));
-        chip->SetRegister(0x71, static_cast<BYTE>(c.ram));
-        chip->SetRegister(0x82, static_cast<BYTE>(c.test));
-        EXPECT_EQ(device->CheckFirmwareVersion(), c.firmware) << c.rom << "." << c.ram << "." << c.test;
-        EXPECT_EQ(device->IsFeatureSupported(), c.feature) << c.rom;
-        EXPECT_EQ(device->GetFirmwareLevel(), c.level) << c.rom << "." << c.ram << "." << c.test;
+        SCOPED_TRACE(testing::Message() << c.rom << "." << c.ram << "." << c.test);
+        decoder->SetSignal({.romVersion = c.rom, .ramVersion = c.ram, .testVersion = c.test});
+        readStatus();
+        EXPECT_EQ(device->CheckFirmwareVersion(), c.firmware);
+        EXPECT_EQ(device->IsFeatureSupported(), c.feature);
+        Events();
+        EXPECT_EQ(device->GetFirmwareLevel(), c.level);
+        EXPECT_EQ(Events(), Join({Rd(kDev, 0x70, static_cast<BYTE>(c.rom)), Rd(kDev, 0x71, static_cast<BYTE>(c.ram)),
+                                  Rd(kDev, 0x82, static_cast<BYTE>(c.test))}));
     }
     // Derived classes compare their own name.
-    shadow.SetField(426, 4);
+    decoder->SetSignal({.romVersion = 4});
+    readStatus();
     device->SetDeviceClassName("CQMD6637");
     EXPECT_TRUE(device->IsFeatureSupported());
     device->SetDeviceClassName("CQMD9999");
@@ -624,11 +854,12 @@ TEST_F(QMD6634Test, VersionGates)
     test.ui.AnswerErrorReport(kReportContinue);
     EXPECT_EQ(device->GetFirmwareLevel(), 0u);
 
+    // The version fields: ROM, RAM and the 16-bit device id 0x6634.
+    decoder->SetSignal({.ramVersion = 0x1C});
+    readStatus();
     DWORD rom = 0;
     DWORD ram = 0;
     DWORD id = 0;
-    shadow.SetField(80, 0x1C);
-    shadow.SetField(64, 0x6634);
     device->ReadVersionFields(&shadow, &rom, &ram, &id);
     EXPECT_EQ((std::vector<DWORD>{rom, ram, id}), (std::vector<DWORD>{4, 0x1C, 0x6634}));
 }

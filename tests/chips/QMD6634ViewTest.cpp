@@ -3,14 +3,16 @@
 // (polling waits for an output device), and the device's commands work.
 #include "chips/QMD6634.h"
 #include "device/DeviceManager.h"
+#include "regedit/MyPage.h"
 #include "regedit/MySheet.h"
+#include "res/I2CIds.h"
 #include "res/MenuIds.h"
 #include "res/RegEditIds.h"
 #include "res/ShellIds.h"
 #include "res/VbiIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
-#include "support/BusFixture.h"
+#include "sim/SimDecoderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +20,12 @@ namespace {
 
 constexpr BYTE kDev = 0xB8;
 
-class QMD6634ViewTest : public BusTest {
+class QMD6634ViewTest : public DecoderTest {
 protected:
     void TearDown() override
     {
         test.ExpectScriptDone();
-        BusTest::TearDown();
+        DecoderTest::TearDown();
     }
     void StartWithQMD6634()
     {
@@ -36,14 +38,13 @@ protected:
         view.OnInitialUpdate();
     }
 
-    std::shared_ptr<CSimRegisterChip> chip = AddChip(kDev);
     CMainFrame frame;
     CLumbraView view{frame};
 };
 
 TEST_F(QMD6634ViewTest, StartUpBuildsAdaptsAndAsksAboutPolling)
 {
-    chip->SetRegister(0x70, 4);
+    decoder->SetSignal({.romVersion = 4});
     StartWithQMD6634();
     CDeviceManager* manager = view.GetDeviceManager();
     auto* device = dynamic_cast<CQMD6634*>(manager->GetDevice(0));
@@ -76,6 +77,58 @@ TEST_F(QMD6634ViewTest, StartUpBuildsAdaptsAndAsksAboutPolling)
     EXPECT_EQ(frame.GetWindowList().GetCount(), 1);
     sheet->ClickButton(IDC_SHEET_CANCEL);
     EXPECT_EQ(frame.GetWindowList().GetCount(), 0);
+}
+
+// Every writable register written and read back under its mask: the chip's
+// read-only registers and strobes are left out of the test by the map.
+TEST_F(QMD6634ViewTest, TheSystemI2CTestPassesOnTheChip)
+{
+    StartWithQMD6634();
+    test.ui.AnswerModal(IDD_I2C_TEST_REPORT, IDOK);
+    view.OnCommand(ID_TOOLS_RUN_SYSTEM_I2C_TEST);
+    EXPECT_EQ(test.ui.ShownSoFar().back().text, "I2C Test Report\nQMD6634PFP...PASSED\nGeneric I2C...NOT TESTED");
+}
+
+// The extra pages follow the input of the first decoder of the device list:
+// the AFE Gain page's channels and groups, the Component page's labels.
+TEST_F(QMD6634ViewTest, ExtraPagesFollowTheSelectedInput)
+{
+    decoder->Poke(0x70, 5);
+    decoder->Poke(0x00, 0xCD); // SCART (B, G, R and CVBS)
+    decoder->Poke(0x01, 0x03); // both gains under the AGC
+    StartWithQMD6634();
+    view.OnCommand(ID_PROPSHEET_DEV[0]);
+    DWORD family = 0;
+    DWORD chipNumber = 0;
+    CMySheet* sheet = view.GetDeviceManager()->GetPropSheet(0, &family, &chipNumber);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(12);
+    CMyPage& afe = *sheet->GetPageByIndex(12);
+    EXPECT_EQ(afe.GetDlgItemText(2020), "RGB");
+    EXPECT_EQ(afe.GetDlgItemText(2021), "CVBS");
+    EXPECT_EQ(afe.GetDlgItemText(2012), "B   (1B)"); // chroma forced to manual: the RGB channels show
+    EXPECT_TRUE(afe.IsDlgItemVisible(1994));
+    EXPECT_FALSE(afe.IsDlgItemVisible(1741)); // CVBS stays under the AGC
+
+    sheet->SetActivePage(11);
+    CMyPage& component = *sheet->GetPageByIndex(11);
+    const struct {
+        BYTE input;
+        const char* labels[4];
+    } cases[] = {
+        {0xCD, {"G", "B", "R", "G"}}, // class 0x40
+        {0x85, {"G", "B", "R", "G"}}, // class 0x20
+        {0x95, {"Y", "Pb", "Pr", "Y"}}, // class 0x30
+        {0x46, {"Y", "Pb", "Pr", "Y"}}, // class 0x10
+        {0x77, {"Y", "Pb", "Pr", "Y"}}, // no input of the list
+    };
+    for (const auto& c : cases) {
+        decoder->Poke(0x00, c.input);
+        component.ClickItem(IDC_READ_ALL);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(component.GetDlgItemText(2099 + i), c.labels[i]) << std::hex << int{c.input};
+    }
+    sheet->ClickButton(IDC_SHEET_CANCEL);
 }
 
 } // namespace

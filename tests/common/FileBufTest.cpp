@@ -197,19 +197,35 @@ TEST_F(FileBufTest, ReplacingWriteKeepsTheOldFileUntilClose)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST_F(FileBufTest, FailedWriteLeavesTheOldFileAndNoTemporary)
-{
-    const std::string path = Make("data.txt", "old contents");
-    // The file-size limit makes the system refuse the write, even for root.
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+// While it lives, files of this process cannot grow past `bytes`; the
+// system refuses such writes, even for root.
+class CFileSizeLimit {
+public:
+    explicit CFileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &m_saved), 0);
+        struct rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~CFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
 
-    CFileBuf file(16);
-    ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+private:
+    struct rlimit m_saved {};
+    void (*m_handler)(int);
+};
+
+// Writes 1000 bytes into the open file, more than a small size limit lets
+// through, and closes it; returns the reason the refusal gave ("" when the
+// write went through, which fails the test).
+std::string RefusedWrite(CFileBuf& file, const std::string& path)
+{
     const std::string big(1000, 'x');
     try {
         file.Write(reinterpret_cast<const BYTE*>(big.data()), static_cast<DWORD>(big.size()));
@@ -217,11 +233,21 @@ TEST_F(FileBufTest, FailedWriteLeavesTheOldFileAndNoTemporary)
         ADD_FAILURE() << "the write was not refused";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.GetPath(), path);
-        EXPECT_EQ(e.GetReason(), std::strerror(EFBIG));
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+        return e.GetReason();
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    return "";
+}
+
+TEST_F(FileBufTest, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    const std::string path = Make("data.txt", "old contents");
+    CFileBuf file(16);
+    {
+        CFileSizeLimit limit(64);
+        ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+        EXPECT_EQ(RefusedWrite(file, path), std::strerror(EFBIG));
+    }
 
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(Contents(path), "old contents");
@@ -282,30 +308,6 @@ protected:
     }
 };
 
-// While it lives, files of this process cannot grow past `bytes`; the
-// system refuses such writes, even for root.
-class CFileSizeLimit {
-public:
-    explicit CFileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        struct rlimit small = m_saved;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~CFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    CFileSizeLimit(const CFileSizeLimit&) = delete;
-    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-
-private:
-    struct rlimit m_saved {};
-    void (*m_handler)(int);
-};
-
 TEST_F(FileBufTest, AReplacingWriteGoesToTheFileItselfWhenNoTemporaryCanBeMade)
 {
     const std::string path = Make("data.txt", "old contents, longer than the new");
@@ -350,15 +352,7 @@ TEST_F(FileBufTest, AFailedWriteInPlacePutsTheOldContentsBackOrSaysItCouldNot)
             CFileSizeLimit limit(64);
             CFolderRefusesNewFiles file(16);
             ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
-            const std::string big(1000, 'x');
-            try {
-                file.Write(reinterpret_cast<const BYTE*>(big.data()), static_cast<DWORD>(big.size()));
-                file.Close();
-                ADD_FAILURE() << "the write was not refused";
-            } catch (const CFileException& e) {
-                EXPECT_EQ(e.GetPath(), path);
-                reason = e.GetReason();
-            }
+            reason = RefusedWrite(file, path);
             EXPECT_FALSE(file.IsOpen());
         }
         EXPECT_TRUE(reason.starts_with(std::strerror(EFBIG))) << reason;

@@ -504,14 +504,14 @@ TEST_F(FamVidDecTest, HandshakeReadGoesToTheConfiguredDecoderRow)
 
 TEST_F(FamVidDecTest, SheetByTypeOrWhyThereIsNone)
 {
-    // Every type has the nine common pages; a type without a sheet says so.
-    for (DWORD type = 1; type <= 5; ++type) {
+    // Every type has a sheet with at least the nine common pages (the
+    // variants are in VidDecSheetVariantsTest); a type without one says so.
+    for (DWORD type = 1; type <= 3; ++type) {
         auto decoder = SetUpDecoder(std::make_unique<CTestDecoder>(1, type));
         ASSERT_NE(decoder->GetPropSheet(), nullptr) << type;
         EXPECT_EQ(decoder->GetPropSheet()->GetCaption(), "QMD4402PFP (0x88) Property Sheets");
-        EXPECT_EQ(decoder->GetPropSheet()->GetPageCount(), 9u);
+        EXPECT_GE(decoder->GetPropSheet()->GetPageCount(), 9u);
         EXPECT_NE(decoder->GetPropPage(8), nullptr);
-        EXPECT_EQ(decoder->GetPropPage(9), nullptr);
         EXPECT_EQ(decoder->GetSheetMissingText(), "");
     }
     auto odd = SetUpDecoder(std::make_unique<CTestDecoder>(1, 9));

@@ -95,17 +95,15 @@ TEST_F(DeviceManagerTest, RowsWithoutAClassKeepTheirSlotNumbers)
     test.config.SetRow(CConfigTable::kQmd8804, kFamilyQMD8804, 1, 0x40);
     ConfigureGeneric();
     test.ui.AnswerMessage();
-    test.ui.AnswerMessage();
     CDeviceManager manager(test.config);
     EXPECT_EQ(test.ui.TextsSoFar(),
               (std::vector<std::string>{
                   "The QMD6637PFP at I2C address 0xB8 is not supported by this version of the program, so no "
-                  "device was made for it.",
-                  "The QMD8804T at I2C address 0x40 is not supported by this version of the program, so no device "
-                  "was made for it."}));
+                  "device was made for it."}));
     EXPECT_EQ(manager.GetDeviceCount(), 4u);
-    for (DWORD slot : {0u, 1u, 2u})
+    for (DWORD slot : {0u, 1u})
         EXPECT_FALSE(manager.IsSlotUsed(slot)) << slot;
+    EXPECT_EQ(manager.GetFamily(2), kFamilyQMD8804); // the QMD8804 has its class
     EXPECT_EQ(manager.GetFamily(3), kFamilyGenericI2C);
     EXPECT_EQ(manager.GetDeviceLabels()[3], "Generic I2C");
     EXPECT_EQ(manager.GetDeviceLabels()[1], "");

@@ -445,3 +445,58 @@ TEST(ConfigTable, FindDeviceByI2CAddress)
     table.SetFamilySlotLookup([](int) { return -1; }); // a family without a device
     EXPECT_EQ(table.FindDeviceByI2CAddress(0xBA), -1);
 }
+
+TEST_F(ConfigDlgTest, TheFullListsReachTheQMD8804)
+{
+    // The short lists hide it, and a stored choice stays unused there.
+    StoreProfile({{"QMD8804 Device", 1}, {"QMD8804 I2C Addr", 1}});
+    {
+        CConfigDlg dlg;
+        Run(dlg, [](CDialog& d) {
+            EXPECT_FALSE(d.IsDlgItemVisible(IDC_CONFIG_QMD8804_LIST));
+            EXPECT_FALSE(d.IsDlgItemVisible(IDC_CONFIG_QMD8804_B8));
+            d.ClickItem(IDOK);
+        });
+        EXPECT_EQ(UsedRows(dlg), "12:12/1/FC");
+    }
+    EXPECT_EQ(Stored("QMD8804 Device"), 0);
+    EXPECT_EQ(Stored("QMD8804 I2C Addr"), 0);
+
+    CConfigDlg dlg;
+    Run(dlg, [](CDialog& d) {
+        static_cast<CConfigDlg&>(d).ToggleExtendedMode();
+        EXPECT_TRUE(d.IsDlgItemVisible(IDC_CONFIG_QMD8804_LIST));
+        EXPECT_EQ(Items(d, IDC_CONFIG_QMD8804_LIST), (std::vector<std::string>{"NOT USED", "QMD8804T"}));
+        EXPECT_EQ(d.GetDlgItemText(IDC_CONFIG_QMD8804_BA), "BAh");
+        d.ChooseItem(IDC_CONFIG_QMD8804_LIST, 1);
+        d.ClickItem(IDC_CONFIG_QMD8804_BA);
+        d.ClickItem(IDOK);
+    });
+    EXPECT_EQ(UsedRows(dlg), "6:6/1/BA 12:12/1/FC");
+    EXPECT_EQ(Stored("QMD8804 Device"), 1);
+    EXPECT_EQ(Stored("QMD8804 I2C Addr"), 1);
+}
+
+TEST_F(ConfigDlgTest, TheQMD8804ConflictsWithTheDecoderAndTheDigitiser)
+{
+    const int others[] = {IDC_CONFIG_DECODER_LIST, IDC_CONFIG_QMA7720_LIST};
+    for (int other : others) {
+        SCOPED_TRACE(other);
+        test.settings = std::make_unique<CSettings>(test.dir.filePath(QString::number(other) + ".ini"));
+        test.context.SetSettings(test.settings.get());
+        CConfigDlg dlg;
+        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [&](CDialog& d) {
+            static_cast<CConfigDlg&>(d).ToggleExtendedMode();
+            d.ChooseItem(IDC_CONFIG_QMD8804_LIST, 1);
+            d.ChooseItem(other, 1);
+            d.ClickItem(IDOK); // both at B8h
+            EXPECT_FALSE(d.HasEnded());
+            d.ClickItem(IDC_CONFIG_QMD8804_BA);
+            d.ClickItem(IDOK);
+        });
+        test.ui.AnswerMessage();
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(test.ui.ShownSoFar().back().text, kConflict);
+        EXPECT_EQ(dlg.GetI2CAddress(CConfigTable::kQmd8804), 0xBA);
+    }
+}

@@ -11,6 +11,7 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "support/BusFixture.h"
+#include "support/ScriptedStartFixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -26,32 +27,10 @@ const char* const kGuardText =
     "than one instance of Lumbra4 may be running! Click OK to close this program.  Then, press Ctl-Alt-Delete. "
     "Highlight and click \"End Task\" to terminate all instances of Lumbra Workbench (or LUMBRA Configuration).";
 
-class StartUpTest : public BusTest {
+class StartUpTest : public ScriptedStartTest {
 protected:
-    void TearDown() override
-    {
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
 
     int InstanceCount() { return test.settings->GetProfileInt("Settings", "Instance Count", -99); }
-    void AnswerConfig(std::function<void(CDialog&)> act = {})
-    {
-        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [act](CDialog& d) {
-            if (act)
-                act(d);
-            d.ClickItem(IDOK);
-        });
-    }
-    // The texts of a popup's items.
-    static QStringList Texts(QMenu* menu)
-    {
-        QStringList texts;
-        if (menu)
-            for (QAction* item : menu->actions())
-                texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
-        return texts;
-    }
     // Runs a step that must end the program; returns whether it did.
     template <typename Step>
     bool EndsTheProgram(Step&& step)
@@ -79,12 +58,7 @@ TEST_F(StartUpTest, FreshSettingsStartWithOnlyTheGenericDevice)
     EXPECT_EQ(view.GetDeviceManager()->GetDeviceCount(), 1u);
     EXPECT_EQ(view.GetDeviceManager()->GetDevice(0)->GetI2CAddress(), 0xFC);
 
-    QMenu* edit = frame.MenuAt(CMainFrame::kEdit);
-    QMenu* tools = frame.MenuAt(CMainFrame::kTools - 1);
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(edit, 0)), QStringList{"Generic I2C"});
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(edit, 1)), QStringList{});
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(tools, 4)), QStringList{"Generic I2C"});
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(tools, 7)), QStringList{});
+    ExpectOnlyTheGenericDeviceInTheMenus(frame);
     EXPECT_EQ(frame.FindCommand(ID_TOOLS_READ_VBI_FIFO), nullptr);
     EXPECT_EQ(frame.FindCommand(ID_TOOLS_CAPTURE_LIVE_VBI), nullptr);
     EXPECT_EQ(view.GetDeviceManager()->GetVbiSlot(), 0xFFFFFFFFu);

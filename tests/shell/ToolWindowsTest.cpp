@@ -13,6 +13,7 @@
 #include "shell/MainFrame.h"
 #include "shell/Persis.h"
 #include "support/BusFixture.h"
+#include "support/ScriptedStartFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,29 +28,8 @@
 
 namespace {
 
-class ToolWindowsTest : public BusTest {
+class ToolWindowsTest : public ScriptedStartTest {
 protected:
-    void TearDown() override
-    {
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
-    void AnswerConfig(std::function<void(CDialog&)> act = {})
-    {
-        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [act](CDialog& d) {
-            if (act)
-                act(d);
-            d.ClickItem(IDOK);
-        });
-    }
-    static QStringList Texts(QMenu* menu)
-    {
-        QStringList texts;
-        if (menu)
-            for (QAction* item : menu->actions())
-                texts << item->text();
-        return texts;
-    }
     // Pops a menu up (its update handlers run), then closes it.
     static void PopUp(QMenu* menu)
     {
@@ -99,12 +79,7 @@ TEST_F(ToolWindowsTest, AnEmptySlotHasNoMenuItemsAndItsCommandsDoNothing)
     view.OnInitialUpdate();
     ASSERT_FALSE(view.GetDeviceManager()->IsSlotUsed(0));
 
-    QMenu* edit = frame.MenuAt(CMainFrame::kEdit);
-    QMenu* tools = frame.MenuAt(CMainFrame::kTools - 1);
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(edit, 0)), QStringList{"Generic I2C"});
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(edit, 1)), QStringList{});
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(tools, 4)), QStringList{"Generic I2C"});
-    EXPECT_EQ(Texts(CMainFrame::SubMenu(tools, 7)), QStringList{});
+    ExpectOnlyTheGenericDeviceInTheMenus(frame);
     EXPECT_EQ(frame.FindCommand(ID_REGMAP_DEV[1])->text(), "Generic I2C");
     EXPECT_EQ(frame.FindCommand(ID_MULTIBYTE_DEV[1])->text(), "Generic I2C");
 

@@ -4,6 +4,8 @@
 
 #include "platform/ExitPath.h"
 #include "sim/SimBusMonitor.h"
+#include "sim/SimDecoder.h"
+#include "sim/SimQmd6634.h"
 
 #include <QFile>
 #include <QProcess>
@@ -111,6 +113,39 @@ TEST_F(SimBoardTest, PortRegistersAndTheAccessTrace)
     EXPECT_EQ(board.PortTrace(), "");
     EXPECT_EQ(board.Events(), "");
     EXPECT_EQ(test.clock.Elapsed(), 18us);
+}
+
+TEST_F(SimBoardTest, AnAccessLooksAtTheClockOnlyWhileTheLinesDependOnTime)
+{
+    // A register chip and a decoder with nothing scripted: the time of an
+    // access matters to nobody, and the clock is not read (it still moves
+    // by the access time).
+    AddChip(0x88);
+    auto decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), test.clock);
+    board.Attach(0xB8, decoder);
+    long long readings = test.clock.Readings();
+    bus.WriteReg(0x88, 0x01, 0x02, true);
+    BYTE status = 0;
+    bus.ReadReg(0xB8, 0x3A, &status, true, false);
+    EXPECT_EQ(test.clock.Readings(), readings);
+    EXPECT_EQ(test.clock.Elapsed(), std::chrono::microseconds(board.PortAccesses().size()));
+    EXPECT_EQ(Events(), "S 88a 01a 02a P S B8a 3Aa P S B9a 0En P");
+
+    // A scripted step to come: the decoder looks at the clock.
+    decoder->Script({{.at = 1ms, .locked = false}});
+    readings = test.clock.Readings();
+    bus.ReadReg(0xB8, 0x3A, &status, true, false);
+    EXPECT_GT(test.clock.Readings(), readings);
+
+    // A stretch to come: the board looks at the clock, and the stretch is
+    // made.
+    board.Faults().StretchAfterByte(0, 50us);
+    readings = test.clock.Readings();
+    const auto before = test.clock.Elapsed();
+    bus.WriteReg(0x88, 0x01, 0x03, true);
+    EXPECT_GT(test.clock.Readings(), readings);
+    EXPECT_GE(test.clock.Elapsed() - before, 50us);
+    EXPECT_EQ(Events(), "S B8a 3Aa P S B9a 0En P S 88a 01a 03a P");
 }
 
 TEST_F(SimBoardTest, EachAccessRecordsTheThreadThatMadeIt)

@@ -3,9 +3,12 @@
 // over virtual time, the status request's latch, write-1-to-clear
 // interrupts and the VBI FIFO.
 #include "SimDecoderFixture.h"
+#include "chips/QMD6634Tables.h"
 
 #include <array>
 #include <chrono>
+#include <map>
+#include <set>
 
 using namespace std::chrono_literals;
 
@@ -46,6 +49,34 @@ TEST_F(DecoderTest, RegistersResetKeepTheirBitsAndRefuseWhatTheChipDoesNot)
     bus.ReadBlock(kDecoder, 0x08, block.data(), 5, true, true, true, true);
     EXPECT_EQ(block, (std::array<BYTE, 5>{0x02, 0x80, 0x80, 0x80, 0x00}));
     EXPECT_EQ(Events(), "S B8a 08a Sr B9a 02a 80a 80a 80a 00n P");
+}
+
+TEST_F(DecoderTest, TheProgramsRegisterMapGivesEveryRegisterItsResetValueAndBits)
+{
+    // Written all ones, a register takes them in its bits (the others keep
+    // their reset value); the chip's own registers keep what the chip put
+    // there, strobes hold nothing.
+    const std::set<BYTE> strobes = {0x39, 0xBF, 0xF6, 0xF7};
+    // The bits the chip's own fields use beyond the map's masks.
+    const std::map<BYTE, BYTE> moreBits = {{0x03, 0x04}, {0x06, 0x20}, {0x31, 0xF0}, {0x74, 0x40}};
+    std::set<BYTE> chipFilled;
+    for (const CRegMapRow& row : qmd6634::RegisterMap()) {
+        SCOPED_TRACE(testing::Message() << "sub-address 0x" << std::hex << int(row.sub));
+        const BYTE before = ReadOne(row.sub);
+        WriteOne(row.sub, 0xFF);
+        const BYTE after = ReadOne(row.sub);
+        if (row.access == kAccessReadOnly) {
+            EXPECT_EQ(after, before);
+            chipFilled.insert(row.sub);
+            continue;
+        }
+        EXPECT_EQ(before, row.defaultValue);
+        const auto more = moreBits.find(row.sub);
+        const BYTE bits = strobes.count(row.sub) ? 0x00 : row.mask | (more != moreBits.end() ? more->second : 0);
+        EXPECT_EQ(after, (row.defaultValue & ~bits) | bits);
+    }
+    EXPECT_EQ(chipFilled.size(), 23u);
+    EXPECT_EQ(decoder->Personality().registers.size(), qmd6634::RegisterMap().size());
 }
 
 TEST_F(DecoderTest, StatusFollowsTheScriptOverVirtualTime)

@@ -12,6 +12,7 @@
 #include "shell/MainFrame.h"
 #include "sim/SimTunerModule.h"
 #include "support/BusFixture.h"
+#include "support/ScriptedStartFixture.h"
 #include "vbi/NtscCatvTuner.h"
 #include "vbi/Tuner.h"
 #include "vbi/TunerDlg.h"
@@ -22,26 +23,9 @@ namespace {
 
 constexpr BYTE kDecoder = 0xB8;
 
-class TunerViewTest : public BusTest {
+class TunerViewTest : public ScriptedStartTest {
 protected:
     TunerViewTest() { module->AttachTo(board); }
-    void TearDown() override
-    {
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
-    void AnswerConfig(bool withDecoder)
-    {
-        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [withDecoder](CDialog& d) {
-            if (withDecoder) {
-                d.ChooseItem(IDC_CONFIG_DECODER_LIST, 2); // QMD6634PFP
-                d.ClickItem(IDC_CONFIG_DECODER_B8);
-            }
-            d.ClickItem(IDOK);
-        });
-        if (withDecoder)
-            test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
-    }
 
     std::shared_ptr<CSimRegisterChip> decoder = AddChip(kDecoder);
     std::shared_ptr<CSimTunerModule> module = std::make_shared<CSimTunerModule>(test.clock);
@@ -52,7 +36,7 @@ protected:
 TEST_F(TunerViewTest, WithoutAVideoDecoderNothingIsProbed)
 {
     test.ClearConfigRows();
-    AnswerConfig(false);
+    AnswerConfigWithQmd6634(false);
     CMainFrame frame;
     CLumbraView view(frame);
     view.OnInitialUpdate();
@@ -68,7 +52,7 @@ TEST_F(TunerViewTest, WithoutAVideoDecoderNothingIsProbed)
 
 TEST_F(TunerViewTest, TheWindowOpensOnlyWhenATunerModuleAnswers)
 {
-    AnswerConfig(true);
+    AnswerConfigWithQmd6634(true);
     CMainFrame frame;
     CLumbraView view(frame);
     view.OnInitialUpdate();
@@ -112,7 +96,7 @@ TEST_F(TunerViewTest, TheIdleLoopRunsAScanToItsEnd)
     for (int channel : {3, 30, 95})
         carriers.push_back(CNtscCatvTuner::Dividers()[channel] / 16.0 - CNtscCatvTuner::kIfMHz);
     module->SetCarriers(carriers);
-    AnswerConfig(true);
+    AnswerConfigWithQmd6634(true);
     CLumbraApp app;
     ASSERT_TRUE(app.InitInstance());
     board.EnableTraces(false);

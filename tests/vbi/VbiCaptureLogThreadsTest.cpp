@@ -5,7 +5,6 @@
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiCaptureFixture.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,22 +12,8 @@
 
 namespace {
 
-// This program has no application object of its own; the window needs one.
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "test_threaded";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
-class CaptureLogThreadsTest : public VbiCaptureTest {
-protected:
-    static void SetUpTestSuite() { Application(); }
-};
+// The window needs the application object, which the program's main makes.
+using CaptureLogThreadsTest = VbiCaptureTest;
 
 } // namespace
 

@@ -32,6 +32,19 @@ std::string Padded(const std::string& name)
     return name + std::string(16 - name.size(), ' ');
 }
 
+// The fields a format-2 label and a VPS label share: the date and time, the
+// network code and the programme type.
+template <typename Label>
+void ExpectSameDateAndCodes(const Label& got, const CSimVbiRecord::CLabel& want)
+{
+    EXPECT_EQ(got.day, want.day);
+    EXPECT_EQ(got.month, want.month);
+    EXPECT_EQ(got.hour, want.hour);
+    EXPECT_EQ(got.minute, want.minute);
+    EXPECT_EQ(got.cni, want.cni);
+    EXPECT_EQ(got.programmeType, want.programmeType);
+}
+
 } // namespace
 
 TEST(VbiDecoders, Format1NamesTheNetworkOfItsIdentification)
@@ -81,12 +94,7 @@ TEST(VbiDecoders, Format2LabelFieldsRoundTripAtTheirBounds)
         EXPECT_EQ(got.prf, l.prf);
         EXPECT_EQ(got.pcs, l.pcs);
         EXPECT_EQ(got.mi, l.mi);
-        EXPECT_EQ(got.day, l.day);
-        EXPECT_EQ(got.month, l.month);
-        EXPECT_EQ(got.hour, l.hour);
-        EXPECT_EQ(got.minute, l.minute);
-        EXPECT_EQ(got.cni, l.cni);
-        EXPECT_EQ(got.programmeType, l.programmeType);
+        ExpectSameDateAndCodes(got, l);
     }
 
     auto record = Record(CSimVbiRecord::Teletext(kTeletext, CSimVbiRecord::Format2(cases[2]), true));
@@ -130,12 +138,7 @@ TEST(VbiDecoders, VpsLabelRoundTripsAtItsBounds)
         CTexts t;
         decoder.Decode(t.label, t.pty, t.country, t.network);
         const CVbiVpsDecoder::CLabel& got = decoder.GetLabel();
-        EXPECT_EQ(got.day, l.day);
-        EXPECT_EQ(got.month, l.month);
-        EXPECT_EQ(got.hour, l.hour);
-        EXPECT_EQ(got.minute, l.minute);
-        EXPECT_EQ(got.cni, l.cni);
-        EXPECT_EQ(got.programmeType, l.programmeType);
+        ExpectSameDateAndCodes(got, l);
     }
     auto record = Record(CSimVbiRecord::Vps(kVps, cases[2]));
     CVbiVpsDecoder decoder(record.data());

@@ -13,6 +13,7 @@
 #include "sim/SimQmd6634.h"
 #include "sim/SimVbiRecord.h"
 #include "support/BusFixture.h"
+#include "support/ScriptedStartFixture.h"
 #include "vbi/ReadVbiFifoDlg.h"
 #include "vbi/VbiCaptureDlg.h"
 
@@ -23,27 +24,14 @@ namespace {
 
 constexpr BYTE kDev = 0xB8;
 
-class VbiToolWindowsTest : public BusTest {
+class VbiToolWindowsTest : public ScriptedStartTest {
 protected:
     VbiToolWindowsTest() { QDir::setCurrent(test.dir.path()); }
     ~VbiToolWindowsTest() override { QDir::setCurrent(m_previousDir); }
-    void TearDown() override
-    {
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
     // Starts the program with the QMD6634 at 0xB8 (or with no decoder).
     void Start(bool withDecoder)
     {
-        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [withDecoder](CDialog& d) {
-            if (withDecoder) {
-                d.ChooseItem(IDC_CONFIG_DECODER_LIST, 2); // QMD6634PFP
-                d.ClickItem(IDC_CONFIG_DECODER_B8);
-            }
-            d.ClickItem(IDOK);
-        });
-        if (withDecoder)
-            test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+        AnswerConfigWithQmd6634(withDecoder);
         ASSERT_TRUE(app.InitInstance());
         Events();
     }

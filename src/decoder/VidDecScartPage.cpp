@@ -1,0 +1,187 @@
+#include "decoder/VidDecScartPage.h"
+
+#include "common/ScrollCodes.h"
+#include "decoder/VidDecStatusTexts.h"
+#include "res/VidDecIds.h"
+
+#include <cstdlib>
+
+namespace {
+
+using M = CVidDecPage::CMember;
+using D = CVidDecPage::Ddx;
+
+constexpr int kMode = 1832;
+constexpr int kFssEdge = 1830;
+constexpr int kFssPolarity = 1826;
+constexpr int kFsoEdge = 1834;
+constexpr int kFsoPolarity = 1828;
+constexpr int kCtiGainEdit = 1022;
+constexpr int kCtiGainSpin = 1023;
+constexpr int kCoringEdit = 1020;
+constexpr int kCoringSpin = 1021;
+constexpr int kScartDelaySpin = 1841;
+constexpr DWORD kQmd6650Chip = 11;
+
+constexpr M kMembers[] = {
+    {kMode, D::Combo, 0},     {kFssEdge, D::Radio, -1},     {kFssPolarity, D::Radio, -1},
+    {kFsoEdge, D::Radio, -1}, {kFsoPolarity, D::Radio, -1}, {1838, D::Int},
+    {1836, D::Int},           {1842, D::Int},               {1840, D::Int},
+    {1839, D::Spin},          {1837, D::Spin},              {1843, D::Spin},
+    {1841, D::Spin},          {kCtiGainEdit, D::Int},       {kCtiGainSpin, D::Spin},
+    {kCoringEdit, D::Int},    {kCoringSpin, D::Spin},
+};
+
+// Radio groups and their fields.
+struct CRadioField {
+    int id;
+    DWORD field;
+};
+constexpr CRadioField kRadios[] = {{kFsoEdge, 370}, {kFsoPolarity, 371}, {kFssEdge, 372}, {kFssPolarity, 373}};
+
+// A 5-bit two's-complement code and its up-down position (shown value + 16).
+int CodeToPosition(int code)
+{
+    return code < 16 ? code + 16 : code - 16;
+}
+
+} // namespace
+
+CVidDecScartPage::CVidDecScartPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
+    : CVidDecPage(IDD_VIDDEC_SCART, device, pageIndex, sheet, kMembers)
+{
+    for (const CDelay& delay : kDelays)
+        SetValueRange(delay.edit, -16, delay.field == 377 ? 95 : 31);
+    SetValueRange(kCtiGainEdit, 0, 15);
+    SetValueRange(kCoringEdit, 0, 60);
+    for (const CDelay& delay : kDelays) {
+        RouteVScroll(delay.spin);
+        OnEditChange(delay.edit, [this, delay] { OnTyped(delay.edit); });
+    }
+    for (int spin : {kCtiGainSpin, kCoringSpin})
+        RouteVScroll(spin);
+    OnEditChange(kCtiGainEdit, [this] { OnTyped(kCtiGainEdit); });
+    OnEditChange(kCoringEdit, [this] { OnTyped(kCoringEdit); });
+}
+
+bool CVidDecScartPage::IsQmd6650() const
+{
+    return m_device->GetChipNumber() == kQmd6650Chip;
+}
+
+bool CVidDecScartPage::OnInitDialog()
+{
+    for (const CDelay& delay : kDelays)
+        SetSpinRange(delay.spin, 0, 31, delay.edit, 3);
+    SetSpinRange(kCtiGainSpin, 0, 15, kCtiGainEdit, 2);
+    SetSpinRange(kCoringSpin, 0, 15, kCoringEdit, 2);
+    return CVidDecPage::OnInitDialog();
+}
+
+int CVidDecScartPage::Shown(int spin, int position) const
+{
+    if (spin == kCtiGainSpin)
+        return position;
+    if (spin == kCoringSpin)
+        return 4 * position;
+    if (!IsQmd6650())
+        return position - 16;
+    return spin == kScartDelaySpin ? m_scartLowBit + 2 * position : position;
+}
+
+void CVidDecScartPage::UpdateControls()
+{
+    for (const CRadioField& radio : kRadios)
+        Value(radio.id) = static_cast<int>(Field(radio.field));
+    Value(kMode) = static_cast<int>(Field(369));
+    const bool qmd6650 = IsQmd6650();
+    for (const CDelay& delay : kDelays) {
+        const int code = static_cast<int>(Field(delay.field));
+        int position = qmd6650 ? code : CodeToPosition(code);
+        if (qmd6650 && delay.spin == kScartDelaySpin) {
+            m_scartLowBit = code & 1;
+            position = code / 2;
+        }
+        Value(delay.spin) = position;
+        Value(delay.edit) = Shown(delay.spin, position);
+    }
+    Value(kCtiGainSpin) = static_cast<int>(Field(380));
+    Value(kCtiGainEdit) = Value(kCtiGainSpin);
+    Value(kCoringSpin) = static_cast<int>(Field(379));
+    Value(kCoringEdit) = 4 * Value(kCoringSpin);
+}
+
+void CVidDecScartPage::UpdateFields()
+{
+    for (const CRadioField& radio : kRadios)
+        if (Value(radio.id) >= 0)
+            SetFieldValue(radio.field, static_cast<DWORD>(Value(radio.id)));
+    if (Value(kMode) >= 0)
+        SetFieldValue(369, static_cast<DWORD>(Value(kMode)));
+    const bool qmd6650 = IsQmd6650();
+    for (const CDelay& delay : kDelays) {
+        const int position = Value(delay.spin);
+        int code = position < 16 ? position + 16 : position - 16;
+        if (qmd6650)
+            code = Shown(delay.spin, position);
+        SetFieldValue(delay.field, static_cast<DWORD>(code));
+    }
+    SetFieldValue(380, static_cast<DWORD>(Value(kCtiGainSpin)));
+    SetFieldValue(379, static_cast<DWORD>(Value(kCoringSpin)));
+}
+
+void CVidDecScartPage::OnVScroll(int code, int position, int scrollBarId)
+{
+    if (code != SB_THUMBPOSITION)
+        return;
+    position &= 0xFFFF;
+    int edit = scrollBarId == kCtiGainSpin ? kCtiGainEdit : scrollBarId == kCoringSpin ? kCoringEdit : 0;
+    for (const CDelay& delay : kDelays)
+        if (delay.spin == scrollBarId)
+            edit = delay.edit;
+    m_typing = true; // the edit follows the up-down, not the other way
+    SetControlText(FormatText("%d", Shown(scrollBarId, position)), edit);
+    m_typing = false;
+    ApplyToDevice();
+}
+
+// A typed value is held to what its up-down can show, and the edit then
+// says so: a value beyond the range is never folded into another code.
+void CVidDecScartPage::OnTyped(int edit)
+{
+    if (m_typing || !Control(edit))
+        return;
+    const int typed = static_cast<int>(std::strtol(GetDlgItemText(edit).c_str(), nullptr, 10));
+    int value = typed;
+    int position = 0;
+    if (edit == kCtiGainEdit) {
+        value = Clamp(typed, 0, 15);
+        position = value;
+        SetPos(kCtiGainSpin, position);
+    } else if (edit == kCoringEdit) {
+        value = Clamp(typed, 0, 60);
+        SetPos(kCoringSpin, value / 4);
+    } else {
+        for (const CDelay& delay : kDelays) {
+            if (delay.edit != edit)
+                continue;
+            if (!IsQmd6650()) {
+                value = Clamp(typed, -16, 15);
+                position = value + 16;
+            } else if (delay.spin == kScartDelaySpin) {
+                value = Clamp(typed, 0, 95);
+                position = value / 2;
+                m_scartLowBit = value & 1;
+            } else {
+                value = Clamp(typed, 0, 31);
+                position = value;
+            }
+            SetPos(delay.spin, position);
+        }
+    }
+    if (value != typed) {
+        m_typing = true;
+        SetControlText(FormatText("%d", value), edit);
+        m_typing = false;
+    }
+}

@@ -1,0 +1,251 @@
+// The extra pages of the QMD6650's sheet (type 4) on a decoder that carries
+// their fields: the GPIO lists the chip refills, the SCART delays of 0 to
+// 95, the AFE Gain page that leaves the chroma mode alone, the 3DYC / 3DNR
+// switches by firmware with the noise capture, and the 3DYC Motion Control
+// values and Defaults.
+#include "decoder/VidDec3DYCNRPage.h"
+#include "decoder/VidDecQMD6650TestChip.h"
+#include "regedit/MySheet.h"
+#include "res/RegEditIds.h"
+#include "res/VidDecIds.h"
+#include "shell/IdleScheduler.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "support/UnknownIdWatch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VidDecQMD6650PagesTest : public BusTest {
+protected:
+    VidDecQMD6650PagesTest()
+    {
+        chip->SetRegister(0x70, 3); // ROM 3.16
+        chip->SetRegister(0x71, 16);
+        for (BYTE sub = 0x4B; sub <= 0x51; sub += 2)
+            chip->SetRegister(sub, 0x09); // fine gains at their reset code 2304
+        device = std::make_unique<CVidDecQMD6650TestChip>();
+        device->CreateRegMapPage(nullptr, 0);
+        device->CreateDataXfers();
+        RunFamilySetUp(*device);
+        sheet = device->GetPropSheet();
+        idle.SetStep(CIdleScheduler::Step::StatusWatch, [this] { return view.HasIdleClientWork(); },
+                     [this] { view.RunIdleClient(); });
+        view.SetIdleWake([this] { idle.Wake(); });
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(unknownIds.Seen(), std::vector<std::string>{});
+        device.reset();
+        test.ExpectScriptDone();
+        BusTest::TearDown();
+    }
+    CVidDecPage& Open(int index)
+    {
+        sheet->CreateModeless();
+        sheet->SetActivePage(index);
+        Events();
+        return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(static_cast<DWORD>(index)));
+    }
+    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
+    void Reopen() { sheet->ClickButton(IDC_SHEET_CANCEL); }
+    static std::string W(BYTE sub, BYTE value) { return Wr(kTestDecoder, sub, value); }
+
+    std::shared_ptr<CSimRegisterChip> chip = AddChip(kTestDecoder);
+    CMainFrame frame;
+    CLumbraView view{frame};
+    CIdleScheduler idle;
+    CUnknownIdWatch unknownIds;
+    std::unique_ptr<CVidDecQMD6650TestChip> device;
+    CMySheet* sheet = nullptr;
+};
+
+// The lists the chip refills keep their own rule: three entries are logic
+// 0, logic 1 and input (code 3); four entries are the codes themselves.
+TEST_F(VidDecQMD6650PagesTest, GpioListsTheChipRefilledMapByTheirEntries)
+{
+    chip->SetRegister(0x35, 0xC0); // FSS (384) = 3: input
+    chip->SetRegister(0x38, 0x80); // C_9 (396) = 2: the FSO input
+    chip->SetRegister(0x41, 0xC0); // levels: FSS (410, bit 6 on this chip) set, C_9 (416) clear
+    CVidDecPage& gpio = Open(9);
+    ASSERT_EQ(gpio.GetCount(1822), 3);
+    ASSERT_EQ(gpio.GetCount(1843), 4);
+    EXPECT_EQ(gpio.GetCurSel(1822), 2); // "Logic Input", not "Reserved"
+    EXPECT_EQ(gpio.GetDlgItemText(1825), "1");
+    EXPECT_EQ(gpio.GetCurSel(1843), 2); // "FSO Input", an output of the chip's own
+    EXPECT_EQ(gpio.GetDlgItemText(1874), "");
+    Apply();
+    EXPECT_EQ(Events(), "");
+
+    gpio.ChooseItem(1843, 3); // Logic Input: code 3
+    gpio.ChooseItem(1822, 1); // Logic 1
+    Apply();
+    EXPECT_EQ(Events(), Join({W(0x35, 0x40), W(0x38, 0xC0)}));
+    gpio.ChooseItem(1843, 2);
+    Apply();
+    EXPECT_EQ(Events(), W(0x38, 0x80));
+}
+
+TEST_F(VidDecQMD6650PagesTest, ScartDelaysCountFromZeroAndTheScartDelayHasAHalfStep)
+{
+    chip->SetRegister(0x2C, 95);
+    chip->SetRegister(0x29, 31);
+    CVidDecPage& scart = Open(12);
+    EXPECT_EQ(scart.GetDlgItemText(1840), "95");
+    EXPECT_EQ(scart.GetPos(1841), 47);
+    EXPECT_EQ(scart.GetDlgItemText(1838), "31");
+    EXPECT_FALSE(scart.IsDlgItemVisible(1830));
+
+    scart.TypeText(1840, "94");
+    EXPECT_EQ(scart.GetPos(1841), 47);
+    Apply();
+    EXPECT_EQ(Events(), W(0x2C, 94));
+    scart.TypeText(1840, "99"); // two characters at most
+    EXPECT_EQ(scart.GetDlgItemText(1840), "95");
+    Apply();
+    EXPECT_EQ(Events(), W(0x2C, 95));
+    scart.TypeText(1838, "-3");
+    EXPECT_EQ(scart.GetDlgItemText(1838), "0");
+    Apply();
+    EXPECT_EQ(Events(), W(0x29, 0));
+
+    // The up-down moves in whole steps and keeps the half.
+    scart.SetPos(1841, 10);
+    scart.OnVScroll(4 /* SB_THUMBPOSITION */, 10, 1841);
+    EXPECT_EQ(scart.GetDlgItemText(1840), "21");
+    EXPECT_EQ(Events(), W(0x2C, 21));
+}
+
+TEST_F(VidDecQMD6650PagesTest, AfeGainNeverWritesTheChromaMode)
+{
+    chip->SetRegister(0x01, 0x03);
+    Open(0);
+    sheet->SetActivePage(11);
+    Events();
+    CMyPage& afe = *sheet->GetPageByIndex(11);
+    EXPECT_FALSE(afe.IsDlgItemVisible(2020));
+    EXPECT_EQ(afe.GetDlgItemText(2021), "Auto Gain Control");
+    afe.ClickItem(1798); // luma gains manual
+    const std::string sent = Events();
+    EXPECT_EQ(sent.substr(0, W(0x01, 0x02).size()), W(0x01, 0x02)); // bit 1 (field 348) stays
+    EXPECT_EQ(chip->GetRegister(0x01), 0x02);
+}
+
+TEST_F(VidDecQMD6650PagesTest, NoiseReductionSwitchesFollowTheFirmware)
+{
+    const struct {
+        BYTE minor;
+        BYTE bits; // register 0x0D
+        const char* nr;
+        int tbc;
+        int chooseTbc;
+        std::string sent;
+    } cases[] = {
+        // 2.15: the switch is bit 6 (497), the list only bit 5 (498): Auto writes 0.
+        {15, 0x60, "ENABLED", 1, 2, W(0x0D, 0x40)},
+        {15, 0x40, "ENABLED", 0, 1, W(0x0D, 0x60)},
+        // 2.16: the switch is bit 2 (499); 497 = 498 = 1 shows Auto and is written as 2.
+        {16, 0x60, "DISABLED", 2, 2, W(0x0D, 0x40)},
+        {16, 0x04, "ENABLED", 0, 1, W(0x0D, 0x24)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "2." << int(c.minor) << " " << std::hex << int(c.bits));
+        chip->SetRegister(0x70, 2);
+        chip->SetRegister(0x71, c.minor);
+        chip->SetRegister(0x0D, c.bits);
+        CVidDecPage& nr = Open(13);
+        EXPECT_EQ(nr.GetDlgItemText(CVidDec3DYCNRPage::k3DNR), c.nr);
+        EXPECT_EQ(nr.GetCurSel(CVidDec3DYCNRPage::kTbc), c.tbc);
+        nr.ChooseItem(CVidDec3DYCNRPage::kTbc, c.chooseTbc);
+        Apply();
+        EXPECT_EQ(Events(), c.sent);
+        Reopen();
+    }
+    // The toggle writes at once; ROM 2 shows no VCR thresholds.
+    chip->SetRegister(0x71, 16);
+    chip->SetRegister(0x0D, 0x00);
+    CVidDecPage& nr = Open(13);
+    EXPECT_FALSE(nr.IsDlgItemVisible(2314));
+    nr.ClickItem(CVidDec3DYCNRPage::k3DNR);
+    EXPECT_EQ(nr.GetDlgItemText(CVidDec3DYCNRPage::k3DNR), "ENABLED");
+    EXPECT_EQ(Events(), W(0x0D, 0x04));
+}
+
+TEST_F(VidDecQMD6650PagesTest, NoiseSlidersCoresThresholdsAndCapture)
+{
+    chip->SetRegister(0x66, 0x0A);
+    chip->SetRegister(0x98, 200);
+    chip->SetRegister(0x5E, 10);
+    CVidDecPage& nr = Open(13);
+    EXPECT_EQ(nr.GetDlgItemText(2192), "0A");
+    EXPECT_EQ(nr.GetDlgItemText(2314), "200");
+    EXPECT_EQ(nr.GetDlgItemText(2149), "10");
+    nr.ClickItem(2148); // Low Noise Limit default 64
+    EXPECT_EQ(nr.GetDlgItemText(2149), "64");
+    EXPECT_EQ(Events(), W(0x5E, 64));
+    nr.ClickItem(2152); // Y sensitivity default 128
+    EXPECT_EQ(nr.GetDlgItemText(2153), "128");
+    EXPECT_EQ(Events(), W(0x5A, 128));
+    nr.TypeText(2318, "9");
+    EXPECT_EQ(nr.GetPos(2319), 9);
+    Apply();
+    EXPECT_EQ(Events(), W(0x59, 0x48));
+
+    chip->SetRegister(0x64, 0x34);
+    chip->SetRegister(0x65, 0x12);
+    ASSERT_TRUE(nr.IsDlgItemVisible(IDC_VIDDEC_CAPTURE));
+    nr.ClickItem(IDC_VIDDEC_CAPTURE);
+    EXPECT_EQ(Events(), W(0x97, 0x01));
+    EXPECT_EQ(nr.GetDlgItemText(CVidDec3DYCNRPage::kNoise), "");
+    idle.OnIdle(1); // the request bit is still set
+    EXPECT_EQ(nr.GetDlgItemText(CVidDec3DYCNRPage::kNoise), "");
+    chip->SetRegister(0x97, 0x00); // the chip is done
+    idle.OnIdle(2);
+    EXPECT_EQ(nr.GetDlgItemText(CVidDec3DYCNRPage::kNoise), "1234");
+    EXPECT_TRUE(nr.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+    EXPECT_FALSE(nr.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+    EXPECT_EQ(view.GetIdleClient(), nullptr);
+}
+
+TEST_F(VidDecQMD6650PagesTest, MotionCoringGainsAndDefaultsByStandard)
+{
+    chip->SetRegister(0x84, 0xA5); // luma coring 0x2A5: bits 9-6 = 0xA, bits 5-0 = 37
+    chip->SetRegister(0x86, 0x02);
+    chip->SetRegister(0x88, 255);
+    CVidDecPage& motion = Open(14);
+    EXPECT_EQ(motion.GetItemText(2229, motion.GetCurSel(2229)), "A");
+    EXPECT_EQ(motion.GetPos(2232), 37);
+    EXPECT_EQ(motion.GetDlgItemText(2234), "37");
+    EXPECT_EQ(motion.GetDlgItemText(2241), "31.875");
+    motion.DragSlider(2238, 12);
+    EXPECT_EQ(motion.GetDlgItemText(2240), " 1.500");
+    EXPECT_EQ(Events(), W(0x87, 12));
+    motion.ClickItem(2236);
+    EXPECT_EQ(Events(), Join({W(0x84, 32), W(0x86, 0x00)}));
+    Reopen();
+
+    const struct {
+        BYTE status;
+        BYTE chromaCoring;
+        BYTE qualityLow, qualityHigh;
+    } cases[] = {
+        {2, 42, 0x80, 0x03}, {4, 42, 0x80, 0x03}, {6, 42, 0x80, 0x03}, {7, 42, 0x80, 0x03}, {10, 42, 0x80, 0x03},
+        {1, 32, 0x28, 0x03}, {3, 32, 0x28, 0x03}, {8, 32, 0x28, 0x03}, {9, 32, 0x28, 0x03},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.status});
+        chip->SetRegister(0x3F, c.status);
+        chip->SetRegister(0x85, 0);
+        chip->SetRegister(0x8A, 0);
+        chip->SetRegister(0x8B, 0);
+        CVidDecPage& page = Open(14);
+        page.ClickItem(2237);
+        EXPECT_EQ(Events(), W(0x85, c.chromaCoring));
+        page.ClickItem(2162);
+        EXPECT_EQ(Events(), Join({W(0x8A, c.qualityLow), W(0x8B, c.qualityHigh)}));
+        Reopen();
+    }
+}
+
+} // namespace
