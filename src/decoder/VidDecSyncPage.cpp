@@ -139,6 +139,9 @@ void CVidDecSyncPage::EditChanged(int editId)
     for (const CSpinEdit& pair : kPairs) {
         if (pair.edit != editId || !IsCreated())
             continue;
+        // An up-down the chip hides has no value of the chip's to convert.
+        if (!IsDlgItemVisible(pair.spin))
+            continue;
         if (pair.chipConverts)
             SetPos(pair.spin, m_device->EditToSpin(static_cast<DWORD>(pair.spin), GetDlgItemText(editId)));
         else

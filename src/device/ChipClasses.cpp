@@ -1,5 +1,9 @@
 #include "device/ChipClasses.h"
 
+#include "chips/QMD4402.h"
+#include "chips/QMD4417.h"
+#include "chips/QMD4425.h"
+#include "chips/QMD6631.h"
 #include "chips/QMD6634.h"
 #include "decoder/FamVidDec.h"
 #include "device/Device.h"
@@ -23,10 +27,10 @@ std::unique_ptr<CDevice> Construct(DWORD slot, DWORD familyCode, DWORD chipNumbe
 }
 
 const CChipClass kChipClasses[] = {
-    {kFamilyVidDec, 1, "QMD4402PFP", nullptr},
-    {kFamilyVidDec, 2, "QMD4417CPFP", nullptr},
-    {kFamilyVidDec, 3, "QMD4425", nullptr},
-    {kFamilyVidDec, 4, "QMD6631PFP", nullptr},
+    {kFamilyVidDec, 1, "QMD4402PFP", &Construct<CQMD4402>},
+    {kFamilyVidDec, 2, "QMD4417CPFP", &Construct<CQMD4417>},
+    {kFamilyVidDec, 3, "QMD4425", &Construct<CQMD4425>},
+    {kFamilyVidDec, 4, "QMD6631PFP", &Construct<CQMD6631>},
     {kFamilyVidDec, 5, CQMD6634::kPartName, &Construct<CQMD6634>},
     {kFamilyVidDec, 6, "QMD6637PFP", nullptr},
     {kFamilyVidDec, 7, "QMD2281PBS", nullptr},

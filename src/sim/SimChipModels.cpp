@@ -4,6 +4,7 @@
 #include "sim/SimBoard.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimEncModule.h"
+#include "sim/SimOlderDecoders.h"
 #include "sim/SimQma7720.h"
 #include "sim/SimQmd6634.h"
 #include "sim/SimQmd8804.h"
@@ -14,6 +15,10 @@
 
 namespace {
 
+constexpr int kQmd4402Chip = 1;
+constexpr int kQmd4417Chip = 2;
+constexpr int kQmd4425Chip = 3;
+constexpr int kQmd6631Chip = 4;
 constexpr int kQmd6634Chip = 5;
 constexpr int kGenericChip = 1;
 constexpr int kQ447Chip = 1;
@@ -39,6 +44,12 @@ std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
     auto decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), clock);
     decoder->SetVbiSource(std::make_shared<CSimVbiSource>());
     return decoder;
+}
+
+template <const CSimDecoderPersonality& (*Personality)()>
+std::shared_ptr<CSimSlave> OlderDecoder(IClock& clock)
+{
+    return std::make_shared<CSimDecoder>(Personality(), clock);
 }
 
 std::shared_ptr<CSimSlave> Qma7720(IClock&)
@@ -67,6 +78,10 @@ std::shared_ptr<CSimSlave> Qme1205(IClock& clock)
 }
 
 const CSimChipModel kModels[] = {
+    {CConfigTable::kVidDec, kQmd4402Chip, "QMD4402", &OlderDecoder<Qmd4402Personality>},
+    {CConfigTable::kVidDec, kQmd4417Chip, "QMD4417", &OlderDecoder<Qmd4417Personality>},
+    {CConfigTable::kVidDec, kQmd4425Chip, "QMD4425", &OlderDecoder<Qmd4425Personality>},
+    {CConfigTable::kVidDec, kQmd6631Chip, "QMD6631", &OlderDecoder<Qmd6631Personality>},
     {CConfigTable::kVidDec, kQmd6634Chip, "QMD6634", &Qmd6634},
     {CConfigTable::kVidEnc, kQ447Chip, "Q447 Encoder Module", &Q447},
     {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},
