@@ -1,6 +1,7 @@
 #include "decoder/VidDecSyncPage.h"
 
 #include "chips/QMD6634.h"
+#include "chips/QMD6637.h"
 #include "common/ScrollCodes.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -87,9 +88,12 @@ bool CVidDecSyncPage::CanMeasure(CDevice* device)
     switch (device->GetChipNumber()) {
     case 11: return true;
     case 5:
-    case 6:
-        // The QMD6637 is built on the QMD6634 and keeps its version test.
         if (auto* chip = dynamic_cast<CQMD6634*>(device))
+            return chip->CheckFirmwareVersion();
+        return false;
+    case 6:
+        // The QMD6637 has a version test of its own.
+        if (auto* chip = dynamic_cast<CQMD6637*>(device))
             return chip->CheckFirmwareVersion();
         return false;
     default: return false;

@@ -5,6 +5,7 @@
 #include "chips/QMD4425.h"
 #include "chips/QMD6631.h"
 #include "chips/QMD6634.h"
+#include "chips/QMD6637.h"
 #include "decoder/FamVidDec.h"
 #include "device/Device.h"
 #include "device/GenericI2C.h"
@@ -32,7 +33,7 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidDec, 3, "QMD4425", &Construct<CQMD4425>},
     {kFamilyVidDec, 4, "QMD6631PFP", &Construct<CQMD6631>},
     {kFamilyVidDec, 5, CQMD6634::kPartName, &Construct<CQMD6634>},
-    {kFamilyVidDec, 6, "QMD6637PFP", nullptr},
+    {kFamilyVidDec, 6, CQMD6637::kPartName, &Construct<CQMD6637>},
     {kFamilyVidDec, 7, "QMD2281PBS", nullptr},
     {kFamilyVidDec, 8, "QMD2281APBS", nullptr},
     {kFamilyVidDec, 9, "QMD2281AM1PBS", nullptr},

@@ -7,6 +7,7 @@
 #include "sim/SimOlderDecoders.h"
 #include "sim/SimQma7720.h"
 #include "sim/SimQmd6634.h"
+#include "sim/SimQmd6637.h"
 #include "sim/SimQmd8804.h"
 #include "sim/SimQme1205.h"
 #include "sim/SimQmv9902.h"
@@ -20,6 +21,7 @@ constexpr int kQmd4417Chip = 2;
 constexpr int kQmd4425Chip = 3;
 constexpr int kQmd6631Chip = 4;
 constexpr int kQmd6634Chip = 5;
+constexpr int kQmd6637Chip = 6;
 constexpr int kGenericChip = 1;
 constexpr int kQ447Chip = 1;
 constexpr int kQ449Chip = 2;
@@ -42,6 +44,13 @@ std::shared_ptr<CSimSlave> Qmv9902(IClock&)
 std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
 {
     auto decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), clock);
+    decoder->SetVbiSource(std::make_shared<CSimVbiSource>());
+    return decoder;
+}
+
+std::shared_ptr<CSimSlave> Qmd6637(IClock& clock)
+{
+    auto decoder = std::make_shared<CSimDecoder>(Qmd6637Personality(), clock);
     decoder->SetVbiSource(std::make_shared<CSimVbiSource>());
     return decoder;
 }
@@ -83,6 +92,7 @@ const CSimChipModel kModels[] = {
     {CConfigTable::kVidDec, kQmd4425Chip, "QMD4425", &OlderDecoder<Qmd4425Personality>},
     {CConfigTable::kVidDec, kQmd6631Chip, "QMD6631", &OlderDecoder<Qmd6631Personality>},
     {CConfigTable::kVidDec, kQmd6634Chip, "QMD6634", &Qmd6634},
+    {CConfigTable::kVidDec, kQmd6637Chip, "QMD6637", &Qmd6637},
     {CConfigTable::kVidEnc, kQ447Chip, "Q447 Encoder Module", &Q447},
     {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},
     {CConfigTable::kVidEnc, kQme1205Chip, "QME1205", &Qme1205},
