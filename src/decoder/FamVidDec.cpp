@@ -224,25 +224,36 @@ bool CFamVidDec::ReadIndirectWord(BYTE low, BYTE code, BYTE i2cAddress, BYTE* hi
     }
 }
 
-void CFamVidDec::WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool,
-                                  DWORD byteSelect)
+// One access to the word at an internal address: the page is checked
+// (an invalid one is reported and sends nothing) and, unless the address is
+// the lock word itself, the access is bracketed by the unlock and relock.
+void CFamVidDec::AccessIndirectWord(DWORD full, bool write, const std::function<void(BYTE low, BYTE code)>& access)
 {
-    const DWORD full = base + address;
     const BYTE low = static_cast<BYTE>(full & 0xFF);
     const DWORD page = full - low;
-    const BYTE writeCode = GetIndirectAccessCode(page, true);
+    const BYTE code = GetIndirectAccessCode(page, write);
     if (!IsValidIndirectPage(page))
         return;
     const bool bracket = full != kLockWordAddress;
     if (bracket)
         UnlockIndirect(true);
-    BYTE high = 0;
-    BYTE lowByte = 0;
-    bool haveWord = true;
-    if (byteSelect == kLowByte || byteSelect == kHighByte)
-        haveWord = ReadIndirectWord(low, static_cast<BYTE>(writeCode - 1), i2cAddress, &high, &lowByte);
-    // A byte of the word that could not be read is never overwritten.
-    if (haveWord) {
+    access(low, code);
+    if (bracket)
+        UnlockIndirect(false);
+}
+
+void CFamVidDec::WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool,
+                                  DWORD byteSelect)
+{
+    AccessIndirectWord(base + address, true, [&](BYTE low, BYTE writeCode) {
+        BYTE high = 0;
+        BYTE lowByte = 0;
+        bool haveWord = true;
+        if (byteSelect == kLowByte || byteSelect == kHighByte)
+            haveWord = ReadIndirectWord(low, static_cast<BYTE>(writeCode - 1), i2cAddress, &high, &lowByte);
+        // A byte of the word that could not be read is never overwritten.
+        if (!haveWord)
+            return;
         if (byteSelect == kLowByte)
             lowByte = data[0];
         else if (byteSelect == kHighByte)
@@ -259,30 +270,21 @@ void CFamVidDec::WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BY
         } catch (const CUserException& e) {
             Bus().ReportError(true, i2cAddress, low, lowByte, e.GetCode());
         }
-    }
-    if (bracket)
-        UnlockIndirect(false);
+    });
 }
 
 void CFamVidDec::ReadIndirectReg(BYTE address, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool,
                                  DWORD byteSelect)
 {
-    const DWORD full = base + address;
-    const BYTE low = static_cast<BYTE>(full & 0xFF);
-    const DWORD page = full - low;
-    const BYTE readCode = GetIndirectAccessCode(page, false);
-    if (!IsValidIndirectPage(page))
-        return;
-    const bool bracket = full != kLockWordAddress;
-    if (bracket)
-        UnlockIndirect(true);
+    bool accessed = false;
     BYTE high = 0;
     BYTE lowByte = 0;
-    if (!ReadIndirectWord(low, readCode, i2cAddress, &high, &lowByte))
-        high = lowByte = 0;
-    if (bracket)
-        UnlockIndirect(false);
-    if (count == 0)
+    AccessIndirectWord(base + address, false, [&](BYTE low, BYTE readCode) {
+        accessed = true;
+        if (!ReadIndirectWord(low, readCode, i2cAddress, &high, &lowByte))
+            high = lowByte = 0;
+    });
+    if (!accessed || count == 0)
         return;
     if (byteSelect == kLowByte)
         data[0] = lowByte;

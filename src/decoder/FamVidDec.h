@@ -11,6 +11,7 @@
 #include "device/Device.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -146,6 +147,7 @@ protected:
 
 private:
     void UnlockIndirect(bool on);
+    void AccessIndirectWord(DWORD full, bool write, const std::function<void(BYTE low, BYTE code)>& access);
     // Sends the address and access code of one indirect access and reads
     // the 16-bit word back; false after a reported failure.
     bool ReadIndirectWord(BYTE low, BYTE code, BYTE i2cAddress, BYTE* high, BYTE* lowByte);
