@@ -22,6 +22,9 @@
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiFifoData.h"
 
+#include "CountingPort.h"
+#include "SimBenchPlatform.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -34,57 +37,16 @@ namespace {
 constexpr BYTE kDecoder = 0xB8;
 constexpr BYTE kEncoder = 0x40;
 
-// Counts the port accesses that pass through to the module.
-class CCountingPort final : public IPortIo {
-public:
-    explicit CCountingPort(IPortIo& port) : m_port(port) {}
-    BYTE Read(WORD port) override
-    {
-        ++accesses;
-        return m_port.Read(port);
-    }
-    void Write(WORD port, BYTE value) override
-    {
-        ++accesses;
-        m_port.Write(port, value);
-    }
-    bool CanReach(WORD port) const override { return m_port.CanReach(port); }
-    const char* Describe() const override { return m_port.Describe(); }
-
-    std::atomic<long long> accesses{0};
-
-private:
-    IPortIo& m_port;
-};
-
 // The platform of one benchmark: the steady clock, the module, the bus.
-struct CBenchRig {
+struct CBenchRig : CSimBenchPlatform<CSteadyClock> {
     // countAccesses: the port accesses go through a counter on their way.
-    explicit CBenchRig(bool countAccesses = true)
+    explicit CBenchRig(bool countAccesses = true) : CSimBenchPlatform(kDecoder)
     {
-        context.SetClock(&clock);
-        context.SetUi(&ui);
-        context.SetExit(&exitPath);
-        context.SetPort(countAccesses ? static_cast<IPortIo*>(&port) : &board);
-        context.SetBus(&bus);
-        context.SetConfigTable(&config);
-        previous = context.Install();
-        bus.SetNoHardware(false);
-        for (int row = 0; row < config.GetRowCount(); ++row)
-            config.SetRow(row, 0, 0, 0);
-        config.SetRow(CConfigTable::kVidDec, kFamilyVidDec, 5, kDecoder);
+        if (countAccesses)
+            context.SetPort(&port);
     }
-    ~CBenchRig() { previous->Install(); }
 
-    CSteadyClock clock;
-    CScriptedUiServices ui;
-    CExitPath exitPath;
-    CSimBoard board{clock};
     CCountingPort port{board};
-    CI2CBus bus{1000.0};
-    CConfigTable config;
-    CAppContext context;
-    CAppContext* previous = nullptr;
 };
 
 std::unique_ptr<CQMD6634> MakeQMD6634(CDeviceManager* manager, DWORD slot)

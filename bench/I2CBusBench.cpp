@@ -8,33 +8,12 @@
 #include "sim/SimBoard.h"
 #include "sim/SimRegisterChip.h"
 
+#include "CountingPort.h"
+
 #include <benchmark/benchmark.h>
 #include <vector>
 
 namespace {
-
-// Counts the accesses that pass through to the module.
-class CCountingPort final : public IPortIo {
-public:
-    explicit CCountingPort(IPortIo& inner) : m_inner(inner) {}
-    BYTE Read(WORD port) override
-    {
-        ++accesses;
-        return m_inner.Read(port);
-    }
-    void Write(WORD port, BYTE value) override
-    {
-        ++accesses;
-        m_inner.Write(port, value);
-    }
-    bool CanReach(WORD port) const override { return m_inner.CanReach(port); }
-    const char* Describe() const override { return m_inner.Describe(); }
-
-    long long accesses = 0;
-
-private:
-    IPortIo& m_inner;
-};
 
 // A module with one register chip at 0x88 and a bus with zero delays.
 struct Rig {

@@ -5,6 +5,7 @@
 // addresses have numbers of their own from 30101 up.
 #include "res/RegEditIds.h"
 #include "res/Templates.h"
+#include "res/VidDecControls.h"
 #include "res/VidDecIds.h"
 
 #include <string>
@@ -13,58 +14,10 @@
 
 namespace {
 
-using Items = std::vector<std::string>;
+using namespace vid_dec_controls;
 using Controls = std::vector<CControlDef>;
 constexpr unsigned H = kHidden;
 
-CControlDef Label(int id, std::string text, int row, int group = 0, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::Static, .caption = std::move(text), .flags = flags, .row = row, .group = group};
-}
-CControlDef Box(int id, std::string text, int row, int group = 0, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::GroupBox, .caption = std::move(text), .flags = flags, .row = row,
-            .group = group};
-}
-CControlDef Edit(int id, int row, int group = 0, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::Edit, .flags = flags, .row = row, .group = group};
-}
-CControlDef Shown(int id, int row, int group = 0, unsigned flags = 0)
-{
-    return Edit(id, row, group, flags | kReadOnly);
-}
-CControlDef Button(int id, std::string text, int row, int group = 0, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::PushButton, .caption = std::move(text), .flags = flags, .row = row,
-            .group = group};
-}
-CControlDef Check(int id, std::string text, int row, int group = 0, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::CheckBox, .caption = std::move(text), .flags = flags, .row = row,
-            .group = group};
-}
-CControlDef Radio(int id, std::string text, int row, int group = 0, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::Radio, .caption = std::move(text), .flags = flags, .row = row, .group = group};
-}
-CControlDef Combo(int id, int row, int group, Items items, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::ComboBox, .flags = flags | kDropList | kVScroll, .row = row, .group = group,
-            .items = std::move(items)};
-}
-CControlDef Slider(int id, int row, int group = 0, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::Slider, .flags = flags, .row = row, .group = group};
-}
-CControlDef Spin(int id, int row, int group = 0, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::UpDown, .flags = flags | kVertical, .row = row, .group = group};
-}
-CControlDef ReadAll(const char* caption = "&Read All")
-{
-    return Button(IDC_READ_ALL, caption, kButtonRow);
-}
 
 CDialogTemplate AfeGainPage()
 {
