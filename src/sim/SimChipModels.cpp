@@ -8,6 +8,7 @@
 #include "sim/SimQma7720.h"
 #include "sim/SimQmd6634.h"
 #include "sim/SimQmd6637.h"
+#include "sim/SimQmd6650.h"
 #include "sim/SimQmd8804.h"
 #include "sim/SimQme1205.h"
 #include "sim/SimQmv9902.h"
@@ -22,6 +23,7 @@ constexpr int kQmd4425Chip = 3;
 constexpr int kQmd6631Chip = 4;
 constexpr int kQmd6634Chip = 5;
 constexpr int kQmd6637Chip = 6;
+constexpr int kQmd6650Chip = 11;
 constexpr int kGenericChip = 1;
 constexpr int kQ447Chip = 1;
 constexpr int kQ449Chip = 2;
@@ -51,6 +53,13 @@ std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
 std::shared_ptr<CSimSlave> Qmd6637(IClock& clock)
 {
     auto decoder = std::make_shared<CSimDecoder>(Qmd6637Personality(), clock);
+    decoder->SetVbiSource(std::make_shared<CSimVbiSource>());
+    return decoder;
+}
+
+std::shared_ptr<CSimSlave> Qmd6650(IClock& clock)
+{
+    auto decoder = std::make_shared<CSimDecoder>(Qmd6650Personality(), clock);
     decoder->SetVbiSource(std::make_shared<CSimVbiSource>());
     return decoder;
 }
@@ -93,6 +102,7 @@ const CSimChipModel kModels[] = {
     {CConfigTable::kVidDec, kQmd6631Chip, "QMD6631", &OlderDecoder<Qmd6631Personality>},
     {CConfigTable::kVidDec, kQmd6634Chip, "QMD6634", &Qmd6634},
     {CConfigTable::kVidDec, kQmd6637Chip, "QMD6637", &Qmd6637},
+    {CConfigTable::kVidDec, kQmd6650Chip, "QMD6650", &Qmd6650},
     {CConfigTable::kVidEnc, kQ447Chip, "Q447 Encoder Module", &Q447},
     {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},
     {CConfigTable::kVidEnc, kQme1205Chip, "QME1205", &Qme1205},
