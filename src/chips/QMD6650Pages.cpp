@@ -195,7 +195,7 @@ void CQMD6650::InitPropPage(DWORD pageIndex)
     case 5:
         Hide(page, {30004, 2141, 2143, 2142, 30005, 1047, 1061, 1396, 30002, 2137, 2138, 1745, 1675, 1679});
         if (rom >= 3) {
-            Show(page, {1041, 1042, 1043, 1044});
+            Show(page, {2565, 1041, 1042, 2566, 1043, 1044, 2567});
             for (const CFieldSpin& threshold : kWeakSignal)
                 page->SetSpinRange(threshold.spin, 0, 255, threshold.edit, 3);
             Show(page, {IDC_VIDDEC_CAPTURE_NOTE, IDC_VIDDEC_CAPTURE, IDC_VIDDEC_CAPTURE_CANCEL});
@@ -211,10 +211,10 @@ void CQMD6650::InitPropPage(DWORD pageIndex)
             Show(page, {2310, 2182, 2325, 2324});
         break;
     case 8:
-        Hide(page, {1023, 1021});
-        Show(page, {kColorKillerBox});
+        Hide(page, {2562, 1023, 2561, 1021});
+        Show(page, {2563, kColorKillerBox});
         if (rom >= 3)
-            Show(page, {kProgressiveBox});
+            Show(page, {2560, kProgressiveBox});
         break;
     default: break;
     }
