@@ -52,15 +52,16 @@ protected:
         sheet = dynamic_cast<CVidDecSheet*>(device->GetPropSheet());
         Events();
     }
-    CVidDecPage& Open(int index)
+    CMyPage& OpenPage(int index)
     {
         if (!device)
             Build();
         sheet->CreateModeless();
         sheet->SetActivePage(index);
         Events();
-        return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(static_cast<DWORD>(index)));
+        return *sheet->GetPageByIndex(static_cast<DWORD>(index));
     }
+    CVidDecPage& Open(int index) { return dynamic_cast<CVidDecPage&>(OpenPage(index)); }
     void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
     void Close() { sheet->ClickButton(IDC_SHEET_CANCEL); }
     void ChooseDvbBoard()
@@ -271,6 +272,29 @@ TEST_F(QMD6650PagesTest, OutputControlOffsetsFormatsAndBlueScreen)
     output.ChooseItem(1002, 0);
     EXPECT_EQ(output.GetItemText(1003, 0), "Reserved");
     EXPECT_EQ(output.GetCount(1003), 3);
+    Events();
+}
+
+TEST_F(QMD6650PagesTest, RomVersionOpensItsControls)
+{
+    const struct {
+        int rom;
+        int page;
+        int id;
+        bool shown;
+    } cases[] = {
+        {2, 2, IDC_VIDDEC_CAPTURE, false}, {2, 2, 2073, false}, {2, 13, 2314, false}, {2, 6, 2182, false},
+        {3, 2, IDC_VIDDEC_CAPTURE, true},  {3, 2, 2073, true},  {3, 2, 2089, false},  {3, 13, 2314, true},
+        {3, 13, IDC_VIDDEC_CAPTURE, true}, {3, 6, 2182, true},  {3, 3, 2312, true},   {4, 2, 2089, true},
+        {4, 2, 2086, true},                {4, 3, 1384, false}, {4, 11, 2020, false}, {4, 0, 1651, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ROM " << c.rom << " page " << c.page << " id " << c.id);
+        decoder->SetSignal({.romVersion = c.rom});
+        CMyPage& page = OpenPage(c.page);
+        EXPECT_EQ(page.IsDlgItemVisible(c.id), c.shown);
+        Close();
+    }
     Events();
 }
 

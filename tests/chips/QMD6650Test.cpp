@@ -17,6 +17,7 @@
 #include "shell/MainFrame.h"
 #include "sim/SimChipModels.h"
 #include "sim/SimDecoderFixture.h"
+#include "sim/SimFaults.h"
 #include "sim/SimQmd6650.h"
 #include "support/CatalogueCheck.h"
 
@@ -372,17 +373,15 @@ TEST_F(QMD6650Test, DetectedStandardIsReadWhereTheAccessChoiceSays)
     view.SetPollAccessMode(1);
     BYTE result[3] = {};
     device->GetDetectedStandard(result, 1);
-    const std::string sent = Events();
-    EXPECT_EQ(sent.substr(0, HostAddress(0x407D70).size()), HostAddress(0x407D70));
-    EXPECT_NE(sent.find("S B8a E0a"), std::string::npos);
-    EXPECT_EQ(sent.find("3Fa"), std::string::npos);
+    // Then the output-format flag from 0x33.
+    EXPECT_EQ(Events(), Join({HostAddress(0x407D70), Rd(kDecoder, 0xE0, 0x89), Rd(kDecoder, 0x33, 0x40)}));
     EXPECT_EQ(result[0], 9);
     EXPECT_EQ(result[2], 1);
 
     view.SetPollAccessMode(0);
     decoder->SetSignal({.standard = 10, .standardFlag = false});
     device->GetDetectedStandard(result, 1);
-    EXPECT_EQ(Events().substr(0, 12), "S B8a 3Fa P ");
+    EXPECT_EQ(Events(), Join({Rd(kDecoder, 0x3F, 0x0A), Rd(kDecoder, 0x33, 0x40)}));
     EXPECT_EQ(result[0], 10);
 }
 
@@ -397,20 +396,15 @@ TEST_F(QMD6650Test, InterruptAckAndEnableFollowTheRom)
     EXPECT_EQ(Events(), W(0xF7, 0x04));
     decoder->Poke(0xF5, 0x01);
     device->EnableInterrupt(true);
-    const std::string rom2 = Events();
-    EXPECT_NE(rom2.find("S B8a F5a"), std::string::npos);
-    EXPECT_EQ(rom2.substr(rom2.size() - W(0xF5, 0x05).size()), W(0xF5, 0x05));
-    EXPECT_EQ(rom2.find("E8a"), std::string::npos);
+    EXPECT_EQ(Events(), Join({Rd(kDecoder, 0xF5, 0x01), W(0xF5, 0x05)}));
 
     decoder->SetSignal({.romVersion = 3});
     ReadShadow();
     Events();
     decoder->PokeMemory(0xB00065, {0x08});
     device->EnableInterrupt(true);
-    std::string sent = Events();
-    EXPECT_EQ(sent.substr(0, HostAddress(0xB00065).size()), HostAddress(0xB00065));
-    EXPECT_EQ(sent.substr(sent.size() - (HostAddress(0xB00065) + " " + W(0xE0, 0x0C)).size()),
-              HostAddress(0xB00065) + " " + W(0xE0, 0x0C));
+    EXPECT_EQ(Events(), Join({HostAddress(0xB00065), Rd(kDecoder, 0xE0, 0x08), HostAddress(0xB00065),
+                              W(0xE0, 0x0C)}));
     EXPECT_EQ(decoder->PeekMemory(0xB00065), 0x0C);
     device->EnableInterrupt(false);
     Events();
@@ -423,6 +417,19 @@ TEST_F(QMD6650Test, InterruptAckAndEnableFollowTheRom)
     device->AckInterrupt();
     EXPECT_EQ(Events(), HostAddress(0xB00071) + " " + W(0xE0, 0x04));
     EXPECT_EQ(decoder->PeekMemory(0xB00069) & 0x04, 0x00);
+}
+
+TEST_F(QMD6650Test, AMaskThatCannotBeReadIsReportedOnceAndNotWritten)
+{
+    decoder->SetSignal({.romVersion = 3});
+    ReadShadow();
+    Events();
+    board.Faults().NackAt(kDecoder, SimPhase::SubAddress, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    device->EnableInterrupt(true);
+    EXPECT_EQ(Events(), "S B8a E8n P");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(decoder->PeekMemory(0xB00065), 0x00);
 }
 
 TEST_F(QMD6650Test, TheDeviceManagerBuildsItAndTheModuleFitsItsModel)
