@@ -164,15 +164,22 @@ TEST_F(QMD6650Test, MapHoldsItsOwnRegistersAndTheFullListsAddNineteen)
 }
 
 // The SCART delay (to 95) and the SDRAM delay (bits 3-6) lie in the masks
-// of their registers, so a saved register keeps them.
-TEST_F(QMD6650Test, ScartAndSdramDelaysLieInsideTheirRegistersMasks)
+// of their registers, so a saved dataset keeps them.
+TEST_F(QMD6650Test, SavedSettingsKeepTheScartAndSdramDelays)
 {
-    CDataXfer& shadow = *device->GetDataXfer();
-    shadow.SetField(377, 95);
-    shadow.SetField(545, 9);
-    shadow.FieldsToRegisters();
-    EXPECT_EQ(shadow.GetRegister(0x2C) & device->GetRegMask(0x2C, kBankDirect), 95);
-    EXPECT_EQ(shadow.GetRegister(0x59) & device->GetRegMask(0x59, kBankDirect), 9 << 3);
+    decoder->Poke(0x2C, 95);
+    decoder->Poke(0x59, 9 << 3);
+    Events();
+    std::vector<BYTE> values(256), changed(256);
+    DWORD count = 0;
+    bool failed = true;
+    device->GetChangedRegs(&count, values.data(), changed.data(), kBankDirect, 1, 0, &failed);
+    Events();
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(changed[0x2C], 1);
+    EXPECT_EQ(values[0x2C], 95);
+    EXPECT_EQ(changed[0x59], 1);
+    EXPECT_EQ(values[0x59], 9 << 3);
 }
 
 TEST_F(QMD6650Test, InterruptSetAndDetectedStandardAreItsInternalRegisters)
