@@ -105,7 +105,7 @@ void CDecoderChip::ApplyFieldEdits(CRegDB& db, std::span<const CFieldEdit> edits
             db.FindField(static_cast<DWORD>(edit.fadr), 0);
             break;
         case CFieldEdit::Blank:
-            db.FindField(static_cast<DWORD>(edit.fadr), 0);
+            db.FindField(static_cast<DWORD>(edit.fadr), edit.fpos);
             db.ClearField();
             continue;
         case CFieldEdit::Append:

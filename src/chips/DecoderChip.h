@@ -51,7 +51,7 @@ struct CFieldEdit {
     enum Kind : BYTE {
         Replace, // the row of (fadr, FPOS 0) becomes this row
         Next,    // the row at the cursor becomes this row (the upper piece after a Replace)
-        Blank,   // the row of (fadr, FPOS 0) is blanked; it keeps its place
+        Blank,   // the row of (fadr, fpos) is blanked; it keeps its place
         Append,  // a new row behind the last
     };
     Kind kind;

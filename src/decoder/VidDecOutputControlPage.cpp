@@ -1,6 +1,7 @@
 #include "decoder/VidDecOutputControlPage.h"
 
 #include "chips/QMD6634.h"
+#include "chips/QMD6650.h"
 #include "common/DataExchange.h"
 #include "common/ScrollCodes.h"
 #include "decoder/VidDecStatusTexts.h"
@@ -101,6 +102,11 @@ bool CVidDecOutputControlPage::OnInitDialog()
 
 void CVidDecOutputControlPage::FillFVBitCombo(int detection, int scheme)
 {
+    // The QMD6650 fills the list itself.
+    if (auto* qmd6650 = dynamic_cast<CQMD6650*>(m_device)) {
+        qmd6650->FillFVBitCombo(detection, scheme);
+        return;
+    }
     FillComboBox(kFVScheme, detection == kLineCountDetection ? kSchemesByLineCount : kSchemes, 3, scheme);
 }
 

@@ -94,16 +94,13 @@ void CVidDecScartPage::UpdateControls()
     for (const CRadioField& radio : kRadios)
         Value(radio.id) = static_cast<int>(Field(radio.field));
     Value(kMode) = static_cast<int>(Field(369));
-    const bool qmd6650 = IsQmd6650();
-    for (const CDelay& delay : kDelays) {
-        const int code = static_cast<int>(Field(delay.field));
-        int position = qmd6650 ? code : CodeToPosition(code);
-        if (qmd6650 && delay.spin == kScartDelaySpin) {
-            m_scartLowBit = code & 1;
-            position = code / 2;
+    // The QMD6650's class hands its unsigned delays over itself.
+    if (!IsQmd6650()) {
+        for (const CDelay& delay : kDelays) {
+            const int position = CodeToPosition(static_cast<int>(Field(delay.field)));
+            Value(delay.spin) = position;
+            Value(delay.edit) = Shown(delay.spin, position);
         }
-        Value(delay.spin) = position;
-        Value(delay.edit) = Shown(delay.spin, position);
     }
     Value(kCtiGainSpin) = static_cast<int>(Field(380));
     Value(kCtiGainEdit) = Value(kCtiGainSpin);
@@ -118,13 +115,11 @@ void CVidDecScartPage::UpdateFields()
             SetFieldValue(radio.field, static_cast<DWORD>(Value(radio.id)));
     if (Value(kMode) >= 0)
         SetFieldValue(369, static_cast<DWORD>(Value(kMode)));
-    const bool qmd6650 = IsQmd6650();
-    for (const CDelay& delay : kDelays) {
-        const int position = Value(delay.spin);
-        int code = position < 16 ? position + 16 : position - 16;
-        if (qmd6650)
-            code = Shown(delay.spin, position);
-        SetFieldValue(delay.field, static_cast<DWORD>(code));
+    if (!IsQmd6650()) {
+        for (const CDelay& delay : kDelays) {
+            const int position = Value(delay.spin);
+            SetFieldValue(delay.field, static_cast<DWORD>(position < 16 ? position + 16 : position - 16));
+        }
     }
     SetFieldValue(380, static_cast<DWORD>(Value(kCtiGainSpin)));
     SetFieldValue(379, static_cast<DWORD>(Value(kCoringSpin)));

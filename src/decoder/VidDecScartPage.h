@@ -4,8 +4,9 @@
 // chroma transient improvement (CTI) gain and coring limit. The delays are
 // signed 5-bit codes (-16 to 15) on every chip but the QMD6650, whose
 // delays count from 0 and whose SCART delay runs to 95 in halves of its
-// up-down's steps (the low bit is kept apart). A typed value moves its
-// up-down within the up-down's range; the up-downs write at once.
+// up-down's steps (the low bit is kept apart); its chip class moves those
+// delays between the fields and the page. A typed value moves its up-down
+// within the up-down's range; the up-downs write at once.
 #include "decoder/VidDecPage.h"
 
 class CVidDecScartPage : public CVidDecPage {

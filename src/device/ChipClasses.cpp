@@ -9,6 +9,7 @@
 #include "chips/QMD6631.h"
 #include "chips/QMD6634.h"
 #include "chips/QMD6637.h"
+#include "chips/QMD6650.h"
 #include "decoder/FamVidDec.h"
 #include "device/Device.h"
 #include "device/GenericI2C.h"
@@ -41,7 +42,7 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidDec, 8, CQMD2281A::kPartName, &Construct<CQMD2281A>},
     {kFamilyVidDec, 9, CQMD2281AM1::kPartName, &Construct<CQMD2281AM1>},
     {kFamilyVidDec, 10, "QMD2290", nullptr},
-    {kFamilyVidDec, 11, "QMD6650PNP", nullptr},
+    {kFamilyVidDec, 11, CQMD6650::kPartName, &Construct<CQMD6650>},
     {kFamilyVidEnc, 1, "Q447 Encoder Module", &Construct<CQ447EncModule>},
     {kFamilyVidEnc, 2, "Q449 Encoder Module", &Construct<CQ449EncModule>},
     {kFamilyVidEnc, 3, "QME1205", &Construct<CQME1205>},

@@ -9,6 +9,7 @@
 #include "sim/SimQmd2281.h"
 #include "sim/SimQmd6634.h"
 #include "sim/SimQmd6637.h"
+#include "sim/SimQmd6650.h"
 #include "sim/SimQmd8804.h"
 #include "sim/SimQme1205.h"
 #include "sim/SimQmv9902.h"
@@ -26,6 +27,7 @@ constexpr int kQmd6637Chip = 6;
 constexpr int kQmd2281Chip = 7;
 constexpr int kQmd2281AChip = 8;
 constexpr int kQmd2281AM1Chip = 9;
+constexpr int kQmd6650Chip = 11;
 constexpr int kGenericChip = 1;
 constexpr int kQ447Chip = 1;
 constexpr int kQ449Chip = 2;
@@ -55,6 +57,13 @@ std::shared_ptr<CSimSlave> Qmd6634(IClock& clock)
 std::shared_ptr<CSimSlave> Qmd6637(IClock& clock)
 {
     auto decoder = std::make_shared<CSimDecoder>(Qmd6637Personality(), clock);
+    decoder->SetVbiSource(std::make_shared<CSimVbiSource>());
+    return decoder;
+}
+
+std::shared_ptr<CSimSlave> Qmd6650(IClock& clock)
+{
+    auto decoder = std::make_shared<CSimDecoder>(Qmd6650Personality(), clock);
     decoder->SetVbiSource(std::make_shared<CSimVbiSource>());
     return decoder;
 }
@@ -100,6 +109,7 @@ const CSimChipModel kModels[] = {
     {CConfigTable::kVidDec, kQmd2281Chip, "QMD2281", &OlderDecoder<Qmd2281Personality>},
     {CConfigTable::kVidDec, kQmd2281AChip, "QMD2281A", &OlderDecoder<Qmd2281APersonality>},
     {CConfigTable::kVidDec, kQmd2281AM1Chip, "QMD2281AM1", &OlderDecoder<Qmd2281AM1Personality>},
+    {CConfigTable::kVidDec, kQmd6650Chip, "QMD6650", &Qmd6650},
     {CConfigTable::kVidEnc, kQ447Chip, "Q447 Encoder Module", &Q447},
     {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},
     {CConfigTable::kVidEnc, kQme1205Chip, "QME1205", &Qme1205},

@@ -9,7 +9,7 @@ constexpr BYTE kWritable = 0x01;
 
 CSimDecoder::CSimDecoder(const CSimDecoderPersonality& personality, IClock& clock)
     : m_personality(personality), m_clock(clock), m_state(personality.powerOn),
-      m_raw(personality.interrupts.size(), 0)
+      m_raw(personality.interrupts.size() + personality.memoryInterrupts.size(), 0)
 {
     for (const CSimRegisterDef& reg : m_personality.registers) {
         Kind kind = Kind::Undefined;
@@ -207,7 +207,14 @@ void CSimDecoder::Store(BYTE sub, BYTE value)
 {
     m_writes.emplace_back(sub, value);
     if (m_host && m_host->Handles(sub)) {
+        const std::uint32_t address = m_host->Address();
         m_host->Write(sub, value);
+        if (m_host->HoldsPointer(sub))
+            for (std::size_t i = 0; i < m_personality.memoryInterrupts.size(); ++i)
+                if (address == m_personality.memoryInterrupts[i].clear) {
+                    BYTE& raw = m_raw[m_personality.interrupts.size() + i];
+                    raw = static_cast<BYTE>(raw & ~value);
+                }
         return;
     }
     if (m_family && m_family->Handles(sub)) {
@@ -220,7 +227,7 @@ void CSimDecoder::Store(BYTE sub, BYTE value)
     }
     if (m_fifo && sub == m_personality.fifo->reset)
         m_fifo->Reset();
-    for (std::size_t bank = 0; bank < m_raw.size(); ++bank)
+    for (std::size_t bank = 0; bank < m_personality.interrupts.size(); ++bank)
         if (sub == m_personality.interrupts[bank].clear)
             m_raw[bank] = static_cast<BYTE>(m_raw[bank] & ~value);
     if (sub == m_personality.clearLostLock)
@@ -240,8 +247,16 @@ void CSimDecoder::Store(BYTE sub, BYTE value)
 
 BYTE CSimDecoder::Load(BYTE sub, bool sideEffects)
 {
-    if (m_host && m_host->Handles(sub))
+    if (m_host && m_host->Handles(sub)) {
+        if (m_host->HoldsPointer(sub)) {
+            if (const std::optional<BYTE> chip = LoadChipMemory(m_host->Address())) {
+                if (sideEffects)
+                    m_host->Read(sub); // the address moves on as after any read
+                return *chip;
+            }
+        }
         return sideEffects ? m_host->Read(sub) : m_host->Peek(m_host->Address());
+    }
     if (m_family && m_family->Handles(sub))
         return m_family->Read(sub);
     if (m_cram && m_cram->Handles(sub))
@@ -263,7 +278,7 @@ BYTE CSimDecoder::Load(BYTE sub, bool sideEffects)
         }
         return static_cast<BYTE>(stored | m_personality.captureBit);
     }
-    for (std::size_t bank = 0; bank < m_raw.size(); ++bank) {
+    for (std::size_t bank = 0; bank < m_personality.interrupts.size(); ++bank) {
         const CSimInterruptBank& b = m_personality.interrupts[bank];
         if (sub == b.raw)
             return RawBits(bank);
@@ -321,6 +336,24 @@ BYTE CSimDecoder::RawInterrupt(int bank)
     return bank >= 0 && bank < static_cast<int>(m_raw.size()) ? RawBits(static_cast<std::size_t>(bank)) : 0x00;
 }
 
+// Internal registers the chip fills: the memory interrupt banks' status
+// and the live ones; nothing for plain memory.
+std::optional<BYTE> CSimDecoder::LoadChipMemory(std::uint32_t address) const
+{
+    for (std::size_t i = 0; i < m_personality.memoryInterrupts.size(); ++i) {
+        const CSimMemoryInterruptBank& b = m_personality.memoryInterrupts[i];
+        const std::size_t bank = m_personality.interrupts.size() + i;
+        if (address == b.raw)
+            return RawBits(bank);
+        if (address == b.status)
+            return static_cast<BYTE>(RawBits(bank) & m_host->Peek(b.mask));
+    }
+    for (const CSimLiveMemory& live : m_personality.liveMemory)
+        if (live.address == address)
+            return live.value(m_state);
+    return std::nullopt;
+}
+
 // The latched bits, and the data bit while data waits in the FIFO (writing
 // 1 clears only the latch).
 BYTE CSimDecoder::RawBits(std::size_t bank) const
@@ -367,7 +400,10 @@ std::uint32_t CSimDecoder::HostAddress()
 BYTE CSimDecoder::PeekMemory(std::uint32_t address)
 {
     std::lock_guard lock(m_mutex);
-    return m_host ? m_host->Peek(address) : 0x00;
+    if (!m_host)
+        return 0x00;
+    Catch();
+    return LoadChipMemory(address).value_or(m_host->Peek(address));
 }
 
 std::vector<BYTE> CSimDecoder::PeekMemory(std::uint32_t address, std::size_t count)

@@ -113,6 +113,7 @@ private:
     void Latch();
     void Raise(const CSimInterruptBit& bit);
     BYTE RawBits(std::size_t bank) const;
+    std::optional<BYTE> LoadChipMemory(std::uint32_t address) const;
     const CSimLiveRegister* FindLive(BYTE sub) const;
     bool HoldsPointer(BYTE sub) const;
 

@@ -49,6 +49,22 @@ struct CSimInterruptBank {
     BYTE clear;
 };
 
+// A bank of interrupt bits in internal memory behind the host port: raw
+// status, status (raw and mask), mask and clear (write 1 to clear). Its
+// bank index follows the register banks'.
+struct CSimMemoryInterruptBank {
+    std::uint32_t raw;
+    std::uint32_t status;
+    std::uint32_t mask;
+    std::uint32_t clear;
+};
+
+// An internal register that reads the input state as the chip encodes it.
+struct CSimLiveMemory {
+    std::uint32_t address;
+    BYTE (*value)(const CSimVideoState& state);
+};
+
 // One interrupt bit: bank index and bit value.
 struct CSimInterruptBit {
     int bank = -1; // -1: the chip has no such interrupt
@@ -135,6 +151,8 @@ struct CSimDecoderPersonality {
     BYTE captureBit = 0x01;
     std::vector<CSimLatchedPair> latched;
     std::vector<CSimInterruptBank> interrupts;
+    std::vector<CSimMemoryInterruptBank> memoryInterrupts; // behind the host port
+    std::vector<CSimLiveMemory> liveMemory;                // behind the host port
     CSimInterruptBit fifoData;       // raised when a record enters the FIFO
     CSimInterruptBit fifoOverflow;   // raised when a record is dropped
     CSimInterruptBit copyProtection; // raised when the copy-protection code changes

@@ -5,10 +5,14 @@
 // common pages shares their bits), the version registers 0x70 and 0x71, its
 // decoding of the standard status, and the page set-up steps of the chip
 // that the pages depend on: the GPIO lists it refills, the SCART delay of
-// 0 to 95, the AFE Gain page without a chroma group, and the 3DYC / 3DNR
-// controls of ROM 3 and later.
+// 0 to 95 (handed to and from the page as the chip's class does it), the AFE
+// Gain page without a chroma group, and the 3DYC / 3DNR controls of ROM 3
+// and later.
+#include "decoder/VidDecScartPage.h"
 #include "decoder/VidDecTestChip.h"
+#include "device/DataXfer.h"
 #include "regedit/MyPage.h"
+#include "regedit/MySheet.h"
 
 class CVidDecQMD6650TestChip : public CVidDecTestChip {
 public:
@@ -68,6 +72,33 @@ public:
         const BYTE standard = status & 0x0F;
         result3[0] = (standard >= 1 && standard <= 7) || standard == 9 || standard == 10 ? standard : 0;
         result3[2] = status >> 7;
+    }
+
+    void UpdatePageFromRegs(CDataXfer* xfer) override
+    {
+        if (auto* scart = ScartPage()) {
+            for (const CVidDecScartPage::CDelay& delay : CVidDecScartPage::kDelays) {
+                const int value = static_cast<int>(xfer->GetField(delay.field));
+                scart->Value(delay.edit) = value;
+                scart->Value(delay.spin) = delay.field == 377 ? value >> 1 : value;
+            }
+            scart->SetScartLowBit(static_cast<int>(xfer->GetField(377)));
+        }
+    }
+
+    void UpdateRegsFromPage(CDataXfer* xfer) override
+    {
+        if (auto* scart = ScartPage())
+            for (const CVidDecScartPage::CDelay& delay : CVidDecScartPage::kDelays)
+                xfer->SetField(delay.field, static_cast<DWORD>(scart->Value(delay.edit)));
+    }
+
+    CVidDecScartPage* ScartPage() const
+    {
+        const CMySheet* sheet = GetPropSheet();
+        if (sheet == nullptr || sheet->GetScartPageIndex() < 0)
+            return nullptr;
+        return dynamic_cast<CVidDecScartPage*>(GetPropPage(static_cast<DWORD>(sheet->GetScartPageIndex())));
     }
 
     void InitPropPage(DWORD pageIndex) override

@@ -12,7 +12,7 @@ namespace {
 constexpr int kDecoderRow = CConfigTable::kVidDec;
 constexpr int kEncoderRow = CConfigTable::kVidEnc;
 constexpr int kQmd6634 = 5;
-constexpr int kQmd6650 = 11; // no model yet
+constexpr int kNoModel = 12; // a chip number no decoder has
 constexpr int kQme1205 = 3;
 } // namespace
 
@@ -45,10 +45,10 @@ TEST_F(ChipModelsTest, TheBoardCarriesTheConfiguredChipsAndNothingElse)
 
     // Another configuration replaces the chips; the generic device is there
     // even when no row names it.
-    test.ClearConfigRows().SetRow(kDecoderRow, CConfigTable::kVidDec, kQmd6650, 0xB8);
+    test.ClearConfigRows().SetRow(kDecoderRow, CConfigTable::kVidDec, kNoModel, 0xB8);
     FollowConfiguration(board, test.config);
     EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x86, 0xC6, 0xFC}));
-    EXPECT_EQ(FindSimChipModel(CConfigTable::kVidDec, kQmd6650), nullptr);
+    EXPECT_EQ(FindSimChipModel(CConfigTable::kVidDec, kNoModel), nullptr);
     ASSERT_NE(FindSimChipModel(CConfigTable::kVidDec, kQmd6634), nullptr);
 }
 

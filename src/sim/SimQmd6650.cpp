@@ -1,0 +1,69 @@
+#include "sim/SimQmd6650.h"
+
+#include "chips/QMD6650Tables.h"
+#include "sim/SimQmd6637.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t kInterruptConfig = 0xB00060;
+constexpr BYTE kSiliconBit = 0x02;
+constexpr std::uint32_t kDetectedStandard = 0x407D70;
+
+// Standards 1 to 7, 9 and 10 (progressive 525 and 625) in four bits.
+BYTE StandardStatus(const CSimVideoState& s)
+{
+    return static_cast<BYTE>((s.standardFlag ? 0x80 : 0) | (s.standard & 0x0F));
+}
+
+void Define(std::vector<CSimRegisterDef>& defs, const CRegMapRow& row)
+{
+    const BYTE access = row.access == kAccessReadOnly ? kAccessReadOnly : kAccessReadWrite;
+    const CSimRegisterDef def{row.sub, access, row.mask, row.defaultValue};
+    auto existing = std::find_if(defs.begin(), defs.end(), [&](const CSimRegisterDef& d) { return d.sub == row.sub; });
+    if (existing != defs.end())
+        *existing = def;
+    else
+        defs.push_back(def);
+}
+
+std::vector<CSimRegisterDef> Registers(const CSimDecoderPersonality& base)
+{
+    std::vector<CSimRegisterDef> defs = base.registers;
+    const auto removed = qmd6650::RemovedRegisters();
+    std::erase_if(defs, [&](const CSimRegisterDef& def) {
+        return std::find(removed.begin(), removed.end(), def.sub) != removed.end();
+    });
+    for (const CRegMapRow& row : qmd6650::RegisterChanges())
+        Define(defs, row);
+    for (const CRegMapRow& row : qmd6650::ExtendedRegisters())
+        Define(defs, row);
+    return defs;
+}
+
+CSimDecoderPersonality Build()
+{
+    CSimDecoderPersonality p = Qmd6637Personality();
+    p.name = "QMD6650";
+    p.registers = Registers(p);
+    p.powerOn.deviceId = 0x6650;
+    p.powerOn.romVersion = 4;
+    for (CSimLiveRegister& live : p.live)
+        if (live.sub == 0x3F)
+            live.value = &StandardStatus;
+    p.liveMemory = {{kDetectedStandard, &StandardStatus}};
+    p.memoryInterrupts = {{0xB00069, 0xB0006D, 0xB00065, 0xB00071}};
+    // The copy-protection change is interrupt set 1's bit 2.
+    p.copyProtection = {static_cast<int>(p.interrupts.size()), 0x04};
+    p.hostPort->resetFill.push_back({kInterruptConfig, {kSiliconBit}});
+    return p;
+}
+
+} // namespace
+
+const CSimDecoderPersonality& Qmd6650Personality()
+{
+    static const CSimDecoderPersonality personality = Build();
+    return personality;
+}

@@ -1,0 +1,341 @@
+// The QMD6650's page logic on its sheet (type 4), against the QMD6650
+// model: sixteen tabs, the standard lists that follow the input and the
+// board, the SCART delays the class hands to the page, the GPIO lists, the
+// luma delay, blue screen, embedded sync offsets and output formats, and
+// the controls its ROM version opens.
+#include "chips/QMD6650.h"
+#include "decoder/DecoderTrace.h"
+#include "decoder/VidDecLumaDataPathPage.h"
+#include "decoder/VidDecMacrovisionPage.h"
+#include "decoder/VidDecSheet.h"
+#include "device/ChipClasses.h"
+#include "device/DataXfer.h"
+#include "res/RegEditIds.h"
+#include "res/ShellIds.h"
+#include "res/VidDecIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "sim/SimDecoderFixture.h"
+#include "sim/SimQmd6650.h"
+#include "support/UnknownIdWatch.h"
+
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class QMD6650PagesTest : public DecoderTest {
+protected:
+    QMD6650PagesTest()
+    {
+        board.Attach(kDecoder, decoder);
+        test.config.SetRow(2, kFamilyVidDec, 11, kDecoder);
+        // The analog output off (bit 7), as the page's apply sets it for
+        // the output's toggle off.
+        decoder->PokeMemory(0xA0005E, {0x80});
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(unknownIds.Seen(), std::vector<std::string>{});
+        sheet = nullptr;
+        device.reset();
+        test.ExpectScriptDone();
+        DecoderTest::TearDown();
+    }
+    // The device as the device manager builds it, its ROM version read.
+    void Build()
+    {
+        device = std::make_unique<CQMD6650>(0, kFamilyVidDec, 11, kDecoder, CQMD6650::kPartName);
+        device->CreateRegMapPage(nullptr, 0);
+        device->CreateDataXfers();
+        RunFamilySetUp(*device);
+        sheet = dynamic_cast<CVidDecSheet*>(device->GetPropSheet());
+        Events();
+    }
+    CMyPage& OpenPage(int index)
+    {
+        if (!device)
+            Build();
+        sheet->CreateModeless();
+        sheet->SetActivePage(index);
+        Events();
+        return *sheet->GetPageByIndex(static_cast<DWORD>(index));
+    }
+    CVidDecPage& Open(int index) { return dynamic_cast<CVidDecPage&>(OpenPage(index)); }
+    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
+    void Close() { sheet->ClickButton(IDC_SHEET_CANCEL); }
+    void ChooseDvbBoard()
+    {
+        test.ui.AnswerModal(IDD_CONFIG, IDOK, [](CDialog& d) {
+            d.ClickItem(IDC_CONFIG_DECODER_DVB);
+            d.ClickItem(IDOK);
+        });
+        view.GetConfigDlg().DoModal();
+        ASSERT_TRUE(view.GetConfigDlg().IsDecoderDvb());
+    }
+    static std::string W(BYTE sub, BYTE value) { return Wr(kDecoder, sub, value); }
+
+    std::shared_ptr<CSimDecoder> decoder = std::make_shared<CSimDecoder>(Qmd6650Personality(), test.clock);
+    CMainFrame frame;
+    CLumbraView view{frame};
+    CUnknownIdWatch unknownIds;
+    std::unique_ptr<CQMD6650> device;
+    CVidDecSheet* sheet = nullptr;
+};
+
+TEST_F(QMD6650PagesTest, SixteenTabsOpenAndAnApplyOfNothingSendsNothing)
+{
+    Build();
+    sheet->CreateModeless();
+    auto* tabs = sheet->Window()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 16);
+    const char* const extra[] = {"GPIO",         "Component Gain / Offset", "AFE Gain",       "SCART",
+                                 "3DYC / 3DNR", "3DYC Motion Control",     "IF Compensation"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(tabs->tabText(9 + i).toStdString(), extra[i]);
+    Events();
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        sheet->SetActivePage(i);
+        Events();
+        Apply();
+        EXPECT_EQ(Events(), "");
+    }
+}
+
+// The class hands the SCART delay over whole, its upper six bits as the
+// up-down's position and bit 0 as the page's half step.
+TEST_F(QMD6650PagesTest, ScartDelaysCountFromZeroWithAHalfStep)
+{
+    decoder->Poke(0x2C, 95);
+    decoder->Poke(0x29, 31);
+    CVidDecPage& scart = Open(12);
+    EXPECT_EQ(scart.GetDlgItemText(1840), "95");
+    EXPECT_EQ(scart.GetPos(1841), 47);
+    EXPECT_EQ(scart.GetDlgItemText(1838), "31");
+    EXPECT_FALSE(scart.IsDlgItemVisible(1830)); // FSS sampling edge
+    EXPECT_TRUE(scart.IsDlgItemVisible(1832));  // the fast-switch mode stays
+    scart.TypeText(1840, "94");
+    Apply();
+    EXPECT_EQ(Events(), W(0x2C, 94));
+    scart.SetPos(1841, 10);
+    scart.OnVScroll(4 /* SB_THUMBPOSITION */, 10, 1841);
+    EXPECT_EQ(scart.GetDlgItemText(1840), "20");
+    EXPECT_EQ(Events(), W(0x2C, 20));
+    scart.TypeText(1838, "7");
+    Apply();
+    EXPECT_EQ(Events(), W(0x29, 7));
+}
+
+// Lists map by their entries: the C_9 list's "FSO Input" is function 2,
+// "Logic Input" 3.
+TEST_F(QMD6650PagesTest, GpioListsWriteTheFunctionOfTheirEntry)
+{
+    CVidDecPage& gpio = Open(9);
+    ASSERT_EQ(gpio.GetCount(1822), 3);
+    ASSERT_EQ(gpio.GetCount(1843), 4);
+    EXPECT_EQ(gpio.GetItemText(1843, 2), "FSO Input");
+    EXPECT_EQ(gpio.GetDlgItemText(2125), "GPIO Terminal");
+    EXPECT_EQ(gpio.GetDlgItemText(2126), "C_9/FSO/GPIO Terminal");
+    CDataXfer& shadow = *device->GetDataXfer();
+    for (const auto& [index, code] : {std::pair{2, 2u}, {3, 3u}, {1, 1u}}) {
+        gpio.ChooseItem(1843, index);
+        Apply();
+        EXPECT_EQ(shadow.GetField(396), code) << index;
+    }
+    gpio.ChooseItem(1822, 2);
+    Apply();
+    EXPECT_EQ(shadow.GetField(384), 3u);
+    Events();
+}
+
+// A component input lists five standards: the field's 9 and 10 are the
+// progressive entries 3 and 4.
+TEST_F(QMD6650PagesTest, StandardListFollowsTheInput)
+{
+    decoder->Poke(0x00, 0x95); // component YPbPr on the standard board
+    decoder->Poke(0x02, 0x09);
+    decoder->SetSignal({.standard = 9});
+    CVidDecPage& mode = Open(0);
+    ASSERT_EQ(mode.GetCount(1601), 5);
+    EXPECT_EQ(mode.GetCurSel(1601), 3);
+    EXPECT_EQ(mode.GetItemText(1601, 3), "Progressive 525 (480p)");
+    EXPECT_EQ(mode.GetDlgItemText(1024), "NTSC Progressive 525 (480p)");
+    EXPECT_TRUE(mode.IsDlgItemVisible(1733)); // 480p
+    EXPECT_FALSE(mode.IsDlgItemVisible(1651));
+    mode.ChooseItem(1601, 4);
+    Apply();
+    EXPECT_EQ(Events(), W(0x02, 0x0A));
+    Close();
+
+    // 0xC0 is the VBI decoder's RGB input: SCART standards.
+    decoder->Poke(0x00, 0xC0);
+    decoder->Poke(0x02, 0x07);
+    CVidDecPage& scart = Open(0);
+    ASSERT_EQ(scart.GetCount(1601), 8);
+    EXPECT_EQ(scart.GetCurSel(1601), 7);
+    EXPECT_EQ(scart.GetItemText(1601, 7), "SCART: Component 625i + PAL 60");
+    Close();
+}
+
+// "Indirect Access" takes the detected standard from the internal register
+// and the polling worker reads it there too.
+TEST_F(QMD6650PagesTest, DetectedStandardFollowsTheAccessChoice)
+{
+    decoder->SetSignal({.standard = 2});
+    CVidDecPage& mode = Open(0);
+    EXPECT_EQ(mode.GetDlgItemText(1024), "(B,D,G,H,I)PAL");
+    mode.ClickItem(2551); // Indirect Access
+    Apply();
+    Events();
+    EXPECT_EQ(view.GetPollAccessMode(), 1);
+    decoder->PokeMemory(0x407D70, {0x06}); // not read: the chip fills it
+    decoder->SetSignal({.standard = 6});
+    mode.ClickItem(1028); // Read All
+    Events();
+    EXPECT_EQ(mode.GetDlgItemText(1024), "SECAM");
+    EXPECT_EQ(dynamic_cast<CVidDecPage&>(*sheet->GetPageByIndex(8)).Text(1024), "SECAM");
+}
+
+TEST_F(QMD6650PagesTest, AnalogInputsFollowTheBoard)
+{
+    decoder->Poke(0x00, 0xC0);
+    CVidDecPage& analog = Open(1);
+    EXPECT_EQ(analog.GetCount(1033), 9);
+    EXPECT_EQ(analog.GetCurSel(1033), 8);
+    analog.ChooseItem(1033, 5); // S-Video
+    Apply();
+    EXPECT_EQ(Events(), W(0x00, 0x42));
+    Close();
+
+    ChooseDvbBoard();
+    decoder->Poke(0x00, 0xC0);
+    CVidDecPage& dvb = Open(1);
+    EXPECT_EQ(dvb.GetCount(1033), 8);
+    EXPECT_EQ(dvb.GetCurSel(1033), 7);
+    EXPECT_EQ(dvb.GetItemText(1033, 7), "SCART RGB + CVBS  (BNC1-4)");
+    dvb.ChooseItem(1033, 4); // S-Video on this board
+    Apply();
+    EXPECT_EQ(Events(), W(0x00, 0x45));
+}
+
+// The delay runs -3 to 3; the code 4 shows as 0 and is never written back.
+TEST_F(QMD6650PagesTest, LumaDelayTakesThreeBits)
+{
+    decoder->Poke(0x06, 0x04);
+    CVidDecPage& luma = Open(4);
+    EXPECT_EQ(luma.GetPos(CVidDecLumaDataPathPage::kDelayPosition), 3);
+    EXPECT_EQ(luma.GetDlgItemText(CVidDecLumaDataPathPage::kDelayValue), "0");
+    Apply();
+    EXPECT_EQ(Events(), W(0x06, 0x00));
+    const struct {
+        int position;
+        BYTE code;
+    } cases[] = {{0, 5}, {2, 7}, {6, 3}, {3, 0}};
+    for (const auto& c : cases) {
+        luma.SetPos(CVidDecLumaDataPathPage::kDelayPosition, c.position);
+        luma.OnVScroll(4, c.position, CVidDecLumaDataPathPage::kDelayPosition);
+        EXPECT_EQ(luma.GetDlgItemText(CVidDecLumaDataPathPage::kDelayValue), std::to_string(c.position - 3));
+        EXPECT_EQ(decoder->Peek(0x06) & 0x07, c.code) << c.position;
+    }
+    Events();
+}
+
+TEST_F(QMD6650PagesTest, OutputControlOffsetsFormatsAndBlueScreen)
+{
+    decoder->Poke(0x26, 0x00);
+    decoder->Poke(0x27, 0x80);
+    decoder->Poke(0x33, 0x42); // format 2: no entry
+    decoder->Poke(0x5F, 0x80); // Y = 0x80 << 2
+    decoder->Poke(0x62, 0x10); // + 1
+    CVidDecPage& output = Open(6);
+    EXPECT_EQ(output.GetPos(2304), 128);
+    EXPECT_EQ(output.GetDlgItemText(2303), "0");
+    EXPECT_EQ(output.GetPos(2307), 0);
+    EXPECT_EQ(output.GetDlgItemText(2306), "-128");
+    EXPECT_EQ(output.GetCount(1054), 4);
+    EXPECT_EQ(output.GetCurSel(1054), -1);
+    EXPECT_EQ(output.GetDlgItemText(2188), "513");
+    EXPECT_TRUE(output.IsDlgItemVisible(2188));
+    Apply();
+    EXPECT_EQ(Events(), ""); // no selection keeps the format bits
+    output.ChooseItem(1054, 3);
+    output.TypeText(2303, "-1");
+    Apply();
+    EXPECT_EQ(Events(), Join({W(0x26, 0xFF), W(0x33, 0x44)}));
+
+    // The F and V scheme list follows the detection method.
+    ASSERT_TRUE(output.IsDlgItemVisible(1002));
+    output.ChooseItem(1002, 2);
+    EXPECT_EQ(output.GetItemText(1003, 0), "F=Toggle if Odd LPF, V=Switch");
+    output.ChooseItem(1002, 0);
+    EXPECT_EQ(output.GetItemText(1003, 0), "Reserved");
+    EXPECT_EQ(output.GetCount(1003), 3);
+    Events();
+}
+
+TEST_F(QMD6650PagesTest, RomVersionOpensItsControls)
+{
+    const struct {
+        int rom;
+        int page;
+        int id;
+        bool shown;
+    } cases[] = {
+        {2, 2, IDC_VIDDEC_CAPTURE, false}, {2, 2, 2073, false}, {2, 13, 2314, false}, {2, 6, 2182, false},
+        {3, 2, IDC_VIDDEC_CAPTURE, true},  {3, 2, 2073, true},  {3, 2, 2089, false},  {3, 13, 2314, true},
+        {3, 13, IDC_VIDDEC_CAPTURE, true}, {3, 6, 2182, true},  {3, 3, 2312, true},   {4, 2, 2089, true},
+        {4, 2, 2086, true},                {4, 3, 1384, false}, {4, 11, 2020, false}, {4, 0, 1651, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ROM " << c.rom << " page " << c.page << " id " << c.id);
+        decoder->SetSignal({.romVersion = c.rom});
+        CMyPage& page = OpenPage(c.page);
+        EXPECT_EQ(page.IsDlgItemVisible(c.id), c.shown);
+        Close();
+    }
+    Events();
+}
+
+// ROM 2 already shows and sets the copy-protection interrupt of set 1.
+TEST_F(QMD6650PagesTest, RomGatesOfTheStatusSyncAndMacrovisionPages)
+{
+    decoder->SetSignal({.copyProtection = 1, .romVersion = 2});
+    decoder->Poke(0x95, 0x61);
+    CVidDecPage& status = Open(8);
+    EXPECT_TRUE(status.IsDlgItemVisible(1026));
+    EXPECT_TRUE(status.IsDlgItemVisible(2563)); // its label
+    EXPECT_FALSE(status.IsDlgItemVisible(1025));
+    EXPECT_FALSE(status.IsDlgItemVisible(2560));
+    EXPECT_FALSE(status.IsDlgItemVisible(1023));
+    EXPECT_FALSE(status.IsDlgItemVisible(2562));
+    EXPECT_EQ(status.GetDlgItemText(1026), "COLOR NOT KILLED");
+    Close();
+    CVidDecPage& sync = Open(5);
+    EXPECT_FALSE(sync.IsDlgItemVisible(1043));
+    EXPECT_FALSE(sync.IsDlgItemVisible(2141));
+    EXPECT_EQ(sync.GetDlgItemText(1043), "97");
+    Close();
+    CVidDecPage& macrovision = Open(7);
+    EXPECT_EQ(macrovision.GetDlgItemText(1026), CVidDecMacrovisionPage::GetStatusText(1026, 1));
+    macrovision.ClickItem(CVidDecMacrovisionPage::kInterruptEnable);
+    Apply();
+    Events();
+    EXPECT_EQ(decoder->PeekMemory(0xB00065) & 0x04, 0x04);
+    Close();
+
+    decoder->SetSignal({.romVersion = 4});
+    CVidDecPage& rom4 = Open(5);
+    EXPECT_TRUE(rom4.IsDlgItemVisible(1043));
+    EXPECT_TRUE(rom4.IsDlgItemVisible(2566)); // its label
+    EXPECT_TRUE(rom4.IsDlgItemVisible(IDC_VIDDEC_CAPTURE));
+    Close();
+    CVidDecPage& status4 = Open(8);
+    EXPECT_TRUE(status4.IsDlgItemVisible(1025));
+    EXPECT_TRUE(status4.IsDlgItemVisible(2560));
+    EXPECT_EQ(status4.GetDlgItemText(1025), "INTERLACED");
+    Close();
+}
+
+} // namespace
