@@ -341,6 +341,10 @@ const CTraits& Qmd4425()
     return traits;
 }
 
+std::span<const CCombCode> Comb14() { return kComb14; }
+std::span<const char* const> Comb14Texts() { return kComb14Texts; }
+int Comb14CodeToIndex(DWORD field13, DWORD field14, DWORD field15) { return Comb14Index(field13, field14, field15); }
+
 const CTraits& Qmd6631()
 {
     static const CTraits traits = [] {

@@ -54,4 +54,10 @@ const CTraits& Qmd4417();
 const CTraits& Qmd4425();
 const CTraits& Qmd6631();
 
+// The fourteen-entry comb-filter list (QMD4425, QMD6631 and the QMD2281
+// line): its codes, texts and the position fields 13, 14 and 15 show.
+std::span<const CCombCode> Comb14();
+std::span<const char* const> Comb14Texts();
+int Comb14CodeToIndex(DWORD field13, DWORD field14, DWORD field15);
+
 } // namespace older_decoder

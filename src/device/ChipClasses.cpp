@@ -1,5 +1,8 @@
 #include "device/ChipClasses.h"
 
+#include "chips/QMD2281.h"
+#include "chips/QMD2281A.h"
+#include "chips/QMD2281AM1.h"
 #include "chips/QMD4402.h"
 #include "chips/QMD4417.h"
 #include "chips/QMD4425.h"
@@ -34,9 +37,9 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidDec, 4, "QMD6631PFP", &Construct<CQMD6631>},
     {kFamilyVidDec, 5, CQMD6634::kPartName, &Construct<CQMD6634>},
     {kFamilyVidDec, 6, CQMD6637::kPartName, &Construct<CQMD6637>},
-    {kFamilyVidDec, 7, "QMD2281PBS", nullptr},
-    {kFamilyVidDec, 8, "QMD2281APBS", nullptr},
-    {kFamilyVidDec, 9, "QMD2281AM1PBS", nullptr},
+    {kFamilyVidDec, 7, CQMD2281::kPartName, &Construct<CQMD2281>},
+    {kFamilyVidDec, 8, CQMD2281A::kPartName, &Construct<CQMD2281A>},
+    {kFamilyVidDec, 9, CQMD2281AM1::kPartName, &Construct<CQMD2281AM1>},
     {kFamilyVidDec, 10, "QMD2290", nullptr},
     {kFamilyVidDec, 11, "QMD6650PNP", nullptr},
     {kFamilyVidEnc, 1, "Q447 Encoder Module", &Construct<CQ447EncModule>},
