@@ -27,6 +27,8 @@ CSimDecoder::CSimDecoder(const CSimDecoderPersonality& personality, IClock& cloc
         m_host.emplace(*m_personality.hostPort);
     if (m_personality.familyPort)
         m_family.emplace(*m_personality.familyPort);
+    if (m_personality.cram)
+        m_cram.emplace(*m_personality.cram);
 }
 
 // ------------------------------------------------------------------ input
@@ -178,6 +180,8 @@ bool CSimDecoder::HoldsPointer(BYTE sub) const
 {
     if (m_host && m_host->HoldsPointer(sub))
         return true;
+    if (m_cram && m_cram->HoldsPointer(sub))
+        return true;
     return m_fifo && sub == m_personality.fifo->data;
 }
 
@@ -210,6 +214,10 @@ void CSimDecoder::Store(BYTE sub, BYTE value)
         m_family->Write(sub, value);
         return;
     }
+    if (m_cram && m_cram->Handles(sub)) {
+        m_cram->Write(sub, value, m_regs);
+        return;
+    }
     if (m_fifo && sub == m_personality.fifo->reset)
         m_fifo->Reset();
     for (std::size_t bank = 0; bank < m_raw.size(); ++bank)
@@ -236,6 +244,8 @@ BYTE CSimDecoder::Load(BYTE sub, bool sideEffects)
         return sideEffects ? m_host->Read(sub) : m_host->Peek(m_host->Address());
     if (m_family && m_family->Handles(sub))
         return m_family->Read(sub);
+    if (m_cram && m_cram->Handles(sub))
+        return m_cram->Read(sub, sideEffects, m_regs);
     if (m_fifo) {
         if (sub == m_personality.fifo->data)
             return sideEffects ? m_fifo->Pop() : 0x00;
@@ -424,6 +434,33 @@ int CSimDecoder::RefusedFamilyWrites()
 {
     std::lock_guard lock(m_mutex);
     return m_family ? m_family->RefusedWrites() : 0;
+}
+
+// ------------------------------------------------------------------- C-RAM
+
+BYTE CSimDecoder::CRamByte(int address)
+{
+    std::lock_guard lock(m_mutex);
+    return m_cram ? m_cram->Byte(address) : 0x00;
+}
+
+void CSimDecoder::SetCRam(int address, const std::vector<BYTE>& bytes)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_cram)
+        m_cram->SetBytes(address, bytes);
+}
+
+int CSimDecoder::CRamAddress()
+{
+    std::lock_guard lock(m_mutex);
+    return m_cram ? m_cram->Address() : 0;
+}
+
+int CSimDecoder::RefusedCRamWrites()
+{
+    std::lock_guard lock(m_mutex);
+    return m_cram ? m_cram->RefusedWrites() : 0;
 }
 
 // --------------------------------------------------------------------- bus

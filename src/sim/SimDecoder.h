@@ -14,6 +14,7 @@
 // Tests may call every member from their own thread while the bus runs
 // (the polling worker, say): the model has its own lock.
 #include "platform/Clock.h"
+#include "sim/SimCRam.h"
 #include "sim/SimDecoderPersonality.h"
 #include "sim/SimFamilyPort.h"
 #include "sim/SimHostPort.h"
@@ -86,6 +87,12 @@ public:
     bool FamilyPortLocked();
     int RefusedFamilyWrites();
 
+    // C-RAM (a chip without one has nothing there).
+    BYTE CRamByte(int address);
+    void SetCRam(int address, const std::vector<BYTE>& bytes);
+    int CRamAddress();
+    int RefusedCRamWrites();
+
     bool OnAddress(bool read) override;
     bool OnWrite(BYTE value, int index) override;
     BYTE OnRead() override;
@@ -126,6 +133,7 @@ private:
     std::optional<CSimVbiFifo> m_fifo;
     std::optional<CSimHostPort> m_host;
     std::optional<CSimFamilyPort> m_family;
+    std::optional<CSimCRam> m_cram;
     std::shared_ptr<CSimVbiSource> m_vbiSource;
     IClock::time_point m_nextField{};
     // Records of a field not yet in the FIFO, each with the time its line

@@ -5,11 +5,13 @@
 // interrupt registers sit and how it encodes its status, and whether it has
 // the 24-bit host port or the 16-bit family port. CSimDecoder is the
 // behaviour they share; a later chip adds only its personality.
+#include "sim/SimCRam.h"
 #include "sim/SimVideoSignal.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One direct register as the chip's map gives it: access 2 read-only,
@@ -108,6 +110,8 @@ struct CSimFamilyPortLayout {
     WORD lockAddress = 0x2FF;
     std::optional<BYTE> unlockHigh;
     std::optional<BYTE> unlockLow;
+    // Internal words that do not reset to 0: (address, word).
+    std::vector<std::pair<WORD, WORD>> resetWords;
 };
 
 // Where the VBI data processor's inputs are: the slice level in internal
@@ -138,4 +142,5 @@ struct CSimDecoderPersonality {
     std::optional<CSimVbiInputs> vbi;
     std::optional<CSimHostPortLayout> hostPort;
     std::optional<CSimFamilyPortLayout> familyPort;
+    std::optional<CSimCRamLayout> cram;
 };

@@ -11,7 +11,11 @@
 
 class CSimFamilyPort {
 public:
-    explicit CSimFamilyPort(const CSimFamilyPortLayout& layout) : m_layout(layout) {}
+    explicit CSimFamilyPort(const CSimFamilyPortLayout& layout) : m_layout(layout)
+    {
+        for (const auto& [address, word] : layout.resetWords)
+            m_words[address] = word;
+    }
 
     bool Handles(BYTE sub) const;
     void Write(BYTE sub, BYTE value);

@@ -296,6 +296,142 @@ TEST_F(QMD2281Test, EveryFieldThePagesUseLiesOnARegisterOfTheChip)
     }
 }
 
+TEST_F(QMD2281Test, InputFieldsDecodeWithTheirDontCareBits)
+{
+    // fields 0, 2 -> index: field 2 wins over field 0.
+    const struct {
+        DWORD f0, f2;
+        int index;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 2}};
+    CDataXfer& shadow = *qmd2281->GetDataXfer();
+    for (const auto& c : cases) {
+        shadow.SetField(0, c.f0);
+        shadow.SetField(2, c.f2);
+        EXPECT_EQ(qmd2281->StdCodeToIndex(&shadow), c.index) << c.f0 << c.f2;
+    }
+    for (int index = 0; index < 3; ++index) {
+        CQMD2281::SetInputFields(index, &shadow);
+        EXPECT_EQ(qmd2281am1->StdCodeToIndex(&shadow), index);
+    }
+    // Another position leaves both fields.
+    for (int outside : {-1, 3}) {
+        CQMD2281::SetInputFields(outside, &shadow);
+        EXPECT_EQ(shadow.GetField(0), 0u);
+        EXPECT_EQ(shadow.GetField(2), 1u);
+    }
+    EXPECT_EQ(CQMD2281::GpclLevelForInput(2), 0u);
+    for (int index : {-1, 0, 1})
+        EXPECT_EQ(CQMD2281::GpclLevelForInput(index), 1u);
+}
+
+TEST_F(QMD2281Test, CombListRoundTripsAndAnIndexOutsideWritesNothing)
+{
+    CDataXfer& shadow = *qmd2281->GetDataXfer();
+    for (int index = 0; index < 14; ++index) {
+        CQMD2281::SetCombFields(index, &shadow);
+        EXPECT_EQ(CQMD2281::GetCombIndex(&shadow), index);
+    }
+    CQMD2281::SetCombFields(1, &shadow);
+    for (int outside : {-1, 14, 1000}) {
+        CQMD2281::SetCombFields(outside, &shadow);
+        EXPECT_EQ(shadow.GetField(13), 0u) << outside;
+        EXPECT_EQ(shadow.GetField(14), 1u) << outside;
+        EXPECT_EQ(shadow.GetField(15), 8u) << outside;
+    }
+    // Read-back of codes the list does not write.
+    const struct {
+        DWORD f13, f14, f15;
+        int index;
+    } cases[] = {{0, 1, 1, 3}, {0, 1, 7, 5}, {0, 1, 9, 1}, {0, 1, 10, 1}, {1, 0, 13, 8}, {1, 1, 15, 9}};
+    for (const auto& c : cases) {
+        shadow.SetField(13, c.f13);
+        shadow.SetField(14, c.f14);
+        shadow.SetField(15, c.f15);
+        EXPECT_EQ(CQMD2281::GetCombIndex(&shadow), c.index) << c.f13 << c.f14 << c.f15;
+    }
+}
+
+TEST_F(QMD2281Test, SpinConversionsAndUnknownIdsNameTheQmd2281)
+{
+    const struct {
+        DWORD id;
+        int position;
+        const char* text;
+    } cases[] = {{1016, 0, "-128"}, {1018, 255, "127"}, {1029, 0, "-127"}, {1032, 0, "-512"}, {1034, 1023, "511"}};
+    for (CQMD2281* chip : {qmd2281.get(), qmd2281a.get(), qmd2281am1.get()})
+        for (const auto& c : cases) {
+            EXPECT_EQ(chip->SpinToEdit(c.id, c.position), c.text) << c.id;
+            EXPECT_EQ(chip->EditToSpin(c.id, c.text), c.position) << c.id;
+        }
+    test.ui.AnswerMessage();
+    test.ui.AnswerMessage();
+    EXPECT_EQ(qmd2281am1->SpinToEdit(1036, 9), "9");
+    EXPECT_EQ(qmd2281a->EditToSpin(1040, "-3"), -3);
+    EXPECT_EQ(test.ui.TextsSoFar(), (std::vector<std::string>{"CQMD2281::SpinToEdit()->No matching ID.",
+                                                              "CQMD2281::EditToSpin()->No matching ID."}));
+}
+
+TEST_F(QMD2281Test, StandardCountServiceTypesAndSizes)
+{
+    // The QMD2281 has five standards after multi-standard: index 6 is not one.
+    const struct {
+        CQMD2281* chip;
+        int index, result;
+    } clamps[] = {{qmd2281.get(), 5, 5}, {qmd2281.get(), 6, -1}, {qmd2281a.get(), 6, 6},
+                  {qmd2281am1.get(), 6, 6}, {qmd2281am1.get(), 7, -1}, {qmd2281.get(), 0, 0}};
+    for (const auto& c : clamps)
+        EXPECT_EQ(c.chip->ClampStdIndex(c.index), c.result) << c.chip->GetDeviceClassName() << " " << c.index;
+
+    const DWORD services[16] = {0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 5, 6, 7};
+    for (DWORD header = 0; header < 16; ++header)
+        EXPECT_EQ(qmd2281->GetVbiServiceType(header | 0xA0), services[header]) << header;
+    EXPECT_EQ(qmd2281->GetVbiServiceType(0x1D), 5u);
+    const std::pair<DWORD, DWORD> sizes[] = {{1, 16}, {2, 12}, {3, 12}, {4, 44}, {5, 52}, {0, 12}, {7, 12}};
+    for (const auto& [service, size] : sizes)
+        EXPECT_EQ(qmd2281a->GetServiceDataSize(service), size) << service;
+}
+
+TEST_F(QMD2281Test, CopyProtectionTextBt656GateAndPulseDetect)
+{
+    // ROM, RAM, code -> text (QMD2281A and the AM1's base).
+    const struct {
+        DWORD rom, ram, code;
+        const char* text;
+    } texts[] = {
+        {1, 0xFF, 5, "AGC Process present"},
+        {2, 0xAD, 3, "AGC Process and Colorstripe Process Type 3 present"},
+        {2, 0xAE, 1, "Colorstripe Process Type 2 present"},
+        {2, 0xB0, 5, "AGC Process and Colorstripe Process Type 2 present"},
+        {2, 0xB5, 4, "AGC Process present"},
+        {2, 0xB6, 4, "Reserved"},
+        {3, 0x00, 6, "Colorstripe Process Type 3 present"},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(CQMD2281A::CopyProtectionText(t.rom, t.ram, t.code), t.text) << t.rom << " " << t.ram;
+
+    const struct {
+        DWORD rom, ram;
+        bool free;
+    } gates[] = {{2, 0xFF, false}, {3, 0xA5, false}, {3, 0xA6, true}, {4, 0x00, true}, {5, 0x00, true}};
+    for (const auto& g : gates)
+        EXPECT_EQ(CQMD2281A::CanSelectBt656Revision(g.rom, g.ram), g.free) << g.rom << " " << g.ram;
+
+    const struct {
+        DWORD rom, ram, test;
+        bool shown;
+    } vdp[] = {{4, 0xA1, 0, false}, {4, 0xA1, 1, true}, {4, 0xA2, 0, true}, {5, 0, 0, true}, {3, 0xFF, 9, false},
+               {4, 0x00, 0, false}};
+    for (const auto& v : vdp)
+        EXPECT_EQ(CQMD2281AM1::HasVdpControls(v.rom, v.ram, v.test), v.shown) << v.rom << " " << v.ram << v.test;
+
+    const std::pair<int, DWORD> pulses[] = {{0, 0}, {1, 2}, {2, 3}};
+    for (const auto& [selection, field] : pulses) {
+        EXPECT_EQ(CQMD2281A::PulseDetectToField(selection), field);
+        EXPECT_EQ(CQMD2281A::PulseDetectFromField(field), selection);
+    }
+    EXPECT_EQ(CQMD2281A::PulseDetectFromField(1), 0);
+}
+
 TEST_F(QMD2281Test, TheDeviceManagerBuildsChipsSevenToNine)
 {
     struct Case {

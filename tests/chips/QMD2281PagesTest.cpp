@@ -1,0 +1,292 @@
+// The QMD2281 line on the plain decoder sheet and in its register-map
+// window, on its models on the simulated module: what the pages show of
+// the chip's registers and the bytes an apply sends.
+#include "chips/QMD2281.h"
+#include "chips/QMD2281A.h"
+#include "chips/QMD2281AM1.h"
+#include "decoder/DecoderTrace.h"
+#include "decoder/VidDecSheet.h"
+#include "device/ChipClasses.h"
+#include "regedit/RegMapPropPage.h"
+#include "res/RegEditIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "sim/SimDecoder.h"
+#include "sim/SimQmd2281.h"
+#include "support/BusFixture.h"
+#include "support/UnknownIdWatch.h"
+
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <set>
+
+namespace {
+
+constexpr BYTE kDev = 0xB8;
+
+std::string W(BYTE sub, BYTE value)
+{
+    return Wr(kDev, sub, value);
+}
+
+class QMD2281PagesTest : public BusTest {
+protected:
+    template <typename Chip>
+    void Build(DWORD chipNumber, const char* partName, const CSimDecoderPersonality& personality)
+    {
+        sheet = nullptr;
+        device.reset();
+        model = std::make_shared<CSimDecoder>(personality, test.clock);
+        board.Attach(kDev, model);
+        // A state every page shows as it is: a comb-filter code of the list
+        // and the shared pins as the pages write them.
+        model->Poke(0x1A, 0x08);
+        model->Poke(0x0F, 0x0A);
+        model->Poke(0x03, 0x61);
+        test.config.SetRow(2, kFamilyVidDec, chipNumber, kDev);
+        device = std::make_unique<Chip>(0, kFamilyVidDec, chipNumber, kDev, partName);
+        device->CreateRegMapPage(nullptr, 0);
+        device->CreateDataXfers();
+        RunFamilySetUp(*device);
+        sheet = dynamic_cast<CVidDecSheet*>(device->GetPropSheet());
+        ASSERT_NE(sheet, nullptr);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(unknownIds.Seen(), std::vector<std::string>{});
+        device.reset();
+        BusTest::TearDown();
+    }
+    CVidDecPage& Open(int index)
+    {
+        sheet->CreateModeless();
+        sheet->SetActivePage(index);
+        Events();
+        return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(static_cast<DWORD>(index)));
+    }
+    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
+    void Close() { sheet->ClickButton(IDC_SHEET_CANCEL); }
+
+    CMainFrame frame;
+    CLumbraView view{frame};
+    CUnknownIdWatch unknownIds;
+    std::shared_ptr<CSimDecoder> model;
+    std::unique_ptr<CQMD2281> device;
+    CVidDecSheet* sheet = nullptr;
+};
+
+TEST_F(QMD2281PagesTest, EveryChipOpensNineTabsAndAnApplyOfNothingSendsNothing)
+{
+    for (int chip = 7; chip <= 9; ++chip) {
+        SCOPED_TRACE(chip);
+        if (chip == 7)
+            Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
+        else if (chip == 8)
+            Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
+        else
+            Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
+        sheet->CreateModeless();
+        auto* tabs = sheet->Window()->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->count(), 9);
+        for (int i = 0; i < 9; ++i) {
+            SCOPED_TRACE(i);
+            sheet->SetActivePage(i);
+            Events();
+            Apply();
+            EXPECT_EQ(Events(), "");
+        }
+        Close();
+    }
+}
+
+TEST_F(QMD2281PagesTest, TheRegisterMapWindowListsTheMapAndReadAllReachesNothingElse)
+{
+    InstallRegMapWindows(nullptr);
+    const struct {
+        int chip;
+        std::size_t count;
+    } cases[] = {{7, 148}, {8, 149}, {9, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chip);
+        if (c.chip == 7)
+            Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
+        else if (c.chip == 8)
+            Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
+        else
+            Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
+        auto* window = dynamic_cast<CRegMapPropPage*>(device->GetRegMapPage());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->CreateModeless());
+        auto* list = qobject_cast<QTreeWidget*>(window->GetDlgItem(IDC_REGMAP_LIST));
+        std::set<int> shown;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            shown.insert(list->topLevelItem(row)->text(0).toInt(nullptr, 16));
+        EXPECT_EQ(shown.size(), c.count);
+        Events();
+        window->ClickItem(IDC_READ_ALL);
+        const std::string events = Events();
+        std::set<int> read;
+        const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
+        for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator();
+             ++it)
+            read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+        EXPECT_EQ(read, shown);
+        for (int undefined : {0x10, 0x21, 0x87, 0xB0, 0xC3, 0xC4, 0xC5, 0xCE, 0xFD})
+            EXPECT_EQ(read.count(undefined), 0u) << undefined;
+        window->DestroyWindow();
+    }
+    SetRegMapWindowFactory({});
+}
+
+TEST_F(QMD2281PagesTest, Qmd2281PagesShowAndWriteTheirControls)
+{
+    Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
+    CVidDecPage& mode = Open(0);
+    EXPECT_EQ(mode.GetCount(1601), 6);
+    EXPECT_FALSE(mode.IsDlgItemVisible(1729));
+    EXPECT_FALSE(mode.IsDlgItemVisible(1651));
+    EXPECT_EQ(mode.GetDlgItemText(2025), "Check all video standards to be EXCLUDED in auto-switch processing.");
+    mode.ChooseItem(1601, 5); // NTSC 4.43 is the fifth standard
+    Apply();
+    EXPECT_EQ(Events(), W(0x28, 0x0A));
+    Close();
+
+    CVidDecPage& analog = Open(1);
+    EXPECT_EQ(analog.GetCount(1033), 3);
+    EXPECT_EQ(analog.GetDlgItemText(2029), "1");
+    analog.ChooseItem(1033, 2); // S-Video: field 2
+    Apply();
+    EXPECT_EQ(Events(), W(0x00, 0x01));
+    Close();
+
+    CVidDecPage& chroma = Open(3);
+    EXPECT_EQ(chroma.GetCount(1042), 14);
+    EXPECT_EQ(chroma.GetCurSel(1042), 7); // 13 set, 15 = 1
+    chroma.ChooseItem(1042, 4);            // fixed 4-line: 0, 1, 4
+    Apply();
+    EXPECT_EQ(Events(), Join({W(0x1A, 0x04), W(0x1B, 0x44)}));
+    Close();
+
+    // VBLANK start 0 is position 128; crop start 0 is position 512.
+    CVidDecPage& sync = Open(5);
+    EXPECT_EQ(sync.GetPos(1016), 128);
+    EXPECT_EQ(sync.GetDlgItemText(1017), "0");
+    EXPECT_EQ(sync.GetPos(1032), 512);
+    EXPECT_EQ(sync.GetDlgItemText(1031), "0");
+    sync.SetPos(1016, 0);   // -128: 0x80
+    sync.SetPos(1032, 0);   // -512: 0x200, 0x11 = 0x80
+    sync.ClickItem(1685);   // crop enable
+    Apply();
+    EXPECT_EQ(Events(), Join({W(0x11, 0x80), W(0x12, 0x04), W(0x18, 0x80)}));
+    Close();
+
+    CVidDecPage& output = Open(6);
+    EXPECT_EQ(output.GetCurSel(1054), 1);
+    EXPECT_EQ(output.GetCurSel(1020), 0);
+    EXPECT_EQ(output.GetCurSel(1839), 1);
+    EXPECT_FALSE(output.IsDlgItemEnabled(2098));
+    output.ChooseItem(1020, 3); // HVLK: 458, 454, 456
+    output.ChooseItem(1839, 2); // 457 = 0, 454 = 1, 455 = 0
+    Apply();
+    EXPECT_EQ(Events(), Join({W(0x03, 0x71), W(0x0F, 0x16)}));
+    Close();
+
+    // Copy protection on ROM 2 is two bits; the status page shows versions.
+    model->SetSignal({.copyProtection = 6});
+    CVidDecPage& macrovision = Open(7);
+    EXPECT_EQ(macrovision.GetDlgItemText(1025), "AGC Process and Colorstripe Process Type 2 present");
+    Close();
+    CVidDecPage& status = Open(8);
+    EXPECT_EQ(status.GetDlgItemText(1703), "02");
+    EXPECT_EQ(status.GetDlgItemText(1704), "10");
+    EXPECT_EQ(status.GetDlgItemText(1709), "2281");
+    EXPECT_FALSE(status.IsDlgItemVisible(1711));
+    Close();
+
+    CVidDecPage& agc = Open(2);
+    EXPECT_EQ(agc.GetDlgItemText(2340), "1.000 / 1.000");
+    Close();
+}
+
+TEST_F(QMD2281PagesTest, Qmd2281AAddsSecamTheCombToggleAndGatesTheBt656Revision)
+{
+    Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
+    CVidDecPage& mode = Open(0);
+    EXPECT_EQ(mode.GetCount(1601), 7);
+    EXPECT_TRUE(mode.IsDlgItemVisible(1729));
+    mode.ChooseItem(1601, 6); // SECAM
+    Apply();
+    EXPECT_EQ(Events(), W(0x28, 0x0C));
+    Close();
+
+    CVidDecPage& chroma = Open(3);
+    EXPECT_FALSE(chroma.IsDlgItemVisible(1042));
+    EXPECT_TRUE(chroma.IsDlgItemVisible(1987));
+    EXPECT_EQ(chroma.GetDlgItemText(1987), "Disabled");
+    chroma.ClickItem(1987); // AUTO: field 14 set
+    EXPECT_EQ(Events(), W(0x1A, 0x0C));
+    Close();
+
+    // ROM 3 with RAM 0xA5 always writes 0; from 0xA6 the radio.
+    for (const int ram : {0xA5, 0xA6}) {
+        SCOPED_TRACE(ram);
+        model->SetSignal({.romVersion = 3, .ramVersion = ram});
+        CVidDecPage& output = Open(6);
+        EXPECT_TRUE(output.IsDlgItemEnabled(2096));
+        output.ClickItem(2096); // ITU-R BT.656-3
+        Apply();
+        EXPECT_EQ(Events(), ram == 0xA5 ? "" : W(0x30, 0x01));
+        Close();
+        model->Poke(0x30, 0x00);
+    }
+
+    // The pulse-detect list and copy protection by versions.
+    model->SetSignal({.copyProtection = 5, .romVersion = 2, .ramVersion = 0xB0});
+    CVidDecPage& macrovision = Open(7);
+    EXPECT_EQ(macrovision.GetDlgItemText(1025), "AGC Process and Colorstripe Process Type 2 present");
+    macrovision.ChooseItem(2078, 2);
+    Apply();
+    EXPECT_EQ(Events(), W(0x08, 0x03));
+    Close();
+    EXPECT_EQ(Open(7).GetCurSel(2078), 2);
+    Close();
+}
+
+TEST_F(QMD2281PagesTest, Qmd2281AM1ShowsVdpControlsByVersionAndChoosesTheRevisionFreely)
+{
+    Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
+    CVidDecPage& agc = Open(2);
+    EXPECT_FALSE(agc.IsDlgItemVisible(2094));
+    Close();
+    model->SetSignal({.ramVersion = 0xA1, .testVersion = 1});
+    CVidDecPage& agc2 = Open(2);
+    EXPECT_TRUE(agc2.IsDlgItemVisible(2094));
+    EXPECT_EQ(agc2.GetPos(2094), 0xA6);
+    EXPECT_EQ(agc2.GetDlgItemText(2101), "23");
+    agc2.ClickItem(2097); // offset default 23: unchanged
+    agc2.ClickItem(2095); // gain default 166: unchanged
+    EXPECT_EQ(Events(), "");
+    Close();
+
+    model->SetSignal({.copyProtection = 4});
+    CVidDecPage& macrovision = Open(7);
+    EXPECT_EQ(macrovision.GetDlgItemText(1025), "Reserved");
+    Close();
+    CVidDecPage& status = Open(8);
+    EXPECT_EQ(status.GetDlgItemText(1713), "01");
+    Close();
+    CVidDecPage& output = Open(6);
+    output.ClickItem(2096);
+    Apply();
+    EXPECT_EQ(Events(), W(0x30, 0x01));
+    Close();
+    EXPECT_EQ(Open(6).Value(2098), 1);
+    Close();
+}
+
+} // namespace
