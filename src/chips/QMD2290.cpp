@@ -124,7 +124,7 @@ void CQMD2290::LoadDeviceRegDB()
 {
     CQMD2281AM1::LoadDeviceRegDB();
     if (CRegDB* db = GetRegDB1())
-        ApplyFieldEdits(*db, qmd2290::AppendedFields());
+        ApplyFieldEdits(*db, qmd2290::FieldEdits());
     if (CRegDB* db = GetRegDB2())
         ApplyFieldEdits(*db, qmd2290::AppendedIndirectFields());
 }

@@ -39,7 +39,11 @@ constexpr CFieldEdit A(int fadr, DWORD fpos, DWORD width, DWORD radr, DWORD rpos
     return {CFieldEdit::Append, 1, fadr, fpos, width, radr, rpos};
 }
 
-constexpr CFieldEdit kAppended[] = {
+// 0x1F is this chip's output control, whose bits the BT.656 fields below
+// write: the QMD2281AM1's VDP offset field there is blanked, so that its
+// slider cannot overwrite them.
+constexpr CFieldEdit kEdits[] = {
+    {CFieldEdit::Blank, 0, 551, 0, 0, 0, 0},
     A(569, 0, 1, 0x15, 7), A(552, 0, 1, 0x17, 5), A(554, 0, 1, 0x17, 4), A(553, 0, 1, 0x17, 3),
     A(555, 0, 1, 0x17, 2), A(557, 0, 1, 0x17, 1), A(556, 0, 1, 0x17, 0), A(558, 2, 8, 0x25, 0),
     A(558, 0, 2, 0x26, 0), A(559, 2, 8, 0x29, 0), A(559, 0, 2, 0x2A, 0), A(560, 0, 1, 0x05, 0),
@@ -66,7 +70,7 @@ constexpr auto kAppendedIndirect = [] {
 
 std::span<const CRegMapRow> RegisterChanges() { return kChanges; }
 std::span<const CIndHalfRow> IndirectRegisters() { return kIndirect; }
-std::span<const CFieldEdit> AppendedFields() { return kAppended; }
+std::span<const CFieldEdit> FieldEdits() { return kEdits; }
 std::span<const CFieldEdit> AppendedIndirectFields() { return kAppendedIndirect; }
 
 } // namespace qmd2290

@@ -21,9 +21,10 @@ struct CIndHalfRow {
 
 std::span<const CRegMapRow> RegisterChanges();
 std::span<const CIndHalfRow> IndirectRegisters();
-// Database #1: rows appended behind the last; database #2: rows appended
+// Database #1: the VDP offset row blanked (0x1F is the output control
+// here), then rows appended behind the last; database #2: rows appended
 // behind the inherited ones.
-std::span<const CFieldEdit> AppendedFields();
+std::span<const CFieldEdit> FieldEdits();
 std::span<const CFieldEdit> AppendedIndirectFields();
 
 } // namespace qmd2290

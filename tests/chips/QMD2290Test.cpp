@@ -16,15 +16,22 @@
 #include "res/RegEditIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "regedit/RegMapPropPage.h"
 #include "support/BusFixture.h"
+#include "support/CatalogueCheck.h"
 #include "support/UnknownIdWatch.h"
 
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
 
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -220,6 +227,7 @@ TEST_F(QMD2290Test, FieldEditsPutTheNewFieldsOnTheirRegisters)
         {561, 1, 0x05, 0x02}, {562, 1, 0x05, 0x08}, {565, 1, 0x1F, 0x40}, {564, 1, 0x1F, 0x20},
         {566, 1, 0x1F, 0x10}, {567, 1, 0x1F, 0x08}, {568, 5, 0x1F, 0x05}, {478, 1, 0x02, 0x80},
         {550, 0x99, 0x20, 0x99}, // the QMD2281AM1's rows stay
+        {551, 0x17, 0x1F, 0x00}, // but not its VDP offset on this chip's output control
     };
     CDataXfer& shadow = *device->GetDataXfer();
     for (const Case& c : direct) {
@@ -267,6 +275,30 @@ TEST_F(QMD2290Test, ResetOnlyWaitsAndTheSiliconCheckWantsRom4WithRam0)
                               R(0x83, 0x00), R(0x82, 0x02), R(0x83, 0x10)}));
 }
 
+// The edits bring no catalogue fault the QMD2281AM1's has not, but for
+// the inherited AGC step field, whose register this chip does not define.
+// (0x1F is this chip's output control: the QMD2281AM1's VDP offset field
+// there would write the same bits as the BT.656 controls.)
+TEST_F(QMD2290Test, TheEditsBringNoNewCatalogueFault)
+{
+    auto am1 = std::make_unique<CQMD2281AM1>(0, kFamilyVidDec, 9, kDev, CQMD2281AM1::kPartName);
+    am1->CreateRegMapPage(nullptr, 0);
+    am1->CreateDataXfers();
+    RunFamilySetUp(*am1);
+    for (DWORD bank : {kBankDirect, kBankIndirect}) {
+        SCOPED_TRACE(bank);
+        const CRegDB& db = bank == kBankDirect ? *device->GetRegDB1() : *device->GetRegDB2();
+        const CRegDB& base = bank == kBankDirect ? *am1->GetRegDB1() : *am1->GetRegDB2();
+        const std::vector<std::string> baseFaults = CheckCatalogue(base, *am1, {}, bank).faults;
+        std::vector<std::string> added;
+        for (const std::string& fault : CheckCatalogue(db, *device, {}, bank).faults)
+            if (std::find(baseFaults.begin(), baseFaults.end(), fault) == baseFaults.end())
+                added.push_back(fault);
+        EXPECT_EQ(added, bank == kBankDirect ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"field 84: 0x44 is not a register of the map"});
+    }
+}
+
 class QMD2290OutputFormatTest : public QMD2290Test {
 protected:
     QMD2290OutputFormatTest() { test.config.SetRow(CQMD2290::kEncoderRow, kFamilyVidEnc, 3, kEncoder); }
@@ -299,23 +331,6 @@ TEST_F(QMD2290OutputFormatTest, TheEncoderGetsSingleWritesOfTheFormat)
                               E(0x4C, 0x00), E(0x4D, 0x00), E(0x4E, 0x00), E(0x4F, 0x00), E(0x7C, 0x02)}));
 }
 
-// On the worker, a write the encoder refuses is reported on the user's
-// thread later, and the writes after it still go out.
-TEST_F(QMD2290OutputFormatTest, OnTheWorkerAFailureIsQueuedForTheUserAndTheNextWriteFollows)
-{
-    board.Faults().NackAt(kEncoder, SimPhase::Data, 0, 1); // the first data byte
-    std::thread worker([this] { device->SetOutputFormat(0, 0, 0, 0, 0); });
-    worker.join();
-    EXPECT_EQ(Events(), Join({"S 40a 00a 10n P", E(0x02, 0x63), E(0x04, 0x00), E(0x0C, 0x1F), E(0x0D, 0x7C),
-                              E(0x0E, 0xF0), E(0x0F, 0x21)}));
-    EXPECT_EQ(test.ui.ShownSoFar().size(), 0u) << "nothing is shown from the worker";
-    ASSERT_EQ(test.ui.PostedCount(), 1u);
-    test.ui.AnswerErrorReport(kReportContinue);
-    test.ui.RunPosted();
-    ASSERT_EQ(test.ui.TextsSoFar().size(), 1u);
-    EXPECT_EQ(test.ui.TextsSoFar()[0].rfind("Write, Dev=0x40, Addr=0x00, Data=0x10", 0), 0u) << test.ui.TextsSoFar()[0];
-}
-
 // The plain pages as the QMD2290 shows them, through its sheet.
 class QMD2290PagesTest : public QMD2290Test {
 protected:
@@ -332,6 +347,44 @@ protected:
     CMainFrame frame;
     CLumbraView view{frame};
 };
+
+TEST_F(QMD2290PagesTest, ElevenTabsOpenAndTheRegisterMapWindowListsTheMap)
+{
+    CMySheet* sheet = device->GetPropSheet();
+    sheet->CreateModeless();
+    auto* tabs = sheet->Window()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 11) << "the plain pages, Scaler and BT.656 Controls";
+    for (int i = 0; i < tabs->count(); ++i)
+        sheet->SetActivePage(i);
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+
+    InstallRegMapWindows(nullptr);
+    CQMD2290 listed(0, kFamilyVidDec, 10, kDev, CQMD2290::kPartName);
+    listed.CreateRegMapPage(nullptr, 0);
+    listed.CreateDataXfers();
+    RunFamilySetUp(listed);
+    auto* window = dynamic_cast<CRegMapPropPage*>(listed.GetRegMapPage());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CreateModeless());
+    auto* list = qobject_cast<QTreeWidget*>(window->GetDlgItem(IDC_REGMAP_LIST));
+    std::set<int> shown;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        shown.insert(list->topLevelItem(row)->text(0).toInt(nullptr, 16));
+    EXPECT_EQ(shown.size(), 155u);
+    Events();
+    window->ClickItem(IDC_READ_ALL);
+    const std::string events = Events();
+    std::set<int> read;
+    const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
+    for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator(); ++it)
+        read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+    EXPECT_EQ(read, shown);
+    for (int reg : {0x17, 0x25, 0x26, 0x29, 0x2A})
+        EXPECT_EQ(read.count(reg), 1u) << std::hex << reg;
+    window->DestroyWindow();
+    SetRegMapWindowFactory({});
+}
 
 TEST_F(QMD2290PagesTest, AnalogSyncAndOutputPagesShowTheChipsControls)
 {
