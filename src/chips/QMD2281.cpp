@@ -38,7 +38,6 @@ const CSpinOffset* FindSpin(DWORD id)
     return nullptr;
 }
 
-constexpr BYTE kLineIntReg = 0xCA;
 constexpr DWORD kLockPage = 0x200;
 
 } // namespace
@@ -214,9 +213,7 @@ void CQMD2281::ClearInterrupts()
 bool CQMD2281::GetFifoOverflow()
 {
     CWaitCursor wait;
-    BYTE value = 0;
-    ReadReg(kVbiStatus, &value, true);
-    return (value & 0x80) != 0;
+    return CFamVidDec::GetFifoOverflow();
 }
 
 void CQMD2281::AckInterrupt()
@@ -252,9 +249,7 @@ int CQMD2281::ClearIntBit01(DWORD pausePoller)
 int CQMD2281::WriteLineIntReg(DWORD enable, DWORD secondField, DWORD line, DWORD pausePoller)
 {
     CWaitCursor wait;
-    const BYTE value = static_cast<BYTE>((enable != 0 ? 0x80 : 0) + (secondField != 0 ? 0x40 : 0) + line);
-    WriteReg(kLineIntReg, value, pausePoller != 0);
-    return 0;
+    return CFamVidDec::WriteLineIntReg(enable, secondField, line, pausePoller);
 }
 
 int CQMD2281::CheckVersionPair(BYTE rom, BYTE ram)

@@ -130,6 +130,16 @@ TEST_F(QMD2281BusTest, TheUnlockBracketOpensTheLockWordAroundAnIndirectWrite)
     EXPECT_EQ(model->FamilyWord(0x312), 0x012A);
     EXPECT_EQ(model->RefusedFamilyWrites(), 1);
 
+    // One byte of a word the later chips keep at 0x36A to 0x36F: the word
+    // is read and the other byte written back as it was.
+    Fit(Qmd2281AM1Personality());
+    model->SetFamilyWord(0x36E, 0x1234);
+    const BYTE high = 0xAB;
+    qmd2281am1->WriteIndirect(0x6E, 1, &high, kDev, 0x300, true, CFamVidDec::kHighByte);
+    EXPECT_EQ(Events(), Join({unlock, W(0x23, 0x6E), W(0x24, 0x05), R(0x21, 0x12), R(0x22, 0x34), W(0x21, 0xAB),
+                              W(0x22, 0x34), W(0x23, 0x6E), W(0x24, 0x06), relock}));
+    EXPECT_EQ(model->FamilyWord(0x36E), 0xAB34);
+
     // The bracket alone: on, then off.
     Events();
     qmd2281am1->SetIndirectUnlock(true);

@@ -1,0 +1,86 @@
+// A QMD2281 chosen in the configuration dialog at start-up: the view builds
+// it on its model, and its Analog Video page switches the board's analog
+// input through the GPCL pin by the input of the first decoder, a step
+// the four-channel decoder skips.
+#include "chips/QMD2281.h"
+#include "decoder/DecoderTrace.h"
+#include "decoder/VidDecPage.h"
+#include "device/DeviceManager.h"
+#include "regedit/MySheet.h"
+#include "res/RegEditIds.h"
+#include "res/ShellIds.h"
+#include "res/VbiIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "sim/SimDecoder.h"
+#include "sim/SimQmd2281.h"
+#include "support/BusFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr BYTE kDev = 0xB8;
+
+class QMD2281ViewTest : public BusTest {
+protected:
+    void TearDown() override
+    {
+        test.ExpectScriptDone();
+        BusTest::TearDown();
+    }
+
+    std::shared_ptr<CSimDecoder> model = [this] {
+        auto decoder = std::make_shared<CSimDecoder>(Qmd2281Personality(), test.clock);
+        board.Attach(kDev, decoder);
+        return decoder;
+    }();
+    CMainFrame frame;
+    CLumbraView view{frame};
+};
+
+TEST_F(QMD2281ViewTest, TheGpclFollowsTheFirstDecodersInputExceptOnTheQuadDecoder)
+{
+    test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
+        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 4); // QMD2281PBS
+        d.ClickItem(IDC_CONFIG_DECODER_B8);
+        d.ClickItem(IDOK);
+    });
+    test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+    view.OnInitialUpdate();
+    CDeviceManager* manager = view.GetDeviceManager();
+    auto* chip = dynamic_cast<CQMD2281*>(manager->GetDevice(0));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(manager->GetDeviceLabels()[0], "QMD2281PBS (0xB8)");
+    EXPECT_FALSE(manager->GetDefaultPolling(0));
+
+    // S-Video at the input; GPCL driven and high.
+    model->Poke(0x00, 0x01);
+    model->Poke(0x1A, 0x08);
+    model->Poke(0x03, 0x61);
+    model->Poke(0x0F, 0x0A);
+    DWORD family = 0;
+    DWORD chipNumber = 0;
+    CMySheet* sheet = manager->GetPropSheet(0, &family, &chipNumber);
+    ASSERT_NE(sheet, nullptr);
+    sheet->CreateModeless();
+    sheet->SetActivePage(1);
+    auto& analog = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(1));
+    EXPECT_EQ(analog.GetCurSel(1033), 2);
+    EXPECT_EQ(analog.GetDlgItemText(2029), "1");
+    Events();
+    sheet->ClickButton(IDC_SHEET_APPLY); // S-Video wants the GPCL low
+    EXPECT_EQ(Events(), Wr(kDev, 0x03, 0x21));
+
+    chip->SetDeviceClassName("CQMD2290");
+    sheet->ClickButton(IDC_SHEET_APPLY); // no analog switch: the GPCL high
+    EXPECT_EQ(Events(), Wr(kDev, 0x03, 0x61));
+
+    chip->SetDeviceClassName("CQMD2281");
+    analog.ClickItem(2027); // the switch off
+    sheet->ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events(), "");
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+}
+
+} // namespace
