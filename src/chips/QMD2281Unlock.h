@@ -8,3 +8,8 @@
 
 constexpr BYTE kQMD2281UnlockByte1 = 0x5A;
 constexpr BYTE kQMD2281UnlockByte2 = 0xC3;
+
+// The QMD2290's own pair, written the same way; it too stands in for the
+// chip's real pair.
+constexpr BYTE kQMD2290UnlockByte1 = 0x69;
+constexpr BYTE kQMD2290UnlockByte2 = 0x96;

@@ -3,6 +3,7 @@
 #include "chips/QMD2281.h"
 #include "chips/QMD2281A.h"
 #include "chips/QMD2281AM1.h"
+#include "chips/QMD2290.h"
 #include "chips/QMD4402.h"
 #include "chips/QMD4417.h"
 #include "chips/QMD4425.h"
@@ -41,7 +42,7 @@ const CChipClass kChipClasses[] = {
     {kFamilyVidDec, 7, CQMD2281::kPartName, &Construct<CQMD2281>},
     {kFamilyVidDec, 8, CQMD2281A::kPartName, &Construct<CQMD2281A>},
     {kFamilyVidDec, 9, CQMD2281AM1::kPartName, &Construct<CQMD2281AM1>},
-    {kFamilyVidDec, 10, "QMD2290", nullptr},
+    {kFamilyVidDec, 10, CQMD2290::kPartName, &Construct<CQMD2290>},
     {kFamilyVidDec, 11, CQMD6650::kPartName, &Construct<CQMD6650>},
     {kFamilyVidEnc, 1, "Q447 Encoder Module", &Construct<CQ447EncModule>},
     {kFamilyVidEnc, 2, "Q449 Encoder Module", &Construct<CQ449EncModule>},

@@ -19,6 +19,7 @@ constexpr Group kGroups[] = {
     VidDecExtraDialogTemplates,
     EditorDialogTemplates,
     PrototypeDialogTemplates,
+    ChipDialogTemplates,
 };
 } // namespace
 

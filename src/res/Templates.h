@@ -23,3 +23,4 @@ const std::vector<CDialogTemplate>& VidDecDialogTemplates();
 const std::vector<CDialogTemplate>& VidDecExtraDialogTemplates();
 const std::vector<CDialogTemplate>& EditorDialogTemplates();
 const std::vector<CDialogTemplate>& PrototypeDialogTemplates();
+const std::vector<CDialogTemplate>& ChipDialogTemplates();

@@ -1,5 +1,6 @@
 #include "shell/LumbraView.h"
 
+#include "chips/SelectDecoderDlg.h"
 #include "cmdfile/ProgressDlg.h"
 #include "cmdfile/SaveSettings.h"
 #include "device/DeviceManager.h"
@@ -19,6 +20,7 @@
 #include "res/ViewMessages.h"
 #include "sim/SimChipModels.h"
 #include "shell/AboutDlg.h"
+#include "shell/DeviceLists.h"
 #include "shell/MainFrame.h"
 #include "shell/Persis.h"
 #include "vbi/ReadVbiFifoDlg.h"
@@ -28,6 +30,7 @@
 #include "vbi/TunerDlg.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QLockFile>
 #include <QMenu>
 #include <cstdlib>
@@ -37,6 +40,11 @@ namespace {
 CLumbraView* g_view = nullptr;
 
 constexpr int kVidDecConfigRow = 2;
+// Where the four-channel decoder's selection window opens.
+constexpr int kSelectDecoderX = 50;
+constexpr int kSelectDecoderY = 600;
+constexpr int kSelectDecoderWidth = 525;
+constexpr int kSelectDecoderHeight = 120;
 constexpr DWORD kNoVbiSlot = 0xFFFFFFFF;
 
 // The slot of a per-device command in its Dev0..Dev11 table, or -1.
@@ -67,6 +75,7 @@ void Tell(const std::string& text, MsgIcon icon = MsgIcon::None)
 
 CLumbraView::CLumbraView(CMainFrame& frame)
     : m_frame(frame), m_bitRateDlg(std::make_unique<CI2CBitRateDlg>()), m_saveSettings(std::make_unique<CSaveSettings>()),
+      m_selectDecoderDlg(std::make_unique<CSelectDecoderDlg>()),
       m_progressDlg(std::make_unique<CProgressDlg>()), m_pollingDlg(std::make_unique<CRealTimePollingDlg>()),
       m_tunerDlg(std::make_unique<CTunerDlg>())
 {
@@ -78,6 +87,8 @@ CLumbraView::CLumbraView(CMainFrame& frame)
     exitPath.SetStopWorker([this] {
         if (m_deviceManager)
             m_deviceManager->StopPollWorker();
+        if (HasQuadDecoder())
+            m_selectDecoderDlg->Destroy();
     });
     exitPath.SetCloseWindows([this] {
         m_frame.CloseToolWindows();
@@ -103,6 +114,7 @@ CLumbraView::~CLumbraView()
     m_progressDlg.reset();
     m_bitRateDlg.reset();
     m_saveSettings.reset();
+    m_selectDecoderDlg.reset();
     if (Ctx().ConfigTable() == &m_configDlg)
         Ctx().SetConfigTable(nullptr);
     if (Ctx().BinFormat() == &m_binFormat)
@@ -181,6 +193,8 @@ void CLumbraView::StartUp()
         if (m_wakeIdle)
             m_wakeIdle();
     });
+    if (HasQuadDecoder())
+        StartSelectDecoderDlg();
     m_deviceManager->RunSystemI2CTest(CEvmCheck::kShowOnFailure, m_configDlg.IsSystemTestEnabled());
 
     QStringList labels;
@@ -392,6 +406,29 @@ void CLumbraView::StartEditRegMap(IRegMapWindow* window)
         Tell("CLumbraView::StartEditRegMap()->Create() failed.", MsgIcon::Exclamation);
 }
 
+void CLumbraView::StartSelectDecoderDlg()
+{
+    if (m_selectDecoderDlg->IsCreated()) {
+        const int entry = m_frame.GetWindowList().FindWindowId(m_selectDecoderDlg->GetWindowId());
+        if (entry >= 0)
+            m_frame.ActivateWindow(entry);
+        return;
+    }
+    if (!m_selectDecoderDlg->CreateModeless()) {
+        Tell("CLumbraView::StartSelectDecoderDlg()->Create() failed.", MsgIcon::Exclamation);
+        return;
+    }
+    // Its place and size; the window never shrinks below what its
+    // controls need.
+    QWidget* window = m_selectDecoderDlg->GetHwnd();
+    if (QLayout* layout = window->layout()) {
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    window->move(kSelectDecoderX, kSelectDecoderY);
+    window->resize(kSelectDecoderWidth, kSelectDecoderHeight);
+}
+
 void CLumbraView::StartEditPropSheet(int slot)
 {
     DWORD family = 0;
@@ -445,6 +482,11 @@ bool CLumbraView::HasFamily(int familyCode) const
 {
     DWORD slot = 0;
     return m_deviceManager && m_deviceManager->FindFamily(static_cast<DWORD>(familyCode), &slot);
+}
+
+bool CLumbraView::HasQuadDecoder() const
+{
+    return HasFamily(kFamilyVidDec) && m_configDlg.GetChipNumber(kVidDecConfigRow) == DeviceLists::kQuadDecoderChip;
 }
 
 void CLumbraView::OnReadVbiFifo()

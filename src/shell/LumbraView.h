@@ -18,6 +18,7 @@ class CRealTimePollingDlg;
 class CReadVbiFifoDlg;
 class CVbiCaptureDlg;
 class CSaveSettings;
+class CSelectDecoderDlg;
 class CTunerDlg;
 class CRegStatusBit;
 class IRegMapWindow;
@@ -45,6 +46,9 @@ public:
     int OnUserMessage(int message);
 
     void StartEditRegMap(IRegMapWindow* window);
+    // Opens the four-channel decoder's selection window at its place, or
+    // brings the open one to the front.
+    void StartSelectDecoderDlg();
     void StartEditPropSheet(int slot);
     void OnReadVbiFifo();
     void OnTunerDlg(int tunerType);
@@ -67,6 +71,7 @@ public:
     void SetCaptureHwnd(CVbiCaptureDlg* window) { m_captureHwnd = window; }
     CVbiCaptureDlg* GetCaptureHwnd() const { return m_captureHwnd; }
     CSaveSettings* GetSaveSettings() const { return m_saveSettings.get(); }
+    CSelectDecoderDlg* GetSelectDecoderDlg() const { return m_selectDecoderDlg.get(); }
     CTunerDlg* GetTunerDlg() const { return m_tunerDlg.get(); }
     void SetBytesPerBlock(int bytes) { m_bytesPerBlock = bytes; }
     int GetBytesPerBlock() const { return m_bytesPerBlock; }
@@ -104,6 +109,9 @@ private:
     void UpdateMultiByteChecks();
     bool IsSlotUsed(int slot) const;
     bool HasFamily(int familyCode) const;
+    // A decoder device exists and the first decoder row holds the
+    // four-channel decoder.
+    bool HasQuadDecoder() const;
     void OnUserStartProg();
     void OnUserEndProg();
     void OnUserStartContI2CTest();
@@ -117,6 +125,7 @@ private:
     CConfigDlg m_configDlg;
     std::unique_ptr<CI2CBitRateDlg> m_bitRateDlg;
     std::unique_ptr<CSaveSettings> m_saveSettings;
+    std::unique_ptr<CSelectDecoderDlg> m_selectDecoderDlg;
     std::unique_ptr<CProgressDlg> m_progressDlg;
     std::unique_ptr<CRealTimePollingDlg> m_pollingDlg;
     std::unique_ptr<CTunerDlg> m_tunerDlg;

@@ -338,6 +338,7 @@ QMenu* CMainFrame::MultiByteMenu() const
 void CMainFrame::ActivateWindow(int n)
 {
     if (QWidget* window = m_windowList->GetWindow(n)) {
+        window->show(); // a window put away by its close box comes back
         window->raise();
         window->activateWindow();
     }

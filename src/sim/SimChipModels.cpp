@@ -7,6 +7,7 @@
 #include "sim/SimOlderDecoders.h"
 #include "sim/SimQma7720.h"
 #include "sim/SimQmd2281.h"
+#include "sim/SimQmd2290.h"
 #include "sim/SimQmd6634.h"
 #include "sim/SimQmd6637.h"
 #include "sim/SimQmd6650.h"
@@ -27,6 +28,7 @@ constexpr int kQmd6637Chip = 6;
 constexpr int kQmd2281Chip = 7;
 constexpr int kQmd2281AChip = 8;
 constexpr int kQmd2281AM1Chip = 9;
+constexpr int kQmd2290Chip = 10;
 constexpr int kQmd6650Chip = 11;
 constexpr int kGenericChip = 1;
 constexpr int kQ447Chip = 1;
@@ -109,6 +111,7 @@ const CSimChipModel kModels[] = {
     {CConfigTable::kVidDec, kQmd2281Chip, "QMD2281", &OlderDecoder<Qmd2281Personality>},
     {CConfigTable::kVidDec, kQmd2281AChip, "QMD2281A", &OlderDecoder<Qmd2281APersonality>},
     {CConfigTable::kVidDec, kQmd2281AM1Chip, "QMD2281AM1", &OlderDecoder<Qmd2281AM1Personality>},
+    {CConfigTable::kVidDec, kQmd2290Chip, "QMD2290", &MakeSimQmd2290},
     {CConfigTable::kVidDec, kQmd6650Chip, "QMD6650", &Qmd6650},
     {CConfigTable::kVidEnc, kQ447Chip, "Q447 Encoder Module", &Q447},
     {CConfigTable::kVidEnc, kQ449Chip, "Q449 Encoder Module", &Q449},

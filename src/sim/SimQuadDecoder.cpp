@@ -1,7 +1,31 @@
 #include "sim/SimQuadDecoder.h"
 
-bool CSimQuadDecoder::OnAddress(bool)
+CSimQuadDecoder::CSimQuadDecoder() : CSimQuadDecoder([] { return std::make_shared<CSimRegisterChip>(); }) {}
+
+CSimQuadDecoder::CSimQuadDecoder(const ChannelFactory& makeChannel)
 {
+    for (std::shared_ptr<CSimSlave>& channel : m_channels)
+        channel = makeChannel();
+}
+
+CSimSlave* CSimQuadDecoder::Reader()
+{
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (m_readMask & (1u << channel))
+            return m_channels[static_cast<std::size_t>(channel)].get();
+    return nullptr;
+}
+
+bool CSimQuadDecoder::OnAddress(bool read)
+{
+    if (read) {
+        if (!IsSelect())
+            if (CSimSlave* reader = Reader())
+                reader->OnAddress(true);
+    } else {
+        for (const std::shared_ptr<CSimSlave>& channel : m_channels)
+            channel->OnAddress(false);
+    }
     return true;
 }
 
@@ -9,6 +33,9 @@ bool CSimQuadDecoder::OnWrite(BYTE value, int index)
 {
     if (index == 0) {
         m_pointer = value;
+        if (!IsSelect())
+            for (const std::shared_ptr<CSimSlave>& channel : m_channels)
+                channel->OnWrite(value, 0);
         return true;
     }
     if (m_pointer == kWriteSelect) {
@@ -16,9 +43,9 @@ bool CSimQuadDecoder::OnWrite(BYTE value, int index)
     } else if (m_pointer == kReadSelect) {
         m_readMask = value;
     } else {
-        for (int channel = 0; channel < 4; ++channel)
+        for (int channel = 0; channel < kChannels; ++channel)
             if (m_writeMask & (1u << channel))
-                m_channels[channel].Store(m_pointer, value);
+                m_channels[static_cast<std::size_t>(channel)]->OnWrite(value, index);
     }
     m_pointer = static_cast<BYTE>(m_pointer + 1);
     return true;
@@ -31,14 +58,15 @@ BYTE CSimQuadDecoder::OnRead()
         value = m_writeMask;
     } else if (m_pointer == kReadSelect) {
         value = m_readMask;
-    } else {
-        for (int channel = 0; channel < 4; ++channel) {
-            if (m_readMask & (1u << channel)) {
-                value = m_channels[channel].Load(m_pointer);
-                break;
-            }
-        }
+    } else if (CSimSlave* reader = Reader()) {
+        value = reader->OnRead();
     }
     m_pointer = static_cast<BYTE>(m_pointer + 1);
     return value;
+}
+
+void CSimQuadDecoder::OnStop()
+{
+    for (const std::shared_ptr<CSimSlave>& channel : m_channels)
+        channel->OnStop();
 }

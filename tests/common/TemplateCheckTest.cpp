@@ -2,6 +2,7 @@
 // buddies present, radio groups well formed, and every id the code works
 // with present in its template.
 #include "common/DialogTemplate.h"
+#include "res/ChipIds.h"
 #include "res/CmdFileIds.h"
 #include "res/CommonIds.h"
 #include "res/EncoderIds.h"
@@ -75,6 +76,10 @@ const std::map<int, std::vector<int>> kIdsUsedByCode = {
      {IDC_CONT_I2C_LIST, IDC_CONT_I2C_BYTES, IDC_CONT_I2C_ERRORS, IDC_CONT_I2C_STOP_ON_ERROR, IDC_CONT_I2C_GO,
       IDC_CONT_I2C_STOP, IDC_CONT_I2C_CLOSE}},
     {IDD_I2C_BIT_RATE, {IDC_BIT_RATE_SLIDER, IDC_BIT_RATE_TEXT, IDOK, IDCANCEL}},
+    {IDD_SELECT_DECODER,
+     {IDC_SELECT_WRITE_ENABLE[0], IDC_SELECT_WRITE_ENABLE[1], IDC_SELECT_WRITE_ENABLE[2], IDC_SELECT_WRITE_ENABLE[3],
+      IDC_SELECT_READ_DECODER[0], IDC_SELECT_READ_DECODER[1], IDC_SELECT_READ_DECODER[2],
+      IDC_SELECT_READ_DECODER[3]}},
     {IDD_REGMAP,
      {IDC_REGMAP_LIST, IDC_REGMAP_ADDRESS, IDC_REGMAP_ADDRESS_SPIN, IDC_REGMAP_DATA, IDC_REGMAP_DATA_SPIN,
       IDC_REGMAP_DEC, IDC_REGMAP_HEX, IDC_REGMAP_SLAVE, IDC_REGMAP_SLAVE_LABEL, IDC_REGMAP_REPEATED_START,

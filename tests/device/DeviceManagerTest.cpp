@@ -91,14 +91,14 @@ TEST_F(DeviceManagerTest, OnlyTheGenericDeviceOfAFreshConfiguration)
 TEST_F(DeviceManagerTest, RowsWithoutAClassKeepTheirSlotNumbers)
 {
     test.config.SetRow(0, kFamilyPrototype, 1, 0x20);       // builds nothing, says nothing
-    test.config.SetRow(kDecoderRow, kFamilyVidDec, 10, 0xB8); // no class in this build
+    test.config.SetRow(kDecoderRow, kFamilyVidDec, 11, 0xB8); // no class in this build
     test.config.SetRow(CConfigTable::kQmd8804, kFamilyQMD8804, 1, 0x40);
     ConfigureGeneric();
     test.ui.AnswerMessage();
     CDeviceManager manager(test.config);
     EXPECT_EQ(test.ui.TextsSoFar(),
               (std::vector<std::string>{
-                  "The QMD2290 at I2C address 0xB8 is not supported by this version of the program, so no "
+                  "The QMD6650PNP at I2C address 0xB8 is not supported by this version of the program, so no "
                   "device was made for it."}));
     EXPECT_EQ(manager.GetDeviceCount(), 4u);
     for (DWORD slot : {0u, 1u})

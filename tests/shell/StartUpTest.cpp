@@ -85,14 +85,14 @@ TEST_F(StartUpTest, OnTheProgramsOwnModuleTheBoardFollowsTheConfiguration)
 TEST_F(StartUpTest, ADecoderWithoutItsClassIsToldAndBuildsNoDevice)
 {
     AnswerConfig([](CDialog& d) {
-        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 7); // QMD2290
+        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 8); // QMD6650PNP
         d.ClickItem(IDC_CONFIG_DECODER_BA);
     });
     test.ui.AnswerMessage();
     CLumbraView view(frame);
     view.OnInitialUpdate();
     EXPECT_EQ(test.ui.TextsSoFar().back(),
-              "The QMD2290 at I2C address 0xBA is not supported by this version of the program, so no device "
+              "The QMD6650PNP at I2C address 0xBA is not supported by this version of the program, so no device "
               "was made for it.");
     CDeviceManager* manager = view.GetDeviceManager();
     EXPECT_EQ(manager->GetDeviceCount(), 2u);

@@ -69,7 +69,7 @@ TEST_F(ToolWindowsTest, TheCloseBoxClosesTheToolWindowsAndEndsTheProgram)
 TEST_F(ToolWindowsTest, AnEmptySlotHasNoMenuItemsAndItsCommandsDoNothing)
 {
     AnswerConfig([](CDialog& d) {
-        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 7); // a decoder this build has no class for
+        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 8); // a decoder this build has no class for
         d.ClickItem(IDC_CONFIG_DECODER_BA);
     });
     test.ui.AnswerMessage(); // "... not supported by this version ..."

@@ -5,6 +5,7 @@
 #include "shell/ConfigTable.h"
 #include "sim/SimChipModels.h"
 #include "sim/SimDecoder.h"
+#include "sim/SimQuadDecoder.h"
 #include "sim/SimTunerModule.h"
 #include "support/BusFixture.h"
 
@@ -14,6 +15,7 @@ constexpr int kEncoderRow = CConfigTable::kVidEnc;
 constexpr int kQmd6634 = 5;
 constexpr int kNoModel = 12; // a chip number no decoder has
 constexpr int kQme1205 = 3;
+constexpr int kQmd2290 = 10;
 } // namespace
 
 using ChipModelsTest = BusTest;
@@ -61,4 +63,36 @@ TEST_F(ChipModelsTest, OnlyTheProgramsOwnModuleFollowsThePort)
     board.SetFollowsConfiguration(true);
     FollowConfigurationOnPort(board, config);
     EXPECT_EQ(board.Addresses(), (std::vector<BYTE>{0x86, 0xC6, 0xFC}));
+}
+
+// A configured QMD2290 finds the four-channel chip at whichever of its four
+// addresses it is set to, holding four QMD2290 decoders: a write reaches
+// the decoders of the write mask, a read comes from the read select, and
+// each decoder's versions pass the QMD2290's silicon check.
+TEST_F(ChipModelsTest, TheQMD2290IsTheFourChannelChipAtItsAddress)
+{
+    for (const BYTE address : {0xB8, 0xBA, 0xBC, 0xBE}) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(address));
+        test.ClearConfigRows().SetRow(kDecoderRow, CConfigTable::kVidDec, kQmd2290, address);
+        FollowConfiguration(board, test.config);
+        auto quad = std::dynamic_pointer_cast<CSimQuadDecoder>(board.SlaveAt(address));
+        ASSERT_NE(quad, nullptr);
+        for (int channel = 0; channel < CSimQuadDecoder::kChannels; ++channel)
+            EXPECT_EQ(quad->Channel<CSimDecoder>(channel).Personality().name, "QMD2290");
+    }
+    auto quad = std::dynamic_pointer_cast<CSimQuadDecoder>(board.SlaveAt(0xBE));
+    Events();
+    bus.SetWriteChannelMask(0x06);
+    bus.WriteReg(0xBE, 0x05, 0x0B, true); // 0x05: the clock control, which keeps its bits
+    EXPECT_EQ(Events(), "S BEa FEa 06a P S BEa 05a 0Ba P");
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_EQ(quad->Channel<CSimDecoder>(channel).Peek(0x05), channel == 1 || channel == 2 ? 0x0B : 0x08)
+            << "decoder " << channel + 1;
+    bus.SetReadChannelMask(0x04);
+    BYTE versions[2] = {};
+    bus.ReadBlock(0xBE, 0x82, versions, 2, true, true, true, true);
+    EXPECT_EQ(Events(), "S BEa FFa 04a P S BEa 82a Sr BFa 04a 00n P");
+    BYTE clock = 0;
+    bus.ReadReg(0xBE, 0x05, &clock, true, true);
+    EXPECT_EQ(clock, 0x0B);
 }
