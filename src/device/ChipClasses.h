@@ -17,7 +17,7 @@ struct CChipClass {
     DWORD familyCode;
     DWORD chipNumber;
     const char* partName;
-    ChipConstructor construct; // null while the class is not part of this build
+    ChipConstructor construct;
 };
 
 // The entry for a family and chip, or null when the pair names no chip.

@@ -73,13 +73,6 @@ void CDeviceManager::BuildDevice(DWORD slot, DWORD familyCode, DWORD chipNumber,
     const CChipClass* chip = FindChipClass(familyCode, chipNumber);
     if (chip == nullptr)
         return; // the prototype family and combinations no chip answers to
-    if (chip->construct == nullptr) {
-        Ctx().Ui().MessageBox(std::string("The ") + chip->partName + " at I2C address " +
-                                  AddressLabel(i2cAddress).substr(1, 4) +
-                                  " is not supported by this version of the program, so no device was made for it.",
-                              MsgIcon::Exclamation);
-        return;
-    }
     std::unique_ptr<CDevice> device = chip->construct(slot, familyCode, chipNumber, i2cAddress, chip->partName);
     device->SetLabel(AddressLabel(i2cAddress));
     m_labels[slot] = familyCode == kFamilyGenericI2C ? device->GetPartName()

@@ -88,25 +88,19 @@ TEST_F(DeviceManagerTest, OnlyTheGenericDeviceOfAFreshConfiguration)
     EXPECT_EQ(bus.GetPoller(), manager.GetVbiFifoData());
 }
 
-TEST_F(DeviceManagerTest, RowsWithoutAClassKeepTheirSlotNumbers)
+TEST_F(DeviceManagerTest, RowsThatBuildNothingKeepTheirSlotNumbers)
 {
     test.config.SetRow(0, kFamilyPrototype, 1, 0x20);       // builds nothing, says nothing
-    test.config.SetRow(kDecoderRow, kFamilyVidDec, 11, 0xB8); // no class in this build
     test.config.SetRow(CConfigTable::kQmd8804, kFamilyQMD8804, 1, 0x40);
     ConfigureGeneric();
-    test.ui.AnswerMessage();
     CDeviceManager manager(test.config);
-    EXPECT_EQ(test.ui.TextsSoFar(),
-              (std::vector<std::string>{
-                  "The QMD6650PNP at I2C address 0xB8 is not supported by this version of the program, so no "
-                  "device was made for it."}));
-    EXPECT_EQ(manager.GetDeviceCount(), 4u);
-    for (DWORD slot : {0u, 1u})
-        EXPECT_FALSE(manager.IsSlotUsed(slot)) << slot;
-    EXPECT_EQ(manager.GetFamily(2), kFamilyQMD8804); // the QMD8804 has its class
-    EXPECT_EQ(manager.GetFamily(3), kFamilyGenericI2C);
-    EXPECT_EQ(manager.GetDeviceLabels()[3], "Generic I2C");
-    EXPECT_EQ(manager.GetDeviceLabels()[1], "");
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{});
+    EXPECT_EQ(manager.GetDeviceCount(), 3u);
+    EXPECT_FALSE(manager.IsSlotUsed(0));
+    EXPECT_EQ(manager.GetFamily(1), kFamilyQMD8804);
+    EXPECT_EQ(manager.GetFamily(2), kFamilyGenericI2C);
+    EXPECT_EQ(manager.GetDeviceLabels()[2], "Generic I2C");
+    EXPECT_EQ(manager.GetDeviceLabels()[0], "");
 }
 
 TEST_F(DeviceManagerTest, EmptySlotsAnswerTheirFallbacks)

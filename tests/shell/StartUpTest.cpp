@@ -82,26 +82,6 @@ TEST_F(StartUpTest, OnTheProgramsOwnModuleTheBoardFollowsTheConfiguration)
     EXPECT_EQ(view.GetDeviceManager()->GetDeviceCount(), 1u);
 }
 
-TEST_F(StartUpTest, ADecoderWithoutItsClassIsToldAndBuildsNoDevice)
-{
-    AnswerConfig([](CDialog& d) {
-        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 8); // QMD6650PNP
-        d.ClickItem(IDC_CONFIG_DECODER_BA);
-    });
-    test.ui.AnswerMessage();
-    CLumbraView view(frame);
-    view.OnInitialUpdate();
-    EXPECT_EQ(test.ui.TextsSoFar().back(),
-              "The QMD6650PNP at I2C address 0xBA is not supported by this version of the program, so no device "
-              "was made for it.");
-    CDeviceManager* manager = view.GetDeviceManager();
-    EXPECT_EQ(manager->GetDeviceCount(), 2u);
-    EXPECT_FALSE(manager->IsSlotUsed(0));
-    EXPECT_EQ(manager->GetFamily(1), kFamilyGenericI2C);
-    EXPECT_EQ(view.GetConfigDlg().FindDeviceByI2CAddress(0xFC), 1);
-    EXPECT_EQ(view.GetConfigDlg().FindDeviceByI2CAddress(0xBA), -1);
-}
-
 TEST_F(StartUpTest, TheInstanceGuardEndsTheProgramAndClearsTheCount)
 {
     test.settings->WriteProfileInt("Settings", "Instance Count", 1);

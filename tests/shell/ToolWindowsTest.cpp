@@ -68,22 +68,18 @@ TEST_F(ToolWindowsTest, TheCloseBoxClosesTheToolWindowsAndEndsTheProgram)
 
 TEST_F(ToolWindowsTest, AnEmptySlotHasNoMenuItemsAndItsCommandsDoNothing)
 {
-    AnswerConfig([](CDialog& d) {
-        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 8); // a decoder this build has no class for
-        d.ClickItem(IDC_CONFIG_DECODER_BA);
-    });
-    test.ui.AnswerMessage(); // "... not supported by this version ..."
+    AnswerConfig(); // the generic device only: the slot after it stays empty
     CMainFrame frame;
     CLumbraView view(frame);
     frame.SetCommandTarget([&](int command) { view.OnCommand(command); });
     view.OnInitialUpdate();
-    ASSERT_FALSE(view.GetDeviceManager()->IsSlotUsed(0));
+    ASSERT_FALSE(view.GetDeviceManager()->IsSlotUsed(1));
 
     ExpectOnlyTheGenericDeviceInTheMenus(frame);
-    EXPECT_EQ(frame.FindCommand(ID_REGMAP_DEV[1])->text(), "Generic I2C");
-    EXPECT_EQ(frame.FindCommand(ID_MULTIBYTE_DEV[1])->text(), "Generic I2C");
+    EXPECT_EQ(frame.FindCommand(ID_REGMAP_DEV[0])->text(), "Generic I2C");
+    EXPECT_EQ(frame.FindCommand(ID_MULTIBYTE_DEV[0])->text(), "Generic I2C");
 
-    for (int command : {ID_REGMAP_DEV[0], ID_PROPSHEET_DEV[0], ID_MULTIBYTE_DEV[0], ID_CONT_I2C_TEST_DEV[0]})
+    for (int command : {ID_REGMAP_DEV[1], ID_PROPSHEET_DEV[1], ID_MULTIBYTE_DEV[1], ID_CONT_I2C_TEST_DEV[1]})
         frame.OnCommand(command);
     EXPECT_EQ(frame.GetWindowList().GetCount(), 0);
     EXPECT_FALSE(view.GetDeviceManager()->GetContI2CTestDlg()->IsCreated());
