@@ -6,12 +6,14 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +37,37 @@ QString LabelText(const std::string& caption)
 }
 
 namespace {
+
+// Keeps a hidden caption label beside the control it names: shown and hidden
+// whenever the control is, so that a control the code shows never stands
+// there without its caption.
+class CCaptionFollower : public QObject {
+public:
+    CCaptionFollower(QWidget* control, QWidget* caption) : QObject(control), m_caption(caption)
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_caption && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+            m_caption->setVisible(event->type() == QEvent::ShowToParent);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_caption;
+};
+
+// A hidden label without an id can never be shown by the code; when the
+// next control stands on its row, the label is that control's caption.
+bool IsCaptionOf(const CControlDef& label, const CControlDef& control)
+{
+    return label.kind == CtlKind::Static && label.id == IDC_STATIC && (label.flags & kHidden) &&
+           control.kind != CtlKind::Static && control.id != IDC_STATIC && control.row == label.row &&
+           control.group == label.group;
+}
 
 QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
 {
@@ -166,6 +199,8 @@ CBuiltDialog BuildDialog(const CDialogTemplate& dialogTemplate, QWidget* window,
     std::map<int, QGroupBox*> groupBoxes;
     std::map<int, Rows> groups; // by group box id; 0 is the window
     QButtonGroup* radios = nullptr;
+    const CControlDef* previousDef = nullptr;
+    QWidget* previousWidget = nullptr;
 
     for (const CControlDef& def : dialogTemplate.controls) {
         QWidget* widget = MakeWidget(def, window);
@@ -187,6 +222,10 @@ CBuiltDialog BuildDialog(const CDialogTemplate& dialogTemplate, QWidget* window,
         if (def.flags & kHidden)
             widget->hide();
         groups[def.group][def.row].push_back({&def, widget});
+        if (previousDef && IsCaptionOf(*previousDef, def))
+            new CCaptionFollower(widget, previousWidget);
+        previousDef = &def;
+        previousWidget = widget;
     }
 
     // Up-down controls show their position in their buddy edit box.

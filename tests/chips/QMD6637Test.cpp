@@ -20,6 +20,7 @@
 #include "support/CatalogueCheck.h"
 #include "support/UnknownIdWatch.h"
 
+#include <QLabel>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -394,6 +395,32 @@ TEST_F(QMD6637Test, TheDeviceManagerBuildsItAndTheModuleFitsItsModel)
     WriteOne(0x7F, 0xFF); // only the map's bits stick
     EXPECT_EQ(ReadOne(0x7F), 0x07);
     Events();
+}
+
+} // namespace
+
+namespace {
+
+bool CaptionShown(CVidDecPage& page, const char* text)
+{
+    for (auto* label : page.Window()->findChildren<QLabel*>())
+        if (label->text() == text)
+            return !label->isHidden();
+    return false;
+}
+
+TEST_F(QMD6637Test, ControlsItShowsStandBesideTheirCaptions)
+{
+    CVidDecPage& sync = Open(5);
+    EXPECT_TRUE(sync.IsDlgItemVisible(2140));
+    EXPECT_TRUE(CaptionShown(sync, "Skip Head Switch"));
+    EXPECT_TRUE(CaptionShown(sync, "Alt. Phase Det. Window"));
+    EXPECT_FALSE(CaptionShown(sync, "HS Stabilizer")); // its toggle stays hidden
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+
+    CVidDecPage& status = Open(8);
+    EXPECT_TRUE(status.IsDlgItemVisible(1022));
+    EXPECT_TRUE(CaptionShown(status, "Signal Present Status"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/UnknownIdWatch.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -272,4 +273,57 @@ TEST_F(DialogFrameworkTest, AModalNobodyAnsweredFailsInsteadOfHanging)
     test.ui.AnswerModal(kTemplate, IDCANCEL);
     EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
     EXPECT_FALSE(unanswered.IsCreated()); // no window without an action
+}
+
+namespace {
+
+// A hidden label without an id names the control that follows it on its
+// row; the code can only show the control, so the label goes with it.
+enum : int { kCaptioned = 3101, kLoose = 3102, kNamed = 3103, kNamedLabel = 3104 };
+
+const CDialogTemplate kCaptionTemplate = {
+    kTemplate + 1,
+    "Captions",
+    {
+        {.kind = CtlKind::Static, .caption = "Skip Head Switch", .flags = kHidden, .row = 0},
+        {.id = kCaptioned, .kind = CtlKind::PushButton, .caption = "Disabled", .flags = kHidden, .row = 0},
+        {.kind = CtlKind::Static, .caption = "Stands alone", .flags = kHidden, .row = 1},
+        {.id = kLoose, .kind = CtlKind::Edit, .flags = kHidden, .row = 2},
+        {.id = kNamedLabel, .kind = CtlKind::Static, .caption = "Own id", .flags = kHidden, .row = 3},
+        {.id = kNamed, .kind = CtlKind::Edit, .flags = kHidden, .row = 3},
+    },
+};
+
+QWidget* LabelWithText(CDialog& dlg, const char* text)
+{
+    for (auto* label : dlg.Window()->findChildren<QLabel*>())
+        if (label->text() == text)
+            return label;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(DialogCaptionTest, AHiddenLabelWithoutIdShowsAndHidesWithTheControlBesideIt)
+{
+    CTestContext test;
+    CDialog dlg(kCaptionTemplate);
+    dlg.Create();
+    QWidget* caption = LabelWithText(dlg, "Skip Head Switch");
+    QWidget* alone = LabelWithText(dlg, "Stands alone");
+    ASSERT_NE(caption, nullptr);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_TRUE(caption->isHidden());
+
+    dlg.ShowDlgItem(kCaptioned, true);
+    EXPECT_FALSE(caption->isHidden());
+    dlg.ShowDlgItem(kCaptioned, false);
+    EXPECT_TRUE(caption->isHidden());
+
+    // A label on a row of its own, and a label the code addresses by its
+    // own id, are left to the code.
+    dlg.ShowDlgItem(kLoose, true);
+    dlg.ShowDlgItem(kNamed, true);
+    EXPECT_TRUE(alone->isHidden());
+    EXPECT_FALSE(dlg.IsDlgItemVisible(kNamedLabel));
 }
