@@ -176,6 +176,15 @@ TEST_F(QMD6650PagesTest, StandardListFollowsTheInput)
     ASSERT_EQ(scart.GetCount(1601), 8);
     EXPECT_EQ(scart.GetCurSel(1601), 7);
     EXPECT_EQ(scart.GetItemText(1601, 7), "SCART: Component 625i + PAL 60");
+
+    // An input changed elsewhere while the page stands open: Read All
+    // brings the list of the new input.
+    decoder->Poke(0x00, 0x95);
+    decoder->Poke(0x02, 0x0A);
+    scart.ClickItem(IDC_READ_ALL);
+    Events();
+    ASSERT_EQ(scart.GetCount(1601), 5);
+    EXPECT_EQ(scart.GetCurSel(1601), 4);
     Close();
 }
 
@@ -311,6 +320,9 @@ TEST_F(QMD6650PagesTest, RomGatesOfTheStatusSyncAndMacrovisionPages)
     EXPECT_FALSE(status.IsDlgItemVisible(1023));
     EXPECT_FALSE(status.IsDlgItemVisible(2562));
     EXPECT_EQ(status.GetDlgItemText(1026), "COLOR NOT KILLED");
+    EXPECT_TRUE(status.IsDlgItemVisible(1022)); // signal present, shown with its label
+    EXPECT_TRUE(status.IsDlgItemVisible(2564));
+    EXPECT_EQ(status.GetDlgItemText(2564), "Signal Present Status");
     Close();
     CVidDecPage& sync = Open(5);
     EXPECT_FALSE(sync.IsDlgItemVisible(1043));
