@@ -347,6 +347,13 @@ TEST_F(QMD6650PagesTest, RomGatesOfTheStatusSyncAndMacrovisionPages)
     EXPECT_TRUE(status4.IsDlgItemVisible(1025));
     EXPECT_TRUE(status4.IsDlgItemVisible(2560));
     EXPECT_EQ(status4.GetDlgItemText(1025), "INTERLACED");
+    // A progressive input, its colour killed without a locked subcarrier.
+    decoder->Poke(0xDB, 0x01);
+    decoder->SetSignal({.colorLock = false});
+    status4.ClickItem(IDC_READ_ALL);
+    Events();
+    EXPECT_EQ(status4.GetDlgItemText(1025), "PROGRESSIVE");
+    EXPECT_EQ(status4.GetDlgItemText(1026), "COLOR KILLED");
     Close();
 }
 
