@@ -274,6 +274,12 @@ TEST_F(QMD6650PagesTest, OutputControlOffsetsFormatsAndBlueScreen)
     Apply();
     EXPECT_EQ(Events(), Join({W(0x26, 0xFF), W(0x33, 0x44)}));
 
+    // A Y value past the int range is held at the largest int, so its
+    // ten bits are all set rather than wrapped.
+    output.TypeText(2188, "4294967297");
+    Apply();
+    EXPECT_EQ(Events(), Join({W(0x5F, 0xFF), W(0x62, 0x30)}));
+
     // The F and V scheme list follows the detection method.
     ASSERT_TRUE(output.IsDlgItemVisible(1002));
     output.ChooseItem(1002, 2);
