@@ -49,6 +49,7 @@ constexpr int kAnalogOutput = 2130;
 constexpr DWORD kFieldLinesPerFrame = 544;
 constexpr int kLinesPerFrameBox = 1590;
 constexpr DWORD kFieldSignalPresent = 484;
+constexpr int kSignalPresentLabel = 2564;
 constexpr int kSignalPresentBox = 1022;
 constexpr DWORD kFieldBlackScreen = 485;
 constexpr int kBlackScreenList = 2191;
@@ -127,7 +128,7 @@ void CQMD6637::InitPropPage(DWORD pageIndex)
         if (feature)
             Show(page, {2055, 1002});
         break;
-    case 8: Show(page, {kSignalPresentBox}); break;
+    case 8: Show(page, {kSignalPresentLabel, kSignalPresentBox}); break;
     default: break;
     }
 }

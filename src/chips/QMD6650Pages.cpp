@@ -5,6 +5,7 @@
 // and the controls its ROM version opens.
 #include "chips/QMD6650.h"
 
+#include "common/Util.h"
 #include "decoder/VidDecLumaDataPathPage.h"
 #include "decoder/VidDecMacrovisionPage.h"
 #include "decoder/VidDecOutputControlPage.h"
@@ -16,7 +17,6 @@
 #include "res/VidDecIds.h"
 #include "shell/LumbraView.h"
 
-#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
@@ -319,7 +319,7 @@ void CQMD6650::UpdateRegsFromPage(CDataXfer* xfer)
     }
     if (CVidDecPage* output = page(6)) {
         for (const CFieldBox& box : kBlueScreen)
-            set(box.field, static_cast<int>(std::strtol(output->Text(box.id).c_str(), nullptr, 10)));
+            set(box.field, CUtil::StringToNumber(output->Text(box.id).c_str(), 10));
         const int format = output->Value(kOutputFormatList);
         if (format >= 0 && format < static_cast<int>(std::size(kFormatCodes)))
             xfer->SetField(kFieldOutputFormat, kFormatCodes[format]);

@@ -45,7 +45,7 @@ CDialogTemplate StatusPage()
                 Shown(1018, 5, kBox1),
                 Label(IDC_STATIC, "Weak / Std Signal Mode", 6, kBox1),
                 Shown(1012, 6, kBox1),
-                Label(IDC_STATIC, "Signal Present Status", 7, kBox1, H),
+                Label(2564, "Signal Present Status", 7, kBox1, H),
                 Shown(1022, 7, kBox1, H),
                 Label(2560, "Progressive / Interlaced", 8, kBox1, H),
                 Shown(1025, 8, kBox1, H),

@@ -10,11 +10,21 @@ namespace {
 constexpr std::uint32_t kInterruptConfig = 0xB00060;
 constexpr BYTE kSiliconBit = 0x02;
 constexpr std::uint32_t kDetectedStandard = 0x407D70;
+constexpr BYTE kStatus2 = 0x3B;
+constexpr BYTE kColorKilled = 0x08;
 
 // Standards 1 to 7, 9 and 10 (progressive 525 and 625) in four bits.
 BYTE StandardStatus(const CSimVideoState& s)
 {
     return static_cast<BYTE>((s.standardFlag ? 0x80 : 0) | (s.standard & 0x0F));
+}
+
+// Status 2 as the QMD6637 has it, and bit 3 set while the colour is killed
+// (no subcarrier lock).
+BYTE Status2(const CSimVideoState& s)
+{
+    return static_cast<BYTE>((s.copyProtection & 0x07) | (s.colorLock ? 0 : kColorKilled) |
+                             (s.weakSignal ? 0x40 : 0) | (s.hLock ? 0x80 : 0));
 }
 
 void Define(std::vector<CSimRegisterDef>& defs, const CRegMapRow& row)
@@ -39,6 +49,9 @@ std::vector<CSimRegisterDef> Registers(const CSimDecoderPersonality& base)
         Define(defs, row);
     for (const CRegMapRow& row : qmd6650::ExtendedRegisters())
         Define(defs, row);
+    for (CSimRegisterDef& def : defs)
+        if (def.sub == kStatus2)
+            def.mask |= kColorKilled;
     return defs;
 }
 
@@ -52,6 +65,8 @@ CSimDecoderPersonality Build()
     for (CSimLiveRegister& live : p.live)
         if (live.sub == 0x3F)
             live.value = &StandardStatus;
+        else if (live.sub == kStatus2)
+            live.value = &Status2;
     p.liveMemory = {{kDetectedStandard, &StandardStatus}};
     p.memoryInterrupts = {{0xB00069, 0xB0006D, 0xB00065, 0xB00071}};
     // The copy-protection change is interrupt set 1's bit 2.

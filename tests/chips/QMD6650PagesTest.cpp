@@ -176,6 +176,15 @@ TEST_F(QMD6650PagesTest, StandardListFollowsTheInput)
     ASSERT_EQ(scart.GetCount(1601), 8);
     EXPECT_EQ(scart.GetCurSel(1601), 7);
     EXPECT_EQ(scart.GetItemText(1601, 7), "SCART: Component 625i + PAL 60");
+
+    // An input changed elsewhere while the page stands open: Read All
+    // brings the list of the new input.
+    decoder->Poke(0x00, 0x95);
+    decoder->Poke(0x02, 0x0A);
+    scart.ClickItem(IDC_READ_ALL);
+    Events();
+    ASSERT_EQ(scart.GetCount(1601), 5);
+    EXPECT_EQ(scart.GetCurSel(1601), 4);
     Close();
 }
 
@@ -265,6 +274,12 @@ TEST_F(QMD6650PagesTest, OutputControlOffsetsFormatsAndBlueScreen)
     Apply();
     EXPECT_EQ(Events(), Join({W(0x26, 0xFF), W(0x33, 0x44)}));
 
+    // A Y value past the int range is held at the largest int, so its
+    // ten bits are all set rather than wrapped.
+    output.TypeText(2188, "4294967297");
+    Apply();
+    EXPECT_EQ(Events(), Join({W(0x5F, 0xFF), W(0x62, 0x30)}));
+
     // The F and V scheme list follows the detection method.
     ASSERT_TRUE(output.IsDlgItemVisible(1002));
     output.ChooseItem(1002, 2);
@@ -311,6 +326,9 @@ TEST_F(QMD6650PagesTest, RomGatesOfTheStatusSyncAndMacrovisionPages)
     EXPECT_FALSE(status.IsDlgItemVisible(1023));
     EXPECT_FALSE(status.IsDlgItemVisible(2562));
     EXPECT_EQ(status.GetDlgItemText(1026), "COLOR NOT KILLED");
+    EXPECT_TRUE(status.IsDlgItemVisible(1022)); // signal present, shown with its label
+    EXPECT_TRUE(status.IsDlgItemVisible(2564));
+    EXPECT_EQ(status.GetDlgItemText(2564), "Signal Present Status");
     Close();
     CVidDecPage& sync = Open(5);
     EXPECT_FALSE(sync.IsDlgItemVisible(1043));
@@ -335,6 +353,13 @@ TEST_F(QMD6650PagesTest, RomGatesOfTheStatusSyncAndMacrovisionPages)
     EXPECT_TRUE(status4.IsDlgItemVisible(1025));
     EXPECT_TRUE(status4.IsDlgItemVisible(2560));
     EXPECT_EQ(status4.GetDlgItemText(1025), "INTERLACED");
+    // A progressive input, its colour killed without a locked subcarrier.
+    decoder->Poke(0xDB, 0x01);
+    decoder->SetSignal({.colorLock = false});
+    status4.ClickItem(IDC_READ_ALL);
+    Events();
+    EXPECT_EQ(status4.GetDlgItemText(1025), "PROGRESSIVE");
+    EXPECT_EQ(status4.GetDlgItemText(1026), "COLOR KILLED");
     Close();
 }
 

@@ -163,6 +163,22 @@ TEST_F(QMD6650Test, MapHoldsItsOwnRegistersAndTheFullListsAddNineteen)
     EXPECT_EQ(device->GetRegAccess(0x2F, kBankDirect), 0);
 }
 
+// 0x3E is no register of this chip: no read reaches it, one by one or in
+// runs.
+TEST_F(QMD6650Test, ItsBlankedRegisterIsNeverRead)
+{
+    for (const bool runs : {false, true}) {
+        SCOPED_TRACE(runs);
+        if (runs)
+            device->ToggleMultiByteXfer();
+        Events();
+        device->GetDataXfer()->ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
+        const std::string events = Events();
+        EXPECT_EQ(events.find("B8a 3Ea"), std::string::npos) << events;
+        EXPECT_NE(events.find("S B8a 3Fa"), std::string::npos) << events;
+    }
+}
+
 // The SCART delay (to 95) and the SDRAM delay (bits 3-6) lie in the masks
 // of their registers, so a saved dataset keeps them.
 TEST_F(QMD6650Test, SavedSettingsKeepTheScartAndSdramDelays)
