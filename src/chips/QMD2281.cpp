@@ -294,15 +294,23 @@ bool CQMD2281::SaveAndForceLineModes(LineModes& saved)
     for (DWORD i = 0; i < kLineModeCount; ++i)
         if (!ReadOne(static_cast<BYTE>(kLineModeFirst + i), &saved[i]))
             return false;
-    for (DWORD i = 0; i < kLineModeCount; ++i)
-        WriteOne(static_cast<BYTE>(kLineModeFirst + i), 0xFF);
+    // A failed force ends the operation: the line modes tried so far are
+    // put back, so a dead bus brings one report, not one per register.
+    for (DWORD i = 0; i < kLineModeCount; ++i) {
+        if (!WriteOne(static_cast<BYTE>(kLineModeFirst + i), 0xFF)) {
+            RestoreLineModes(saved, i + 1);
+            return false;
+        }
+    }
     return true;
 }
 
-void CQMD2281::RestoreLineModes(const LineModes& saved)
+void CQMD2281::RestoreLineModes(const LineModes& saved, DWORD count)
 {
-    for (DWORD i = 0; i < kLineModeCount; ++i)
-        WriteOne(static_cast<BYTE>(kLineModeFirst + i), saved[i]);
+    // The first failure is reported; the rest would fail alike.
+    for (DWORD i = 0; i < count && i < kLineModeCount; ++i)
+        if (!WriteOne(static_cast<BYTE>(kLineModeFirst + i), saved[i]))
+            return;
 }
 
 bool CQMD2281::SetCRamAddress(DWORD address)

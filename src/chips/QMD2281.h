@@ -106,7 +106,7 @@ private:
     // Saves the 45 line-mode registers and forces them to 0xFF; false when
     // a register could not be read (reported; nothing was forced).
     bool SaveAndForceLineModes(LineModes& saved);
-    void RestoreLineModes(const LineModes& saved);
+    void RestoreLineModes(const LineModes& saved, DWORD count = kLineModeCount);
     bool WriteOne(BYTE sub, BYTE value);
     bool ReadOne(BYTE sub, BYTE* value);
     bool SetCRamAddress(DWORD address);

@@ -296,6 +296,26 @@ TEST_F(QMD2281BusTest, AFailedSaveReadIsReportedAndNothingIsForced)
     ExpectLineModes(modes);
 }
 
+TEST_F(QMD2281BusTest, AFailedForceWriteIsReportedOnceAndTheForcedLineModeIsPutBack)
+{
+    Fit(Qmd2281Personality());
+    const std::vector<BYTE> modes = ResetLineModes();
+    // Every data byte written to the decoder goes unacknowledged; the reads
+    // of the line modes still come through.
+    board.Faults().NackAt(kDev, SimPhase::Data, 0);
+    test.ui.AnswerErrorReport(kReportContinue);
+    test.ui.AnswerErrorReport(kReportContinue);
+    qmd2281->WriteCRamByte(0x3C, 0x15);
+    EXPECT_EQ(test.ui.PendingAnswers(), 0u); // two reports, not one per line mode
+    std::string saved;
+    for (std::size_t i = 0; i < modes.size(); ++i)
+        saved = Join({saved, R(static_cast<BYTE>(0xD0 + i), modes[i])});
+    // The force stops at its first failure and the restore puts back what
+    // it tried, stopping at its own first failure.
+    EXPECT_EQ(Events(), Join({saved, "S B8a D0a FFn P", "S B8a D0a 00n P"}));
+    ExpectLineModes(modes);
+}
+
 TEST_F(QMD2281BusTest, DumpCRamReadsTheWholeRamIntoTheFile)
 {
     Fit(Qmd2281Personality());
