@@ -8,6 +8,7 @@
 #include "families/EncModuleMaps.h"
 #include "families/FamVidEnc.h"
 
+#include <atomic>
 #include <span>
 
 class CEncModule : public CFamVidEnc {
@@ -46,6 +47,7 @@ private:
     DWORD m_modeRegister;
     DWORD m_subcarrierRegister; // the first of four
     std::string m_title;
-    DWORD m_mode = 0;
+    // Set by the user's thread, read by the polling worker.
+    std::atomic<DWORD> m_mode{0};
     DWORD m_multiByte = 0;
 };

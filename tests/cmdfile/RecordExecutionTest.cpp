@@ -142,6 +142,22 @@ TEST_F(RecordExecutionTest, WaitResetAndSelectControlTheRun)
     EXPECT_EQ(Program("WR_REG,VID_DEC,1,0x12,0x03\n"), "S 88a FEa 01a P S 88a 12a 03a P");
 }
 
+TEST_F(RecordExecutionTest, EachSelectHoldsUntilTheNextAndTheRunEndsOnTheWordsFromBeforeIt)
+{
+    ConfigureQuadDecoder(kDecoder);
+    Configure(10);
+    bus.SetWriteChannelMask(0x06); // as the selection window left them
+    bus.SetReadChannelMask(0x02);
+    EXPECT_EQ(Program("WR_REG,VID_DEC,1,0x10,0x01\n"
+                      "SELECT,VID_DEC,3\n"
+                      "WR_REG,VID_DEC,1,0x11,0x02\n"
+                      "SELECT,VID_DEC,2\n"
+                      "WR_REG,VID_DEC,1,0x12,0x03\n"),
+              "S 88a FEa 06a P S 88a 10a 01a P S 88a FEa 04a P S 88a 11a 02a P S 88a FEa 02a P S 88a 12a 03a P");
+    EXPECT_EQ(bus.GetWriteChannelMask(), 0x06u);
+    EXPECT_EQ(bus.GetReadChannelMask(), 0x02u);
+}
+
 TEST_F(RecordExecutionTest, SelectShiftsItsBitModulo32)
 {
     const struct {

@@ -305,6 +305,10 @@ TEST_F(QuadDecoderTest, OtherAddressesAndChipsHaveOnePass)
     bus.WriteReg(0xBA, 0x10, 0x01, true);
     EXPECT_EQ(Events(), "S BAa 10a 01a P");
 
+    test.config.SetRow(3, 2, 10, 0xBA); // a second four-channel decoder, in the second decoder row
+    bus.WriteReg(0xBA, 0x10, 0x01, true);
+    EXPECT_EQ(Events(), "S BAa 10a 01a P") << "only the first decoder row is selected";
+
     test.config.SetRow(2, 2, 9, 0xB8); // another decoder chip at the same address
     bus.WriteReg(0xB8, 0x10, 0x01, true);
     EXPECT_EQ(Events(), "S B8a 10a 01a P");
