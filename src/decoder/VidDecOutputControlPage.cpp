@@ -119,8 +119,10 @@ bool CVidDecOutputControlPage::HasFVDetection() const
 
 void CVidDecOutputControlPage::DoDataExchange(CDataExchange* pDX)
 {
-    if (!pDX->m_bSaveAndValidate && HasFVDetection())
-        FillFVBitCombo(Value(kFVDetection), Value(kFVScheme));
+    // A chip without the detection list still shows the signalling list:
+    // it offers the schemes of every detection but the line count.
+    if (!pDX->m_bSaveAndValidate)
+        FillFVBitCombo(HasFVDetection() ? Value(kFVDetection) : -1, Value(kFVScheme));
     CVidDecPage::DoDataExchange(pDX);
 }
 

@@ -290,3 +290,25 @@ TEST_F(QMD2281PagesTest, Qmd2281AM1ShowsVdpControlsByVersionAndChoosesTheRevisio
 }
 
 } // namespace
+
+namespace {
+
+// Without a detection list the F and V signalling list still offers its
+// schemes, shows the chip's and writes the one chosen.
+TEST_F(QMD2281PagesTest, TheFAndVSignallingListOffersItsSchemesWithoutADetectionList)
+{
+    Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
+    model->Poke(0x15, 0x10); // scheme 1 in bits 5:4
+    CVidDecPage& output = Open(6);
+    EXPECT_TRUE(output.IsDlgItemVisible(1003));
+    EXPECT_FALSE(output.IsDlgItemVisible(1002));
+    ASSERT_EQ(output.GetCount(1003), 3);
+    EXPECT_EQ(output.GetItemText(1003, 0), "Reserved");
+    EXPECT_EQ(output.GetItemText(1003, 2), "F=Pulse, V=0");
+    EXPECT_EQ(output.GetCurSel(1003), 1);
+    output.ChooseItem(1003, 2);
+    Apply();
+    EXPECT_EQ(Events(), W(0x15, 0x20));
+}
+
+} // namespace
