@@ -96,18 +96,6 @@ bool ExtendedMode()
     return view != nullptr && view->GetConfigDlg().IsExtendedMode();
 }
 
-// The input index of the first decoder, for the GPCL analog switch; -1
-// without a device manager or decoder.
-int FirstDecoderInput()
-{
-    CLumbraView* view = CLumbraView::Get();
-    CDeviceManager* manager = view != nullptr ? view->GetDeviceManager() : nullptr;
-    DWORD slot = 0;
-    if (manager == nullptr || !manager->FindFamily(kFamilyVidDec, &slot))
-        return -1;
-    return manager->StdCodeToIndex(slot);
-}
-
 } // namespace
 
 void CQMD2281::InitPropPage(DWORD pageIndex)
@@ -204,7 +192,7 @@ void CQMD2281::UpdateRegsFromPage(CDataXfer* xfer)
     if (CVidDecPage* analog = page(1)) {
         SetInputFields(analog->Value(kInputList), xfer);
         if (GetDeviceClassName() != "CQMD2290" && analog->Value(kGpclSwitch) != 0)
-            input = FirstDecoderInput();
+            input = CVidDecPage::FirstDecoderInput(); // for the GPCL analog switch
     }
     if (CVidDecPage* output = page(6)) {
         const int format = output->Value(kOutputFormat);
