@@ -14,7 +14,6 @@
 #include "sim/SimOlderDecoders.h"
 #include "support/DecoderSheetFixture.h"
 
-#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,18 +44,7 @@ TEST_F(OlderDecoderPagesTest, EveryChipOpensNineTabsAndAnApplyOfNothingSendsNoth
             Build<CQMD6631>(4, "QMD6631PFP", Qmd6631Personality());
         // The QMD4402 writes composite input 1 with every apply.
         model->Poke(0x00, 0x02);
-        sheet->CreateModeless();
-        auto* tabs = sheet->Window()->findChild<QTabWidget*>();
-        ASSERT_NE(tabs, nullptr);
-        ASSERT_EQ(tabs->count(), 9);
-        for (int i = 0; i < 9; ++i) {
-            SCOPED_TRACE(i);
-            sheet->SetActivePage(i);
-            Events();
-            Apply();
-            EXPECT_EQ(Events(), "");
-        }
-        Close();
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryPageAppliesNothing(9));
     }
 }
 

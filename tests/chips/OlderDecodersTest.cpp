@@ -311,15 +311,8 @@ TEST_F(OlderDecodersTest, ModelsFollowTheConfigurationAndKeepToTheMaps)
         int chip;
         const char* name;
     };
-    for (const Case& c : {Case{1, "QMD4402"}, Case{2, "QMD4417"}, Case{3, "QMD4425"}, Case{4, "QMD6631"}}) {
-        CConfigTable config;
-        config.SetRow(2, CConfigTable::kVidDec, c.chip, 0xBA);
-        board.SetFollowsConfiguration(true);
-        FollowConfiguration(board, config);
-        auto fitted = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xBA));
-        ASSERT_NE(fitted, nullptr) << c.name;
-        EXPECT_EQ(fitted->Personality().name, c.name);
-    }
+    for (const Case& c : {Case{1, "QMD4402"}, Case{2, "QMD4417"}, Case{3, "QMD4425"}, Case{4, "QMD6631"}})
+        ASSERT_NO_FATAL_FAILURE(ExpectModelFollowsConfiguration(c.chip, c.name));
     // QMD4425: the crop registers hold their bits, the read-only identity
     // registers ignore writes, and versions read back.
     Fit(Qmd4425Personality());

@@ -382,15 +382,8 @@ TEST_F(QMD2281BusTest, ModelsFollowTheConfigurationAndKeepToTheMaps)
         int chip;
         const char* name;
     };
-    for (const Case& c : {Case{7, "QMD2281"}, Case{8, "QMD2281A"}, Case{9, "QMD2281AM1"}}) {
-        CConfigTable config;
-        config.SetRow(2, CConfigTable::kVidDec, c.chip, 0xBA);
-        board.SetFollowsConfiguration(true);
-        FollowConfiguration(board, config);
-        auto fitted = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xBA));
-        ASSERT_NE(fitted, nullptr) << c.name;
-        EXPECT_EQ(fitted->Personality().name, c.name);
-    }
+    for (const Case& c : {Case{7, "QMD2281"}, Case{8, "QMD2281A"}, Case{9, "QMD2281AM1"}})
+        ASSERT_NO_FATAL_FAILURE(ExpectModelFollowsConfiguration(c.chip, c.name));
     Fit(Qmd2281AM1Personality());
     model->SetSignal({.testVersion = 3});
     EXPECT_EQ(model->Peek(0x33), 3);

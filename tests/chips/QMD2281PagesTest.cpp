@@ -15,7 +15,6 @@
 #include "sim/SimQmd2281.h"
 #include "support/DecoderSheetFixture.h"
 
-#include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -59,18 +58,7 @@ TEST_F(QMD2281PagesTest, EveryChipOpensNineTabsAndAnApplyOfNothingSendsNothing)
             Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
         else
             Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
-        sheet->CreateModeless();
-        auto* tabs = sheet->Window()->findChild<QTabWidget*>();
-        ASSERT_NE(tabs, nullptr);
-        ASSERT_EQ(tabs->count(), 9);
-        for (int i = 0; i < 9; ++i) {
-            SCOPED_TRACE(i);
-            sheet->SetActivePage(i);
-            Events();
-            Apply();
-            EXPECT_EQ(Events(), "");
-        }
-        Close();
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryPageAppliesNothing(9));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "support/DecoderChipFixture.h"
 
 #include "device/RegDB.h"
+#include "shell/ConfigTable.h"
+#include "sim/SimChipModels.h"
 
 void ExpectFieldsOnRegisters(CDecoderChip& chip, const std::vector<DWORD>& written, const std::vector<DWORD>& read)
 {
@@ -25,4 +27,15 @@ void ReadShadowAsStatus(CDecoderChip& chip)
     shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
     shadow.MarkAllDirty();
     shadow.RegistersToFields();
+}
+
+void DecoderChipTest::ExpectModelFollowsConfiguration(int chipNumber, const char* name)
+{
+    CConfigTable config;
+    config.SetRow(2, CConfigTable::kVidDec, chipNumber, 0xBA);
+    board.SetFollowsConfiguration(true);
+    FollowConfiguration(board, config);
+    auto fitted = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xBA));
+    ASSERT_NE(fitted, nullptr) << name;
+    EXPECT_EQ(fitted->Personality().name, name);
 }

@@ -62,5 +62,9 @@ protected:
         board.Attach(kDecoderChipAddress, model);
     }
 
+    // A decoder row of chipNumber at 0xBA in a configuration the board
+    // follows fits the model of that name there.
+    void ExpectModelFollowsConfiguration(int chipNumber, const char* name);
+
     std::shared_ptr<CSimDecoder> model;
 };

@@ -15,6 +15,7 @@
 #include "support/DecoderChipFixture.h"
 #include "support/UnknownIdWatch.h"
 
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,6 +57,23 @@ protected:
     CVidDecPage& Open(int index) { return dynamic_cast<CVidDecPage&>(OpenPage(index)); }
     void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
     void Close() { sheet->ClickButton(IDC_SHEET_CANCEL); }
+    // The sheet opens with `pages` tabs, an apply of nothing on each sends
+    // nothing, and the sheet is closed.
+    void ExpectEveryPageAppliesNothing(int pages)
+    {
+        sheet->CreateModeless();
+        auto* tabs = sheet->Window()->template findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->count(), pages);
+        for (int i = 0; i < pages; ++i) {
+            SCOPED_TRACE(i);
+            sheet->SetActivePage(i);
+            this->Events();
+            Apply();
+            EXPECT_EQ(this->Events(), "");
+        }
+        Close();
+    }
 
     CMainFrame frame;
     CLumbraView view{frame};
