@@ -40,8 +40,14 @@ protected:
             AnswerConfig();
             return;
         }
-        AnswerConfig([](CDialog& d) {
-            d.ChooseItem(IDC_CONFIG_DECODER_LIST, 2); // QMD6634PFP
+        AnswerConfigWithDecoder(2); // QMD6634PFP
+    }
+    // Answers the configuration with the decoder at `shortListIndex` of the
+    // list at 0xB8, and the polling dialog that configuration brings.
+    void AnswerConfigWithDecoder(int shortListIndex)
+    {
+        AnswerConfig([shortListIndex](CDialog& d) {
+            d.ChooseItem(IDC_CONFIG_DECODER_LIST, shortListIndex);
             d.ClickItem(IDC_CONFIG_DECODER_B8);
         });
         test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
