@@ -34,12 +34,6 @@ constexpr int kTestVersion = 1713;
 constexpr int kDetection = 1025;
 constexpr int kOutputPage = 6;
 
-void Show(CMyPage* page, std::initializer_list<int> ids, int show = 1)
-{
-    for (int id : ids)
-        page->ShowControl(show, id);
-}
-
 } // namespace
 
 CQMD2281A::CQMD2281A(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress,
@@ -106,23 +100,23 @@ void CQMD2281A::InitPropPage(DWORD pageIndex)
         page->ShowControl(1, 1729);
         page->SetControlText("Check all video standards to be EXCLUDED from auto-switch processing.", 2025);
         break;
-    case 2: Show(page, {2084, 2047, 1026, 2048, 2080, 2077, 2078, 2081, 1988}); break;
+    case 2: page->ShowControls({2084, 2047, 1026, 2048, 2080, 2077, 2078, 2081, 1988}); break;
     case 3:
-        Show(page, {1042, 1013}, 0);
-        Show(page, {1987, 1988, 1989, 1990});
+        page->ShowControls({1042, 1013}, 0);
+        page->ShowControls({1987, 1988, 1989, 1990});
         break;
     case 5:
-        Show(page, {2054, 1001});
+        page->ShowControls({2054, 1001});
         page->SetSpinRange(1016, 0, 255, 1017, 4);
         page->SetSpinRange(1018, 0, 255, 1019, 4);
         break;
     case 6:
         for (int id : {2096, 2098, 2097})
             page->EnableControl(true, id);
-        Show(page, {1017, 2338, 1003, 2056});
+        page->ShowControls({1017, 2338, 1003, 2056});
         break;
-    case 7: Show(page, {2075, 2076, 2071, 2073, 2074, 2072, 2078, 2077}); break;
-    case 8: Show(page, {1713, 1712}); break;
+    case 7: page->ShowControls({2075, 2076, 2071, 2073, 2074, 2072, 2078, 2077}); break;
+    case 8: page->ShowControls({1713, 1712}); break;
     default: break;
     }
 }

@@ -78,12 +78,6 @@ int ToPosition(DWORD value, int middle)
     return v < middle ? v + middle : v - middle;
 }
 
-void Show(CMyPage* page, std::initializer_list<int> ids, int show = 1)
-{
-    for (int id : ids)
-        page->ShowControl(show, id);
-}
-
 template <std::size_t N>
 void Fill(CMyPage* page, int id, const char* const (&texts)[N])
 {
@@ -94,18 +88,6 @@ bool ExtendedMode()
 {
     CLumbraView* view = CLumbraView::Get();
     return view != nullptr && view->GetConfigDlg().IsExtendedMode();
-}
-
-// The input index of the first decoder, for the GPCL analog switch; -1
-// without a device manager or decoder.
-int FirstDecoderInput()
-{
-    CLumbraView* view = CLumbraView::Get();
-    CDeviceManager* manager = view != nullptr ? view->GetDeviceManager() : nullptr;
-    DWORD slot = 0;
-    if (manager == nullptr || !manager->FindFamily(kFamilyVidDec, &slot))
-        return -1;
-    return manager->StdCodeToIndex(slot);
 }
 
 } // namespace
@@ -120,20 +102,20 @@ void CQMD2281::InitPropPage(DWORD pageIndex)
         Fill(page, kStandardList, kStandards);
         page->ShowControl(0, 1729);
         if (!ExtendedMode())
-            Show(page, {1651, 1652, 2053}, 0);
+            page->ShowControls({1651, 1652, 2053}, 0);
         page->SetControlText("Check all video standards to be EXCLUDED in auto-switch processing.", 2025);
         break;
     case 1:
         Fill(page, kInputList, kInputs);
-        Show(page, {1384, 2027, 2029, 2028, 2030});
-        Show(page, {2031, 1984, 1986, 1727, 1728}, 0);
+        page->ShowControls({1384, 2027, 2029, 2028, 2030});
+        page->ShowControls({2031, 1984, 1986, 1727, 1728}, 0);
         break;
     case 2:
-        Show(page, {1038, 1760}, 0);
+        page->ShowControls({1038, 1760}, 0);
         page->SetControlText("Auto Clamping", 1764);
         Fill(page, 1034, kClamps);
         Fill(page, 1022, kAgcModes);
-        Show(page, {2082, 1011}, 0);
+        page->ShowControls({2082, 1011}, 0);
         page->SetControlText("Coarse/Fine Gain", 2046);
         break;
     case 3: {
@@ -143,8 +125,8 @@ void CQMD2281::InitPropPage(DWORD pageIndex)
     }
     case 4: page->ShowControl(1, kRawHeaders); break;
     case 5:
-        Show(page, {1745, 1675, 1679, 1031, 1032, 1746, 1033, 1034, 1747, 1685, 1748});
-        Show(page, {1677, 1678, 1763, 2054, 1001}, 0);
+        page->ShowControls({1745, 1675, 1679, 1031, 1032, 1746, 1033, 1034, 1747, 1685, 1748});
+        page->ShowControls({1677, 1678, 1763, 2054, 1001}, 0);
         page->SetSpinRange(1032, 0, 1023, 1031, 4);
         page->SetSpinRange(1034, 0, 1023, 1033, 4);
         page->SetSpinRange(1016, 0, 255, 1017, 4);
@@ -156,20 +138,20 @@ void CQMD2281::InitPropPage(DWORD pageIndex)
         page->SetControlText("INTREQ/GPCL/VBLK (Pin 27)", 1761);
         Fill(page, kPin24List, kPin24);
         page->SetControlText("VSYNC/PALI (Pin 24)", 1021);
-        Show(page, {1012, 1024, 1839, 1023});
+        page->ShowControls({1012, 1024, 1839, 1023});
         Fill(page, 1007, kOutputModes);
         page->SetControlText("Enable HSYN,PALI/VSYN,AVID and FID/GLCO Outputs", 1014);
-        Show(page, {2096, 2098, 2097});
+        page->ShowControls({2096, 2098, 2097});
         for (int id : {2096, 2098, 2097})
             page->EnableControl(false, id);
         break;
-    case 7: Show(page, {1026, 1714, 1713, 2067}); break;
+    case 7: page->ShowControls({1026, 1714, 1713, 2067}); break;
     case 8:
-        Show(page, {1711, 1710}, 0);
+        page->ShowControls({1711, 1710}, 0);
         page->SetControlText("Device ID", 1707);
         page->SetControlText("ROM Major\nVersion", 1706);
         page->SetControlText("ROM Minor\nVersion", 1705);
-        Show(page, {1703, 1706, 1704, 1705});
+        page->ShowControls({1703, 1706, 1704, 1705});
         break;
     default: break;
     }
@@ -204,7 +186,7 @@ void CQMD2281::UpdateRegsFromPage(CDataXfer* xfer)
     if (CVidDecPage* analog = page(1)) {
         SetInputFields(analog->Value(kInputList), xfer);
         if (GetDeviceClassName() != "CQMD2290" && analog->Value(kGpclSwitch) != 0)
-            input = FirstDecoderInput();
+            input = CVidDecPage::FirstDecoderInput(); // for the GPCL analog switch
     }
     if (CVidDecPage* output = page(6)) {
         const int format = output->Value(kOutputFormat);

@@ -113,17 +113,6 @@ void SetOrKeep(CDataXfer* xfer, DWORD field, int value, DWORD reg, DWORD shift, 
     xfer->SetField(field, value >= 0 ? static_cast<DWORD>(value) : PresentBits(xfer, reg, shift, width));
 }
 
-void Show(CMyPage* page, std::initializer_list<int> ids, int show = 1)
-{
-    for (int id : ids)
-        page->ShowControl(show, id);
-}
-
-void Hide(CMyPage* page, std::initializer_list<int> ids)
-{
-    Show(page, ids, 0);
-}
-
 } // namespace
 
 CQMD6634::StdListKind CQMD6634::GetStdListKind()
@@ -165,7 +154,7 @@ void CQMD6634::InitPropPage(DWORD pageIndex)
     if (page->IsScartPage()) {
         if (qmd6634) {
             page->FillComboBox(1832, kFastSwitchModes, static_cast<int>(std::size(kFastSwitchModes)), 0);
-            Hide(page, {2330, 1838, 1839, 2331, 1842, 1843, 2333, 1828, 1829, 2332, 1834, 1835});
+            page->HideControls({2330, 1838, 1839, 2331, 1842, 1843, 2333, 1828, 1829, 2332, 1834, 1835});
         }
         return;
     }
@@ -180,7 +169,7 @@ void CQMD6634::InitPropPage(DWORD pageIndex)
     }
     if (page->IsAfeGainPage()) {
         if (firmware)
-            Show(page, {2339, 1000, 1003});
+            page->ShowControls({2339, 1000, 1003});
         return;
     }
     const DWORD rom = GetDataXfer()->GetField(kFieldRom) & 0xFF;
@@ -205,46 +194,47 @@ void CQMD6634::InitPropPage(DWORD pageIndex)
     }
     case 1:
         page->FillComboBox(1033, kInputs, static_cast<int>(std::size(kInputs)), 0);
-        Hide(page, {1727, 1728, 1986, 1984, 1384});
+        page->HideControls({1727, 1728, 1986, 1984, 1384});
         break;
     case 2:
-        Hide(page, {1034, 1764, 1038, 1760, 1022, 1983, 1982});
-        Show(page, {2059, 2066, 2069, 2058, 2056, 2057, 2068, 2070, 2065, 2063, 2064, 2080, 2077, 2079, 2078, 2081,
-                    2074, 2076, 2075, 2083, 1988});
-        Hide(page, {1023, 1987, 1010, 2033});
+        page->HideControls({1034, 1764, 1038, 1760, 1022, 1983, 1982});
+        page->ShowControls({2059, 2066, 2069, 2058, 2056, 2057, 2068, 2070, 2065, 2063, 2064, 2080, 2077, 2079, 2078,
+                            2081, 2074, 2076, 2075, 2083, 1988});
+        page->HideControls({1023, 1987, 1010, 2033});
         page->SetControlText("Coarse/Fine Gain", 2046);
-        Show(page, {1025, 2049});
+        page->ShowControls({1025, 2049});
         if (feature)
-            Show(page, {2073, 2089, 2072, 2067, 2071, 2092, 2093, 2091, 2088, 2090, 2326, 2329, 2086, 2087, 2085});
+            page->ShowControls({2073, 2089, 2072, 2067, 2071, 2092, 2093, 2091, 2088, 2090, 2326, 2329, 2086, 2087,
+                                2085});
         if (qmd6634 && (rom >= 4 || (rom == 3 && ram >= 16) || (rom == 3 && ram == 15 && test >= 229)))
-            Show(page, {2099, 2100, 2098, 2094, 2095, 2102, 2103, 2101, 2096, 2097});
+            page->ShowControls({2099, 2100, 2098, 2094, 2095, 2102, 2103, 2101, 2096, 2097});
         if (firmware)
-            Show(page, {2339, 1000, 1003});
+            page->ShowControls({2339, 1000, 1003});
         break;
     case 3:
-        Hide(page, {1042, 1013});
-        Show(page, {1987, 2023, 2051});
+        page->HideControls({1042, 1013});
+        page->ShowControls({1987, 2023, 2051});
         if (feature) {
-            Show(page, {2319, 2313, 2311, 2312});
+            page->ShowControls({2319, 2313, 2311, 2312});
             page->SetSpinRange(2312, 0, 15, 2311, 2);
         }
         break;
     case 4:
-        Hide(page, {1050, 1398});
-        Show(page, {1675});
+        page->HideControls({1050, 1398});
+        page->ShowControls({1675});
         page->SetControlText("Raw VBI Data Mode", 1053);
         if (auto* luma = dynamic_cast<CVidDecLumaDataPathPage*>(page)) {
             luma->SetRangeMax(6);
             luma->SetRangeMin(-8);
         }
         page->SetSpinRange(1057, 0, 14, 1052, 2);
-        Show(page, {1032, 1031});
+        page->ShowControls({1032, 1031});
         break;
     case 5:
-        Show(page, {1745, 1675, 1679});
-        Hide(page, {1763, 1677, 1678});
-        Show(page, {1035, 1036, 1773, 1031, 1032, 1746, 1033, 1034, 1747, 1685, 1748, 1037, 1038, 1774, 1039, 1040,
-                    1775});
+        page->ShowControls({1745, 1675, 1679});
+        page->HideControls({1763, 1677, 1678});
+        page->ShowControls({1035, 1036, 1773, 1031, 1032, 1746, 1033, 1034, 1747, 1685, 1748, 1037, 1038, 1774, 1039,
+                            1040, 1775});
         for (const CFieldSpin& timing : kSyncTiming)
             page->SetSpinRange(timing.spin, 0, 1023, timing.edit, 4);
         page->SetControlText("HSYNC Start\n(Abs. Pixels)", 1991);
@@ -252,28 +242,28 @@ void CQMD6634::InitPropPage(DWORD pageIndex)
         page->SetControlText("AVID Stop\n(Abs. Pixels)", 1747);
         page->SetControlText("VBLK Start\n(Abs. Lines)", 1992);
         page->SetControlText("VBLK Stop\n(Abs. Lines)", 1993);
-        Show(page, {1753, 1680, 1681, 1754, 1683, 1682, 1755, 1684, 1686, 1749, 1676, 1687});
-        Hide(page, {2054, 1001});
+        page->ShowControls({1753, 1680, 1681, 1754, 1683, 1682, 1755, 1684, 1686, 1749, 1676, 1687});
+        page->HideControls({2054, 1001});
         if (firmware)
-            Show(page, {2339, 1000, 1003});
+            page->ShowControls({2339, 1000, 1003});
         if (feature)
-            Show(page, {2350, 2344, 2345, 2346, 2347, 2348, 2349, 2277, 2278});
+            page->ShowControls({2350, 2344, 2345, 2346, 2347, 2348, 2349, 2277, 2278});
         break;
     case 6:
-        Hide(page, {1010, 1761, 1020, 1021, 1007, 1442, 1014, 1013, 1015});
-        Show(page, {1057, 1776, 1011, 1025});
+        page->HideControls({1010, 1761, 1020, 1021, 1007, 1442, 1014, 1013, 1015});
+        page->ShowControls({1057, 1776, 1011, 1025});
         page->FillComboBox(1054, kOutputFormats, static_cast<int>(std::size(kOutputFormats)), 0);
-        Show(page, {2338, 1003, 2056});
+        page->ShowControls({2338, 1003, 2056});
         if (feature)
-            Show(page, {2055, 1002});
+            page->ShowControls({2055, 1002});
         break;
     case 7:
-        Show(page, {1026, 1714, 1713, 2067});
+        page->ShowControls({1026, 1714, 1713, 2067});
         break;
     case 8:
-        Hide(page, {1711, 1710});
+        page->HideControls({1711, 1710});
         page->SetControlText("Device ID", 1707);
-        Show(page, {1703, 1706, 1704, 1705, 1713, 1712, 1708});
+        page->ShowControls({1703, 1706, 1704, 1705, 1713, 1712, 1708});
         break;
     default: break;
     }

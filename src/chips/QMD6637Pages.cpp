@@ -59,12 +59,6 @@ constexpr DWORD kFieldIntReqPolarity = 80;
 constexpr int kIntReqPolarity = 2099;
 constexpr DWORD kFieldAnalogOutputOff = 81;
 
-void Show(CMyPage* page, std::initializer_list<int> ids, int show = 1)
-{
-    for (int id : ids)
-        page->ShowControl(show, id);
-}
-
 } // namespace
 
 void CQMD6637::InitPropPage(DWORD pageIndex)
@@ -78,10 +72,8 @@ void CQMD6637::InitPropPage(DWORD pageIndex)
     const bool feature = own && IsFeatureSupported();
     if (page->IsScartPage()) {
         if (own)
-            Show(page,
-                 {2335, 2337, 2329, 2330, 2331, 1836, 1837, 1840, 1841, 1838, 1839, 1842, 1843, 1832, 2334, 1826,
-                  1827, 2336, 1830, 1831, 2333, 1828, 1829, 2332, 1834, 1835, 2483},
-                 0);
+            page->HideControls({2335, 2337, 2329, 2330, 2331, 1836, 1837, 1840, 1841, 1838, 1839, 1842, 1843, 1832,
+                                2334, 1826, 1827, 2336, 1830, 1831, 2333, 1828, 1829, 2332, 1834, 1835, 2483});
         return;
     }
     if (page->IsGpioPage()) {
@@ -95,40 +87,41 @@ void CQMD6637::InitPropPage(DWORD pageIndex)
     }
     if (page->IsAfeGainPage()) {
         if (firmware)
-            Show(page, {2339, 1000, 1003});
+            page->ShowControls({2339, 1000, 1003});
         return;
     }
     switch (pageIndex) {
     case 1:
         page->FillComboBox(1033, kInputs, static_cast<int>(std::size(kInputs)), 0);
-        Show(page, {2187, 2032, 1034, 2164, 1035, 2165, 2130, 2166, 2131, 2167, 1729, 1730, 2168, 1732, 1731});
+        page->ShowControls({2187, 2032, 1034, 2164, 1035, 2165, 2130, 2166, 2131, 2167, 1729, 1730, 2168, 1732, 1731});
         break;
     case 2:
         if (feature)
-            Show(page, {2073, 2089, 2072, 2067, 2071, 2092, 2093, 2091, 2088, 2090, 2326, 2329, 2086, 2087, 2085});
+            page->ShowControls({2073, 2089, 2072, 2067, 2071, 2092, 2093, 2091, 2088, 2090, 2326, 2329, 2086, 2087,
+                                2085});
         if (firmware)
-            Show(page, {2339, 1000, 1003});
+            page->ShowControls({2339, 1000, 1003});
         break;
     case 3:
         if (feature) {
-            Show(page, {2319, 2313, 2311, 2312});
+            page->ShowControls({2319, 2313, 2311, 2312});
             page->SetSpinRange(2312, 0, 15, 2311, 2);
         }
         break;
     case 5:
-        Show(page, {30002, 2137, 2138, 30003, 1734, 1733, 2178, 2133, 2131, 2140, 30004, 2141, 2143, 2142, 30005, 1047,
-                    1061, 1396});
+        page->ShowControls({30002, 2137, 2138, 30003, 1734, 1733, 2178, 2133, 2131, 2140, 30004, 2141, 2143, 2142,
+                            30005, 1047, 1061, 1396});
         if (firmware)
-            Show(page, {2339, 1000, 1003});
+            page->ShowControls({2339, 1000, 1003});
         if (feature)
-            Show(page, {2350, 2344, 2345, 2346, 2347, 2348, 2349, 2277, 2278});
+            page->ShowControls({2350, 2344, 2345, 2346, 2347, 2348, 2349, 2277, 2278});
         break;
     case 6:
-        Show(page, {2169, 2191, 2097, 2098, 2096});
+        page->ShowControls({2169, 2191, 2097, 2098, 2096});
         if (feature)
-            Show(page, {2055, 1002});
+            page->ShowControls({2055, 1002});
         break;
-    case 8: Show(page, {kSignalPresentLabel, kSignalPresentBox}); break;
+    case 8: page->ShowControls({kSignalPresentLabel, kSignalPresentBox}); break;
     default: break;
     }
 }

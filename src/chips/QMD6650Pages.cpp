@@ -80,17 +80,6 @@ constexpr CFieldSpin kWeakSignal[] = {{536, 1043, 1044}, {535, 1041, 1042}};
 constexpr CFieldSpin kSyncOffsets[] = {{523, 2303, 2304}, {524, 2306, 2307}};
 constexpr int kOffsetZero = 128;
 
-void Show(CMyPage* page, std::initializer_list<int> ids, int show = 1)
-{
-    for (int id : ids)
-        page->ShowControl(show, id);
-}
-
-void Hide(CMyPage* page, std::initializer_list<int> ids)
-{
-    Show(page, ids, 0);
-}
-
 template <std::size_t N>
 void Fill(CMyPage* page, int id, const char* const (&items)[N])
 {
@@ -130,17 +119,17 @@ void CQMD6650::InitPropPage(DWORD pageIndex)
     const DWORD rom = RomVersion();
     const bool feature = IsFeatureSupported();
     if (page->IsScartPage()) {
-        Hide(page, {2336, 1830, 1831, 2332, 1834, 1835});
+        page->HideControls({2336, 1830, 1831, 2332, 1834, 1835});
         page->SetSpinRange(kScartDelaySpin, 0, 47, kScartDelayEdit, 2);
         return;
     }
     if (page->Is3DYCNRPage()) {
         if (rom >= 3) {
-            Show(page, {2302, 2305, 2306, 2308, 2309, 2310, 2314, 2315, 2316, 2317, 2318, 2319});
+            page->ShowControls({2302, 2305, 2306, 2308, 2309, 2310, 2314, 2315, 2316, 2317, 2318, 2319});
             page->SetSpinRange(2316, 0, 255, 2314, 3);
             page->SetSpinRange(2317, 0, 255, 2315, 3);
             page->SetSpinRange(2319, 0, 15, 2318, 2);
-            Show(page, {IDC_VIDDEC_CAPTURE_NOTE, IDC_VIDDEC_CAPTURE, IDC_VIDDEC_CAPTURE_CANCEL});
+            page->ShowControls({IDC_VIDDEC_CAPTURE_NOTE, IDC_VIDDEC_CAPTURE, IDC_VIDDEC_CAPTURE_CANCEL});
         }
         return;
     }
@@ -152,15 +141,15 @@ void CQMD6650::InitPropPage(DWORD pageIndex)
         return;
     }
     if (page->IsAfeGainPage()) {
-        Hide(page, {2020, 1796, 1797});
+        page->HideControls({2020, 1796, 1797});
         return;
     }
     switch (pageIndex) {
     case 0:
         FillList(page, kStandardList, qmd6650::StandardList(GetInputKind(GetDataXfer())));
-        Show(page, {1730, 1731, 1732, 1733, 1734});
-        Hide(page, {2053, 1651, 1652});
-        Show(page, {30002, 2550, 2551});
+        page->ShowControls({1730, 1731, 1732, 1733, 1734});
+        page->HideControls({2053, 1651, 1652});
+        page->ShowControls({30002, 2550, 2551});
         break;
     case 1: {
         std::vector<const char*> names;
@@ -170,18 +159,18 @@ void CQMD6650::InitPropPage(DWORD pageIndex)
         break;
     }
     case 2:
-        Show(page, {2329, 2326, 2086, 2087, 2085});
+        page->ShowControls({2329, 2326, 2086, 2087, 2085});
         if (feature)
-            Show(page, {2073, 2092, 2067, 2072, 2071});
+            page->ShowControls({2073, 2092, 2067, 2072, 2071});
         if (rom >= 3)
-            Show(page, {IDC_VIDDEC_CAPTURE_NOTE, IDC_VIDDEC_CAPTURE, IDC_VIDDEC_CAPTURE_CANCEL});
+            page->ShowControls({IDC_VIDDEC_CAPTURE_NOTE, IDC_VIDDEC_CAPTURE, IDC_VIDDEC_CAPTURE_CANCEL});
         if (rom >= 4)
-            Show(page, {2089, 2093, 2088, 2091, 2090});
+            page->ShowControls({2089, 2093, 2088, 2091, 2090});
         break;
     case 3:
-        Hide(page, {1384});
+        page->HideControls({1384});
         if (feature) {
-            Show(page, {2319, 2313, 2311, 2312});
+            page->ShowControls({2319, 2313, 2311, 2312});
             page->SetSpinRange(2312, 0, 15, 2311, 2);
         }
         break;
@@ -193,28 +182,28 @@ void CQMD6650::InitPropPage(DWORD pageIndex)
         page->SetSpinRange(CVidDecLumaDataPathPage::kDelayPosition, 0, 6, CVidDecLumaDataPathPage::kDelayValue, 2);
         break;
     case 5:
-        Hide(page, {30004, 2141, 2143, 2142, 30005, 1047, 1061, 1396, 30002, 2137, 2138, 1745, 1675, 1679});
+        page->HideControls({30004, 2141, 2143, 2142, 30005, 1047, 1061, 1396, 30002, 2137, 2138, 1745, 1675, 1679});
         if (rom >= 3) {
-            Show(page, {2565, 1041, 1042, 2566, 1043, 1044, 2567});
+            page->ShowControls({2565, 1041, 1042, 2566, 1043, 1044, 2567});
             for (const CFieldSpin& threshold : kWeakSignal)
                 page->SetSpinRange(threshold.spin, 0, 255, threshold.edit, 3);
-            Show(page, {IDC_VIDDEC_CAPTURE_NOTE, IDC_VIDDEC_CAPTURE, IDC_VIDDEC_CAPTURE_CANCEL});
+            page->ShowControls({IDC_VIDDEC_CAPTURE_NOTE, IDC_VIDDEC_CAPTURE, IDC_VIDDEC_CAPTURE_CANCEL});
         }
         break;
     case 6:
-        Show(page, {2102, 2171, 2172, 2173, 2193, 2188, 1767, 1768, 2153, 2101, 2099, 2100});
+        page->ShowControls({2102, 2171, 2172, 2173, 2193, 2188, 1767, 1768, 2153, 2101, 2099, 2100});
         Fill(page, kOutputFormatList, kOutputFormats);
-        Show(page, {2338, 2055, 1002, 2320, 2321, 2322, 2323, 2303, 2306, 2304, 2307});
+        page->ShowControls({2338, 2055, 1002, 2320, 2321, 2322, 2323, 2303, 2306, 2304, 2307});
         for (const CFieldSpin& offset : kSyncOffsets)
             page->SetSpinRange(offset.spin, 0, 255, offset.edit, 4);
         if (rom >= 3)
-            Show(page, {2310, 2182, 2325, 2324});
+            page->ShowControls({2310, 2182, 2325, 2324});
         break;
     case 8:
-        Hide(page, {2562, 1023, 2561, 1021});
-        Show(page, {2563, kColorKillerBox});
+        page->HideControls({2562, 1023, 2561, 1021});
+        page->ShowControls({2563, kColorKillerBox});
         if (rom >= 3)
-            Show(page, {2560, kProgressiveBox});
+            page->ShowControls({2560, kProgressiveBox});
         break;
     default: break;
     }

@@ -2,6 +2,7 @@
 
 #include "common/DataExchange.h"
 #include "common/Util.h"
+#include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "decoder/VidDecSyncPage.h"
 #include "device/DataXfer.h"
@@ -116,17 +117,6 @@ Board ConfiguredBoard()
         return view != nullptr && view->GetConfigDlg().IsDecoderDvb() ? Board::Qmd6650Dvb : Board::Qmd6650;
     }
     return Board::None;
-}
-
-// The input index of the first decoder device, -1 without one.
-int FirstDecoderInput()
-{
-    CLumbraView* view = CLumbraView::Get();
-    CDeviceManager* manager = view != nullptr ? view->GetDeviceManager() : nullptr;
-    DWORD slot = 0;
-    if (manager == nullptr || !manager->FindFamily(kFamilyVidDec, &slot))
-        return -1;
-    return manager->StdCodeToIndex(slot);
 }
 
 double ClampCode(int code, int low, int high)
@@ -335,7 +325,7 @@ bool CVidDecAfeGainPage::IsShown(int channel) const
 
 void CVidDecAfeGainPage::UpdateChannelLayout()
 {
-    UpdateChannelLayout(FirstDecoderInput());
+    UpdateChannelLayout(CVidDecPage::FirstDecoderInput());
 }
 
 void CVidDecAfeGainPage::UpdateChannelLayout(int analogInput)

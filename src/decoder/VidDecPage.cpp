@@ -5,7 +5,9 @@
 #include "decoder/FamVidDec.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
+#include "device/DeviceManager.h"
 #include "res/RegEditIds.h"
+#include "shell/LumbraView.h"
 
 #include <QtGlobal>
 
@@ -36,6 +38,16 @@ CVidDecPage::CVidDecPage(int templateId, CDevice* device, DWORD pageIndex, CMySh
 CFamVidDec* CVidDecPage::GetDecoder() const
 {
     return dynamic_cast<CFamVidDec*>(m_device);
+}
+
+int CVidDecPage::FirstDecoderInput()
+{
+    CLumbraView* view = CLumbraView::Get();
+    CDeviceManager* manager = view != nullptr ? view->GetDeviceManager() : nullptr;
+    DWORD slot = 0;
+    if (manager == nullptr || !manager->FindFamily(kFamilyVidDec, &slot))
+        return -1;
+    return manager->StdCodeToIndex(slot);
 }
 
 void CVidDecPage::ReportNoMember(int controlId) const

@@ -50,6 +50,9 @@ public:
     bool ExchangeData(bool save) override { return UpdateData(save); }
 
     CFamVidDec* GetDecoder() const;
+    // The input index of the first video-decoder device of the view's device
+    // manager; -1 without a device manager or decoder.
+    static int FirstDecoderInput();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

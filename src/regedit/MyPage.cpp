@@ -181,6 +181,12 @@ void CMyPage::ShowControl(int show, int id)
         ShowDlgItem(id, show != 0);
 }
 
+void CMyPage::ShowControls(std::initializer_list<int> ids, int show)
+{
+    for (int id : ids)
+        ShowControl(show, id);
+}
+
 void CMyPage::SetControlText(const std::string& text, int id)
 {
     if (Control(id))

@@ -13,6 +13,7 @@
 #include "device/IdleUpdateTarget.h"
 #include "platform/WinTypes.h"
 
+#include <initializer_list>
 #include <string>
 
 class CDataExchange;
@@ -60,6 +61,8 @@ public:
     void FillComboBox(int id, const char* const* texts, int count, int selection);
     void EnableControl(bool enable, int id);
     void ShowControl(int show, int id);
+    void ShowControls(std::initializer_list<int> ids, int show = 1);
+    void HideControls(std::initializer_list<int> ids) { ShowControls(ids, 0); }
     void SetControlText(const std::string& text, int id);
     void SetToggleText(int id, bool state, const char* onText, const char* offText);
     void SetSpinRange(int spinId, int min, int max, int buddyId, int maxChars);

@@ -12,10 +12,8 @@
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimOlderDecoders.h"
-#include "support/BusFixture.h"
-#include "support/UnknownIdWatch.h"
+#include "support/DecoderSheetFixture.h"
 
-#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,44 +27,7 @@ std::string W(BYTE sub, BYTE value)
     return Wr(kDev, sub, value);
 }
 
-class OlderDecoderPagesTest : public BusTest {
-protected:
-    template <typename Chip>
-    void Build(DWORD chipNumber, const char* partName, const CSimDecoderPersonality& personality)
-    {
-        model = std::make_shared<CSimDecoder>(personality, test.clock);
-        board.Attach(kDev, model);
-        test.config.SetRow(2, kFamilyVidDec, chipNumber, kDev);
-        device = std::make_unique<Chip>(0, kFamilyVidDec, chipNumber, kDev, partName);
-        device->CreateRegMapPage(nullptr, 0);
-        device->CreateDataXfers();
-        RunFamilySetUp(*device);
-        sheet = dynamic_cast<CVidDecSheet*>(device->GetPropSheet());
-        ASSERT_NE(sheet, nullptr);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(unknownIds.Seen(), std::vector<std::string>{});
-        device.reset();
-        BusTest::TearDown();
-    }
-    CVidDecPage& Open(int index)
-    {
-        sheet->CreateModeless();
-        sheet->SetActivePage(index);
-        Events();
-        return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(static_cast<DWORD>(index)));
-    }
-    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
-    void Close() { sheet->ClickButton(IDC_SHEET_CANCEL); }
-
-    CMainFrame frame;
-    CLumbraView view{frame};
-    CUnknownIdWatch unknownIds;
-    std::shared_ptr<CSimDecoder> model;
-    std::unique_ptr<CQMD4402> device;
-    CVidDecSheet* sheet = nullptr;
-};
+using OlderDecoderPagesTest = DecoderChipSheetTest<CQMD4402>;
 
 TEST_F(OlderDecoderPagesTest, EveryChipOpensNineTabsAndAnApplyOfNothingSendsNothing)
 {
@@ -83,18 +44,7 @@ TEST_F(OlderDecoderPagesTest, EveryChipOpensNineTabsAndAnApplyOfNothingSendsNoth
             Build<CQMD6631>(4, "QMD6631PFP", Qmd6631Personality());
         // The QMD4402 writes composite input 1 with every apply.
         model->Poke(0x00, 0x02);
-        sheet->CreateModeless();
-        auto* tabs = sheet->Window()->findChild<QTabWidget*>();
-        ASSERT_NE(tabs, nullptr);
-        ASSERT_EQ(tabs->count(), 9);
-        for (int i = 0; i < 9; ++i) {
-            SCOPED_TRACE(i);
-            sheet->SetActivePage(i);
-            Events();
-            Apply();
-            EXPECT_EQ(Events(), "");
-        }
-        Close();
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryPageAppliesNothing(9));
     }
 }
 

@@ -15,7 +15,7 @@
 #include "sim/SimChipModels.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimOlderDecoders.h"
-#include "support/BusFixture.h"
+#include "support/DecoderChipFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,27 +28,14 @@ constexpr BYTE kDev = 0xB8;
 
 // Builds the chip as the device manager does.
 template <typename Chip>
-std::unique_ptr<CQMD4402> Make(DWORD chipNumber, const char* partName)
-{
-    std::unique_ptr<CQMD4402> device = std::make_unique<Chip>(0, kFamilyVidDec, chipNumber, kDev, partName);
-    device->CreateRegMapPage(nullptr, 0);
-    device->CreateDataXfers();
-    RunFamilySetUp(*device);
-    return device;
-}
+constexpr auto* Make = &MakeDecoderChip<Chip, CQMD4402>;
 
-class OlderDecodersTest : public BusTest {
+class OlderDecodersTest : public DecoderChipTest {
 protected:
-    void Fit(const CSimDecoderPersonality& personality)
-    {
-        model = std::make_shared<CSimDecoder>(personality, test.clock);
-        board.Attach(kDev, model);
-    }
     std::unique_ptr<CQMD4402> qmd4402 = Make<CQMD4402>(1, "QMD4402PFP");
     std::unique_ptr<CQMD4402> qmd4417 = Make<CQMD4417>(2, "QMD4417CPFP");
     std::unique_ptr<CQMD4402> qmd4425 = Make<CQMD4425>(3, "QMD4425");
     std::unique_ptr<CQMD4402> qmd6631 = Make<CQMD6631>(4, "QMD6631PFP");
-    std::shared_ptr<CSimDecoder> model;
 };
 
 std::string Name(CQMD4402& device, DWORD sub)
@@ -158,21 +145,8 @@ TEST_F(OlderDecodersTest, EveryFieldThePagesUseLiesOnARegisterOfTheChip)
         {qmd4425.get(), with(common, {6, 18, 74, 75, 77, 78, 79}), {57, 58, 63}},
         {qmd6631.get(), with(common, {6, 18, 74, 75, 76, 77, 78, 79, 37, 38}), {57, 58, 63, 426, 80}},
     };
-    for (const Case& c : cases) {
-        CRegDB& db = *c.chip->GetRegDB1();
-        for (DWORD field : c.written) {
-            ASSERT_TRUE(db.FindField(field, 0)) << c.chip->GetDeviceClassName() << " field " << field;
-            const DWORD* row = db.GetRow(db.GetCursor());
-            EXPECT_NE(c.chip->GetRegAccess(row[CRegDB::kColRadr], kBankDirect) & kRegWritable, 0)
-                << c.chip->GetDeviceClassName() << " field " << field;
-        }
-        for (DWORD field : c.read) {
-            ASSERT_TRUE(db.FindField(field, 0)) << c.chip->GetDeviceClassName() << " field " << field;
-            const DWORD* row = db.GetRow(db.GetCursor());
-            EXPECT_NE(c.chip->GetRegAccess(row[CRegDB::kColRadr], kBankDirect) & kRegReadable, 0)
-                << c.chip->GetDeviceClassName() << " field " << field;
-        }
-    }
+    for (const Case& c : cases)
+        ASSERT_NO_FATAL_FAILURE(ExpectFieldsOnRegisters(*c.chip, c.written, c.read));
 }
 
 TEST_F(OlderDecodersTest, InputBitsDecodeWithTheirDontCareBits)
@@ -337,15 +311,8 @@ TEST_F(OlderDecodersTest, ModelsFollowTheConfigurationAndKeepToTheMaps)
         int chip;
         const char* name;
     };
-    for (const Case& c : {Case{1, "QMD4402"}, Case{2, "QMD4417"}, Case{3, "QMD4425"}, Case{4, "QMD6631"}}) {
-        CConfigTable config;
-        config.SetRow(2, CConfigTable::kVidDec, c.chip, 0xBA);
-        board.SetFollowsConfiguration(true);
-        FollowConfiguration(board, config);
-        auto fitted = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xBA));
-        ASSERT_NE(fitted, nullptr) << c.name;
-        EXPECT_EQ(fitted->Personality().name, c.name);
-    }
+    for (const Case& c : {Case{1, "QMD4402"}, Case{2, "QMD4417"}, Case{3, "QMD4425"}, Case{4, "QMD6631"}})
+        ASSERT_NO_FATAL_FAILURE(ExpectModelFollowsConfiguration(c.chip, c.name));
     // QMD4425: the crop registers hold their bits, the read-only identity
     // registers ignore writes, and versions read back.
     Fit(Qmd4425Personality());
@@ -364,20 +331,10 @@ TEST_F(OlderDecodersTest, TheDeviceManagerBuildsChipsOneToFour)
         const char* className;
     };
     for (const Case& c : {Case{1, "QMD4402PFP (0xB8)", "CQMD4402"}, Case{2, "QMD4417CPFP (0xB8)", "CQMD4417"},
-                          Case{3, "QMD4425 (0xB8)", "CQMD4425"}, Case{4, "QMD6631PFP (0xB8)", "CQMD6631"}}) {
-        test.ClearConfigRows();
-        test.config.SetRow(2, kFamilyVidDec, c.chip, kDev);
-        CDeviceManager manager(test.config);
-        auto* built = dynamic_cast<CQMD4402*>(manager.GetDevice(0));
-        ASSERT_NE(built, nullptr) << c.label;
-        EXPECT_EQ(manager.GetDeviceLabels()[0], c.label);
-        EXPECT_EQ(built->GetDeviceClassName(), c.className);
-        EXPECT_EQ(built->GetDataXfer()->GetFieldMap(), built->GetRegDB1()->GetFieldTable());
-        DWORD family = 0;
-        DWORD chipNumber = 0;
-        EXPECT_NE(manager.GetPropSheet(0, &family, &chipNumber), nullptr);
-        EXPECT_EQ(manager.GetDefaultPolling(0), c.chip == 4) << c.label; // only the QMD6631 polls at once
-    }
+                          Case{3, "QMD4425 (0xB8)", "CQMD4425"}, Case{4, "QMD6631PFP (0xB8)", "CQMD6631"}})
+        // Only the QMD6631 polls at once.
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectManagerBuildsDecoder<CQMD4402>(test, c.chip, c.label, c.className, c.chip == 4));
 }
 
 TEST_F(OlderDecodersTest, Qmd6631MapFieldsSpinsAndInputs)

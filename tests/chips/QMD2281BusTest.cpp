@@ -15,7 +15,7 @@
 #include "sim/SimDecoder.h"
 #include "sim/SimFaults.h"
 #include "sim/SimQmd2281.h"
-#include "support/BusFixture.h"
+#include "support/DecoderChipFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,22 +40,16 @@ std::string R(BYTE sub, BYTE value)
     return Rd(kDev, sub, value);
 }
 
+// Builds the chip as the device manager does.
 template <typename Chip>
-std::unique_ptr<CQMD2281> Make(DWORD chipNumber, const char* partName)
-{
-    std::unique_ptr<CQMD2281> device = std::make_unique<Chip>(0, kFamilyVidDec, chipNumber, kDev, partName);
-    device->CreateRegMapPage(nullptr, 0);
-    device->CreateDataXfers();
-    RunFamilySetUp(*device);
-    return device;
-}
+constexpr auto* Make = &MakeDecoderChip<Chip, CQMD2281>;
 
-class QMD2281BusTest : public BusTest {
+class QMD2281BusTest : public DecoderChipTest {
 protected:
+    // Fits the model and drops the events so far.
     void Fit(const CSimDecoderPersonality& personality)
     {
-        model = std::make_shared<CSimDecoder>(personality, test.clock);
-        board.Attach(kDev, model);
+        DecoderChipTest::Fit(personality);
         Events();
     }
     // The line-mode registers as the model holds them at reset: 0x00 at
@@ -101,7 +95,6 @@ protected:
     std::unique_ptr<CQMD2281> qmd2281 = Make<CQMD2281>(7, "QMD2281PBS");
     std::unique_ptr<CQMD2281> qmd2281a = Make<CQMD2281A>(8, "QMD2281APBS");
     std::unique_ptr<CQMD2281> qmd2281am1 = Make<CQMD2281AM1>(9, "QMD2281AM1PBS");
-    std::shared_ptr<CSimDecoder> model;
 };
 
 TEST_F(QMD2281BusTest, TheUnlockBracketOpensTheLockWordAroundAnIndirectWrite)
@@ -389,15 +382,8 @@ TEST_F(QMD2281BusTest, ModelsFollowTheConfigurationAndKeepToTheMaps)
         int chip;
         const char* name;
     };
-    for (const Case& c : {Case{7, "QMD2281"}, Case{8, "QMD2281A"}, Case{9, "QMD2281AM1"}}) {
-        CConfigTable config;
-        config.SetRow(2, CConfigTable::kVidDec, c.chip, 0xBA);
-        board.SetFollowsConfiguration(true);
-        FollowConfiguration(board, config);
-        auto fitted = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xBA));
-        ASSERT_NE(fitted, nullptr) << c.name;
-        EXPECT_EQ(fitted->Personality().name, c.name);
-    }
+    for (const Case& c : {Case{7, "QMD2281"}, Case{8, "QMD2281A"}, Case{9, "QMD2281AM1"}})
+        ASSERT_NO_FATAL_FAILURE(ExpectModelFollowsConfiguration(c.chip, c.name));
     Fit(Qmd2281AM1Personality());
     model->SetSignal({.testVersion = 3});
     EXPECT_EQ(model->Peek(0x33), 3);

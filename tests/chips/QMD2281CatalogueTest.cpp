@@ -5,7 +5,7 @@
 #include "chips/QMD2281AM1.h"
 #include "device/ChipClasses.h"
 #include "device/RegDB.h"
-#include "support/BusFixture.h"
+#include "support/DecoderChipFixture.h"
 #include "support/CatalogueCheck.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,7 @@
 namespace {
 
 template <typename Chip>
-std::unique_ptr<CQMD2281> Make(DWORD chipNumber, const char* partName)
-{
-    std::unique_ptr<CQMD2281> device = std::make_unique<Chip>(0, kFamilyVidDec, chipNumber, 0xB8, partName);
-    device->CreateRegMapPage(nullptr, 0);
-    device->CreateDataXfers();
-    RunFamilySetUp(*device);
-    return device;
-}
+constexpr auto* Make = &MakeDecoderChip<Chip, CQMD2281>;
 
 class QMD2281CatalogueTest : public BusTest {};
 

@@ -13,10 +13,8 @@
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimQmd2281.h"
-#include "support/BusFixture.h"
-#include "support/UnknownIdWatch.h"
+#include "support/DecoderSheetFixture.h"
 
-#include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -33,50 +31,21 @@ std::string W(BYTE sub, BYTE value)
     return Wr(kDev, sub, value);
 }
 
-class QMD2281PagesTest : public BusTest {
+class QMD2281PagesTest : public DecoderChipSheetTest<CQMD2281> {
 protected:
     template <typename Chip>
     void Build(DWORD chipNumber, const char* partName, const CSimDecoderPersonality& personality)
     {
         sheet = nullptr;
         device.reset();
-        model = std::make_shared<CSimDecoder>(personality, test.clock);
-        board.Attach(kDev, model);
+        Fit(personality);
         // A state every page shows as it is: a comb-filter code of the list
         // and the shared pins as the pages write them.
         model->Poke(0x1A, 0x08);
         model->Poke(0x0F, 0x0A);
         model->Poke(0x03, 0x61);
-        test.config.SetRow(2, kFamilyVidDec, chipNumber, kDev);
-        device = std::make_unique<Chip>(0, kFamilyVidDec, chipNumber, kDev, partName);
-        device->CreateRegMapPage(nullptr, 0);
-        device->CreateDataXfers();
-        RunFamilySetUp(*device);
-        sheet = dynamic_cast<CVidDecSheet*>(device->GetPropSheet());
-        ASSERT_NE(sheet, nullptr);
+        BuildChip<Chip>(chipNumber, partName);
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(unknownIds.Seen(), std::vector<std::string>{});
-        device.reset();
-        BusTest::TearDown();
-    }
-    CVidDecPage& Open(int index)
-    {
-        sheet->CreateModeless();
-        sheet->SetActivePage(index);
-        Events();
-        return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(static_cast<DWORD>(index)));
-    }
-    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
-    void Close() { sheet->ClickButton(IDC_SHEET_CANCEL); }
-
-    CMainFrame frame;
-    CLumbraView view{frame};
-    CUnknownIdWatch unknownIds;
-    std::shared_ptr<CSimDecoder> model;
-    std::unique_ptr<CQMD2281> device;
-    CVidDecSheet* sheet = nullptr;
 };
 
 TEST_F(QMD2281PagesTest, EveryChipOpensNineTabsAndAnApplyOfNothingSendsNothing)
@@ -89,18 +58,7 @@ TEST_F(QMD2281PagesTest, EveryChipOpensNineTabsAndAnApplyOfNothingSendsNothing)
             Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
         else
             Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
-        sheet->CreateModeless();
-        auto* tabs = sheet->Window()->findChild<QTabWidget*>();
-        ASSERT_NE(tabs, nullptr);
-        ASSERT_EQ(tabs->count(), 9);
-        for (int i = 0; i < 9; ++i) {
-            SCOPED_TRACE(i);
-            sheet->SetActivePage(i);
-            Events();
-            Apply();
-            EXPECT_EQ(Events(), "");
-        }
-        Close();
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryPageAppliesNothing(9));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "device/DataXfer.h"
 #include "device/DeviceManager.h"
 #include "device/RegDB.h"
-#include "support/BusFixture.h"
+#include "support/DecoderChipFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,7 @@ constexpr BYTE kDev = 0xB8;
 
 // Builds the chip as the device manager does.
 template <typename Chip>
-std::unique_ptr<CQMD2281> Make(DWORD chipNumber, const char* partName)
-{
-    std::unique_ptr<CQMD2281> device = std::make_unique<Chip>(0, kFamilyVidDec, chipNumber, kDev, partName);
-    device->CreateRegMapPage(nullptr, 0);
-    device->CreateDataXfers();
-    RunFamilySetUp(*device);
-    return device;
-}
+constexpr auto* Make = &MakeDecoderChip<Chip, CQMD2281>;
 
 class QMD2281Test : public BusTest {
 protected:
@@ -279,21 +272,8 @@ TEST_F(QMD2281Test, EveryFieldThePagesUseLiesOnARegisterOfTheChip)
         {qmd2281am1.get(), with(written, {438, 439, 440, 463, 464, 465, 468, 469, 470, 550, 551}),
          with(read, {466, 467, 503})},
     };
-    for (const Case& c : cases) {
-        CRegDB& db = *c.chip->GetRegDB1();
-        for (DWORD field : c.written) {
-            ASSERT_TRUE(db.FindField(field, 0)) << c.chip->GetDeviceClassName() << " field " << field;
-            const DWORD* row = db.GetRow(db.GetCursor());
-            EXPECT_NE(c.chip->GetRegAccess(row[CRegDB::kColRadr], kBankDirect) & kRegWritable, 0)
-                << c.chip->GetDeviceClassName() << " field " << field;
-        }
-        for (DWORD field : c.read) {
-            ASSERT_TRUE(db.FindField(field, 0)) << c.chip->GetDeviceClassName() << " field " << field;
-            const DWORD* row = db.GetRow(db.GetCursor());
-            EXPECT_NE(c.chip->GetRegAccess(row[CRegDB::kColRadr], kBankDirect) & kRegReadable, 0)
-                << c.chip->GetDeviceClassName() << " field " << field;
-        }
-    }
+    for (const Case& c : cases)
+        ASSERT_NO_FATAL_FAILURE(ExpectFieldsOnRegisters(*c.chip, c.written, c.read));
 }
 
 TEST_F(QMD2281Test, InputFieldsDecodeWithTheirDontCareBits)
@@ -440,20 +420,8 @@ TEST_F(QMD2281Test, TheDeviceManagerBuildsChipsSevenToNine)
         const char* className;
     };
     for (const Case& c : {Case{7, "QMD2281PBS (0xB8)", "CQMD2281"}, Case{8, "QMD2281APBS (0xB8)", "CQMD2281A"},
-                          Case{9, "QMD2281AM1PBS (0xB8)", "CQMD2281AM1"}}) {
-        test.ClearConfigRows();
-        test.config.SetRow(2, kFamilyVidDec, c.chip, kDev);
-        CDeviceManager manager(test.config);
-        auto* built = dynamic_cast<CQMD2281*>(manager.GetDevice(0));
-        ASSERT_NE(built, nullptr) << c.label;
-        EXPECT_EQ(manager.GetDeviceLabels()[0], c.label);
-        EXPECT_EQ(built->GetDeviceClassName(), c.className);
-        EXPECT_EQ(built->GetDataXfer()->GetFieldMap(), built->GetRegDB1()->GetFieldTable());
-        DWORD family = 0;
-        DWORD chipNumber = 0;
-        EXPECT_NE(manager.GetPropSheet(0, &family, &chipNumber), nullptr);
-        EXPECT_FALSE(manager.GetDefaultPolling(0));
-    }
+                          Case{9, "QMD2281AM1PBS (0xB8)", "CQMD2281AM1"}})
+        ASSERT_NO_FATAL_FAILURE(ExpectManagerBuildsDecoder<CQMD2281>(test, c.chip, c.label, c.className, false));
 }
 
 } // namespace

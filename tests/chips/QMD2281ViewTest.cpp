@@ -14,7 +14,7 @@
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimQmd2281.h"
-#include "support/BusFixture.h"
+#include "support/DecoderViewFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,32 +22,14 @@ namespace {
 
 constexpr BYTE kDev = 0xB8;
 
-class QMD2281ViewTest : public BusTest {
+class QMD2281ViewTest : public DecoderViewTest {
 protected:
-    void TearDown() override
-    {
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
-
-    std::shared_ptr<CSimDecoder> model = [this] {
-        auto decoder = std::make_shared<CSimDecoder>(Qmd2281Personality(), test.clock);
-        board.Attach(kDev, decoder);
-        return decoder;
-    }();
-    CMainFrame frame;
-    CLumbraView view{frame};
+    QMD2281ViewTest() : DecoderViewTest(Qmd2281Personality()) {}
 };
 
 TEST_F(QMD2281ViewTest, TheGpclFollowsTheFirstDecodersInputExceptOnTheQuadDecoder)
 {
-    test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
-        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 4); // QMD2281PBS
-        d.ClickItem(IDC_CONFIG_DECODER_B8);
-        d.ClickItem(IDOK);
-    });
-    test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
-    view.OnInitialUpdate();
+    StartWithDecoder(4); // QMD2281PBS
     CDeviceManager* manager = view.GetDeviceManager();
     auto* chip = dynamic_cast<CQMD2281*>(manager->GetDevice(0));
     ASSERT_NE(chip, nullptr);

@@ -8,40 +8,20 @@
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimOlderDecoders.h"
-#include "support/BusFixture.h"
+#include "support/DecoderViewFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr BYTE kDev = 0xB8;
-
-class QMD6631ViewTest : public BusTest {
+class QMD6631ViewTest : public DecoderViewTest {
 protected:
-    void TearDown() override
-    {
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
-
-    std::shared_ptr<CSimDecoder> model = [this] {
-        auto decoder = std::make_shared<CSimDecoder>(Qmd6631Personality(), test.clock);
-        board.Attach(kDev, decoder);
-        return decoder;
-    }();
-    CMainFrame frame;
-    CLumbraView view{frame};
+    QMD6631ViewTest() : DecoderViewTest(Qmd6631Personality()) {}
 };
 
 TEST_F(QMD6631ViewTest, StartUpBuildsTheChipFromTheShortList)
 {
-    test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
-        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 1); // QMD6631PFP
-        d.ClickItem(IDC_CONFIG_DECODER_B8);
-        d.ClickItem(IDOK);
-    });
-    test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
-    view.OnInitialUpdate();
+    StartWithDecoder(1); // QMD6631PFP
     CDeviceManager* manager = view.GetDeviceManager();
     ASSERT_NE(dynamic_cast<CQMD6631*>(manager->GetDevice(0)), nullptr);
     EXPECT_EQ(manager->GetDeviceLabels()[0], "QMD6631PFP (0xB8)");

@@ -5,44 +5,26 @@
 #include "device/DeviceManager.h"
 #include "res/ShellIds.h"
 #include "res/VbiIds.h"
-#include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
-#include "support/BusFixture.h"
+#include "support/Eventually.h"
+#include "support/ScriptedStartFixture.h"
 #include "vbi/VbiFifoData.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
-using namespace std::chrono_literals;
 
 namespace {
 
 constexpr int kDecoderFullIndex = 4; // QMD6631PFP in the full list
 constexpr int kEncoderFullIndex = 3; // QME1205
 
-template <typename Condition>
-bool Eventually(Condition condition)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + 60s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-class QMD6631ViewThreadsTest : public BusTest {
+class QMD6631ViewThreadsTest : public ScriptedStartTest {
 protected:
     void TearDown() override
     {
         view.reset();
-        test.ExpectScriptDone();
-        BusTest::TearDown();
+        ScriptedStartTest::TearDown();
     }
 
     CMainFrame frame;
@@ -52,16 +34,7 @@ protected:
 TEST_F(QMD6631ViewThreadsTest, PollingStartsEnabledAndTheWorkerReadsTheDecoder)
 {
     board.SetFollowsConfiguration(true);
-    test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
-        auto& config = static_cast<CConfigDlg&>(d);
-        config.ToggleExtendedMode();
-        config.ChooseItem(IDC_CONFIG_DECODER_LIST, kDecoderFullIndex);
-        config.ClickItem(IDC_CONFIG_DECODER_B8);
-        config.ChooseItem(IDC_CONFIG_ENCODER_LIST, kEncoderFullIndex);
-        config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
-        d.ClickItem(IDOK);
-    });
-    test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK); // as it opens: both features requested
+    AnswerConfigWithDecoderAndEncoder(kDecoderFullIndex, kEncoderFullIndex); // polling: both features requested
     view = std::make_unique<CLumbraView>(frame);
     view->OnInitialUpdate();
 

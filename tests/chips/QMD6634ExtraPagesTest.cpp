@@ -16,8 +16,6 @@ namespace {
 
 class QMD6634ExtraPagesTest : public QMD6634SheetTest {
 protected:
-    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
-    void Reopen() { sheet->ClickButton(IDC_SHEET_CANCEL); }
     CVidDecAfeGainPage& OpenAfe()
     {
         Open(9); // any page: the AFE Gain page is opened below
@@ -116,7 +114,7 @@ TEST_F(QMD6634ExtraPagesTest, AfeGainAnyModeRadioResetsAndWritesAllEightGains)
         EXPECT_EQ(Events(), Join({c.after != c.before ? W(0x01, c.after) : "", gains}));
         for (int ch = 0; ch < 8; ++ch)
             EXPECT_EQ(afe.GetDlgItemText(CVidDecAfeGainPage::kEdits[ch]), ch < 4 ? "0.7" : "1.125") << ch;
-        Reopen();
+        Close();
     }
 }
 

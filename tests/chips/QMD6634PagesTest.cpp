@@ -43,7 +43,6 @@ protected:
             sheet->ClickButton(IDC_SHEET_CANCEL);
         }
     }
-    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
 };
 
 TEST_F(QMD6634PagesTest, ThirteenTabsInOrderAndAnApplyOfNothingSendsNothingOnAnyPage)

@@ -11,44 +11,27 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "sim/SimDecoderFixture.h"
-#include "support/UnknownIdWatch.h"
+#include "support/DecoderChipFixture.h"
+#include "support/DecoderSheetFixture.h"
 
 #include <memory>
 
-class QMD6634SheetTest : public DecoderTest {
+class QMD6634SheetTest : public DecoderSheetTest<CQMD6634, CVidDecSheet, DecoderTest> {
 protected:
     QMD6634SheetTest()
     {
         test.config.SetRow(2, kFamilyVidDec, 5, kDecoder);
-        device = std::make_unique<CQMD6634>(0, kFamilyVidDec, 5, kDecoder, CQMD6634::kPartName);
-        device->CreateRegMapPage(nullptr, 0);
-        device->CreateDataXfers();
-        RunFamilySetUp(*device);
+        device = MakeDecoderChip<CQMD6634>(5, CQMD6634::kPartName);
         sheet = dynamic_cast<CVidDecSheet*>(device->GetPropSheet());
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(unknownIds.Seen(), std::vector<std::string>{});
-        device.reset();
-        test.ExpectScriptDone();
-        DecoderTest::TearDown();
-    }
     // Opens the sheet on page `index`; the bus events of the opening are
-    // dropped.
+    // dropped and the model forgets its writes.
     CVidDecPage& Open(int index)
     {
-        sheet->CreateModeless();
-        sheet->SetActivePage(index);
-        Events();
+        CVidDecPage& page = DecoderSheetTest::Open(index);
         decoder->ClearWrites();
-        return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(static_cast<DWORD>(index)));
+        return page;
     }
     // One register write of the decoder, as the trace shows it.
     static std::string W(BYTE sub, BYTE value) { return Wr(kDecoder, sub, value); }
-
-    CMainFrame frame;
-    CLumbraView view{frame};
-    CUnknownIdWatch unknownIds;
-    std::unique_ptr<CQMD6634> device;
-    CVidDecSheet* sheet = nullptr;
 };

@@ -12,11 +12,11 @@
 #include "res/MenuIds.h"
 #include "res/ShellIds.h"
 #include "res/VbiIds.h"
-#include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
-#include "support/BusFixture.h"
+#include "support/Eventually.h"
+#include "support/ScriptedStartFixture.h"
 #include "vbi/VbiFifoData.h"
 
 #include <gtest/gtest.h>
@@ -32,19 +32,6 @@ namespace {
 constexpr int kDecoderFullIndex = 5; // QMD6634PFP in the full list
 constexpr int kEncoderFullIndex = 3; // QME1205
 
-// Waits, without sleeping, until the condition holds (at most 60 s).
-template <typename Condition>
-bool Eventually(Condition condition)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + 60s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 // One pass of the auto-switch: lock, standard, output format. (The trace
 // is taken while the worker runs, so a take may split a START from its
 // address: the texts looked for start after the first START.)
@@ -58,28 +45,18 @@ std::string ReadPass(BYTE status1, BYTE standard)
 
 const char* const kPulse = "B8a 0Da P S B9a 00n P S B8a 0Da 10a P S B8a 0Da 00a P";
 
-class QMD6634ViewThreadsTest : public BusTest {
+class QMD6634ViewThreadsTest : public ScriptedStartTest {
 protected:
     void TearDown() override
     {
         view.reset();
-        test.ExpectScriptDone();
-        BusTest::TearDown();
+        ScriptedStartTest::TearDown();
     }
 
     void Start()
     {
         board.SetFollowsConfiguration(true);
-        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
-            auto& config = static_cast<CConfigDlg&>(d);
-            config.ToggleExtendedMode();
-            config.ChooseItem(IDC_CONFIG_DECODER_LIST, kDecoderFullIndex);
-            config.ClickItem(IDC_CONFIG_DECODER_B8);
-            config.ChooseItem(IDC_CONFIG_ENCODER_LIST, kEncoderFullIndex);
-            config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
-            d.ClickItem(IDOK);
-        });
-        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+        AnswerConfigWithDecoderAndEncoder(kDecoderFullIndex, kEncoderFullIndex);
         view = std::make_unique<CLumbraView>(frame);
         frame.SetCommandTarget([this](int command) { view->OnCommand(command); });
         view->OnInitialUpdate();

@@ -18,7 +18,8 @@
 #include "sim/SimDecoderFixture.h"
 #include "sim/SimQmd6637.h"
 #include "support/CatalogueCheck.h"
-#include "support/UnknownIdWatch.h"
+#include "support/DecoderChipFixture.h"
+#include "support/DecoderSheetFixture.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -33,19 +34,9 @@ namespace {
 // A database row as (rdwr, field, fpos, width, register, register bit).
 using Row = std::vector<DWORD>;
 
-std::vector<Row> Rows(const CRegDB& db)
-{
-    std::vector<Row> rows;
-    for (DWORD i = 0; i < db.GetEntryCount(); ++i) {
-        const DWORD* row = db.GetRow(i);
-        rows.emplace_back(row, row + CRegDB::kRowStride);
-    }
-    return rows;
-}
-
 bool HasField(const CRegDB& db, DWORD field)
 {
-    for (const Row& row : Rows(db))
+    for (const Row& row : CatalogueRows(db))
         if (row[CRegDB::kColFadr] == field && row[CRegDB::kColRdwr] != static_cast<DWORD>(-1))
             return true;
     return false;
@@ -53,7 +44,7 @@ bool HasField(const CRegDB& db, DWORD field)
 
 // The QMD6637 model at 0xB8, configured as the video decoder, and the
 // device as the device manager builds it, with its sheet.
-class QMD6637Test : public DecoderTest {
+class QMD6637Test : public DecoderSheetTest<CQMD6637, CVidDecSheet, DecoderTest> {
 protected:
     QMD6637Test()
     {
@@ -62,47 +53,17 @@ protected:
         device = Make();
         sheet = dynamic_cast<CVidDecSheet*>(device->GetPropSheet());
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(unknownIds.Seen(), std::vector<std::string>{});
-        sheet = nullptr;
-        device.reset();
-        test.ExpectScriptDone();
-        DecoderTest::TearDown();
-    }
-    std::unique_ptr<CQMD6637> Make()
-    {
-        auto made = std::make_unique<CQMD6637>(0, kFamilyVidDec, 6, kDecoder, CQMD6637::kPartName);
-        made->CreateRegMapPage(nullptr, 0);
-        made->CreateDataXfers();
-        RunFamilySetUp(*made);
-        return made;
-    }
-    // The shadow as a status read leaves it.
-    void ReadShadow()
-    {
-        CDataXfer& shadow = *device->GetDataXfer();
-        shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
-        shadow.MarkAllDirty();
-        shadow.RegistersToFields();
-    }
+    static std::unique_ptr<CQMD6637> Make() { return MakeDecoderChip<CQMD6637>(6, CQMD6637::kPartName); }
+    // Opens page `index`; the model forgets the writes of the opening.
     CVidDecPage& Open(int index)
     {
-        sheet->CreateModeless();
-        sheet->SetActivePage(index);
-        Events();
+        CVidDecPage& page = DecoderSheetTest::Open(index);
         decoder->ClearWrites();
-        return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(static_cast<DWORD>(index)));
+        return page;
     }
-    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
     static std::string W(BYTE sub, BYTE value) { return Wr(kDecoder, sub, value); }
 
     std::shared_ptr<CSimDecoder> decoder = std::make_shared<CSimDecoder>(Qmd6637Personality(), test.clock);
-    CMainFrame frame;
-    CLumbraView view{frame};
-    CUnknownIdWatch unknownIds;
-    std::unique_ptr<CQMD6637> device;
-    CVidDecSheet* sheet = nullptr;
 };
 
 TEST_F(QMD6637Test, MapIsTheQmd6634sWithItsChanges)
@@ -151,7 +112,7 @@ TEST_F(QMD6637Test, DatabasesLoseTheFastSwitchFieldsAndGainTheNewOnesAtTheEnd)
     const CRegDB& direct = *device->GetRegDB1();
     for (DWORD gone : {372u, 373u, 375u, 377u})
         EXPECT_FALSE(HasField(direct, gone)) << gone;
-    const std::vector<Row> rows = Rows(direct);
+    const std::vector<Row> rows = CatalogueRows(direct);
     const std::vector<Row> appended = {
         {1, 370, 0, 1, 0x28, 3}, {1, 371, 0, 1, 0x28, 1}, {1, 374, 0, 5, 0x29, 0}, {1, 376, 0, 5, 0x2B, 0},
         {1, 471, 0, 1, 0x7F, 2}, {1, 472, 0, 1, 0x7F, 1}, {1, 473, 0, 1, 0x7F, 0}, {1, 474, 0, 1, 0x57, 0},
@@ -163,19 +124,12 @@ TEST_F(QMD6637Test, DatabasesLoseTheFastSwitchFieldsAndGainTheNewOnesAtTheEnd)
     EXPECT_EQ(std::vector<Row>(rows.end() - static_cast<long>(appended.size()), rows.end()), appended);
 
     // The changes bring no catalogue fault the QMD6634's does not have.
-    auto qmd6634 = std::make_unique<CQMD6634>(0, kFamilyVidDec, 5, kDecoder, CQMD6634::kPartName);
-    qmd6634->CreateRegMapPage(nullptr, 0);
-    qmd6634->CreateDataXfers();
-    RunFamilySetUp(*qmd6634);
+    auto qmd6634 = MakeDecoderChip<CQMD6634>(5, CQMD6634::kPartName);
     for (DWORD bank : {kBankDirect, kBankIndirect}) {
         SCOPED_TRACE(bank);
         const CRegDB& db = bank == kBankDirect ? direct : *device->GetRegDB2();
         const CRegDB& base = bank == kBankDirect ? *qmd6634->GetRegDB1() : *qmd6634->GetRegDB2();
-        const std::vector<std::string> baseFaults = CheckCatalogue(base, *qmd6634, {}, bank).faults;
-        std::vector<std::string> added;
-        for (const std::string& fault : CheckCatalogue(db, *device, {}, bank).faults)
-            if (std::find(baseFaults.begin(), baseFaults.end(), fault) == baseFaults.end())
-                added.push_back(fault);
+        const std::vector<std::string> added = FaultsNotInBase(db, *device, base, *qmd6634, bank);
         // Only rows on the registers this chip lacks, which are never
         // transferred: the component and fast-switch fields.
         const std::vector<std::string> onRemovedRegisters =
@@ -192,7 +146,7 @@ TEST_F(QMD6637Test, DatabasesLoseTheFastSwitchFieldsAndGainTheNewOnesAtTheEnd)
         EXPECT_EQ(added, onRemovedRegisters);
     }
 
-    const std::vector<Row> indirect = Rows(*device->GetRegDB2());
+    const std::vector<Row> indirect = CatalogueRows(*device->GetRegDB2());
     const std::vector<Row> indirectAppended = {
         {1, 77, 0, 1, 62, 6}, {1, 78, 0, 2, 62, 4}, {1, 79, 0, 4, 62, 0}, {1, 81, 0, 1, 62, 7}, {1, 80, 0, 1, 63, 2},
     };
@@ -203,8 +157,8 @@ TEST_F(QMD6637Test, DatabasesLoseTheFastSwitchFieldsAndGainTheNewOnesAtTheEnd)
 
 TEST_F(QMD6637Test, RomBeforeFourLosesNineteenRegistersAndKeepsItsDatabases)
 {
-    const std::vector<Row> freshDirect = Rows(*device->GetRegDB1());
-    const std::vector<Row> freshIndirect = Rows(*device->GetRegDB2());
+    const std::vector<Row> freshDirect = CatalogueRows(*device->GetRegDB1());
+    const std::vector<Row> freshIndirect = CatalogueRows(*device->GetRegDB2());
     struct Case {
         int version;
         DWORD count;
@@ -216,8 +170,8 @@ TEST_F(QMD6637Test, RomBeforeFourLosesNineteenRegistersAndKeepsItsDatabases)
         EXPECT_EQ(d->GetDefinedCount(), c.count);
         for (BYTE reg : qmd6637::RegistersBeforeRom4())
             EXPECT_EQ(d->GetRegAccess(reg, kBankDirect) != 0, c.count == 142) << std::hex << int{reg};
-        EXPECT_EQ(Rows(*d->GetRegDB1()), freshDirect);
-        EXPECT_EQ(Rows(*d->GetRegDB2()), freshIndirect);
+        EXPECT_EQ(CatalogueRows(*d->GetRegDB1()), freshDirect);
+        EXPECT_EQ(CatalogueRows(*d->GetRegDB2()), freshIndirect);
     }
     // Read from register 0x70 of the chip.
     decoder->SetSignal({.romVersion = 3});
@@ -230,13 +184,13 @@ TEST_F(QMD6637Test, RomBeforeFourLosesNineteenRegistersAndKeepsItsDatabases)
 TEST_F(QMD6637Test, FirmwareTestAnswersFromTheShadowAsLastRead)
 {
     decoder->SetSignal({.romVersion = 3});
-    ReadShadow();
+    ReadShadowAsStatus(*device);
     EXPECT_FALSE(device->CheckFirmwareVersion());
     decoder->SetSignal({.romVersion = 4});
     EXPECT_FALSE(device->CheckFirmwareVersion()); // not read yet
     Events();
     EXPECT_TRUE(Events().empty());
-    ReadShadow();
+    ReadShadowAsStatus(*device);
     EXPECT_TRUE(device->CheckFirmwareVersion());
     // The Synchronization page measures by this test, not the QMD6634's
     // (which wants ROM 5, or 4 with a late RAM).

@@ -17,14 +17,14 @@
 #include "shell/MainFrame.h"
 #include "sim/SimDecoderFixture.h"
 #include "sim/SimQmd6650.h"
-#include "support/UnknownIdWatch.h"
+#include "support/DecoderSheetFixture.h"
 
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
-class QMD6650PagesTest : public DecoderTest {
+class QMD6650PagesTest : public DecoderSheetTest<CQMD6650, CVidDecSheet, DecoderTest> {
 protected:
     QMD6650PagesTest()
     {
@@ -34,53 +34,25 @@ protected:
         // the output's toggle off.
         decoder->PokeMemory(0xA0005E, {0x80});
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(unknownIds.Seen(), std::vector<std::string>{});
-        sheet = nullptr;
-        device.reset();
-        test.ExpectScriptDone();
-        DecoderTest::TearDown();
-    }
     // The device as the device manager builds it, its ROM version read.
     void Build()
     {
-        device = std::make_unique<CQMD6650>(0, kFamilyVidDec, 11, kDecoder, CQMD6650::kPartName);
-        device->CreateRegMapPage(nullptr, 0);
-        device->CreateDataXfers();
-        RunFamilySetUp(*device);
+        device = MakeDecoderChip<CQMD6650>(11, CQMD6650::kPartName);
         sheet = dynamic_cast<CVidDecSheet*>(device->GetPropSheet());
         Events();
     }
+    // Opens page `index`, the device built first if it is not yet.
     CMyPage& OpenPage(int index)
     {
         if (!device)
             Build();
-        sheet->CreateModeless();
-        sheet->SetActivePage(index);
-        Events();
-        return *sheet->GetPageByIndex(static_cast<DWORD>(index));
+        return DecoderSheetTest::OpenPage(index);
     }
     CVidDecPage& Open(int index) { return dynamic_cast<CVidDecPage&>(OpenPage(index)); }
-    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
-    void Close() { sheet->ClickButton(IDC_SHEET_CANCEL); }
-    void ChooseDvbBoard()
-    {
-        test.ui.AnswerModal(IDD_CONFIG, IDOK, [](CDialog& d) {
-            d.ClickItem(IDC_CONFIG_DECODER_DVB);
-            d.ClickItem(IDOK);
-        });
-        view.GetConfigDlg().DoModal();
-        ASSERT_TRUE(view.GetConfigDlg().IsDecoderDvb());
-    }
+    void ChooseDvbBoard() { ChooseDvbDecoderBoard(test, view); }
     static std::string W(BYTE sub, BYTE value) { return Wr(kDecoder, sub, value); }
 
     std::shared_ptr<CSimDecoder> decoder = std::make_shared<CSimDecoder>(Qmd6650Personality(), test.clock);
-    CMainFrame frame;
-    CLumbraView view{frame};
-    CUnknownIdWatch unknownIds;
-    std::unique_ptr<CQMD6650> device;
-    CVidDecSheet* sheet = nullptr;
 };
 
 TEST_F(QMD6650PagesTest, SixteenTabsOpenAndAnApplyOfNothingSendsNothing)

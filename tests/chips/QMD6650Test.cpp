@@ -20,6 +20,8 @@
 #include "sim/SimFaults.h"
 #include "sim/SimQmd6650.h"
 #include "support/CatalogueCheck.h"
+#include "support/DecoderChipFixture.h"
+#include "support/DecoderSheetFixture.h"
 
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -32,21 +34,11 @@ namespace {
 
 using Row = std::vector<DWORD>;
 
-std::vector<Row> Rows(const CRegDB& db)
-{
-    std::vector<Row> rows;
-    for (DWORD i = 0; i < db.GetEntryCount(); ++i) {
-        const DWORD* row = db.GetRow(i);
-        rows.emplace_back(row, row + CRegDB::kRowStride);
-    }
-    return rows;
-}
-
 // The live rows of a field, as (rdwr, fpos, width, register, register bit).
 std::vector<Row> FieldRows(const CRegDB& db, DWORD field)
 {
     std::vector<Row> rows;
-    for (const Row& row : Rows(db))
+    for (const Row& row : CatalogueRows(db))
         if (row[CRegDB::kColFadr] == field && row[CRegDB::kColRdwr] != static_cast<DWORD>(-1))
             rows.push_back({row[CRegDB::kColRdwr], row[CRegDB::kColFpos], row[CRegDB::kColWidth],
                             row[CRegDB::kColRadr], row[CRegDB::kColRpos]});
@@ -67,32 +59,13 @@ protected:
         test.ExpectScriptDone();
         DecoderTest::TearDown();
     }
+    // The chip as the device manager builds the QMD6650's row.
     template <typename Chip = CQMD6650>
-    std::unique_ptr<Chip> Make()
+    static std::unique_ptr<Chip> Make()
     {
-        auto made = std::make_unique<Chip>(0, kFamilyVidDec, 11, kDecoder, Chip::kPartName);
-        made->CreateRegMapPage(nullptr, 0);
-        made->CreateDataXfers();
-        RunFamilySetUp(*made);
-        return made;
+        return MakeDecoderChip<Chip>(11, Chip::kPartName);
     }
-    // The shadow as a status read leaves it.
-    void ReadShadow()
-    {
-        CDataXfer& shadow = *device->GetDataXfer();
-        shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
-        shadow.MarkAllDirty();
-        shadow.RegistersToFields();
-    }
-    void ChooseDvbBoard()
-    {
-        test.ui.AnswerModal(IDD_CONFIG, IDOK, [](CDialog& d) {
-            d.ClickItem(IDC_CONFIG_DECODER_DVB);
-            d.ClickItem(IDOK);
-        });
-        view.GetConfigDlg().DoModal();
-        ASSERT_TRUE(view.GetConfigDlg().IsDecoderDvb());
-    }
+    void ChooseDvbBoard() { ChooseDvbDecoderBoard(test, view); }
     static std::string W(BYTE sub, BYTE value) { return Wr(kDecoder, sub, value); }
     static std::string HostAddress(std::uint32_t address)
     {
@@ -255,11 +228,7 @@ TEST_F(QMD6650Test, DatabasesCarryItsFieldsWhereItsRegistersHoldThem)
         SCOPED_TRACE(bank);
         const CRegDB& db = bank == kBankDirect ? direct : indirect;
         const CRegDB& base = bank == kBankDirect ? *qmd6637->GetRegDB1() : *qmd6637->GetRegDB2();
-        const std::vector<std::string> baseFaults = CheckCatalogue(base, *qmd6637, {}, bank).faults;
-        std::vector<std::string> added;
-        for (const std::string& fault : CheckCatalogue(db, *device, {}, bank).faults)
-            if (std::find(baseFaults.begin(), baseFaults.end(), fault) == baseFaults.end())
-                added.push_back(fault);
+        const std::vector<std::string> added = FaultsNotInBase(db, *device, base, *qmd6637, bank);
         // Rows of the family that the map's redefinitions leave behind: the
         // line-mode bits on what is now a status register (never written,
         // as it is read-only) and a field no page sets on the progressive
@@ -278,8 +247,8 @@ TEST_F(QMD6650Test, DatabasesCarryItsFieldsWhereItsRegistersHoldThem)
 
 TEST_F(QMD6650Test, RomBeforeFourLosesNineteenRegistersAndKeepsItsDatabases)
 {
-    const std::vector<Row> freshDirect = Rows(*device->GetRegDB1());
-    const std::vector<Row> freshIndirect = Rows(*device->GetRegDB2());
+    const std::vector<Row> freshDirect = CatalogueRows(*device->GetRegDB1());
+    const std::vector<Row> freshIndirect = CatalogueRows(*device->GetRegDB2());
     const DWORD all = device->GetDefinedCount();
     // 0x3E is not in this chip's map, so 3 takes eighteen more away.
     for (const int version : {-1, 4, 5, 3, 0, -2}) {
@@ -290,8 +259,8 @@ TEST_F(QMD6650Test, RomBeforeFourLosesNineteenRegistersAndKeepsItsDatabases)
         EXPECT_EQ(d->GetDefinedCount(), older ? all - 18 : all);
         for (BYTE reg : qmd6637::RegistersBeforeRom4())
             EXPECT_EQ(d->GetRegAccess(reg, kBankDirect) != 0, !older && reg != 0x3E) << std::hex << int{reg};
-        EXPECT_EQ(Rows(*d->GetRegDB1()), freshDirect);
-        EXPECT_EQ(Rows(*d->GetRegDB2()), freshIndirect);
+        EXPECT_EQ(CatalogueRows(*d->GetRegDB1()), freshDirect);
+        EXPECT_EQ(CatalogueRows(*d->GetRegDB2()), freshIndirect);
     }
     // An unreadable ROM leaves -1: nothing adapts.
     board.DetachAll();
@@ -413,7 +382,7 @@ TEST_F(QMD6650Test, DetectedStandardIsReadWhereTheAccessChoiceSays)
 TEST_F(QMD6650Test, InterruptAckAndEnableFollowTheRom)
 {
     decoder->SetSignal({.romVersion = 2});
-    ReadShadow();
+    ReadShadowAsStatus(*device);
     Events();
     device->AckInterrupt();
     EXPECT_EQ(Events(), W(0xF7, 0x04));
@@ -422,7 +391,7 @@ TEST_F(QMD6650Test, InterruptAckAndEnableFollowTheRom)
     EXPECT_EQ(Events(), Join({Rd(kDecoder, 0xF5, 0x01), W(0xF5, 0x05)}));
 
     decoder->SetSignal({.romVersion = 3});
-    ReadShadow();
+    ReadShadowAsStatus(*device);
     Events();
     decoder->PokeMemory(0xB00065, {0x08});
     device->EnableInterrupt(true);
@@ -445,7 +414,7 @@ TEST_F(QMD6650Test, InterruptAckAndEnableFollowTheRom)
 TEST_F(QMD6650Test, AMaskThatCannotBeReadIsReportedOnceAndNotWritten)
 {
     decoder->SetSignal({.romVersion = 3});
-    ReadShadow();
+    ReadShadowAsStatus(*device);
     Events();
     board.Faults().NackAt(kDecoder, SimPhase::SubAddress, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);

@@ -11,13 +11,13 @@
 #include "shell/IdleScheduler.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
-#include "support/UnknownIdWatch.h"
+#include "support/DecoderSheetFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class VidDecQMD6650PagesTest : public BusTest {
+class VidDecQMD6650PagesTest : public DecoderSheetTest<CVidDecQMD6650TestChip> {
 protected:
     VidDecQMD6650PagesTest()
     {
@@ -34,31 +34,10 @@ protected:
                      [this] { view.RunIdleClient(); });
         view.SetIdleWake([this] { idle.Wake(); });
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(unknownIds.Seen(), std::vector<std::string>{});
-        device.reset();
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
-    CVidDecPage& Open(int index)
-    {
-        sheet->CreateModeless();
-        sheet->SetActivePage(index);
-        Events();
-        return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(static_cast<DWORD>(index)));
-    }
-    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
-    void Reopen() { sheet->ClickButton(IDC_SHEET_CANCEL); }
     static std::string W(BYTE sub, BYTE value) { return Wr(kTestDecoder, sub, value); }
 
     std::shared_ptr<CSimRegisterChip> chip = AddChip(kTestDecoder);
-    CMainFrame frame;
-    CLumbraView view{frame};
     CIdleScheduler idle;
-    CUnknownIdWatch unknownIds;
-    std::unique_ptr<CVidDecQMD6650TestChip> device;
-    CMySheet* sheet = nullptr;
 };
 
 // The lists the chip refills keep their own rule: three entries are logic
@@ -160,7 +139,7 @@ TEST_F(VidDecQMD6650PagesTest, NoiseReductionSwitchesFollowTheFirmware)
         nr.ChooseItem(CVidDec3DYCNRPage::kTbc, c.chooseTbc);
         Apply();
         EXPECT_EQ(Events(), c.sent);
-        Reopen();
+        Close();
     }
     // The toggle writes at once; ROM 2 shows no VCR thresholds.
     chip->SetRegister(0x71, 16);
@@ -223,7 +202,7 @@ TEST_F(VidDecQMD6650PagesTest, MotionCoringGainsAndDefaultsByStandard)
     EXPECT_EQ(Events(), W(0x87, 12));
     motion.ClickItem(2236);
     EXPECT_EQ(Events(), Join({W(0x84, 32), W(0x86, 0x00)}));
-    Reopen();
+    Close();
 
     const struct {
         BYTE status;
@@ -244,7 +223,7 @@ TEST_F(VidDecQMD6650PagesTest, MotionCoringGainsAndDefaultsByStandard)
         EXPECT_EQ(Events(), W(0x85, c.chromaCoring));
         page.ClickItem(2162);
         EXPECT_EQ(Events(), Join({W(0x8A, c.qualityLow), W(0x8B, c.qualityHigh)}));
-        Reopen();
+        Close();
     }
 }
 

@@ -10,13 +10,13 @@
 #include "res/RegEditIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
-#include "support/UnknownIdWatch.h"
+#include "support/DecoderSheetFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class VidDecScalerPagesTest : public BusTest {
+class VidDecScalerPagesTest : public DecoderSheetTest<CVidDecQuadTestChip> {
 protected:
     VidDecScalerPagesTest()
     {
@@ -26,21 +26,6 @@ protected:
         RunFamilySetUp(*device);
         sheet = device->GetPropSheet();
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(unknownIds.Seen(), std::vector<std::string>{});
-        device.reset();
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
-    CVidDecPage& Open(int index)
-    {
-        sheet->CreateModeless();
-        sheet->SetActivePage(index);
-        Events();
-        return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(static_cast<DWORD>(index)));
-    }
-    void Apply() { sheet->ClickButton(IDC_SHEET_APPLY); }
     static std::string W(BYTE sub, BYTE value) { return Wr(kTestDecoder, sub, value); }
     // The unlock bracket of an indirect access.
     static std::string Unlock(bool on)
@@ -60,11 +45,6 @@ protected:
 
     std::shared_ptr<CSimRegisterChip> chip = AddChip(kTestDecoder);
     CFamilyPortChip port{chip, kQuadUnlockHigh, kQuadUnlockLow};
-    CMainFrame frame;
-    CLumbraView view{frame};
-    CUnknownIdWatch unknownIds;
-    std::unique_ptr<CVidDecQuadTestChip> device;
-    CMySheet* sheet = nullptr;
 };
 
 TEST_F(VidDecScalerPagesTest, AvidCodesAndTypedValues)

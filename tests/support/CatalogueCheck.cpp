@@ -3,6 +3,7 @@
 #include "device/Device.h"
 #include "device/RegDB.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -109,6 +110,27 @@ CCatalogueReport CheckCatalogue(const CRegDB& db, const CDevice& device, const s
 std::string ToString(const CMaskedOutBits& bits)
 {
     return "field " + std::to_string(bits.field) + ": " + Hex(bits.reg) + " bits " + Hex(bits.bits);
+}
+
+std::vector<std::string> FaultsNotInBase(const CRegDB& db, const CDevice& device, const CRegDB& base,
+                                         const CDevice& baseDevice, DWORD bank)
+{
+    const std::vector<std::string> baseFaults = CheckCatalogue(base, baseDevice, {}, bank).faults;
+    std::vector<std::string> added;
+    for (const std::string& fault : CheckCatalogue(db, device, {}, bank).faults)
+        if (std::find(baseFaults.begin(), baseFaults.end(), fault) == baseFaults.end())
+            added.push_back(fault);
+    return added;
+}
+
+std::vector<std::vector<DWORD>> CatalogueRows(const CRegDB& db)
+{
+    std::vector<std::vector<DWORD>> rows;
+    for (DWORD i = 0; i < db.GetEntryCount(); ++i) {
+        const DWORD* row = db.GetRow(i);
+        rows.emplace_back(row, row + CRegDB::kRowStride);
+    }
+    return rows;
 }
 
 // GoogleTest prints a list of these in a failure message.

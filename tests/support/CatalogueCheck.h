@@ -40,6 +40,15 @@ struct CCatalogueReport {
 CCatalogueReport CheckCatalogue(const CRegDB& db, const CDevice& device, const std::vector<DWORD>& pageFields,
                                 DWORD bank = kBankDirect);
 
+// The faults CheckCatalogue finds in db (of device) that it does not find in
+// base (of baseDevice), in db's order: what a chip's changes of the
+// catalogue it derives from bring.
+std::vector<std::string> FaultsNotInBase(const CRegDB& db, const CDevice& device, const CRegDB& base,
+                                         const CDevice& baseDevice, DWORD bank);
+
+// Every row of a database, each as its kRowStride columns.
+std::vector<std::vector<DWORD>> CatalogueRows(const CRegDB& db);
+
 // For failure messages: "field 40: 0x6B bits 0x1F".
 std::string ToString(const CMaskedOutBits& bits);
 void PrintTo(const CMaskedOutBits& bits, std::ostream* out);

@@ -5,6 +5,7 @@
 #include "common/Dialog.h"
 #include "res/ShellIds.h"
 #include "res/VbiIds.h"
+#include "shell/ConfigDlg.h"
 #include "shell/MainFrame.h"
 #include "support/BusFixture.h"
 
@@ -39,9 +40,30 @@ protected:
             AnswerConfig();
             return;
         }
-        AnswerConfig([](CDialog& d) {
-            d.ChooseItem(IDC_CONFIG_DECODER_LIST, 2); // QMD6634PFP
+        AnswerConfigWithDecoder(2); // QMD6634PFP
+    }
+    // Answers the configuration with the decoder at `shortListIndex` of the
+    // list at 0xB8, and the polling dialog that configuration brings.
+    void AnswerConfigWithDecoder(int shortListIndex)
+    {
+        AnswerConfig([shortListIndex](CDialog& d) {
+            d.ChooseItem(IDC_CONFIG_DECODER_LIST, shortListIndex);
             d.ClickItem(IDC_CONFIG_DECODER_B8);
+        });
+        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+    }
+    // Answers the configuration dialog with a decoder at 0xB8 and an encoder,
+    // each by its place in the extended lists, the system test off, and the
+    // polling dialog that configuration brings with both features asked for.
+    void AnswerConfigWithDecoderAndEncoder(int decoderFullIndex, int encoderFullIndex)
+    {
+        AnswerConfig([decoderFullIndex, encoderFullIndex](CDialog& d) {
+            auto& config = static_cast<CConfigDlg&>(d);
+            config.ToggleExtendedMode();
+            config.ChooseItem(IDC_CONFIG_DECODER_LIST, decoderFullIndex);
+            config.ClickItem(IDC_CONFIG_DECODER_B8);
+            config.ChooseItem(IDC_CONFIG_ENCODER_LIST, encoderFullIndex);
+            config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
         });
         test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
     }

@@ -1,0 +1,41 @@
+#include "support/DecoderChipFixture.h"
+
+#include "device/RegDB.h"
+#include "shell/ConfigTable.h"
+#include "sim/SimChipModels.h"
+
+void ExpectFieldsOnRegisters(CDecoderChip& chip, const std::vector<DWORD>& written, const std::vector<DWORD>& read)
+{
+    CRegDB& db = *chip.GetRegDB1();
+    for (DWORD field : written) {
+        ASSERT_TRUE(db.FindField(field, 0)) << chip.GetDeviceClassName() << " field " << field;
+        const DWORD* row = db.GetRow(db.GetCursor());
+        EXPECT_NE(chip.GetRegAccess(row[CRegDB::kColRadr], kBankDirect) & kRegWritable, 0)
+            << chip.GetDeviceClassName() << " field " << field;
+    }
+    for (DWORD field : read) {
+        ASSERT_TRUE(db.FindField(field, 0)) << chip.GetDeviceClassName() << " field " << field;
+        const DWORD* row = db.GetRow(db.GetCursor());
+        EXPECT_NE(chip.GetRegAccess(row[CRegDB::kColRadr], kBankDirect) & kRegReadable, 0)
+            << chip.GetDeviceClassName() << " field " << field;
+    }
+}
+
+void ReadShadowAsStatus(CDecoderChip& chip)
+{
+    CDataXfer& shadow = *chip.GetDataXfer();
+    shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
+    shadow.MarkAllDirty();
+    shadow.RegistersToFields();
+}
+
+void DecoderChipTest::ExpectModelFollowsConfiguration(int chipNumber, const char* name)
+{
+    CConfigTable config;
+    config.SetRow(2, CConfigTable::kVidDec, chipNumber, 0xBA);
+    board.SetFollowsConfiguration(true);
+    FollowConfiguration(board, config);
+    auto fitted = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xBA));
+    ASSERT_NE(fitted, nullptr) << name;
+    EXPECT_EQ(fitted->Personality().name, name);
+}
