@@ -36,12 +36,6 @@ constexpr CToggleField kToggles[] = {
     {5, kFastLock, 478}, {5, kStableSync, 569}, {6, 2183, 560}, {6, 2185, 561}, {6, 2184, 562},
 };
 
-void Show(CMyPage* page, std::initializer_list<int> ids, int show = 1)
-{
-    for (int id : ids)
-        page->ShowControl(show, id);
-}
-
 CDeviceManager* Manager()
 {
     CLumbraView* view = CLumbraView::Get();
@@ -185,12 +179,12 @@ void CQMD2290::InitPropPage(DWORD pageIndex)
         return;
     switch (pageIndex) {
     case 1:
-        Show(page, {1384, 2027, 2029, 2028, 2030, 2031}, 0);
-        Show(page, {1987, 1733, 1734});
+        page->HideControls({1384, 2027, 2029, 2028, 2030, 2031});
+        page->ShowControls({1987, 1733, 1734});
         break;
-    case 5: Show(page, {kFastLock, 2178, kStableSync, 2055}); break;
+    case 5: page->ShowControls({kFastLock, 2178, kStableSync, 2055}); break;
     case 6:
-        Show(page, {2542, 2326, 2328, 2327, 2183, 2185, 2184});
+        page->ShowControls({2542, 2326, 2328, 2327, 2183, 2185, 2184});
         for (int id : {2096, 2098, 2097})
             page->EnableControl(true, id);
         page->FillComboBox(kGpclList, kGpclChoices, 3, 0);

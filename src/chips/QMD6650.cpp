@@ -13,9 +13,6 @@ constexpr DWORD kFieldRom = 426;
 constexpr BYTE kMacrovisionIntBit = 0x04;
 constexpr DWORD kOutputControlPage = 6;
 
-const char* const kSchemesByLineCount[] = {"F=Toggle if Odd LPF, V=Switch", "F=Toggle, V=Switch9", "F=Pulse, V=0"};
-const char* const kSchemes[] = {"Reserved", "F=Toggle, V=Switch9", "F=Pulse, V=0"};
-
 // The component list shows field values 0, 1, 2, 9 and 10.
 constexpr DWORD kFirstProgressiveValue = 9;
 constexpr int kFirstProgressiveEntry = 3;
@@ -165,7 +162,5 @@ void CQMD6650::FillFVBitCombo(int mode, int selection)
     CMyPage* page = GetPropPage(kOutputControlPage);
     if (page == nullptr)
         return;
-    const auto& schemes = mode == 2 ? kSchemesByLineCount : kSchemes;
-    page->FillComboBox(CVidDecOutputControlPage::kFVScheme, schemes, static_cast<int>(std::size(schemes)),
-                       selection);
+    CVidDecOutputControlPage::FillSchemeList(*page, mode, selection);
 }

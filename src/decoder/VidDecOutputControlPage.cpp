@@ -107,7 +107,13 @@ void CVidDecOutputControlPage::FillFVBitCombo(int detection, int scheme)
         qmd6650->FillFVBitCombo(detection, scheme);
         return;
     }
-    FillComboBox(kFVScheme, detection == kLineCountDetection ? kSchemesByLineCount : kSchemes, 3, scheme);
+    FillSchemeList(*this, detection, scheme);
+}
+
+void CVidDecOutputControlPage::FillSchemeList(CMyPage& page, int detection, int scheme)
+{
+    const auto& schemes = detection == kLineCountDetection ? kSchemesByLineCount : kSchemes;
+    page.FillComboBox(kFVScheme, schemes, static_cast<int>(std::size(schemes)), scheme);
 }
 
 bool CVidDecOutputControlPage::HasFVDetection() const

@@ -15,6 +15,9 @@ public:
     // Refills the F and V bit scheme list for a detection method and
     // selects `scheme` in it.
     void FillFVBitCombo(int detection, int scheme);
+    // Fills the F and V scheme list of an Output Control page by the
+    // detection entry chosen and selects the scheme.
+    static void FillSchemeList(CMyPage& page, int detection, int scheme);
 
     void UpdateControls() override;
     void UpdateFields() override;
