@@ -4,7 +4,6 @@
 #include "device/DataXfer.h"
 #include "shell/LumbraView.h"
 
-#include <iterator>
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "sim/SimQmd2281.h"
 #include "support/DecoderSheetFixture.h"
 
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -80,10 +79,7 @@ TEST_F(QMD2281PagesTest, TheRegisterMapWindowListsTheMapAndReadAllReachesNothing
         auto* window = dynamic_cast<CRegMapPropPage*>(device->GetRegMapPage());
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->CreateModeless());
-        auto* list = qobject_cast<QTreeWidget*>(window->GetDlgItem(IDC_REGMAP_LIST));
-        std::set<int> shown;
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            shown.insert(list->topLevelItem(row)->text(0).toInt(nullptr, 16));
+        const std::set<int> shown = ListedSubAddresses(*window);
         EXPECT_EQ(shown.size(), c.count);
         Events();
         window->ClickItem(IDC_READ_ALL);

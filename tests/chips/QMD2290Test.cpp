@@ -18,11 +18,11 @@
 #include "shell/MainFrame.h"
 #include "regedit/RegMapPropPage.h"
 #include "support/BusFixture.h"
+#include "support/DecoderChipFixture.h"
 #include "support/CatalogueCheck.h"
 #include "support/UnknownIdWatch.h"
 
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -367,10 +367,7 @@ TEST_F(QMD2290PagesTest, ElevenTabsOpenAndTheRegisterMapWindowListsTheMap)
     auto* window = dynamic_cast<CRegMapPropPage*>(listed.GetRegMapPage());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->CreateModeless());
-    auto* list = qobject_cast<QTreeWidget*>(window->GetDlgItem(IDC_REGMAP_LIST));
-    std::set<int> shown;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        shown.insert(list->topLevelItem(row)->text(0).toInt(nullptr, 16));
+    const std::set<int> shown = ListedSubAddresses(*window);
     EXPECT_EQ(shown.size(), 155u);
     Events();
     window->ClickItem(IDC_READ_ALL);

@@ -17,8 +17,8 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "sim/SimDecoderFixture.h"
+#include "support/DecoderChipFixture.h"
 
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -333,10 +333,7 @@ TEST_F(QMD6634Test, RomAdaptationRemovesNineteenRegistersAndRedoesTheEditsOnFres
     auto listed = [](CQMD6634& d, const std::function<void(CRegMapPropPage&)>& whileOpen = {}) {
         auto* window = dynamic_cast<CRegMapPropPage*>(d.GetRegMapPage());
         EXPECT_TRUE(window->CreateModeless());
-        auto* list = qobject_cast<QTreeWidget*>(window->GetDlgItem(IDC_REGMAP_LIST));
-        std::set<int> subs;
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            subs.insert(list->topLevelItem(row)->text(0).toInt(nullptr, 16));
+        std::set<int> subs = ListedSubAddresses(*window);
         if (whileOpen)
             whileOpen(*window);
         window->DestroyWindow();

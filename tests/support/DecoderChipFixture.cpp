@@ -1,8 +1,12 @@
 #include "support/DecoderChipFixture.h"
 
 #include "device/RegDB.h"
+#include "regedit/RegMapPropPage.h"
+#include "res/RegEditIds.h"
 #include "shell/ConfigTable.h"
 #include "sim/SimChipModels.h"
+
+#include <QTreeWidget>
 
 void ExpectFieldsOnRegisters(CDecoderChip& chip, const std::vector<DWORD>& written, const std::vector<DWORD>& read)
 {
@@ -38,4 +42,15 @@ void DecoderChipTest::ExpectModelFollowsConfiguration(int chipNumber, const char
     auto fitted = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xBA));
     ASSERT_NE(fitted, nullptr) << name;
     EXPECT_EQ(fitted->Personality().name, name);
+}
+
+std::set<int> ListedSubAddresses(CRegMapPropPage& window)
+{
+    std::set<int> subs;
+    auto* list = qobject_cast<QTreeWidget*>(window.GetDlgItem(IDC_REGMAP_LIST));
+    if (list == nullptr)
+        return subs;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        subs.insert(list->topLevelItem(row)->text(0).toInt(nullptr, 16));
+    return subs;
 }

@@ -10,6 +10,7 @@
 #include "support/BusFixture.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 constexpr BYTE kDecoderChipAddress = 0xB8;
@@ -25,6 +26,11 @@ std::unique_ptr<Base> MakeDecoderChip(DWORD chipNumber, const char* partName)
     RunFamilySetUp(*device);
     return device;
 }
+
+class CRegMapPropPage;
+
+// The sub-addresses an open register-map window lists.
+std::set<int> ListedSubAddresses(CRegMapPropPage& window);
 
 // The chip's shadow as a status read leaves it.
 void ReadShadowAsStatus(CDecoderChip& chip);
