@@ -127,6 +127,24 @@ TEST_F(OlderDecodersTest, FieldEditsBlankReplaceAndAppend)
     EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{});
 }
 
+TEST_F(OlderDecodersTest, AFieldToEditThatIsMissingIsReportedByTheChipsOwnName)
+{
+    test.ui.AnswerMessage();
+    test.ui.AnswerMessage();
+    // A second load finds the QMD4402's field 3 already blank.
+    qmd4402->LoadDeviceRegDB();
+    // The QMD4425 misses field 15 and still appends its own rows.
+    CRegDB& db = *qmd4425->GetRegDB1();
+    ASSERT_TRUE(db.FindField(15, 0));
+    db.ClearField();
+    qmd4425->LoadDeviceRegDB();
+    EXPECT_FALSE(db.FindField(15, 0));
+    EXPECT_TRUE(db.FindField(75, 0));
+    EXPECT_EQ(test.ui.TextsSoFar(),
+              (std::vector<std::string>{"CQMD4402::LoadDeviceRegDB()-> Failed to find field to modify",
+                                        "CQMD4425::LoadDeviceRegDB()-> Failed to find field to modify"}));
+}
+
 TEST_F(OlderDecodersTest, EveryFieldThePagesUseLiesOnARegisterOfTheChip)
 {
     struct Case {
