@@ -277,8 +277,17 @@ TEST_F(OlderDecodersTest, SpinConversionsAndUnknownIds)
                                         "CQMD4425::SpinToEdit()->No matching ID."}));
 }
 
-TEST_F(OlderDecodersTest, ServiceDataSizes)
+TEST_F(OlderDecodersTest, ServiceSizesAndTypesWithoutASiliconCheck)
 {
+    // No silicon check and no header decoding: nothing goes on the bus.
+    Fit(Qmd4425Personality());
+    Events();
+    for (CQMD4402* chip : {qmd4402.get(), qmd4417.get(), qmd4425.get()}) {
+        EXPECT_EQ(chip->CheckSiliconRev(), 0) << chip->GetDeviceClassName();
+        EXPECT_EQ(chip->GetVbiServiceType(0xA7), 0xA7u) << chip->GetDeviceClassName();
+    }
+    EXPECT_EQ(Events(), "");
+
     const DWORD services[] = {1, 4, 5, 2, 0};
     const DWORD sizes4402[] = {6, 35, 44, 2, 2};
     const DWORD sizes4425[] = {16, 44, 52, 12, 12};
