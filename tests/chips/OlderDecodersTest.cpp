@@ -127,6 +127,24 @@ TEST_F(OlderDecodersTest, FieldEditsBlankReplaceAndAppend)
     EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{});
 }
 
+TEST_F(OlderDecodersTest, AFieldToEditThatIsMissingIsReportedByTheChipsOwnName)
+{
+    test.ui.AnswerMessage();
+    test.ui.AnswerMessage();
+    // A second load finds the QMD4402's field 3 already blank.
+    qmd4402->LoadDeviceRegDB();
+    // The QMD4425 misses field 15 and still appends its own rows.
+    CRegDB& db = *qmd4425->GetRegDB1();
+    ASSERT_TRUE(db.FindField(15, 0));
+    db.ClearField();
+    qmd4425->LoadDeviceRegDB();
+    EXPECT_FALSE(db.FindField(15, 0));
+    EXPECT_TRUE(db.FindField(75, 0));
+    EXPECT_EQ(test.ui.TextsSoFar(),
+              (std::vector<std::string>{"CQMD4402::LoadDeviceRegDB()-> Failed to find field to modify",
+                                        "CQMD4425::LoadDeviceRegDB()-> Failed to find field to modify"}));
+}
+
 TEST_F(OlderDecodersTest, EveryFieldThePagesUseLiesOnARegisterOfTheChip)
 {
     struct Case {
@@ -259,8 +277,17 @@ TEST_F(OlderDecodersTest, SpinConversionsAndUnknownIds)
                                         "CQMD4425::SpinToEdit()->No matching ID."}));
 }
 
-TEST_F(OlderDecodersTest, ServiceDataSizes)
+TEST_F(OlderDecodersTest, ServiceSizesAndTypesWithoutASiliconCheck)
 {
+    // No silicon check and no header decoding: nothing goes on the bus.
+    Fit(Qmd4425Personality());
+    Events();
+    for (CQMD4402* chip : {qmd4402.get(), qmd4417.get(), qmd4425.get()}) {
+        EXPECT_EQ(chip->CheckSiliconRev(), 0) << chip->GetDeviceClassName();
+        EXPECT_EQ(chip->GetVbiServiceType(0xA7), 0xA7u) << chip->GetDeviceClassName();
+    }
+    EXPECT_EQ(Events(), "");
+
     const DWORD services[] = {1, 4, 5, 2, 0};
     const DWORD sizes4402[] = {6, 35, 44, 2, 2};
     const DWORD sizes4425[] = {16, 44, 52, 12, 12};
@@ -294,13 +321,16 @@ TEST_F(OlderDecodersTest, ResetWritesSoftwareResetAndWaitsEvenAfterAFailure)
 
 TEST_F(OlderDecodersTest, IndirectAccessForwardsToTheFamilyPort)
 {
+    auto W = [](BYTE sub, BYTE value) { return Wr(kDev, sub, value); };
     Fit(Qmd4425Personality());
     const BYTE word[2] = {0x12, 0x34};
     Events();
     qmd4425->WriteIndirect(0x40, 2, word, kDev, 0x200, true, CFamVidDec::kBothBytes);
     EXPECT_EQ(model->FamilyWord(0x240), 0x3412); // first byte low
+    EXPECT_EQ(Events(), Join({W(0x21, 0x34), W(0x22, 0x12), W(0x23, 0x40), W(0x24, 0x04)}));
     BYTE back[2] = {};
     qmd4425->ReadIndirect(0x40, 2, back, kDev, 0x200, true, CFamVidDec::kBothBytes);
+    EXPECT_EQ(Events(), Join({W(0x23, 0x40), W(0x24, 0x03), Rd(kDev, 0x21, 0x34), Rd(kDev, 0x22, 0x12)}));
     EXPECT_EQ(back[0], 0x12);
     EXPECT_EQ(back[1], 0x34);
 }
