@@ -377,4 +377,28 @@ TEST_F(QMD6637Test, ControlsItShowsStandBesideTheirCaptions)
     EXPECT_TRUE(CaptionShown(status, "Signal Present Status"));
 }
 
+// What a page shows must not stay inside a group box left hidden: the user
+// sees a control only when every box around it is shown too.
+TEST_F(QMD6637Test, ControlsItShowsAreVisibleInsideTheirGroups)
+{
+    const struct {
+        int page;
+        std::vector<int> ids;
+    } pages[] = {
+        {1, {2187, 2032, 1034, 2164, 1035, 2165, 2130, 2166, 2131, 2167, 1729, 1730, 2168, 1732, 1731}},
+        {5, {2137, 2138, 1734, 1733, 2178, 2133, 2131, 2140, 2141, 2143, 2142, 1047, 1061, 1396}},
+        {6, {2169, 2191, 2097, 2098, 2096}}, // black-screen mode, BT.656 revision
+        {8, {2564, 1022}},
+    };
+    for (const auto& p : pages) {
+        CVidDecPage& page = Open(p.page);
+        for (int id : p.ids) {
+            QWidget* control = page.GetDlgItem(id);
+            ASSERT_NE(control, nullptr) << p.page << ": " << id;
+            EXPECT_TRUE(control->isVisibleTo(page.Window())) << p.page << ": " << id;
+        }
+        sheet->ClickButton(IDC_SHEET_CANCEL);
+    }
+}
+
 } // namespace
