@@ -10,6 +10,7 @@
 #include "device/DataXfer.h"
 #include "device/DeviceManager.h"
 #include "device/RegDB.h"
+#include "regedit/RegMapPropPage.h"
 #include "res/RegEditIds.h"
 #include "res/VidDecIds.h"
 #include "shell/LumbraView.h"
@@ -27,6 +28,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -179,6 +182,41 @@ TEST_F(QMD6637Test, RomBeforeFourLosesNineteenRegistersAndKeepsItsDatabases)
     EXPECT_EQ(device->ReadRomVersion(), 0);
     EXPECT_EQ(Events(), Rd(kDecoder, 0x70, 0x03));
     EXPECT_EQ(device->GetRomVersion(), 3);
+    // An unreadable ROM gives -1, which adapts nothing.
+    board.DetachAll();
+    bus.SetReportErrors(false);
+    EXPECT_EQ(device->ReadRomVersion(), 1);
+    EXPECT_EQ(device->GetRomVersion(), -1);
+    device->AdaptToRomVersion(device->GetRomVersion());
+    EXPECT_EQ(device->GetDefinedCount(), 142u);
+    Events();
+}
+
+// The register-map window lists the QMD6634's map with this chip's changes;
+// its Read All reaches exactly what it lists, never a blanked register.
+TEST_F(QMD6637Test, RegisterMapWindowListsAndReadsNoBlankedRegister)
+{
+    InstallRegMapWindows(nullptr);
+    auto chip = Make();
+    auto* window = dynamic_cast<CRegMapPropPage*>(chip->GetRegMapPage());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CreateModeless());
+    const std::set<int> shown = ListedSubAddresses(*window);
+    EXPECT_EQ(shown.size(), 142u);
+    for (int blanked : {0x10, 0x11, 0x12, 0x14, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D})
+        EXPECT_EQ(shown.count(blanked), 0u) << std::hex << blanked;
+    for (int added : {0x57, 0x76, 0x77, 0x7F})
+        EXPECT_EQ(shown.count(added), 1u) << std::hex << added;
+    Events();
+    window->ClickItem(IDC_READ_ALL);
+    const std::string events = Events();
+    std::set<int> read;
+    const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
+    for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator(); ++it)
+        read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+    EXPECT_EQ(read, shown);
+    window->DestroyWindow();
+    SetRegMapWindowFactory({});
 }
 
 TEST_F(QMD6637Test, FirmwareTestAnswersFromTheShadowAsLastRead)
