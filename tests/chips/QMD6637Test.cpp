@@ -427,6 +427,11 @@ TEST_F(QMD6637Test, ControlsItShowsAreVisibleInsideTheirGroups)
         {5, {2137, 2138, 1734, 1733, 2178, 2133, 2131, 2140, 2141, 2143, 2142, 1047, 1061, 1396}},
         {6, {2169, 2191, 2097, 2098, 2096}}, // black-screen mode, BT.656 revision
         {8, {2564, 1022}},
+        // With ROM 4, the controls its features and capture bring.
+        {2, {2073, 2089, 2072, 2067, 2071, 2092, 2093, 2091, 2088, 2090, 2326, 2329, 2086, 2087, 2085, 2339, 1000, 1003}},
+        {3, {2319, 2313, 2311, 2312}},
+        {5, {2339, 1000, 1003, 2350, 2344, 2345, 2346, 2347, 2348, 2349, 2277, 2278}},
+        {6, {2055, 1002}},
     };
     for (const auto& p : pages) {
         CVidDecPage& page = Open(p.page);
