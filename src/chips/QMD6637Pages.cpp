@@ -52,6 +52,7 @@ constexpr DWORD kFieldSignalPresent = 484;
 constexpr int kSignalPresentLabel = 2564;
 constexpr int kSignalPresentBox = 1022;
 constexpr DWORD kFieldBlackScreen = 485;
+constexpr int kBlackScreenBox = 2102;
 constexpr int kBlackScreenList = 2191;
 constexpr DWORD kFieldBt656Revision = 470;
 constexpr int kBt656Revision = 2098;
@@ -117,7 +118,9 @@ void CQMD6637::InitPropPage(DWORD pageIndex)
             page->ShowControls({2350, 2344, 2345, 2346, 2347, 2348, 2349, 2277, 2278});
         break;
     case 6:
-        page->ShowControls({2169, 2191, 2097, 2098, 2096});
+        // The black-screen list stands in the "Black Screen" box, shown with
+        // it; the box's colour values stay hidden.
+        page->ShowControls({kBlackScreenBox, 2169, 2191, 2097, 2098, 2096});
         if (feature)
             page->ShowControls({2055, 1002});
         break;

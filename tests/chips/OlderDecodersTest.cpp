@@ -11,15 +11,21 @@
 #include "device/DeviceManager.h"
 #include "device/RegDB.h"
 #include "platform/UiServices.h"
+#include "regedit/RegMapPropPage.h"
+#include "res/RegEditIds.h"
 #include "shell/ConfigTable.h"
 #include "sim/SimChipModels.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimOlderDecoders.h"
 #include "support/DecoderChipFixture.h"
 
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -184,6 +190,9 @@ TEST_F(OlderDecodersTest, InputBitsDecodeWithTheirDontCareBits)
         {qmd4425.get(), {1, 1, 1, 1, 0, 0}, 1}, {qmd4425.get(), {1, 1, 1, 1, 0, 1}, 2},
         {qmd4425.get(), {0, 0, 0, 1, 0, 0}, 3}, {qmd4425.get(), {0, 0, 0, 1, 1, 0}, -1},
         {qmd4425.get(), {1, 1, 1, 0, 1, 0}, 4}, {qmd4425.get(), {1, 1, 1, 0, 1, 1}, -1},
+        {qmd6631.get(), {1, 1, 0, 0, 0, 1}, 0}, {qmd6631.get(), {1, 1, 1, 1, 0, 0}, 1},
+        {qmd6631.get(), {0, 1, 1, 1, 0, 1}, 2}, {qmd6631.get(), {0, 0, 0, 1, 0, 0}, 3},
+        {qmd6631.get(), {1, 1, 1, 0, 1, 0}, 4}, {qmd6631.get(), {0, 1, 0, 1, 0, 0}, -1},
     };
     const DWORD fields[] = {0, 2, 6, 18, 74, 75};
     for (const Case& c : cases) {
@@ -223,7 +232,7 @@ TEST_F(OlderDecodersTest, InputApplyWritesTheWholeRowOrNothing)
 
 TEST_F(OlderDecodersTest, CombListsRoundTripAndDecodeTheirEdgeCases)
 {
-    for (CQMD4402* chip : {qmd4402.get(), qmd4425.get()}) {
+    for (CQMD4402* chip : {qmd4402.get(), qmd4425.get(), qmd6631.get()}) {
         CDataXfer& shadow = *chip->GetDataXfer();
         const int entries = chip == qmd4402.get() ? 8 : 14;
         for (int index = 0; index < entries; ++index) {
@@ -406,6 +415,46 @@ TEST_F(OlderDecodersTest, Qmd6631MapFieldsSpinsAndInputs)
         EXPECT_EQ(CQMD6631::VblankFieldToPosition(value), position) << position;
     }
     EXPECT_EQ(CQMD6631::VblankFieldToPosition(0x80), 127);
+}
+
+// The register-map window lists the 147 registers by their names, repeats
+// kept, and its Read All reaches exactly those.
+TEST_F(OlderDecodersTest, Qmd6631RegisterMapWindowListsAndReadsItsMap)
+{
+    Fit(Qmd6631Personality());
+    InstallRegMapWindows(nullptr);
+    auto chip = Make<CQMD6631>(4, "QMD6631PFP");
+    auto* window = dynamic_cast<CRegMapPropPage*>(chip->GetRegMapPage());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CreateModeless());
+    const std::set<int> shown = ListedSubAddresses(*window);
+    EXPECT_EQ(shown.size(), 147u);
+    std::map<int, std::string> names;
+    auto* list = qobject_cast<QTreeWidget*>(window->GetDlgItem(IDC_REGMAP_LIST));
+    ASSERT_NE(list, nullptr);
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        names[list->topLevelItem(row)->text(0).toInt(nullptr, 16)] = list->topLevelItem(row)->text(3).toStdString();
+    for (int sub = 0xB1; sub <= 0xB5; ++sub)
+        EXPECT_EQ(names[sub], "TTX Filter 1 Params") << std::hex << sub;
+    const std::pair<int, const char*> named[] = {
+        {0x04, "Auto-Switch Standard Mask-Off"}, {0x13, "AVID Crop Stop  MSB"}, {0x15, "Genlock RTC"},
+        {0x9A, "VPS Byte  1"}, {0xD0, "Mode Control - Line  6 Field 1"}, {0xFC, "Mode Control - Full-Field"},
+    };
+    for (const auto& [sub, name] : named)
+        EXPECT_EQ(names[sub], name) << std::hex << sub;
+    for (int undefined : {0x0F, 0x17, 0x29, 0x8D, 0xB0, 0xC3, 0xFD})
+        EXPECT_EQ(shown.count(undefined), 0u) << std::hex << undefined;
+
+    Events();
+    window->ClickItem(IDC_READ_ALL);
+    const std::string events = Events();
+    std::set<int> read;
+    const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
+    for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator(); ++it)
+        read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+    EXPECT_EQ(read, shown);
+    window->DestroyWindow();
+    SetRegMapWindowFactory({});
 }
 
 TEST_F(OlderDecodersTest, Qmd6631SiliconCheckReadsTheFirmwareVersion)

@@ -10,6 +10,7 @@
 #include "device/DataXfer.h"
 #include "device/DeviceManager.h"
 #include "device/RegDB.h"
+#include "regedit/RegMapPropPage.h"
 #include "res/RegEditIds.h"
 #include "res/VidDecIds.h"
 #include "shell/LumbraView.h"
@@ -27,6 +28,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -179,6 +182,41 @@ TEST_F(QMD6637Test, RomBeforeFourLosesNineteenRegistersAndKeepsItsDatabases)
     EXPECT_EQ(device->ReadRomVersion(), 0);
     EXPECT_EQ(Events(), Rd(kDecoder, 0x70, 0x03));
     EXPECT_EQ(device->GetRomVersion(), 3);
+    // An unreadable ROM gives -1, which adapts nothing.
+    board.DetachAll();
+    bus.SetReportErrors(false);
+    EXPECT_EQ(device->ReadRomVersion(), 1);
+    EXPECT_EQ(device->GetRomVersion(), -1);
+    device->AdaptToRomVersion(device->GetRomVersion());
+    EXPECT_EQ(device->GetDefinedCount(), 142u);
+    Events();
+}
+
+// The register-map window lists the QMD6634's map with this chip's changes;
+// its Read All reaches exactly what it lists, never a blanked register.
+TEST_F(QMD6637Test, RegisterMapWindowListsAndReadsNoBlankedRegister)
+{
+    InstallRegMapWindows(nullptr);
+    auto chip = Make();
+    auto* window = dynamic_cast<CRegMapPropPage*>(chip->GetRegMapPage());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CreateModeless());
+    const std::set<int> shown = ListedSubAddresses(*window);
+    EXPECT_EQ(shown.size(), 142u);
+    for (int blanked : {0x10, 0x11, 0x12, 0x14, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D})
+        EXPECT_EQ(shown.count(blanked), 0u) << std::hex << blanked;
+    for (int added : {0x57, 0x76, 0x77, 0x7F})
+        EXPECT_EQ(shown.count(added), 1u) << std::hex << added;
+    Events();
+    window->ClickItem(IDC_READ_ALL);
+    const std::string events = Events();
+    std::set<int> read;
+    const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
+    for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator(); ++it)
+        read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+    EXPECT_EQ(read, shown);
+    window->DestroyWindow();
+    SetRegMapWindowFactory({});
 }
 
 TEST_F(QMD6637Test, FirmwareTestAnswersFromTheShadowAsLastRead)
@@ -375,6 +413,35 @@ TEST_F(QMD6637Test, ControlsItShowsStandBesideTheirCaptions)
     CVidDecPage& status = Open(8);
     EXPECT_TRUE(status.IsDlgItemVisible(1022));
     EXPECT_TRUE(CaptionShown(status, "Signal Present Status"));
+}
+
+// What a page shows must not stay inside a group box left hidden: the user
+// sees a control only when every box around it is shown too.
+TEST_F(QMD6637Test, ControlsItShowsAreVisibleInsideTheirGroups)
+{
+    const struct {
+        int page;
+        std::vector<int> ids;
+    } pages[] = {
+        {1, {2187, 2032, 1034, 2164, 1035, 2165, 2130, 2166, 2131, 2167, 1729, 1730, 2168, 1732, 1731}},
+        {5, {2137, 2138, 1734, 1733, 2178, 2133, 2131, 2140, 2141, 2143, 2142, 1047, 1061, 1396}},
+        {6, {2169, 2191, 2097, 2098, 2096}}, // black-screen mode, BT.656 revision
+        {8, {2564, 1022}},
+        // With ROM 4, the controls its features and capture bring.
+        {2, {2073, 2089, 2072, 2067, 2071, 2092, 2093, 2091, 2088, 2090, 2326, 2329, 2086, 2087, 2085, 2339, 1000, 1003}},
+        {3, {2319, 2313, 2311, 2312}},
+        {5, {2339, 1000, 1003, 2350, 2344, 2345, 2346, 2347, 2348, 2349, 2277, 2278}},
+        {6, {2055, 1002}},
+    };
+    for (const auto& p : pages) {
+        CVidDecPage& page = Open(p.page);
+        for (int id : p.ids) {
+            QWidget* control = page.GetDlgItem(id);
+            ASSERT_NE(control, nullptr) << p.page << ": " << id;
+            EXPECT_TRUE(control->isVisibleTo(page.Window())) << p.page << ": " << id;
+        }
+        sheet->ClickButton(IDC_SHEET_CANCEL);
+    }
 }
 
 } // namespace
