@@ -20,7 +20,6 @@
 #include <QTreeWidget>
 
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -80,11 +79,7 @@ TEST_F(OlderDecoderMapTest, TheRegisterMapWindowListsTheMapAndReadAllReadsNothin
         Events();
         window->ClickItem(IDC_READ_ALL);
         const std::string events = Events();
-        std::set<int> read;
-        const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
-        for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator();
-             ++it)
-            read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+        const std::set<int> read = SubAddressesRead(events);
         std::set<int> shown;
         for (const auto& entry : names)
             shown.insert(entry.first);

@@ -24,7 +24,6 @@
 
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <vector>
 
@@ -448,10 +447,7 @@ TEST_F(OlderDecodersTest, Qmd6631RegisterMapWindowListsAndReadsItsMap)
     Events();
     window->ClickItem(IDC_READ_ALL);
     const std::string events = Events();
-    std::set<int> read;
-    const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
-    for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator(); ++it)
-        read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+    const std::set<int> read = SubAddressesRead(events);
     EXPECT_EQ(read, shown);
     window->DestroyWindow();
     SetRegMapWindowFactory({});

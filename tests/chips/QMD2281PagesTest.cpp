@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <set>
 
 namespace {
@@ -84,11 +83,7 @@ TEST_F(QMD2281PagesTest, TheRegisterMapWindowListsTheMapAndReadAllReachesNothing
         Events();
         window->ClickItem(IDC_READ_ALL);
         const std::string events = Events();
-        std::set<int> read;
-        const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
-        for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator();
-             ++it)
-            read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+        const std::set<int> read = SubAddressesRead(events);
         EXPECT_EQ(read, shown);
         for (int undefined : {0x10, 0x21, 0x87, 0xB0, 0xC3, 0xC4, 0xC5, 0xCE, 0xFD})
             EXPECT_EQ(read.count(undefined), 0u) << undefined;

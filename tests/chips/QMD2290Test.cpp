@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <set>
 
 #include <chrono>
@@ -372,10 +371,7 @@ TEST_F(QMD2290PagesTest, ElevenTabsOpenAndTheRegisterMapWindowListsTheMap)
     Events();
     window->ClickItem(IDC_READ_ALL);
     const std::string events = Events();
-    std::set<int> read;
-    const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
-    for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator(); ++it)
-        read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+    const std::set<int> read = SubAddressesRead(events);
     EXPECT_EQ(read, shown);
     for (int reg : {0x17, 0x25, 0x26, 0x29, 0x2A})
         EXPECT_EQ(read.count(reg), 1u) << std::hex << reg;

@@ -23,7 +23,6 @@
 
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <vector>
 
@@ -373,11 +372,7 @@ TEST_F(QMD6634Test, RomAdaptationRemovesNineteenRegistersAndRedoesTheEditsOnFres
             window.ClickItem(IDC_READ_ALL);
             events = Events();
         });
-        std::set<int> read;
-        const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
-        for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator();
-             ++it)
-            read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+        const std::set<int> read = SubAddressesRead(events);
         EXPECT_EQ(read.size(), c.count);
         EXPECT_EQ(read, shown);
     }

@@ -8,6 +8,8 @@
 
 #include <QTreeWidget>
 
+#include <regex>
+
 void ExpectFieldsOnRegisters(CDecoderChip& chip, const std::vector<DWORD>& written, const std::vector<DWORD>& read)
 {
     CRegDB& db = *chip.GetRegDB1();
@@ -53,4 +55,13 @@ std::set<int> ListedSubAddresses(CRegMapPropPage& window)
     for (int row = 0; row < list->topLevelItemCount(); ++row)
         subs.insert(list->topLevelItem(row)->text(0).toInt(nullptr, 16));
     return subs;
+}
+
+std::set<int> SubAddressesRead(const std::string& events)
+{
+    std::set<int> read;
+    const std::regex transaction("S B8a ([0-9A-F]{2})a P S B9a [0-9A-F]{2}n P");
+    for (auto it = std::sregex_iterator(events.begin(), events.end(), transaction); it != std::sregex_iterator(); ++it)
+        read.insert(std::stoi((*it)[1].str(), nullptr, 16));
+    return read;
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 constexpr BYTE kDecoderChipAddress = 0xB8;
@@ -31,6 +32,10 @@ class CRegMapPropPage;
 
 // The sub-addresses an open register-map window lists.
 std::set<int> ListedSubAddresses(CRegMapPropPage& window);
+
+// The sub-addresses single-register reads of the decoder at 0xB8 reached,
+// as a bus trace shows them.
+std::set<int> SubAddressesRead(const std::string& events);
 
 // The chip's shadow as a status read leaves it.
 void ReadShadowAsStatus(CDecoderChip& chip);
