@@ -6,13 +6,8 @@
 #include "device/DataXfer.h"
 #include "device/DeviceManager.h"
 #include "device/RegDB.h"
-#include "i2c/I2CBus.h"
-#include "platform/AppContext.h"
-#include "platform/UserException.h"
 #include "platform/WaitCursor.h"
-#include "shell/ConfigTable.h"
 #include "shell/LumbraDoc.h"
-#include "shell/LumbraView.h"
 
 #include <initializer_list>
 
@@ -35,51 +30,6 @@ struct CToggleField {
 constexpr CToggleField kToggles[] = {
     {5, kFastLock, 478}, {5, kStableSync, 569}, {6, 2183, 560}, {6, 2185, 561}, {6, 2184, 562},
 };
-
-CDeviceManager* Manager()
-{
-    CLumbraView* view = CLumbraView::Get();
-    return view != nullptr ? view->GetDeviceManager() : nullptr;
-}
-
-// The slot of the first video encoder, or false.
-bool FindEncoder(CDeviceManager* manager, DWORD* slot)
-{
-    return manager != nullptr && manager->FindFamily(kFamilyVidEnc, slot);
-}
-
-// The first video encoder's mode select, 0 without one.
-DWORD EncoderModeSelect()
-{
-    CDeviceManager* manager = Manager();
-    DWORD slot = 0;
-    return FindEncoder(manager, &slot) ? manager->GetModeSelect(slot) : 0;
-}
-
-BYTE EncoderAddress()
-{
-    const CConfigTable* config = Ctx().ConfigTable();
-    return config != nullptr ? static_cast<BYTE>(config->GetI2CAddress(CQMD2290::kEncoderRow)) : BYTE{0};
-}
-
-// One register of the encoder, from the worker: no pause; a failure is
-// reported (on the user-interface thread) and the caller goes on.
-void WriteEncoder(BYTE encoder, BYTE sub, BYTE value)
-{
-    CI2CBus& bus = *Ctx().Bus();
-    try {
-        bus.WriteReg(encoder, sub, value, false);
-    } catch (const CUserException& e) {
-        bus.ReportError(true, encoder, sub, value, e.GetCode());
-    }
-}
-
-// The four sequence bytes, one write each at ascending sub-addresses.
-void WriteSequence(BYTE encoder, BYTE first, const BYTE sequence[4])
-{
-    for (BYTE i = 0; i < 4; ++i)
-        WriteEncoder(encoder, static_cast<BYTE>(first + i), sequence[i]);
-}
 
 } // namespace
 
@@ -147,10 +97,10 @@ void CQMD2290::SetOutputFormat(DWORD, DWORD a, DWORD b, DWORD c, DWORD d)
     BYTE sequence[4];
     BuildOutputSequence(sequence, a, b, c, d);
     const BYTE encoder = EncoderAddress();
-    WriteEncoder(encoder, 0x00, b != 0 ? 0x11 : 0x10);
-    WriteEncoder(encoder, 0x02, static_cast<BYTE>((c != 0 ? 0x73 : 0x63) | (mode != 0 ? 0x02 : 0x00)));
-    WriteEncoder(encoder, 0x04, d != 0 ? 0x06 : 0x00);
-    WriteSequence(encoder, 0x0C, sequence);
+    WriteEncoderReg(encoder, 0x00, b != 0 ? 0x11 : 0x10);
+    WriteEncoderReg(encoder, 0x02, static_cast<BYTE>((c != 0 ? 0x73 : 0x63) | (mode != 0 ? 0x02 : 0x00)));
+    WriteEncoderReg(encoder, 0x04, d != 0 ? 0x06 : 0x00);
+    WriteEncoderSequence(encoder, 0x0C, sequence);
 }
 
 void CQMD2290::SetOutputFormatEx(DWORD, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f)
@@ -160,13 +110,13 @@ void CQMD2290::SetOutputFormatEx(DWORD, DWORD a, DWORD b, DWORD c, DWORD d, DWOR
     BYTE sequence[4];
     BuildOutputSequence(sequence, a, b, c, d);
     const BYTE encoder = EncoderAddress();
-    WriteEncoder(encoder, 0x01, static_cast<BYTE>((e != 0 ? 0x28 : 0x08) | (f != 0 ? 0x20 : 0x00)));
-    WriteEncoder(encoder, 0x10, f != 0 ? 0x10 : 0x00);
-    WriteEncoder(encoder, 0x40, b != 0 ? 0x11 : 0x10);
-    WriteEncoder(encoder, 0x42, static_cast<BYTE>((c != 0 ? 0x51 : 0x41) | (mode != 0 ? 0x02 : 0x00)));
-    WriteEncoder(encoder, 0x44, d != 0 ? 0x06 : 0x00);
-    WriteSequence(encoder, 0x4C, sequence);
-    WriteEncoder(encoder, 0x7C, 0x02);
+    WriteEncoderReg(encoder, 0x01, static_cast<BYTE>((e != 0 ? 0x28 : 0x08) | (f != 0 ? 0x20 : 0x00)));
+    WriteEncoderReg(encoder, 0x10, f != 0 ? 0x10 : 0x00);
+    WriteEncoderReg(encoder, 0x40, b != 0 ? 0x11 : 0x10);
+    WriteEncoderReg(encoder, 0x42, static_cast<BYTE>((c != 0 ? 0x51 : 0x41) | (mode != 0 ? 0x02 : 0x00)));
+    WriteEncoderReg(encoder, 0x44, d != 0 ? 0x06 : 0x00);
+    WriteEncoderSequence(encoder, 0x4C, sequence);
+    WriteEncoderReg(encoder, 0x7C, 0x02);
 }
 
 // ---------------------------------------------------------------- pages
@@ -200,10 +150,10 @@ void CQMD2290::UpdateRegsFromPage(CDataXfer* xfer)
     for (const CToggleField& toggle : kToggles)
         if (auto* page = dynamic_cast<CVidDecPage*>(GetPropPage(toggle.page)))
             xfer->SetField(toggle.field, page->Value(toggle.control) != 0 ? 1 : 0);
-    CDeviceManager* manager = Manager();
     DWORD encoder = 0;
+    CDeviceManager* manager = FindEncoder(&encoder);
     auto* analog = dynamic_cast<CVidDecPage*>(GetPropPage(1));
-    if (analog != nullptr && FindEncoder(manager, &encoder))
+    if (analog != nullptr && manager != nullptr)
         manager->SetModeSelect(encoder, static_cast<DWORD>(analog->Value(kEncoderOutput)));
 }
 
@@ -213,9 +163,9 @@ void CQMD2290::UpdatePageFromRegs(CDataXfer* xfer)
     for (const CToggleField& toggle : kToggles)
         if (auto* page = dynamic_cast<CVidDecPage*>(GetPropPage(toggle.page)))
             page->Value(toggle.control) = xfer->GetField(toggle.field) != 0 ? 1 : 0;
-    CDeviceManager* manager = Manager();
     DWORD encoder = 0;
+    CDeviceManager* manager = FindEncoder(&encoder);
     auto* analog = dynamic_cast<CVidDecPage*>(GetPropPage(1));
-    if (analog != nullptr && FindEncoder(manager, &encoder))
+    if (analog != nullptr && manager != nullptr)
         analog->Value(kEncoderOutput) = static_cast<int>(manager->GetModeSelect(encoder));
 }

@@ -15,8 +15,6 @@ public:
     static constexpr const char* kPartName = "QMD2290";
     static constexpr const char* kClassName = "CQMD2290";
     static constexpr int kSheetType = 5;
-    // The first video encoder's configuration row.
-    static constexpr int kEncoderRow = 4;
 
     CQMD2290(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress, const std::string& partName);
 

@@ -93,24 +93,6 @@ void ReadModifyWrite(BYTE encoder, BYTE sub, BYTE clear, BYTE set)
     }
 }
 
-void WriteSequence(BYTE encoder, BYTE first, const BYTE sequence[4])
-{
-    try {
-        Bus().WriteBlock(encoder, first, sequence, 4, false, false, true);
-    } catch (const CUserException& e) {
-        Bus().ReportError(true, encoder, first, sequence[0], e.GetCode());
-    }
-}
-
-DWORD EncoderMode()
-{
-    CDeviceManager* manager = ViewManager();
-    DWORD slot = 0;
-    if (manager == nullptr || !manager->FindFamily(kFamilyVidEnc, &slot))
-        return 0;
-    return manager->GetModeSelect(slot);
-}
-
 } // namespace
 
 CFamVidDec::CFamVidDec(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress,
@@ -492,23 +474,59 @@ void CFamVidDec::BuildOutputSequence(BYTE out[4], DWORD a, DWORD b, DWORD c, DWO
         out[i] = pick[i];
 }
 
+BYTE CFamVidDec::EncoderAddress()
+{
+    return ConfiguredAddress(kEncoderRow);
+}
+
+CDeviceManager* CFamVidDec::FindEncoder(DWORD* slot)
+{
+    CDeviceManager* manager = ViewManager();
+    return manager != nullptr && manager->FindFamily(kFamilyVidEnc, slot) ? manager : nullptr;
+}
+
+DWORD CFamVidDec::EncoderModeSelect()
+{
+    DWORD slot = 0;
+    CDeviceManager* manager = FindEncoder(&slot);
+    return manager != nullptr ? manager->GetModeSelect(slot) : 0;
+}
+
+void CFamVidDec::WriteEncoderReg(BYTE encoder, BYTE sub, BYTE value)
+{
+    try {
+        Bus().WriteReg(encoder, sub, value, false);
+    } catch (const CUserException& e) {
+        Bus().ReportError(true, encoder, sub, value, e.GetCode());
+    }
+}
+
+void CFamVidDec::WriteEncoderSequence(BYTE encoder, BYTE first, const BYTE sequence[4])
+{
+    try {
+        Bus().WriteBlock(encoder, first, sequence, 4, false, false, true);
+    } catch (const CUserException& e) {
+        Bus().ReportError(true, encoder, first, sequence[0], e.GetCode());
+    }
+}
+
 void CFamVidDec::SetOutputFormat(DWORD, DWORD a, DWORD b, DWORD c, DWORD d)
 {
-    const BYTE encoder = ConfiguredAddress(kEncoderRow);
-    const DWORD mode = EncoderMode();
+    const BYTE encoder = EncoderAddress();
+    const DWORD mode = EncoderModeSelect();
     BYTE sequence[4];
     BuildOutputSequence(sequence, a, b, c, d);
     ReadModifyWrite(encoder, 0x00, 0xFC, b != 0 ? 0x01 : 0x00);
     ReadModifyWrite(encoder, 0x02, 0xEF,
                     static_cast<BYTE>((c != 0 ? 0x10 : 0x00) | (mode != 0 ? 0x02 : 0x00)));
     ReadModifyWrite(encoder, 0x04, 0xF9, d != 0 ? 0x06 : 0x00);
-    WriteSequence(encoder, 0x0C, sequence);
+    WriteEncoderSequence(encoder, 0x0C, sequence);
 }
 
 void CFamVidDec::SetOutputFormatEx(DWORD, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f)
 {
-    const BYTE encoder = ConfiguredAddress(kEncoderRow);
-    const DWORD mode = EncoderMode();
+    const BYTE encoder = EncoderAddress();
+    const DWORD mode = EncoderModeSelect();
     BYTE sequence[4];
     BuildOutputSequence(sequence, a, b, c, d);
     ReadModifyWrite(encoder, 0x01, 0xDF, (e != 0 || f != 0) ? 0x20 : 0x00);
@@ -517,12 +535,8 @@ void CFamVidDec::SetOutputFormatEx(DWORD, DWORD a, DWORD b, DWORD c, DWORD d, DW
     ReadModifyWrite(encoder, 0x42, 0xEF,
                     static_cast<BYTE>((c != 0 ? 0x10 : 0x00) | (mode != 0 ? 0x02 : 0x00)));
     ReadModifyWrite(encoder, 0x44, 0xF9, d != 0 ? 0x06 : 0x00);
-    WriteSequence(encoder, 0x4C, sequence);
-    try {
-        Bus().WriteReg(encoder, 0x7C, 0x02, false);
-    } catch (const CUserException& ex) {
-        Bus().ReportError(true, encoder, 0x7C, 0x02, ex.GetCode());
-    }
+    WriteEncoderSequence(encoder, 0x4C, sequence);
+    WriteEncoderReg(encoder, 0x7C, 0x02);
 }
 
 // ---------------------------------------------------------------- interrupts and VDP

@@ -19,6 +19,8 @@ class CMyPage;
 class CMySheet;
 class CRegDB;
 
+class CDeviceManager;
+
 class CFamVidDec : public CDevice {
 public:
     static constexpr const char* kFamilyName = "VID_DEC";
@@ -134,6 +136,20 @@ public:
     int ReadIndirectHandshake(DWORD count, BYTE* buffer, DWORD unused) override;
 
 protected:
+    // The first video encoder (the configuration's encoder row) that the
+    // output-format steps program: its address, and the mode select of the
+    // first encoder device (0 without one).
+    static BYTE EncoderAddress();
+    static DWORD EncoderModeSelect();
+    // The device manager holding a video encoder, with the first one's slot,
+    // or null.
+    static CDeviceManager* FindEncoder(DWORD* slot);
+    // From the polling worker, without the pause: one encoder register, or
+    // the four sequence bytes as one block of single transfers. A failure is
+    // reported and the caller goes on.
+    static void WriteEncoderReg(BYTE encoder, BYTE sub, BYTE value);
+    static void WriteEncoderSequence(BYTE encoder, BYTE first, const BYTE sequence[4]);
+
     // One register access on the device's own address; a failure is
     // reported and answers false (a read leaves *value 0).
     bool ReadReg(BYTE sub, BYTE* value, bool pausePoller);

@@ -4,6 +4,7 @@
 // format it programs into the first video encoder from the polling worker.
 #include "chips/QMD2281Unlock.h"
 #include "chips/QMD2290.h"
+#include "shell/ConfigTable.h"
 #include "decoder/DecoderTrace.h"
 #include "decoder/FamilyPortChip.h"
 #include "decoder/VidDecPage.h"
@@ -300,7 +301,7 @@ TEST_F(QMD2290Test, TheEditsBringNoNewCatalogueFault)
 
 class QMD2290OutputFormatTest : public QMD2290Test {
 protected:
-    QMD2290OutputFormatTest() { test.config.SetRow(CQMD2290::kEncoderRow, kFamilyVidEnc, 3, kEncoder); }
+    QMD2290OutputFormatTest() { test.config.SetRow(CConfigTable::kVidEnc, kFamilyVidEnc, 3, kEncoder); }
     std::shared_ptr<CSimRegisterChip> encoder = AddChip(kEncoder);
 };
 

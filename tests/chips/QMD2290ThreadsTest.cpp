@@ -3,6 +3,7 @@
 // thread later, and the writes after it still go out; the encoder module's
 // mode, which the user's thread sets, is read there safely.
 #include "chips/QMD2290.h"
+#include "shell/ConfigTable.h"
 #include "decoder/DecoderTrace.h"
 #include "device/ChipClasses.h"
 #include "device/DeviceManager.h"
@@ -29,7 +30,7 @@ std::string E(BYTE sub, BYTE value)
 
 class QMD2290ThreadsTest : public BusTest {
 protected:
-    QMD2290ThreadsTest() { test.config.SetRow(CQMD2290::kEncoderRow, kFamilyVidEnc, 3, kEncoder); }
+    QMD2290ThreadsTest() { test.config.SetRow(CConfigTable::kVidEnc, kFamilyVidEnc, 3, kEncoder); }
     std::shared_ptr<CSimRegisterChip> encoder = AddChip(kEncoder);
     CQMD2290 device{0, kFamilyVidDec, 10, 0xB8, CQMD2290::kPartName};
 };
