@@ -8,7 +8,6 @@
 #include "regedit/MySheet.h"
 
 #include <initializer_list>
-#include <iterator>
 
 namespace {
 
@@ -96,7 +95,7 @@ void CQMD2281A::InitPropPage(DWORD pageIndex)
         return;
     switch (pageIndex) {
     case 0:
-        page->FillComboBox(1601, kStandards, static_cast<int>(std::size(kStandards)), 0);
+        page->FillList(1601, kStandards);
         page->ShowControl(1, 1729);
         page->SetControlText("Check all video standards to be EXCLUDED from auto-switch processing.", 2025);
         break;

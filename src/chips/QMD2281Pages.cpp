@@ -16,7 +16,6 @@
 #include "shell/LumbraView.h"
 
 #include <initializer_list>
-#include <iterator>
 
 namespace {
 
@@ -78,12 +77,6 @@ int ToPosition(DWORD value, int middle)
     return v < middle ? v + middle : v - middle;
 }
 
-template <std::size_t N>
-void Fill(CMyPage* page, int id, const char* const (&texts)[N])
-{
-    page->FillComboBox(id, texts, static_cast<int>(N), 0);
-}
-
 bool ExtendedMode()
 {
     CLumbraView* view = CLumbraView::Get();
@@ -99,22 +92,22 @@ void CQMD2281::InitPropPage(DWORD pageIndex)
         return;
     switch (pageIndex) {
     case 0:
-        Fill(page, kStandardList, kStandards);
+        page->FillList(kStandardList, kStandards);
         page->ShowControl(0, 1729);
         if (!ExtendedMode())
             page->ShowControls({1651, 1652, 2053}, 0);
         page->SetControlText("Check all video standards to be EXCLUDED in auto-switch processing.", 2025);
         break;
     case 1:
-        Fill(page, kInputList, kInputs);
+        page->FillList(kInputList, kInputs);
         page->ShowControls({1384, 2027, 2029, 2028, 2030});
         page->ShowControls({2031, 1984, 1986, 1727, 1728}, 0);
         break;
     case 2:
         page->ShowControls({1038, 1760}, 0);
         page->SetControlText("Auto Clamping", 1764);
-        Fill(page, 1034, kClamps);
-        Fill(page, 1022, kAgcModes);
+        page->FillList(1034, kClamps);
+        page->FillList(1022, kAgcModes);
         page->ShowControls({2082, 1011}, 0);
         page->SetControlText("Coarse/Fine Gain", 2046);
         break;
@@ -133,13 +126,13 @@ void CQMD2281::InitPropPage(DWORD pageIndex)
         page->SetSpinRange(1018, 0, 255, 1019, 4);
         break;
     case 6:
-        Fill(page, kOutputFormat, kOutputFormats);
-        Fill(page, kGpclList, kGpcl);
+        page->FillList(kOutputFormat, kOutputFormats);
+        page->FillList(kGpclList, kGpcl);
         page->SetControlText("INTREQ/GPCL/VBLK (Pin 27)", 1761);
-        Fill(page, kPin24List, kPin24);
+        page->FillList(kPin24List, kPin24);
         page->SetControlText("VSYNC/PALI (Pin 24)", 1021);
         page->ShowControls({1012, 1024, 1839, 1023});
-        Fill(page, 1007, kOutputModes);
+        page->FillList(1007, kOutputModes);
         page->SetControlText("Enable HSYN,PALI/VSYN,AVID and FID/GLCO Outputs", 1014);
         page->ShowControls({2096, 2098, 2097});
         for (int id : {2096, 2098, 2097})

@@ -11,7 +11,6 @@
 #include "device/DataXfer.h"
 
 #include <initializer_list>
-#include <iterator>
 
 namespace {
 
@@ -70,7 +69,7 @@ void CQMD4402::InitPropPage(DWORD pageIndex)
     switch (pageIndex) {
     case 0:
         if (t.hasCrop)
-            page->FillComboBox(1601, kModes, static_cast<int>(std::size(kModes)), 0);
+            page->FillList(1601, kModes);
         break;
     case 1:
         if (!t.inputTexts.empty())
@@ -96,7 +95,7 @@ void CQMD4402::InitPropPage(DWORD pageIndex)
         break;
     case 6:
         if (t.hasCrop)
-            page->FillComboBox(1007, kOutputModes, static_cast<int>(std::size(kOutputModes)), 0);
+            page->FillList(1007, kOutputModes);
         break;
     case 8:
         page->SetControlText("Firmware Version", kFirmwareLabel);

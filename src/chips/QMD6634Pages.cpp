@@ -153,15 +153,15 @@ void CQMD6634::InitPropPage(DWORD pageIndex)
     const bool feature = qmd6634 && IsFeatureSupported();
     if (page->IsScartPage()) {
         if (qmd6634) {
-            page->FillComboBox(1832, kFastSwitchModes, static_cast<int>(std::size(kFastSwitchModes)), 0);
+            page->FillList(1832, kFastSwitchModes);
             page->HideControls({2330, 1838, 1839, 2331, 1842, 1843, 2333, 1828, 1829, 2332, 1834, 1835});
         }
         return;
     }
     if (page->IsGpioPage()) {
         if (qmd6634) {
-            page->FillComboBox(1822, kGpio1, static_cast<int>(std::size(kGpio1)), 0);
-            page->FillComboBox(1843, kGpio2, static_cast<int>(std::size(kGpio2)), 0);
+            page->FillList(1822, kGpio1);
+            page->FillList(1843, kGpio2);
             page->SetControlText("FSS/GPIO Terminal", 2125);
             page->SetControlText("C_9/GPIO Terminal", 2126);
         }
@@ -180,20 +180,20 @@ void CQMD6634::InitPropPage(DWORD pageIndex)
         page->SetControlText("Check all video standards to be INCLUDED in auto-switch processing.", 2025);
         switch (GetStdListKind()) {
         case StdListKind::LineStandards:
-            page->FillComboBox(1601, kLineStandards, static_cast<int>(std::size(kLineStandards)), 0);
+            page->FillList(1601, kLineStandards);
             break;
         case StdListKind::Scart:
-            page->FillComboBox(1601, kScartStandards, static_cast<int>(std::size(kScartStandards)), 0);
+            page->FillList(1601, kScartStandards);
             break;
         case StdListKind::Standards:
-            page->FillComboBox(1601, kStandards, static_cast<int>(std::size(kStandards)), 0);
+            page->FillList(1601, kStandards);
             break;
         }
         page->ShowControl((rom == 3 && ram >= 13) || rom >= 4 ? 1 : 0, 1730);
         break;
     }
     case 1:
-        page->FillComboBox(1033, kInputs, static_cast<int>(std::size(kInputs)), 0);
+        page->FillList(1033, kInputs);
         page->HideControls({1727, 1728, 1986, 1984, 1384});
         break;
     case 2:
@@ -252,7 +252,7 @@ void CQMD6634::InitPropPage(DWORD pageIndex)
     case 6:
         page->HideControls({1010, 1761, 1020, 1021, 1007, 1442, 1014, 1013, 1015});
         page->ShowControls({1057, 1776, 1011, 1025});
-        page->FillComboBox(1054, kOutputFormats, static_cast<int>(std::size(kOutputFormats)), 0);
+        page->FillList(1054, kOutputFormats);
         page->ShowControls({2338, 1003, 2056});
         if (feature)
             page->ShowControls({2055, 1002});

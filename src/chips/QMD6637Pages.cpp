@@ -9,7 +9,6 @@
 #include "device/DataXfer.h"
 
 #include <initializer_list>
-#include <iterator>
 
 namespace {
 
@@ -79,8 +78,8 @@ void CQMD6637::InitPropPage(DWORD pageIndex)
     }
     if (page->IsGpioPage()) {
         if (own) {
-            page->FillComboBox(1822, kGpio, static_cast<int>(std::size(kGpio)), 0);
-            page->FillComboBox(1843, kGpio, static_cast<int>(std::size(kGpio)), 0);
+            page->FillList(1822, kGpio);
+            page->FillList(1843, kGpio);
             page->SetControlText("GPIO Terminal", 2125);
             page->SetControlText("C_9/GPIO Terminal", 2126);
         }
@@ -93,7 +92,7 @@ void CQMD6637::InitPropPage(DWORD pageIndex)
     }
     switch (pageIndex) {
     case 1:
-        page->FillComboBox(1033, kInputs, static_cast<int>(std::size(kInputs)), 0);
+        page->FillList(1033, kInputs);
         page->ShowControls({2187, 2032, 1034, 2164, 1035, 2165, 2130, 2166, 2131, 2167, 1729, 1730, 2168, 1732, 1731});
         break;
     case 2:

@@ -80,17 +80,6 @@ constexpr CFieldSpin kWeakSignal[] = {{536, 1043, 1044}, {535, 1041, 1042}};
 constexpr CFieldSpin kSyncOffsets[] = {{523, 2303, 2304}, {524, 2306, 2307}};
 constexpr int kOffsetZero = 128;
 
-template <std::size_t N>
-void Fill(CMyPage* page, int id, const char* const (&items)[N])
-{
-    page->FillComboBox(id, items, static_cast<int>(N), 0);
-}
-
-void FillList(CMyPage* page, int id, std::span<const char* const> items)
-{
-    page->FillComboBox(id, items.data(), static_cast<int>(items.size()), 0);
-}
-
 // A byte as a position 0..255 that stands for -128..127, and back.
 int OffsetPosition(DWORD value)
 {
@@ -134,8 +123,8 @@ void CQMD6650::InitPropPage(DWORD pageIndex)
         return;
     }
     if (page->IsGpioPage()) {
-        Fill(page, 1822, kGpioFss);
-        Fill(page, 1843, kGpioFso);
+        page->FillList(1822, kGpioFss);
+        page->FillList(1843, kGpioFso);
         page->SetControlText("GPIO Terminal", 2125);
         page->SetControlText("C_9/FSO/GPIO Terminal", 2126);
         return;
@@ -146,7 +135,7 @@ void CQMD6650::InitPropPage(DWORD pageIndex)
     }
     switch (pageIndex) {
     case 0:
-        FillList(page, kStandardList, qmd6650::StandardList(GetInputKind(GetDataXfer())));
+        page->FillList(kStandardList, qmd6650::StandardList(GetInputKind(GetDataXfer())));
         page->ShowControls({1730, 1731, 1732, 1733, 1734});
         page->HideControls({2053, 1651, 1652});
         page->ShowControls({30002, 2550, 2551});
@@ -155,7 +144,7 @@ void CQMD6650::InitPropPage(DWORD pageIndex)
         std::vector<const char*> names;
         for (const qmd6650::CInput& input : qmd6650::Inputs(IsDvbBoard()))
             names.push_back(input.name);
-        FillList(page, kInputList, names);
+        page->FillList(kInputList, names);
         break;
     }
     case 2:
@@ -192,7 +181,7 @@ void CQMD6650::InitPropPage(DWORD pageIndex)
         break;
     case 6:
         page->ShowControls({2102, 2171, 2172, 2173, 2193, 2188, 1767, 1768, 2153, 2101, 2099, 2100});
-        Fill(page, kOutputFormatList, kOutputFormats);
+        page->FillList(kOutputFormatList, kOutputFormats);
         page->ShowControls({2338, 2055, 1002, 2320, 2321, 2322, 2323, 2303, 2306, 2304, 2307});
         for (const CFieldSpin& offset : kSyncOffsets)
             page->SetSpinRange(offset.spin, 0, 255, offset.edit, 4);

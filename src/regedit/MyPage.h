@@ -14,6 +14,7 @@
 #include "platform/WinTypes.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 class CDataExchange;
@@ -59,6 +60,11 @@ public:
 
     // ----- controls by id
     void FillComboBox(int id, const char* const* texts, int count, int selection);
+    // The same for a whole table of texts.
+    void FillList(int id, std::span<const char* const> texts, int selection = 0)
+    {
+        FillComboBox(id, texts.data(), static_cast<int>(texts.size()), selection);
+    }
     void EnableControl(bool enable, int id);
     void ShowControl(int show, int id);
     void ShowControls(std::initializer_list<int> ids, int show = 1);
