@@ -89,8 +89,9 @@ TEST_F(FieldMasksTest, EveryFieldBitThatIsWrittenLiesInsideItsRegistersMask)
             EXPECT_EQ(CheckCatalogue(*dbs[bank], *b.device, {}, bank).maskedOut, std::vector<CMaskedOutBits>{});
         }
     }
-    // The decoders' two each, the QME1205's, the QMD8804's two, the
-    // QMV9902's and the digitiser's: the walk reached them all.
+    // Every decoder's direct database and the indirect ones of the QMD6634
+    // and QMD2281 lines, the QME1205's, the QMD8804's, the QMV9902's and the
+    // digitiser's: the walk did not come back empty.
     EXPECT_GE(databases, 20);
 }
 
