@@ -4,6 +4,7 @@
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/ExitPath.h"
+#include "platform/NumberLocale.h"
 #include "platform/PortStartup.h"
 #include "platform/QtUiServices.h"
 #include "platform/UiServices.h"
@@ -18,6 +19,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    UseCNumberConventions();
     QApplication::setOrganizationName("Brelvik");
     QApplication::setApplicationName("Lumbra");
 

@@ -17,6 +17,8 @@ CRegMapRow Row(BYTE sub, const char* name, BYTE access, BYTE mask)
     return {sub, name, access, mask, -1, 0};
 }
 
+// A mask holds every bit that a field of the chip's databases writes, so a
+// saved dataset keeps it.
 std::vector<CRegMapRow> Qmd4402Registers()
 {
     return {
@@ -29,9 +31,9 @@ std::vector<CRegMapRow> Qmd4402Registers()
         Row(0x0D, "Outputs/Data Rate Ctrl", RW, 0xFF),  Row(0x0E, "Luminance Ctrl 3", RW, 0x03),
         Row(0x16, "HSYNC Start (NTSC/PAL)", RW, 0xFF),  Row(0x18, "VBLANK Start", RW, 0xFF),
         Row(0x19, "VBLANK Stop", RW, 0xFF),             Row(0x1A, "Chroma Control 1", RW, 0xEF),
-        Row(0x1B, "Chroma Control 2", RW, 0x03),        Row(0x1C, "Interrupt Reset B", RW, 0x00),
+        Row(0x1B, "Chroma Control 2", RW, 0x07),        Row(0x1C, "Interrupt Reset B", RW, 0x00),
         Row(0x1D, "Interrupt Enable B", RW, 0x00),      Row(0x1E, "Interrupt Config B", RW, 0x00),
-        Row(0x20, "Video Input Src 2", RW, 0x00),       Row(0x25, "Lock Speed Select", RW, 0x01),
+        Row(0x20, "Video Input Src 2", RW, 0x23),       Row(0x25, "Lock Speed Select", RW, 0x01),
         Row(0x26, "Crystal Frequency", RW, 0x01),       Row(0x28, "Video Standard", RW, 0x0F),
         Row(0x80, "Major Software Rev", R, 0xFF),       Row(0x81, "Status 1", R, 0xFF),
         Row(0x82, "Status 2", R, 0x3B),                 Row(0x83, "Status 3", R, 0xFF),
@@ -49,8 +51,8 @@ std::vector<CRegMapRow> Qmd4402Registers()
         Row(0xA1, "Line Enables A", RWF, 0xFF),         Row(0xA2, "Line Enables B", RWF, 0xFF),
         Row(0xA3, "Custom Sync Pattern", RWF, 0xFF),    Row(0xB0, "Teletext FIFO", R, 0x00),
         Row(0xB2, "Closed-Caption Data", R, 0xFF),      Row(0xB3, "Buffer Status A", R, 0x7F),
-        Row(0xB4, "Interrupt Threshold", RWF, 0x0F),    Row(0xB5, "Interrupt Line Number", RWF, 0x3F),
-        Row(0xB6, "TTX FIFO Control", RW, 0x02),        Row(0xB7, "TTX FIFO RAM Test", RW, 0x00),
+        Row(0xB4, "Interrupt Threshold", RWF, 0xFF),    Row(0xB5, "Interrupt Line Number", RWF, 0xFF),
+        Row(0xB6, "TTX FIFO Control", RW, 0xFF),        Row(0xB7, "TTX FIFO RAM Test", RW, 0xFF),
         Row(0xC0, "Interrupt Status A", RW, 0x00),      Row(0xC1, "Interrupt Enable A", RW, 0x00),
         Row(0xC2, "Interrupt Config A", RW, 0x00),
     };
@@ -62,11 +64,9 @@ std::vector<CRegMapRow> Qmd4417Registers()
     for (CRegMapRow& row : rows) {
         switch (row.sub) {
         case 0x01: row.mask = 0x3F; break;
-        case 0x20: row.mask = 0x23; break;
         case 0x9B:
         case 0xA0: row.access = RW; break;
-        case 0xB2:
-        case 0xB6: row.mask = 0x00; break;
+        case 0xB2: row.mask = 0x00; break;
         default: break;
         }
     }
@@ -261,7 +261,7 @@ std::vector<CRegMapRow> Qmd6631Registers()
     }
     rows.push_back(Row(0x04, "Auto-Switch Standard Mask-Off", RW, 0x3F));
     rows.push_back(Row(0x10, "Reserved", RW, 0x00));
-    rows.push_back(Row(0x15, "Genlock RTC", RW, 0x01));
+    rows.push_back(Row(0x15, "Genlock RTC", RW, 0x07));
     std::stable_sort(rows.begin(), rows.end(), [](const CRegMapRow& a, const CRegMapRow& b) { return a.sub < b.sub; });
     return rows;
 }

@@ -18,6 +18,8 @@ const char* Keep(const std::string& name)
     return names.emplace_back(name).c_str();
 }
 
+// A mask holds every bit that a field of the chip's databases writes, so a
+// saved dataset keeps it.
 std::vector<CRegMapRow> BuildRegisters()
 {
     std::vector<CRegMapRow> rows = {
@@ -25,7 +27,7 @@ std::vector<CRegMapRow> BuildRegisters()
         {0x01, "Analog Channel Ctrls", RW, 0x1F, -1, 0x15},
         {0x02, "Operation Mode Ctrls", RW, 0x7F, -1, 0x00},
         {0x03, "Misc. Controls", RW, 0xFF, -1, 0x01},
-        {0x04, "Auto-Switch Standard Mask-Off", RW, 0x1C, -1, 0x00},
+        {0x04, "Auto-Switch Standard Mask-Off", RW, 0x1F, -1, 0x00},
         {0x05, "Software Reset", RW, 0x00, -1, 0x00},
         {0x06, "Color Killer Ctrls", RW, 0x7F, -1, 0x10},
         {0x07, "Luminance Processing Ctrl 1", RW, 0xFF, -1, 0x20},
@@ -34,21 +36,21 @@ std::vector<CRegMapRow> BuildRegisters()
         {0x0A, "Color Saturation Ctrl", RW, 0xFF, -1, 0x80},
         {0x0B, "Color Hue Control", RW, 0xFF, -1, 0x00},
         {0x0C, "Contrast Control", RW, 0xFF, -1, 0x80},
-        {0x0D, "Outputs/Data Rate Select", RW, 0x7F, -1, 0x47},
+        {0x0D, "Outputs/Data Rate Select", RW, 0xFF, -1, 0x47},
         {0x0E, "Luminance Processing Ctrl 3", RW, 0x03, -1, 0x00},
         {0x0F, "Shared Pin Configuration", RW, 0x5F, -1, 0x08},
         {0x11, "AVID Crop Start MSB", RW, 0xFF, 0, 0x00},
         {0x12, "AVID Crop Start LSB", RW, 0x07, 0, 0x00},
         {0x13, "AVID Crop Stop  MSB", RW, 0xFF, 1, 0x00},
         {0x14, "AVID Crop Stop  LSB", RW, 0x03, 1, 0x00},
-        {0x15, "GLCO/RTCO", RW, 0x35, -1, 0x01},
+        {0x15, "GLCO/RTCO", RW, 0x37, -1, 0x01},
         {0x16, "HSYNC Start (NTSC/PAL/SECAM)", RW, 0xFF, -1, 0x80},
         {0x18, "VBLANK Start", RW, 0xFF, -1, 0x00},
         {0x19, "VBLANK Stop", RW, 0xFF, -1, 0x00},
         {0x1A, "Chrominance Control 1", RW, 0x1F, -1, 0x0C},
         {0x1B, "Chrominance Control 2", RW, 0xF7, -1, 0x14},
         {0x1C, "Interrupt Reset B", RW, 0x00, -1, 0x00},
-        {0x1D, "Interrupt Enable B", RW, 0x00, -1, 0x00},
+        {0x1D, "Interrupt Enable B", RW, 0x40, -1, 0x00},
         {0x1E, "Interrupt Configuration B", RW, 0x00, -1, 0x00},
         {0x1F, "VDP Offset", RW, 0xFF, -1, 0x17},
         {0x20, "VDP Gain", RW, 0xFF, -1, 0xA6},
@@ -167,14 +169,14 @@ constexpr CFieldEdit kAppended[] = {
 constexpr CFieldRow kIndirectFields[] = {{0, 84, 0, 6, 68, 0}};
 
 constexpr CRegMapRow kChangesA[] = {
-    {0x04, "Auto-Switch Standard Mask-Off", RW, 0x3C, -1, 0xFC},
+    {0x04, "Auto-Switch Standard Mask-Off", RW, 0x3F, -1, 0xFC},
     {0x30, "BT.656 Revision Select", RW, 0x01, -1, 0x00},
     {0xCB, "Pixel Alignment LSB", RW, 0xFF, 2, 0x59},
     {0xCC, "Pixel Alignment MSB", RW, 0x03, 2, 0x03},
 };
 
 constexpr CRegMapRow kChangesAM1[] = {
-    {0x04, "Auto-Switch Standard Mask-Off", RW, 0x3C, -1, 0xDC},
+    {0x04, "Auto-Switch Standard Mask-Off", RW, 0x3F, -1, 0xDC},
     {0x33, "Test Version", R, 0xFF, -1, 0x00},
     {0xCB, "Pixel Alignment LSB", RW, 0xFF, 2, 0x4E},
     {0xCC, "Pixel Alignment MSB", RW, 0x03, 2, 0x00},

@@ -7,15 +7,16 @@ constexpr BYTE RW = kAccessReadWrite;
 constexpr BYTE R = kAccessReadOnly;
 constexpr BYTE RWF = kAccessReadWriteFlagged;
 
-// Sub-address, name, access, mask, group, reset value.
+// Sub-address, name, access, mask, group, reset value. A mask holds every
+// bit that a field of the chip's databases writes, so a saved dataset keeps it.
 constexpr CRegMapRow kRegisterMap[] = {
     {0x00, "Input Select", RW, 0xFF, -1, 0x00},
     {0x01, "AFE Gain Control", RW, 0x03, -1, 0x03},
     {0x02, "Video Standard", RW, 0x07, -1, 0x00},
-    {0x03, "Operation Mode", RW, 0x03, -1, 0x00},
+    {0x03, "Operation Mode", RW, 0x07, -1, 0x00},
     {0x04, "Auto Switch Mask", RW, 0x7F, -1, 0x23},
     {0x05, "Color Killer", RW, 0x7F, -1, 0x10},
-    {0x06, "Luminance Processing 1", RW, 0x5F, -1, 0x00},
+    {0x06, "Luminance Processing 1", RW, 0x7F, -1, 0x00},
     {0x07, "Luminance Processing 2", RW, 0xCC, -1, 0x00},
     {0x08, "Luminance Processing 3", RW, 0x03, -1, 0x02},
     {0x09, "Luma Brightness", RW, 0xFF, -1, 0x80},
@@ -53,7 +54,7 @@ constexpr CRegMapRow kRegisterMap[] = {
     {0x2C, "SCART Delay", RW, 0x1F, -1, 0x00},
     {0x2E, "CTI Control", RW, 0xFF, -1, 0x00},
     {0x30, "Crystal Frequency", RW, 0xFF, -1, 0x00},
-    {0x31, "GLCO / RTC", RW, 0x07, -1, 0x05},
+    {0x31, "GLCO / RTC", RW, 0xF7, -1, 0x05},
     {0x32, "Sync Control", RW, 0x1F, -1, 0x00},
     {0x33, "Output Formatter 1", RW, 0xE7, -1, 0x40},
     {0x34, "Output Formatter 2", RW, 0x13, -1, 0x01},
@@ -102,7 +103,7 @@ constexpr CRegMapRow kRegisterMap[] = {
     {0x71, "RAM Version", R, 0xFF, -1, 0x00},
     {0x72, "Macrovison Sync Height Detection", RW, 0xFF, -1, 0x00},
     {0x73, "TV-VCR Threshold", RW, 0xFF, -1, 0x0A},
-    {0x74, "AGC White Peak Processing", RW, 0xBF, -1, 0x00},
+    {0x74, "AGC White Peak Processing", RW, 0xFF, -1, 0x00},
     {0x75, "F and V Bit Control Register", RW, 0xFF, -1, 0x12},
     {0x78, "AGC Increment Speed", RW, 0x07, -1, 0x06},
     {0x79, "AGC Increment Delay", RW, 0xFF, -1, 0x1E},
@@ -146,16 +147,16 @@ constexpr CRegMapRow kRegisterMap[] = {
     {0xD6, "VDP Line Start", RWF, 0xFF, -1, 0x06},
     {0xD7, "VDP Line Stop", RWF, 0xFF, -1, 0x1B},
     {0xD8, "VDP Global Line Mode", RWF, 0xFF, -1, 0xFF},
-    {0xD9, "VDP Full-Field Enable", RWF, 0x01, -1, 0x00},
+    {0xD9, "VDP Full-Field Enable", RWF, 0xFF, -1, 0x00},
     {0xDA, "VDP Full-Field Mode", RWF, 0xFF, -1, 0xFF},
     {0xF0, "Interrupt Raw Status 0", R, 0xFF, -1, 0x00},
     {0xF1, "Interrupt Raw Status 1", R, 0x07, -1, 0x00},
     {0xF2, "Interrupt Status 0", R, 0xFF, -1, 0x00},
     {0xF3, "Interrupt Status 1", R, 0x07, -1, 0x00},
     {0xF4, "Interrupt Mask 0", RWF, 0xFF, -1, 0x00},
-    {0xF5, "Interrupt Mask 1", RWF, 0x07, -1, 0x00},
-    {0xF6, "Interrupt Clear 0", RW, 0x00, -1, 0x00},
-    {0xF7, "Interrupt Clear 1", RW, 0x00, -1, 0x00},
+    {0xF5, "Interrupt Mask 1", RWF, 0xFF, -1, 0x00},
+    {0xF6, "Interrupt Clear 0", RW, 0xFF, -1, 0x00},
+    {0xF7, "Interrupt Clear 1", RW, 0xFF, -1, 0x00},
 };
 
 // Register, then the values for standards 1, 3 and 5 with the mode flag,
@@ -418,7 +419,8 @@ constexpr CFieldEdit kDirectFieldEdits[] = {
     {CFieldEdit::Append, 1, 551, 0, 8, 0xAD, 0},
 };
 
-// Position, name, internal address, access, mask, reset value.
+// Position, name, internal address, access, mask, reset value. The AFE
+// offsets and DACs have the bits their fields write.
 constexpr CIndRegRow kIndirectRegisters[] = {
     {0, "CCDATA_F1_B1", 0x80051C, R, 0xFF, 0x00},
     {1, "CCDATA_F1_B2", 0x80051D, R, 0xFF, 0x00},
@@ -465,18 +467,18 @@ constexpr CIndRegRow kIndirectRegisters[] = {
     {47, "VDP_VPS_DATA_10", 0x80070A, R, 0xFF, 0x00},
     {48, "VDP_VPS_DATA_11", 0x80070B, R, 0xFF, 0x00},
     {49, "VDP_VPS_DATA_12", 0x80070C, R, 0xFF, 0x00},
-    {50, "DAC_OFFSET_CH1", 0xA00018, RW, 0x00, 0x00},
-    {51, "DAC_OFFSET_CH2", 0xA00019, RW, 0x00, 0x00},
-    {52, "DAC_OFFSET_CH3", 0xA0001A, RW, 0x00, 0x00},
-    {53, "DAC_OFFSET_CH4", 0xA0001B, RW, 0x00, 0x00},
-    {54, "FINE_OFFSET_CVBS_YC_0", 0xA0002C, RW, 0x00, 0x00},
-    {55, "FINE_OFFSET_CVBS_YC_1", 0xA0002D, RW, 0x00, 0x00},
-    {56, "FINE_OFFSET_YG_0", 0xA0002E, RW, 0x00, 0x00},
-    {57, "FINE_OFFSET_YG_1", 0xA0002F, RW, 0x00, 0x00},
-    {58, "FINE_OFFSET_PB_B0", 0xA0004C, RW, 0x00, 0x00},
-    {59, "FINE_OFFSET_PB_B1", 0xA0004D, RW, 0x00, 0x00},
-    {60, "FINE_OFFSET_PR_R0", 0xA0004E, RW, 0x00, 0x00},
-    {61, "FINE_OFFSET_PR_R1", 0xA0004F, RW, 0x00, 0x00},
+    {50, "DAC_OFFSET_CH1", 0xA00018, RW, 0x3F, 0x00},
+    {51, "DAC_OFFSET_CH2", 0xA00019, RW, 0x3F, 0x00},
+    {52, "DAC_OFFSET_CH3", 0xA0001A, RW, 0x3F, 0x00},
+    {53, "DAC_OFFSET_CH4", 0xA0001B, RW, 0x3F, 0x00},
+    {54, "FINE_OFFSET_CVBS_YC_0", 0xA0002C, RW, 0xFF, 0x00},
+    {55, "FINE_OFFSET_CVBS_YC_1", 0xA0002D, RW, 0x07, 0x00},
+    {56, "FINE_OFFSET_YG_0", 0xA0002E, RW, 0xFF, 0x00},
+    {57, "FINE_OFFSET_YG_1", 0xA0002F, RW, 0x07, 0x00},
+    {58, "FINE_OFFSET_PB_B0", 0xA0004C, RW, 0xFF, 0x00},
+    {59, "FINE_OFFSET_PB_B1", 0xA0004D, RW, 0x07, 0x00},
+    {60, "FINE_OFFSET_PR_R0", 0xA0004E, RW, 0xFF, 0x00},
+    {61, "FINE_OFFSET_PR_R1", 0xA0004F, RW, 0x07, 0x00},
 };
 
 constexpr CIndRegRow kIndirectAddressesOnly[] = {

@@ -17,7 +17,7 @@ constexpr CRegMapRow kRegisterChanges[] = {
     {0x75, "F and V Bit Control", RW, 0xFF, -1, 0x12},
     {0xF1, "Interrupt Raw Status 1", R, 0x0F, -1, 0x00},
     {0xF3, "Interrupt Status 1", R, 0x0F, -1, 0x00},
-    {0xF5, "Interrupt Mask 1", RWF, 0x0F, -1, 0x00},
+    {0xF5, "Interrupt Mask 1", RWF, 0xFF, -1, 0x00},
     {0x57, "Field ID Control", RW, 0x03, -1, 0x00},
     {0x76, "VCR Trick Mode Control", RW, 0xFF, -1, 0x8A},
     {0x77, "Horizontal Shake Increment", RW, 0xFF, -1, 0x64},

@@ -16,7 +16,7 @@ constexpr BYTE kRemovedRegisters[] = {0x3E};
 // under its mask.
 constexpr CRegMapRow kRegisterChanges[] = {
     {0x02, "Video Standard", RW, 0x2F, -1, 0x00},
-    {0x0D, "Chroma Processing 1", RW, 0xEF, -1, 0x00},
+    {0x0D, "Chroma Processing 1", RW, 0xFF, -1, 0x00},
     {0x3F, "Video Standard Status", R, 0x8F, -1, 0x00},
     {0x78, "AGC Increment Speed", RW, 0x07, -1, 0x05},
     {0x58, "I/F Compensation", RW, 0x03, -1, 0x00},

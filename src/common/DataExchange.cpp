@@ -1,6 +1,7 @@
 #include "common/DataExchange.h"
 
 #include "common/Dialog.h"
+#include "common/NumberText.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -9,7 +10,6 @@
 #include <QButtonGroup>
 #include <cerrno>
 #include <cfloat>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -80,9 +80,7 @@ void ExchangeNumber(CDataExchange* pDX, int id, T& value, Parse parse, const cha
 
 std::string FormatDouble(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*g", DBL_DIG, value);
-    return text;
+    return FormatNumber("%.*g", DBL_DIG, value);
 }
 
 std::string RangeText(const char* what, const std::string& low, const std::string& high)
@@ -151,7 +149,7 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
     const std::string text = Trimmed(pDX->m_pDlgWnd->GetDlgItemText(id));
     char* end = nullptr;
     errno = 0;
-    const double parsed = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+    const double parsed = text.empty() ? 0.0 : ParseNumber(text.c_str(), &end);
     if (text.empty() || errno != 0 || *end != '\0')
         FailWith(pDX, kParseReal);
     value = parsed;

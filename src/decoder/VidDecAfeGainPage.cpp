@@ -1,6 +1,7 @@
 #include "decoder/VidDecAfeGainPage.h"
 
 #include "common/DataExchange.h"
+#include "common/NumberText.h"
 #include "common/Util.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
@@ -442,7 +443,7 @@ void CVidDecAfeGainPage::OnEditChanged(int channel)
     CEditNesting level;
     if (s_nesting != 1 || !Control(kEdits[channel]))
         return;
-    const double value = std::strtod(GetDlgItemText(kEdits[channel]).c_str(), nullptr);
+    const double value = ParseNumber(GetDlgItemText(kEdits[channel]));
     SliderPos(kSliders[channel], ValueToPosition(channel, 0, &value));
 }
 

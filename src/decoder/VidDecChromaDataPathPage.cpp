@@ -1,5 +1,6 @@
 #include "decoder/VidDecChromaDataPathPage.h"
 
+#include "common/NumberText.h"
 #include "common/ScrollCodes.h"
 #include "common/UpDownCtrl.h"
 #include "common/Util.h"
@@ -164,7 +165,7 @@ void CVidDecChromaDataPathPage::ThresholdTyped()
     auto* upDown = dynamic_cast<CUpDownCtrl*>(Control(kThreshold));
     if (upDown == nullptr)
         return;
-    const double decibels = std::strtod(text.c_str(), nullptr);
+    const double decibels = ParseNumber(text);
     const int n = static_cast<int>(
         CUtil::RoundHalfUp((upDown->GetUpper() - upDown->GetLower()) * (-18.0 - decibels) / 12.0));
     SetPos(kThreshold, InvertThreshold(n));

@@ -1,7 +1,8 @@
 #include "decoder/VidDecStatusTexts.h"
 
+#include "common/NumberText.h"
+
 #include <cstdarg>
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -75,10 +76,9 @@ std::string CopyProtectionAgcLowText(DWORD code)
 
 std::string FormatText(const char* format, ...)
 {
-    char text[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    std::string text = FormatNumberV(format, args);
     va_end(args);
     return text;
 }

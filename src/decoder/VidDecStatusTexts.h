@@ -32,5 +32,5 @@ std::string CopyProtectionTwoBitText(DWORD code);
 std::string CopyProtectionAgcHighText(DWORD code);
 std::string CopyProtectionAgcLowText(DWORD code);
 
-// snprintf into a std::string.
+// snprintf into a std::string, with a decimal point in every locale.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,7 @@
 #include "families/FamQMV9902CSCPage.h"
 
 #include "common/DataExchange.h"
+#include "common/NumberText.h"
 #include "device/DataXfer.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
@@ -57,13 +58,6 @@ const char* const kPresets[6 * 12] = {
 bool IsOffset(int cell)
 {
     return cell % 4 == 3;
-}
-
-std::string Format(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 void Tell(const std::string& text)
@@ -197,7 +191,7 @@ void CFamQMV9902CSCPage::UpdateControls()
             continue;
         }
         const DWORD f = m_bank0->GetField(static_cast<DWORD>(kFractionField[cell]));
-        ShowCellText(cell, Format("%6.3lf", CoefficientToValue((v & kSignBit) ? 1 : 0, v & kMagnitudeBits, f)));
+        ShowCellText(cell, FormatNumber("%6.3lf", CoefficientToValue((v & kSignBit) ? 1 : 0, v & kMagnitudeBits, f)));
     }
     m_bypass = m_bank0->GetField(kBypassField) ? 1 : 0;
     m_rgbOutput = m_bank0->GetField(kRgbOutputField) ? 1 : 0;
@@ -219,7 +213,7 @@ bool CFamQMV9902CSCPage::EncodeText(int cell, DWORD* integerField, DWORD* fracti
         *integerField = (v < 0 ? kOffsetSign : 0) | ((static_cast<DWORD>(std::labs(v)) / 4) & kOffsetMagnitude);
         return true;
     }
-    const double value = std::strtod(text.c_str(), nullptr);
+    const double value = ParseNumber(text);
     if (!(std::fabs(value) < 32.0))
         return false;
     int sign = 0;
@@ -244,8 +238,8 @@ bool CFamQMV9902CSCPage::CellFits(int cell, std::string* refusal) const
     } else {
         const double largest = 32.0 - std::ldexp(1.0, -m_fractionBits);
         *refusal = row + ", coefficient " + std::to_string(cell % 4 + 1) + ": " + quoted +
-                   " is out of range; coefficients lie between " + Format("%.3lf", -largest) + " and " +
-                   Format("%.3lf", largest) + ".";
+                   " is out of range; coefficients lie between " + FormatNumber("%.3lf", -largest) + " and " +
+                   FormatNumber("%.3lf", largest) + ".";
     }
     return false;
 }

@@ -1,10 +1,10 @@
 #include "families/QMA7720GainOffsetPage.h"
 
 #include "common/DataExchange.h"
+#include "common/NumberText.h"
 #include "families/QMA7720Fields.h"
 #include "res/QMA7720Ids.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -234,9 +234,7 @@ void CQMA7720GainOffsetPage::DoDataExchange(CDataExchange* pDX)
 
 void CQMA7720GainOffsetPage::SetBoxText(int channel, const char* format, double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    SetControlText(text, kChannels[channel].box);
+    SetControlText(FormatNumber(format, value), kChannels[channel].box);
 }
 
 void CQMA7720GainOffsetPage::OnSliderMoved(int channel)
@@ -263,7 +261,7 @@ void CQMA7720GainOffsetPage::OnBoxChanged(int channel)
     if (m_boxChangeDepth > 0 || !ValidChannel(channel))
         return;
     CDepth depth(m_boxChangeDepth);
-    const double value = std::atof(GetDlgItemText(kChannels[channel].box).c_str());
+    const double value = ParseNumber(GetDlgItemText(kChannels[channel].box));
     const int position = ValueToPosition(channel, 0, &value);
     SliderPos(kChannels[channel].slider, position);
     if (m_lock && IsGreen(channel)) {

@@ -1,6 +1,7 @@
 #include "families/QMA7720PLLPage.h"
 
 #include "common/DataExchange.h"
+#include "common/NumberText.h"
 #include "families/QMA7720Fields.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -103,15 +103,13 @@ void CQMA7720PLLPage::UpdateFields()
 
 void CQMA7720PLLPage::ShowDegrees(int position)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%6.2lf", position * kDegreesPerStep);
-    SetControlText(text, IDC_PLL_PHASE_DEGREES);
+    SetControlText(FormatNumber("%6.2lf", position * kDegreesPerStep), IDC_PLL_PHASE_DEGREES);
 }
 
 // Typed degrees move the slider to the phase step at or below them.
 void CQMA7720PLLPage::OnPhaseDegreesChanged()
 {
-    const double degrees = std::atof(GetDlgItemText(IDC_PLL_PHASE_DEGREES).c_str());
+    const double degrees = ParseNumber(GetDlgItemText(IDC_PLL_PHASE_DEGREES));
     SliderPos(IDC_PLL_PHASE_SLIDER, static_cast<int>(degrees / kDegreesPerStep));
 }
 
@@ -140,7 +138,7 @@ bool CQMA7720PLLPage::ReadFrequency(int id, const char* failure, double* value)
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
-    const double parsed = std::strtod(begin, &end);
+    const double parsed = ParseNumber(begin, &end);
     while (end != nullptr && (*end == ' ' || *end == '\t'))
         ++end;
     const bool number = end != begin && end != nullptr && *end == '\0' && errno == 0 && std::isfinite(parsed);

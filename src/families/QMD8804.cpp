@@ -21,6 +21,8 @@ struct CRegDef {
     int group;
 };
 
+// A mask holds every bit that a field of the chip's databases writes, so a
+// saved dataset keeps it.
 constexpr CRegDef kDirectRegs[] = {
     {0x20, "HOST_INT_RAW_STATUS0", kR, 0xFF, -1},
     {0x21, "HOST_INT_RAW_STATUS1", kR, 0xFF, -1},
@@ -44,10 +46,10 @@ constexpr CRegDef kDirectRegs[] = {
     {0x8B, "Analog Pr/R Coarse Offset", kRW, 0xFC, -1},
     {0x8C, "Analog Y/G  Coarse Offset", kRW, 0xFC, -1},
     {0x8D, "Analog Pb/B Coarse Offset", kRW, 0xFC, -1},
-    {0x8E, "Sync Control", kRW, 0x44, -1},
-    {0x8F, "Clamp Control and Power Down", kRW, 0x02, -1},
+    {0x8E, "Sync Control", kRW, 0x47, -1},
+    {0x8F, "Clamp Control and Power Down", kRW, 0x07, -1},
     {0x94, "Sync Detect", kR, 0xB4, -1},
-    {0x95, "Output Formatter Control 1", kRW, 0x3F, -1},
+    {0x95, "Output Formatter Control 1", kRW, 0x7F, -1},
     {0x98, "PLL_INC0", kRW, 0xFF, 1},
     {0x99, "PLL_INC1", kRW, 0xFF, 1},
     {0x9A, "PLL_INC2", kRW, 0xFF, 1},
@@ -130,7 +132,7 @@ constexpr CRegDef kDirectRegs[] = {
     {0xF8, "VBI FIFO Reset", kRW, 0x00, -1},
     {0xF9, "Interrupt Video Line Number", kRW, 0xFF, -1},
     {0xFA, "Switch Pixel LSB", kRW, 0xFF, 9},
-    {0xFB, "Switch Pixel MSB", kRW, 0x03, 9},
+    {0xFB, "Switch Pixel MSB", kRW, 0x0F, 9},
     {0xFC, "VBI FIFO Output Control", kRW, 0x01, -1},
     {0xFD, "Automatic Initialization Ctrl", kRW, 0x04, -1},
     {0xFE, "Full-Field Teletext Enable", kRW, 0x01, -1},

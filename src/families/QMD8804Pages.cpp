@@ -1,5 +1,6 @@
 #include "families/QMD8804Pages.h"
 
+#include "common/NumberText.h"
 #include "common/Util.h"
 #include "common/ScrollCodes.h"
 #include "device/DataXfer.h"
@@ -265,7 +266,7 @@ CQMD8804CSCPage::CQMD8804CSCPage(CDevice* device, DWORD pageIndex, CMySheet* she
 
 bool CQMD8804CSCPage::EncodeS213(const std::string& text, WORD* code)
 {
-    const double x = std::strtod(text.c_str(), nullptr);
+    const double x = ParseNumber(text);
     const double m = std::fabs(x) * kScale;
     double n = std::floor(m);
     if (m - n >= 0.5)
@@ -544,7 +545,7 @@ void CQMD8804SliderPage::BoxTyped(const CGroup& group, int channel)
     if (!IsCreated() || m_syncing)
         return;
     const std::string text = GetDlgItemText(group.boxes[channel]);
-    const double value = group.gain ? std::strtod(text.c_str(), nullptr) * 128.0
+    const double value = group.gain ? ParseNumber(text) * 128.0
                                     : static_cast<double>(std::strtol(text.c_str(), nullptr, 10));
     const int position = Clamp(static_cast<int>(value), 0, 255);
     {

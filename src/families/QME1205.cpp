@@ -19,6 +19,8 @@ struct CRegisterRun {
     BYTE mask;
 };
 
+// A mask holds every bit that a field of the chip's databases writes, so a
+// saved dataset keeps it.
 const CRegisterRun kRegisterMap[] = {
     {0x00, {"DEV_ID", "REV_ID", "STATUS"}, kReadOnly, 0xFF},
     {0x3A, {"F_CONTROL"}, kReadWriteTested, 0xFF},
@@ -26,7 +28,9 @@ const CRegisterRun kRegisterMap[] = {
      {"C_PHASE", "GAIN_U", "GAIN_V", "BLACK_LEVEL", "BLANK_LEVEL", "GAIN_Y", "X_COLOR", "M_CONTROL", "BSTAMP",
       "S_CARR1", "S_CARR2", "S_CARR3", "S_CARR4"},
      kReadWriteTested, 0xFF},
-    {0x6B, {"LN_SEL", "SYN_CTRL0", "RCML21", "HTRIGGER0", "HTRIGGER1"}, kReadWriteTested, 0x00},
+    {0x6B, {"LN_SEL"}, kReadWriteTested, 0x1F},
+    {0x6C, {"SYN_CTRL0", "RCML21", "HTRIGGER0"}, kReadWriteTested, 0xFF},
+    {0x6F, {"HTRIGGER1"}, kReadWriteTested, 0x07},
     {0x70, {"VTRIGGER", "BMRQ", "EMRQ", "BEMRQ"}, kReadWriteTested, 0xFF},
     {0x77, {"BRCV", "ERCV", "BERCV", "FLEN", "FAL", "LAL", "FLAL", "SYN_CTRL1"}, kReadWriteTested, 0xFF},
     {0x90,

@@ -1,11 +1,11 @@
 #include "families/QMV9902CSMPage.h"
 
 #include "common/DataExchange.h"
+#include "common/NumberText.h"
 #include "common/ScrollCodes.h"
 #include "device/DataXfer.h"
 #include "res/DacIds.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -47,9 +47,7 @@ CQMV9902CSMPage::CQMV9902CSMPage(CDevice* device, DWORD pageIndex, CMySheet* she
 
 std::string CQMV9902CSMPage::MultiplyToText(int position)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%7.3lf", position * 2.0 / kMultiplyMax);
-    return text;
+    return FormatNumber("%7.3lf", position * 2.0 / kMultiplyMax);
 }
 
 std::vector<DWORD> CQMV9902CSMPage::BoundFields() const
@@ -104,7 +102,7 @@ void CQMV9902CSMPage::SyncSpinToEdit(int channel)
         return;
     const int edit = IDC_CSM_EDIT[kMultiply][channel];
     m_multiplyText[channel] = GetDlgItemText(edit);
-    const double factor = std::strtod(m_multiplyText[channel].c_str(), nullptr);
+    const double factor = ParseNumber(m_multiplyText[channel]);
     SetPos(IDC_CSM_SPIN[kMultiply][channel], static_cast<int>((kMultiplyMax + 1) * factor / 2));
 }
 

@@ -1,12 +1,12 @@
 #include "families/VidEncColorModPage.h"
 
 #include "common/DataExchange.h"
+#include "common/NumberText.h"
 #include "common/ScrollCodes.h"
 #include "common/UpDownCtrl.h"
 #include "device/DataXfer.h"
 #include "res/EncoderIds.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -56,9 +56,7 @@ std::span<const CVidEncBinding> CVidEncColorModPage::Table()
 
 std::string CVidEncColorModPage::DegreesText(int position)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%7.3lf", position * kDegreesPerStep);
-    return text;
+    return FormatNumber("%7.3lf", position * kDegreesPerStep);
 }
 
 void CVidEncColorModPage::UpdateControls()
@@ -97,6 +95,6 @@ void CVidEncColorModPage::OnPhaseTyped()
     auto* spin = dynamic_cast<CUpDownCtrl*>(Control(IDC_CM_PHASE_SPIN));
     if (spin == nullptr)
         return;
-    const double degrees = std::atof(GetDlgItemText(IDC_CM_PHASE).c_str());
+    const double degrees = ParseNumber(GetDlgItemText(IDC_CM_PHASE));
     SetPos(IDC_CM_PHASE_SPIN, static_cast<int>((spin->GetUpper() - spin->GetLower()) * degrees / 360.0));
 }

@@ -1,6 +1,7 @@
 #include "regedit/MyPage.h"
 
 #include "common/DataExchange.h"
+#include "common/NumberText.h"
 #include "common/UpDownCtrl.h"
 #include "device/DataXfer.h"
 #include "device/Device.h"
@@ -246,9 +247,7 @@ int CMyPage::EditToSpinPos(int spinId, int editId)
 void CMyPage::SetSliderAndApply(int trackbarId, int textId, int position, double value)
 {
     SliderPos(trackbarId, position);
-    char text[64];
-    std::snprintf(text, sizeof text, "%4.2lf", value);
-    SetControlText(text, textId);
+    SetControlText(FormatNumber("%4.2lf", value), textId);
     ApplyToDevice();
 }
 

@@ -11,13 +11,13 @@ namespace {
 // chip's register map, as the program has it. What the chip does with them
 // is the model's own: the registers the chip fills itself (read only to the
 // host, whatever a map says), the strobes, which act when written and hold
-// nothing, and the few bits it has beyond the map's masks.
+// nothing, and the few bits it has whatever the map's masks say.
 constexpr BYTE kChipFilled[] = {0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x70,
                                 0x71, 0x80, 0x81, 0x82, 0x9A, 0x9B, 0xBC, 0xF0, 0xF1, 0xF2, 0xF3};
 constexpr BYTE kStrobes[] = {0x39, 0xBF, 0xF6, 0xF7};
-// Bits the chip has beyond the masks of the map: fields of its own lie
-// there (16 on 0x03, 428 on 0x06, the four RTC "Inverted" bits 546 to 549
-// on 0x31, 435 on 0x74), and its page logic writes them.
+// Bits the chip has whatever the masks of the map say: fields of its own
+// lie there (16 on 0x03, 428 on 0x06, the four RTC "Inverted" bits 546 to
+// 549 on 0x31, 435 on 0x74), and its page logic writes them.
 struct CMoreBits {
     BYTE sub;
     BYTE bits;

@@ -10,5 +10,5 @@ const CSimDecoderPersonality& Qmd6634Personality();
 // The chip's direct registers, one row per register as the chip resets: the
 // program's QMD6634 register map gives the registers, their bits and reset
 // values; which ones the chip fills itself, which are strobes and the bits
-// it has beyond the map's masks are the model's own.
+// it has whatever the map's masks say are the model's own.
 const std::vector<CSimRegisterDef>& Qmd6634Registers();

@@ -2,6 +2,7 @@
 
 #include "common/DataExchange.h"
 #include "common/ImageButton.h"
+#include "common/NumberText.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -13,7 +14,6 @@
 #include "vbi/Tuner.h"
 
 #include <QLineEdit>
-#include <cstdio>
 
 namespace {
 
@@ -24,13 +24,6 @@ constexpr int kBusyControls[] = {
     IDC_TUNER_CHANNEL_LIST, IDC_TUNER_APPLY, IDOK, IDC_TUNER_READ_ALL,
 };
 constexpr int kIndicators[] = {IDC_TUNER_LOCKED, IDC_TUNER_AGC_ON, IDC_TUNER_CHANNEL_ACTIVE};
-
-std::string Format(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 void Tell(const std::string& text)
 {
@@ -250,13 +243,13 @@ void CTunerDlg::ShowAgcOn(bool on)
 void CTunerDlg::ShowRfFrequency(double mhz)
 {
     if (IsCreated())
-        SetDlgItemText(IDC_TUNER_RF_FREQUENCY, Format("%6.2lf", mhz));
+        SetDlgItemText(IDC_TUNER_RF_FREQUENCY, FormatNumber("%6.2lf", mhz));
 }
 
 void CTunerDlg::ShowIfOffset(double khz)
 {
     if (IsCreated())
-        SetDlgItemText(IDC_TUNER_IF_OFFSET, Format("%6.2lf", khz));
+        SetDlgItemText(IDC_TUNER_IF_OFFSET, FormatNumber("%6.2lf", khz));
 }
 
 void CTunerDlg::FillChannelCombo(int first, int last, int selected, const int* active)
@@ -304,14 +297,14 @@ void CTunerDlg::UpdateDisplay()
     ShowTunerLocked((pll & CTuner::kPllLocked) != 0);
     ShowAgcOn((pll & CTuner::kAgcActive) != 0);
     const BYTE ifStatus = tuner->GetStatusByte(CTuner::kIf, 0);
-    m_ifOffsetText = Format("%7.2lf", CTuner::AfcOffsetKHz(CTuner::AfcCode(ifStatus)));
+    m_ifOffsetText = FormatNumber("%7.2lf", CTuner::AfcOffsetKHz(CTuner::AfcCode(ifStatus)));
     const int channel = tuner->GetCurrentChannel();
     const bool active = channel >= 0 && tuner->IsChannelActive(channel);
     ShowChannelActive(active);
     m_channelIndex = FindComboIndex(IDC_TUNER_CHANNEL_LIST, channel, GetCount(IDC_TUNER_CHANNEL_LIST));
     if (active) {
         const int divider = (tuner->GetMessageByte(CTuner::kPll, 0) << 8) + tuner->GetMessageByte(CTuner::kPll, 1);
-        m_rfFrequencyText = Format("%7.2lf", divider / 16.0 - tuner->GetIfFrequency());
+        m_rfFrequencyText = FormatNumber("%7.2lf", divider / 16.0 - tuner->GetIfFrequency());
     } else {
         m_rfFrequencyText.clear();
     }

@@ -1,6 +1,7 @@
 #include "vbi/VbiCaptureDlg.h"
 
 #include "common/DataExchange.h"
+#include "common/NumberText.h"
 #include "device/DeviceManager.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
@@ -438,9 +439,7 @@ void CVbiCaptureDlg::ShowCounters()
     SetDlgItemText(IDC_CAP_DROPPED_LINES, Count(s.droppedLines));
     const double lines = static_cast<double>(s.droppedLines) + s.packets[CVbiReadSet::kIdlA];
     const double percent = lines == 0 ? 0.0 : s.droppedLines / lines * 100.0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%6.2lf%%", percent);
-    SetDlgItemText(IDC_CAP_PERCENT_DROPPED, text);
+    SetDlgItemText(IDC_CAP_PERCENT_DROPPED, FormatNumber("%6.2lf%%", percent));
     SetDlgItemText(IDC_CAP_BYTES_READ, Count(s.bytesRead));
     SetDlgItemText(IDC_CAP_HEADER_ERRORS, Count(s.headerErrors));
     SetDlgItemText(IDC_CAP_FIFO_COUNT, Count(s.fifoCount));

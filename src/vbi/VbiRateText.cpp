@@ -1,13 +1,13 @@
 #include "vbi/VbiRateText.h"
 
+#include "common/NumberText.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 std::string FormatRate(double rate)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3e", rate);
-    std::string s = text;
+    std::string s = FormatNumber("%.3e", rate);
     const std::size_t e = s.find('e');
     if (e != std::string::npos && e + 2 < s.size()) {
         const int exponent = std::abs(std::atoi(s.c_str() + e + 2));

@@ -89,29 +89,16 @@ TEST_F(OlderDecoderMapTest, TheRegisterMapWindowListsTheMapAndReadAllReadsNothin
     SetRegMapWindowFactory({});
 }
 
-TEST_F(OlderDecoderMapTest, CataloguesFitTheMapsWhereThePagesWriteAndPinTheBitsOutsideTheMasks)
+TEST_F(OlderDecoderMapTest, CataloguesFitTheMapsWhereThePagesWriteAndEveryWrittenBitIsInsideItsMask)
 {
     // Fields the chip's own apply and refresh use.
     const std::vector<DWORD> used = {0, 2, 6, 13, 14, 15, 18, 19, 36, 42, 57, 58, 63, 74, 75, 77, 78, 79};
-    const struct {
-        int chip;
-        std::vector<CMaskedOutBits> maskedOut;
-    } cases[] = {
-        // The family's teletext fields reach past the older chips' masks; the
-        // QMD4402 has no second input register bits.
-        {1, {{5, 0x20, 0x20}, {6, 0x20, 0x02}, {18, 0x20, 0x01}, {59, 0x1B, 0x04}, {86, 0xB3, 0x80},
-             {88, 0xB4, 0xF0}, {90, 0xB5, 0xC0}, {91, 0xB6, 0x0D}, {92, 0xB6, 0xF0}, {93, 0xB7, 0x0F},
-             {94, 0xB7, 0xF0}}},
-        {2, {{59, 0x1B, 0x04}, {83, 0xB2, 0x0F}, {84, 0xB2, 0xF0}, {86, 0xB3, 0x80}, {88, 0xB4, 0xF0},
-             {90, 0xB5, 0xC0}, {91, 0xB6, 0x0F}, {92, 0xB6, 0xF0}, {93, 0xB7, 0x0F}, {94, 0xB7, 0xF0}}},
-        {3, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.chip);
-        BuildNumber(c.chip);
+    for (int chip : {1, 2, 3}) {
+        SCOPED_TRACE(chip);
+        BuildNumber(chip);
         std::vector<DWORD> fields;
         for (DWORD field : used)
-            if (c.chip == 3 || field < 74)
+            if (chip == 3 || field < 74)
                 fields.push_back(field);
         const CCatalogueReport report = CheckCatalogue(*device->GetRegDB1(), *device, fields);
         // Each chip lacks registers some family fields name (the QMD4425
@@ -121,7 +108,9 @@ TEST_F(OlderDecoderMapTest, CataloguesFitTheMapsWhereThePagesWriteAndPinTheBitsO
             for (DWORD field : fields)
                 EXPECT_NE(fault.rfind("field " + std::to_string(field) + ":", 0), 0u) << fault;
         }
-        EXPECT_EQ(report.maskedOut, c.maskedOut);
+        // The family's teletext fields and the QMD4402's second input
+        // register write bits the masks take in.
+        EXPECT_EQ(report.maskedOut, std::vector<CMaskedOutBits>{});
     }
 }
 

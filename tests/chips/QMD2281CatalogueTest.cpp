@@ -1,5 +1,5 @@
 // The QMD2281 line's bit-field catalogues against their register maps: no
-// faults, and the writable bits a saved dataset leaves out.
+// faults, and every bit they write inside its register's mask.
 #include "chips/QMD2281.h"
 #include "chips/QMD2281A.h"
 #include "chips/QMD2281AM1.h"
@@ -20,16 +20,12 @@ constexpr auto* Make = &MakeDecoderChip<Chip, CQMD2281>;
 
 class QMD2281CatalogueTest : public BusTest {};
 
-TEST_F(QMD2281CatalogueTest, CataloguesHaveNoFaultsAndPinTheBitsOutsideTheMasks)
+TEST_F(QMD2281CatalogueTest, CataloguesHaveNoFaultsAndEveryWrittenBitIsInsideItsMask)
 {
     // Every field the pages bind, as the chip's apply and read-back use them.
     const std::vector<DWORD> pageFields = {0,   2,   13,  14,  15,  19,  26,  37,  38,  41,  46,  64,  65,
                                            66,  76,  77,  78,  79,  80,  400, 401, 426, 432, 433, 451, 452,
                                            453, 454, 455, 456, 457, 458, 459, 460};
-    // The sampling bit, two auto-switch mask bits, a GLCO/RTCO bit and the
-    // copy-protection interrupt enable lie outside the printed masks.
-    const std::vector<CMaskedOutBits> maskedOut = {
-        {66, 0x0D, 0x80}, {68, 0x04, 0x01}, {69, 0x04, 0x02}, {76, 0x15, 0x02}, {433, 0x1D, 0x40}};
     struct Case {
         std::unique_ptr<CQMD2281> chip;
         std::vector<DWORD> extraFields;
@@ -46,7 +42,7 @@ TEST_F(QMD2281CatalogueTest, CataloguesHaveNoFaultsAndPinTheBitsOutsideTheMasks)
             std::erase(fields, 15u); // blanked on the later silicon
         const CCatalogueReport direct = CheckCatalogue(*c.chip->GetRegDB1(), *c.chip, fields);
         EXPECT_EQ(direct.faults, std::vector<std::string>{});
-        EXPECT_EQ(direct.maskedOut, maskedOut);
+        EXPECT_EQ(direct.maskedOut, std::vector<CMaskedOutBits>{});
         const CCatalogueReport indirect = CheckCatalogue(*c.chip->GetRegDB2(), *c.chip, {84}, kBankIndirect);
         EXPECT_EQ(indirect.faults, std::vector<std::string>{});
         EXPECT_EQ(indirect.rows, 1u);

@@ -84,7 +84,7 @@ TEST_F(QMD2281Test, RegisterMapsListTheirRegistersVerbatim)
     const Row rows[] = {
         {0x00, "Video Input Source Select 1", 3, 0x0B, 0x00, 0xFFFFFFFF},
         {0x05, "Software Reset", 3, 0x00, 0x00, 0xFFFFFFFF},
-        {0x0D, "Outputs/Data Rate Select", 3, 0x7F, 0x47, 0xFFFFFFFF},
+        {0x0D, "Outputs/Data Rate Select", 3, 0xFF, 0x47, 0xFFFFFFFF},
         {0x12, "AVID Crop Start LSB", 3, 0x07, 0x00, 0},
         {0x14, "AVID Crop Stop  LSB", 3, 0x03, 0x00, 1},
         {0x20, "VDP Gain", 3, 0xFF, 0xA6, 0xFFFFFFFF},
@@ -123,10 +123,10 @@ TEST_F(QMD2281Test, RegisterMapsListTheirRegistersVerbatim)
         BYTE mask, defaultValue;
     };
     const Change changes[] = {
-        {qmd2281a.get(), 0x04, "Auto-Switch Standard Mask-Off", 0x3C, 0xFC},
+        {qmd2281a.get(), 0x04, "Auto-Switch Standard Mask-Off", 0x3F, 0xFC},
         {qmd2281a.get(), 0x30, "BT.656 Revision Select", 0x01, 0x00},
         {qmd2281a.get(), 0xCB, "Pixel Alignment LSB", 0xFF, 0x59},
-        {qmd2281am1.get(), 0x04, "Auto-Switch Standard Mask-Off", 0x3C, 0xDC},
+        {qmd2281am1.get(), 0x04, "Auto-Switch Standard Mask-Off", 0x3F, 0xDC},
         {qmd2281am1.get(), 0x30, "BT.656 Revision Select", 0x01, 0x00},
         {qmd2281am1.get(), 0x33, "Test Version", 0xFF, 0x00},
         {qmd2281am1.get(), 0xCB, "Pixel Alignment LSB", 0xFF, 0x4E},

@@ -134,7 +134,7 @@ TEST_F(QMD2290Test, FourteenRegistersAreSetAnewAndNoStandardDefaultsAdded)
         {0x2A, "AVID Stop  Control for Scaled Data LSB", 0x03, 0x00, 3},
         // Inherited unchanged (groups are numbered in register order).
         {0xCC, "Pixel Alignment MSB", 0x03, 0x00, 4},
-        {0x04, "Auto-Switch Standard Mask-Off", 0x3C, 0xDC, kNone},
+        {0x04, "Auto-Switch Standard Mask-Off", 0x3F, 0xDC, kNone},
         {0x33, "Test Version", 0xFF, 0x00, kNone},
     };
     for (const Row& row : rows) {

@@ -182,7 +182,9 @@ TEST_F(QMD6634Test, IndirectTableListsFiftySevenRegistersWithTheirAddresses)
     EXPECT_EQ(device->GetIndRegAddr(37), 0x800700u);
     EXPECT_EQ(device->GetRegAccess(23, kBankIndirect), kAccessReadWrite);
     EXPECT_EQ(device->Record(24, kBankIndirect).GetDefault(), 0xFF);
-    EXPECT_EQ(device->GetRegMask(50, kBankIndirect), 0x00);
+    // The AFE offsets and DACs have the bits their fields write.
+    EXPECT_EQ(device->GetRegMask(50, kBankIndirect), 0x3F);
+    EXPECT_EQ(device->GetRegMask(55, kBankIndirect), 0x07);
 }
 
 TEST_F(QMD6634Test, DirectDatabaseEditsAndTheirCounts)

@@ -5,6 +5,7 @@
 #include "common/Dialog.h"
 #include "common/ScrollCodes.h"
 #include "platform/UserException.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/TestContext.h"
 #include "support/UnknownIdWatch.h"
 
@@ -63,6 +64,7 @@ public:
         OnScroll(kLevel, [this](int code, int pos) { scrolls.emplace_back(code, pos); });
         OnScroll(kSpin, [this](int code, int pos) { scrolls.emplace_back(code, pos); });
     }
+    using CDialog::UpdateData;
 
     int count = 5;
     double ratio = 0.5;
@@ -142,6 +144,18 @@ TEST_F(DialogFrameworkTest, OkSavesEveryControlInOrder)
     EXPECT_EQ(dlg.mode, 2);
     EXPECT_EQ(dlg.choice, 0);
     EXPECT_EQ(dlg.level, 80);
+}
+
+TEST_F(DialogFrameworkTest, ANumberKeepsItsDecimalPointUnderADecimalCommaLocale)
+{
+    const CDecimalCommaLocale german;
+    ASSERT_TRUE(german.IsSet());
+    dlg.UpdateData(false);
+    EXPECT_EQ(dlg.GetDlgItemText(kRatio), "0.5");
+    dlg.TypeText(kRatio, "0.25");
+    dlg.ClickItem(IDOK);
+    EXPECT_EQ(dlg.GetModalResult(), IDOK);
+    EXPECT_DOUBLE_EQ(dlg.ratio, 0.25);
 }
 
 TEST_F(DialogFrameworkTest, TheFirstBadValueStopsTheExchangeWithItsMessage)

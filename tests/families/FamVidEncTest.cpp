@@ -96,14 +96,9 @@ TEST_F(EncoderTest, TheCatalogueFitsTheQme1205sMap)
     EXPECT_EQ(readOnlyFields, (std::set<DWORD>{66, 67, 68, 69, 70, 71, 72}));
     EXPECT_EQ(readOnlyRegs, (std::set<DWORD>{0x00, 0x01, 0x02}));
 
-    // What a saved dataset leaves out: Line Select, the Programmable I/O
-    // bits, CREF, the Line 21 mode and the H trigger phase.
-    EXPECT_EQ(report.maskedOut, (std::vector<CMaskedOutBits>{
-                                    {21, 0x6D, 0x80}, {40, 0x6B, 0x1F}, {41, 0x6D, 0x03}, {42, 0x6C, 0x10},
-                                    {43, 0x6C, 0x08}, {44, 0x6C, 0x02}, {45, 0x6C, 0x01}, {46, 0x6D, 0x20},
-                                    {47, 0x6D, 0x10}, {53, 0x6C, 0x20}, {54, 0x6C, 0xC0}, {55, 0x6C, 0x04},
-                                    {56, 0x6D, 0x0C}, {57, 0x6D, 0x40}, {58, 0x6E, 0xFF}, {58, 0x6F, 0x07},
-                                }));
+    // A saved dataset keeps every bit the pages write: Line Select, the
+    // Programmable I/O bits, CREF, the Line 21 mode and the H trigger phase.
+    EXPECT_EQ(report.maskedOut, std::vector<CMaskedOutBits>{});
 
     // The second database stays empty: the indirect bank maps no field.
     EXPECT_EQ(CheckCatalogue(*Encoder().GetFieldDB2(), Encoder(), {}).rows, 0u);
@@ -165,7 +160,7 @@ TEST_F(EncoderTest, RegisterMapsHoldTheirRegisters)
     EXPECT_EQ(name, "SYN_CTRL1");
     EXPECT_EQ(qme.GetRegAccess(0x02, kBankDirect), kRegReadable);
     EXPECT_EQ(qme.GetRegAccess(0x6B, kBankDirect), 0x83);
-    EXPECT_EQ(qme.GetRegMask(0x6F, kBankDirect), 0x00);
+    EXPECT_EQ(qme.GetRegMask(0x6F, kBankDirect), 0x07); // the bits of the H trigger phase
     EXPECT_EQ(qme.GetRegAccess(0xA0, kBankDirect), 0x03);
     EXPECT_EQ(qme.GetRegAccess(0x74, kBankDirect), 0x00);
 

@@ -325,7 +325,7 @@ TEST_F(QMD8804Test, TheMapsHoldTheNamedRegisters)
     std::string name;
     device->GetRegName(&name, 0x89, kBankDirect);
     EXPECT_EQ(name, "Analog Y/G  Gain");
-    EXPECT_EQ(device->GetRegMask(0x8E, kBankDirect), 0x44);
+    EXPECT_EQ(device->GetRegMask(0x8E, kBankDirect), 0x47);
     EXPECT_EQ(device->GetRegAccess(0x24, kBankDirect), 0x83);
 
     struct Row {
@@ -368,13 +368,8 @@ TEST_F(QMD8804Test, BothCataloguesPassTheCheck)
     const CCatalogueReport direct = CheckCatalogue(*device->GetRegDB(), *device, QMD8804PageFields());
     EXPECT_EQ(direct.rows, 201u);
     EXPECT_EQ(direct.faults, std::vector<std::string>{});
-    // Writable bits outside their register's mask, left out of saved datasets.
-    EXPECT_EQ(direct.maskedOut, (std::vector<CMaskedOutBits>{{109, 0x8E, 0x02},
-                                                              {110, 0x8E, 0x01},
-                                                              {130, 0x8F, 0x04},
-                                                              {132, 0x8F, 0x01},
-                                                              {143, 0x95, 0x40},
-                                                              {164, 0xFB, 0x0C}}));
+    // Every bit the pages write is inside its register's mask.
+    EXPECT_EQ(direct.maskedOut, std::vector<CMaskedOutBits>{});
 
     const CCatalogueReport indirect =
         CheckCatalogue(*device->GetRegDB2(), *device, {0, 1, 2, 3, 4, 5, 6, 7, 8, 239, 240}, kBankIndirect);

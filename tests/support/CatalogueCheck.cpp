@@ -97,7 +97,10 @@ CCatalogueReport CheckCatalogue(const CRegDB& db, const CDevice& device, const s
                 fault(Hex(p.reg) + " bit " + std::to_string(bit) + ": written by fields " +
                       std::to_string(it->second) + " and " + std::to_string(p.field));
         }
-        if (const BYTE outside = static_cast<BYTE>(bits & ~record.GetMask()))
+        // A read-only register is never written, so nothing of it is saved
+        // either: the fault above names it.
+        const BYTE outside = static_cast<BYTE>(bits & ~record.GetMask());
+        if (outside != 0 && (record.GetAccess() & kRegWritable))
             report.maskedOut.push_back({p.field, p.reg, outside});
     }
 

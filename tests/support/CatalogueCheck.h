@@ -7,9 +7,9 @@
 // exists in the map, and a row written to the chip names a register that
 // can be written; every field a page binds is in the catalogue.
 //
-// It also lists the writable bits that lie outside their register's mask:
-// the changed-register scan leaves those out of a saved dataset, so each
-// family pins that list in its test.
+// It also lists the bits written to a writable register that lie outside
+// its mask: the changed-register scan would leave those out of a saved
+// dataset, so every chip's list must be empty.
 #include "device/RegRecord.h"
 #include "platform/WinTypes.h"
 
