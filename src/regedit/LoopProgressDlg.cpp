@@ -24,15 +24,19 @@ bool CLoopProgressDlg::OnInitDialog()
 
 bool CLoopProgressDlg::PassDone(int done)
 {
+    const auto now = Ctx().Clock().Now();
     if (!IsCreated()) {
-        if (m_stop || Ctx().Clock().Now() - m_start < kShowAfter)
+        if (m_stop || now - m_start < kShowAfter)
             return !m_stop;
         Create();
         if (!IsCreated())
             return true; // the loop runs on without a window, as a short one does
         Window()->setWindowModality(Qt::ApplicationModal);
         Window()->show();
+    } else if (now - m_lastRefresh < kRefreshEvery) {
+        return !m_stop;
     }
+    m_lastRefresh = now;
     ShowPasses(done);
     // Paints the windows and takes the user's Stop.
     QCoreApplication::processEvents();

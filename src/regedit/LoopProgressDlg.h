@@ -13,6 +13,8 @@
 class CLoopProgressDlg : public CDialog {
 public:
     static constexpr std::chrono::milliseconds kShowAfter{1000};
+    // How often the open window shows the count and takes the user's input.
+    static constexpr std::chrono::milliseconds kRefreshEvery{20};
 
     // title: the caption of the window, when it opens.
     CLoopProgressDlg(int passes, std::string title);
@@ -33,5 +35,6 @@ private:
     int m_passes;
     std::string m_title;
     std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastRefresh;
     bool m_stop = false;
 };

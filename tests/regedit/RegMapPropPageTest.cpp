@@ -465,36 +465,39 @@ TEST_F(RegMapTest, ALongLoopShowsItsProgressAndStopsWhenAsked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         QPointer<QWidget> progress;
-        int passes = 0;
-        int passesShown = 0;
         std::chrono::nanoseconds shownAfter{};
+        int passesWhenAsked = 0;
         CPaintCount painted;
         const std::chrono::nanoseconds start = test.clock.Elapsed();
         chip->SetReadHook([&](BYTE sub) -> std::optional<BYTE> {
             if (sub != 0x10)
                 return std::nullopt;
-            ++passes;
             test.clock.Advance(std::chrono::milliseconds(10));
-            if (!progress && (progress = QApplication::activeModalWidget())) {
-                shownAfter = test.clock.Elapsed() - start;
-                auto* label = progress->findChild<QLabel*>();
-                std::sscanf(label->text().toStdString().c_str(), "Pass %d of 999", &passesShown);
-                label->installEventFilter(&painted);
-                QWidget* window = progress;
-                QMetaObject::invokeMethod(window, [&c, window] { c.ask(window); }, Qt::QueuedConnection);
-            }
+            if (progress || !(progress = QApplication::activeModalWidget()))
+                return std::nullopt;
+            // The window has just opened: the user asks for the stop.
+            shownAfter = test.clock.Elapsed() - start;
+            auto* label = progress->findChild<QLabel*>();
+            label->installEventFilter(&painted);
+            QWidget* window = progress;
+            QMetaObject::invokeMethod(
+                window,
+                [&, window, label] {
+                    std::sscanf(label->text().toStdString().c_str(), "Pass %d of 999", &passesWhenAsked);
+                    c.ask(window);
+                },
+                Qt::QueuedConnection);
             return std::nullopt;
         });
         QTest::keyClick(page->Window(), Qt::Key_Return);
-        // Shown once a second had gone, with the passes done before this one.
         EXPECT_GE(shownAfter, std::chrono::seconds(1));
-        EXPECT_LE(passesShown, 100);
-        EXPECT_EQ(passesShown, passes - 1);
         EXPECT_GT(painted.count, 0);
-        // This pass was the last.
-        EXPECT_EQ(Occurrences(Events(), "S 88a 10a P"), passes);
-        EXPECT_NE(HistogramFile().find("10                   00                         " + std::to_string(passes) +
-                                       "\r\n"),
+        // The pass that was running when the stop came was the last.
+        EXPECT_GT(passesWhenAsked, 90);
+        EXPECT_LT(passesWhenAsked, 110);
+        EXPECT_EQ(Occurrences(Events(), "S 88a 10a P"), passesWhenAsked);
+        EXPECT_NE(HistogramFile().find("10                   00                         " +
+                                       std::to_string(passesWhenAsked) + "\r\n"),
                   std::string::npos);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(progress.isNull());
