@@ -22,7 +22,6 @@ public:
     // Called after each pass with the number done so far; false once the
     // user has asked the loop to stop.
     bool PassDone(int done);
-    bool StopAsked() const { return m_stop; }
 
 protected:
     bool OnInitDialog() override;

@@ -8,6 +8,7 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -36,9 +37,8 @@ int TakeFromRow(QBoxLayout* column, QWidget* widget)
     return -1;
 }
 
-} // namespace
-
-int CMemoryGrid::CellWidth(const QLineEdit* cell)
+// The width of a cell: two hexadecimal digits in its font, and its frame.
+int CellWidth(const QLineEdit* cell)
 {
     const QFontMetrics metrics(cell->font());
     int text = 0;
@@ -56,11 +56,13 @@ int CMemoryGrid::CellWidth(const QLineEdit* cell)
     return cell->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, cell).width();
 }
 
+} // namespace
+
 void CMemoryGrid::Arrange(QWidget* window, const Parts& parts)
 {
     auto* column = qobject_cast<QBoxLayout*>(window->layout());
     if (!column)
-        return;
+        throw std::logic_error("CMemoryGrid::Arrange()->The window has no column of rows.");
     std::vector<int> rows;
     const auto take = [&](QWidget* widget) {
         const int row = TakeFromRow(column, widget);

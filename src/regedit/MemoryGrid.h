@@ -6,7 +6,6 @@
 // pairs of cells for pages of 16-bit words (the highest on the left).
 #include <array>
 
-class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -29,9 +28,6 @@ public:
     // Shows the headings of byte or of word columns in the heading rows
     // that are shown.
     void ShowHeadings(bool words, std::array<bool, 2> rowsShown);
-
-    // The width of a cell: two hexadecimal digits in its font and its frame.
-    static int CellWidth(const QLineEdit* cell);
 
 private:
     std::array<std::array<QLabel*, kColumns>, 2> m_byteHeadings{};
