@@ -1,5 +1,7 @@
 // Read All of the register-map window on the simulated module: 256
-// read/write registers in one run, read as one burst, and the list refilled.
+// read/write registers in one run, read as one burst, and the list filled,
+// once and with the loop count at 100 and 999: a looped Read All should
+// cost about its bus passes, the list being filled once per command.
 #include "device/Device.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -49,12 +52,14 @@ void BM_RegMapReadAll(benchmark::State& state)
     device.CreateDataXfers();
     auto* page = dynamic_cast<CRegMapPropPage*>(device.GetRegMapPage());
     page->CreateModeless();
+    const int passes = static_cast<int>(state.range(0));
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, std::to_string(passes));
     for (auto _ : state)
         page->ClickItem(IDC_READ_ALL);
-    state.SetItemsProcessed(state.iterations() * 256);
+    state.SetItemsProcessed(state.iterations() * passes * 256);
     SetRegMapWindowFactory({});
     previous->Install();
 }
-BENCHMARK(BM_RegMapReadAll);
+BENCHMARK(BM_RegMapReadAll)->Arg(1)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond);
 
 } // namespace

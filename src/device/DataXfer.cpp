@@ -126,6 +126,11 @@ DWORD CDataXfer::IndirectExtra(DWORD reg) const
 
 int CDataXfer::ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart)
 {
+    return ReadMarked(bank, op, flagged, repeatedStart, nullptr);
+}
+
+int CDataXfer::ReadMarked(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart, ReadMarks* read)
+{
     CDevice* owner = GetOwner();
     if (!owner)
         return 0;
@@ -133,14 +138,26 @@ int CDataXfer::ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedS
     GetRunFilter(op, &filter, &mode);
     int result = 0;
     std::span<BYTE> bytes = RegisterBytes();
+    const auto mark = [read](DWORD first, DWORD count) {
+        for (DWORD reg = first; read && reg < first + count; ++reg)
+            read->set(reg);
+    };
     ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
         if (bank == kBankDirect) {
-            Keep(result, ReadBlock(first, static_cast<WORD>(count), &bytes[first], -1, repeatedStart));
+            const int code = ReadBlock(first, static_cast<WORD>(count), &bytes[first], -1, repeatedStart);
+            Keep(result, code);
+            if (code >= 0)
+                mark(first, count);
             return;
         }
-        for (DWORD reg = first; reg < first + count; ++reg)
+        // An indirect read reports its own failure and tells nothing back.
+        for (DWORD reg = first; reg < first + count; ++reg) {
+            const unsigned reportedBefore = CI2CBus::GetReportedFailures();
             owner->ReadIndirect(0, 1, &bytes[reg], owner->GetI2CAddress(), owner->GetIndRegAddr(reg), true,
                                 IndirectExtra(reg));
+            if (CI2CBus::GetReportedFailures() == reportedBefore)
+                mark(reg, 1);
+        }
     });
     return result;
 }
@@ -171,12 +188,12 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged)
     return result;
 }
 
-bool CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart)
+bool CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart, ReadMarks* read)
 {
     // An indirect read reports its own failure and tells nothing back; any
     // report made meanwhile on this thread belongs to this bank.
     const unsigned reportedBefore = CI2CBus::GetReportedFailures();
-    const int result = ReadRegisters(bank, op, 0, repeatedStart);
+    const int result = ReadMarked(bank, op, 0, repeatedStart, read);
     CopyShadowBytes(out);
     return result >= 0 && CI2CBus::GetReportedFailures() == reportedBefore;
 }

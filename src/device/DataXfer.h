@@ -8,6 +8,7 @@
 // negative I2C code.
 #include "device/HWRegs.h"
 
+#include <bitset>
 #include <functional>
 
 class IRegMapWindow;
@@ -36,13 +37,17 @@ public:
     int WriteBlockCounted(DWORD first, WORD count, const BYTE* data, WORD* written, int i2cAddress);
     int ReadBlockCounted(DWORD first, WORD count, BYTE* buffer, WORD* read, int i2cAddress, bool repeatedStart);
 
+    // Which registers of the bank a read brought from the chip.
+    using ReadMarks = std::bitset<kMaxRegisters>;
+
     int ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart);
     int WriteRegisters(DWORD bank, DWORD op, DWORD flagged);
     // Reads the bank's runs of `op` into the shadow and copies the whole
     // bank's bytes into out. False when a register of those runs could not
     // be read (the failure has been reported): out then holds bytes the chip
-    // never sent.
-    bool ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart);
+    // never sent. read, when given, marks each register whose byte the chip
+    // sent in this call; a register of a transfer that failed stays unmarked.
+    bool ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart, ReadMarks* read = nullptr);
     void CopyShadowBytes(BYTE* out) const;
     void MarkAllDirty();
     DWORD CountRegs(DWORD op, DWORD mode, DWORD flagged);
@@ -64,6 +69,7 @@ private:
     void ForEachStretch(DWORD filter, DWORD mode, DWORD flagged, Visit visit);
     template <typename Body>
     int Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes, int i2cAddress, Body body);
+    int ReadMarked(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart, ReadMarks* read);
     int TestPass(bool isRead, DWORD flagged, bool repeatedStart, const TestRecorder& record);
     DWORD IndirectExtra(DWORD reg) const;
     BYTE Address(int i2cAddress) const;

@@ -24,11 +24,6 @@ constexpr DWORD kWordPageStep = 64;   // words of a data-memory or hardware-regi
 constexpr DWORD kAfeBase = 0x400;
 constexpr int kAfeCells = 20;         // ten words
 constexpr DWORD kSkippedWord = 0x23F; // never written by Apply
-constexpr const char* kHeader16 =
-    "  F      E     D     C       B      A      9      8        7     6      5      4       3       2      1      0";
-constexpr const char* kHeader8 =
-    "         7              6                5              4               3              2                1     "
-    "        0";
 
 int CellId(int cell)
 {
@@ -82,8 +77,15 @@ bool CMemoryEditorDlg::OnInitDialog()
     for (int id : {IDC_MEM_ENTER, IDC_EDIT_BASE, IDC_EDIT_BASE_LABEL})
         ShowDlgItem(id, m_addrMode == 4);
     LimitText(IDC_EDIT_BASE, 8);
-    for (int cell = 0; cell < kCells; ++cell)
+    CMemoryGrid::Parts parts{};
+    parts.headers = {GetDlgItem(IDC_MEM_HEADER1), GetDlgItem(IDC_MEM_HEADER2)};
+    for (int row = 0; row < kRows; ++row)
+        parts.rowLabels[static_cast<std::size_t>(row)] = GetDlgItem(IDC_MEM_ROW_LABEL[row]);
+    for (int cell = 0; cell < kCells; ++cell) {
         LimitText(CellId(cell), 2);
+        parts.cells[static_cast<std::size_t>(cell)] = Controls().As<QLineEdit>(CellId(cell));
+    }
+    m_grid.Arrange(Window(), parts);
     OnSelectorChange();
     SetWindowText(m_title);
     return true;
@@ -151,10 +153,9 @@ void CMemoryEditorDlg::OnSelectorChange()
     EnableDlgItem(IDC_MEM_PAGE_DOWN, pageDown);
     for (int cell = 0; cell < kCells; ++cell)
         ShowDlgItem(CellId(cell), cell < m_pageBytes);
-    const char* header = m_rowStep == 16 ? kHeader16 : kHeader8;
-    SetDlgItemText(IDC_MEM_HEADER1, header);
-    SetDlgItemText(IDC_MEM_HEADER2, header);
-    ShowDlgItem(IDC_MEM_HEADER2, !(m_addrMode == 2 && m_selection == 3));
+    const bool secondHeader = !(m_addrMode == 2 && m_selection == 3);
+    ShowDlgItem(IDC_MEM_HEADER2, secondHeader);
+    m_grid.ShowHeadings(m_rowStep != 16, {true, secondHeader});
     ClearCells();
     SetRowLabels();
 }

@@ -8,6 +8,7 @@
 // owned by the device's register-map window.
 #include "common/Dialog.h"
 #include "platform/WinTypes.h"
+#include "regedit/MemoryGrid.h"
 
 #include <array>
 #include <string>
@@ -77,4 +78,5 @@ private:
     CRegMapPropPage* m_owner;
     CDeviceManager* m_manager = nullptr;
     DWORD m_baseAddress = 0;
+    CMemoryGrid m_grid;
 };

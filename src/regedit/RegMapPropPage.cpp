@@ -13,6 +13,7 @@
 #include "platform/UserException.h"
 #include "regedit/EditIndirectDlg.h"
 #include "regedit/Loading.h"
+#include "regedit/LoopProgressDlg.h"
 #include "regedit/MemoryEditorDlg.h"
 #include "regedit/RegHistogram.h"
 #include "regedit/SaveIndirectDlg.h"
@@ -53,6 +54,18 @@ void Tell(const char* text)
 {
     Ctx().Ui().MessageBox(text);
 }
+
+// Marks a repeated command as running while it lasts.
+class CRunning {
+public:
+    explicit CRunning(bool& running) : m_running(running) { m_running = true; }
+    ~CRunning() { m_running = false; }
+    CRunning(const CRunning&) = delete;
+    CRunning& operator=(const CRunning&) = delete;
+
+private:
+    bool& m_running;
+};
 
 } // namespace
 
@@ -311,7 +324,11 @@ void CRegMapPropPage::OnActivate(int state)
         return;
     if (IsGeneric() || !m_view || !m_view->GetConfigDlg().IsAutoUpdateEnabled())
         return;
-    OnReadAll();
+    // A loop in progress has the program's windows blocked; when its
+    // progress window closes, this one is activated again.
+    if (m_looping)
+        return;
+    ReadAll(true);
 }
 
 // ---------------------------------------------------------------- the list
@@ -359,11 +376,24 @@ void CRegMapPropPage::RefreshListData(bool onlyKnown)
     }
 }
 
+void CRegMapPropPage::ShowReadRows(const CDataXfer::ReadMarks& read)
+{
+    for (int row = 0; row < static_cast<int>(m_rowTable.size()); ++row) {
+        const int reg = m_rowTable[row] & 0xFF;
+        if (read[reg])
+            SetRowData(row, m_data[reg]);
+    }
+}
+
 void CRegMapPropPage::SetRowData(int row, BYTE value)
 {
     QTreeWidget* list = List();
-    if (QTreeWidgetItem* item = list && row >= 0 ? list->topLevelItem(row) : nullptr)
-        item->setText(kDataColumn, QString::fromStdString(Print(value)));
+    QTreeWidgetItem* item = list && row >= 0 ? list->topLevelItem(row) : nullptr;
+    const QString text = QString::fromStdString(Print(value));
+    // A text that stands already is not set again: the list repaints
+    // nothing for it.
+    if (item && item->text(kDataColumn) != text)
+        item->setText(kDataColumn, text);
 }
 
 int CRegMapPropPage::TopRow() const
@@ -626,7 +656,6 @@ void CRegMapPropPage::OnWrite()
     if (!UpdateData(true) || !ValidateAll(true))
         return;
     const int reg = m_regAddress;
-    m_data[reg] = static_cast<BYTE>(m_dataValue);
     m_addressText = Print(reg);
     m_dataText = Print(m_dataValue);
     SyncAddressSpin(reg, false);
@@ -635,26 +664,55 @@ void CRegMapPropPage::OnWrite()
     DWORD group = 0;
     DWORD first = 0;
     DWORD last = 0;
-    if (IsRegisterDefined(reg) && m_device->GetRegGroup(reg, &group) && m_device->GetGroupRange(group, &first, &last)) {
-        // A register group goes to the chip whole: the others as the chip
-        // holds them now, this one with the new value.
-        for (DWORD r = first; r <= last && r < 256; ++r)
-            m_bank0->ReadBlock(r, 1, &m_data[r], -1, m_device->GetRepeatedStart());
-        m_data[reg] = static_cast<BYTE>(m_dataValue);
-        for (DWORD r = first; r <= last && r < 256; ++r) {
-            m_bank0->WriteBlock(r, 1, &m_data[r], -1);
-            SetRowData(m_device->GetRegListPos(r), m_data[r]);
-        }
-        LoadControls();
-        return;
-    }
-    EnableLoopControls(false);
-    for (int i = 0; i < m_loopCount; ++i)
-        m_bank0->WriteBlock(static_cast<DWORD>(reg), 1, &m_data[reg], I2CAddressForWrite());
-    EnableLoopControls(true);
-    if (IsRegisterDefined(reg))
-        SetRowData(m_device->GetRegListPos(reg), m_data[reg]);
+    if (IsRegisterDefined(reg) && m_device->GetRegGroup(reg, &group) && m_device->GetGroupRange(group, &first, &last))
+        WriteGroup(reg, first, last);
+    else
+        WriteLooped(reg);
     LoadControls();
+}
+
+void CRegMapPropPage::WriteGroup(int reg, DWORD first, DWORD last)
+{
+    // A register group goes to the chip whole: the others as the chip holds
+    // them now, this one with the new value. When the chip does not tell
+    // what the others hold, nothing is written.
+    std::array<BYTE, 256> bytes = m_data;
+    for (DWORD r = first; r <= last && r < 256; ++r)
+        if (m_bank0->ReadBlock(r, 1, &bytes[r], -1, m_device->GetRepeatedStart()) < 0)
+            return;
+    bytes[reg] = static_cast<BYTE>(m_dataValue);
+    for (DWORD r = first; r <= last && r < 256; ++r) {
+        // A register whose write failed shows what the chip was read to hold,
+        // the written one what it held before.
+        if (m_bank0->WriteBlock(r, 1, &bytes[r], -1) < 0 && static_cast<int>(r) == reg)
+            continue;
+        m_data[r] = bytes[r];
+        SetRowData(m_device->GetRegListPos(r), m_data[r]);
+    }
+}
+
+void CRegMapPropPage::WriteLooped(int reg)
+{
+    const BYTE value = static_cast<BYTE>(m_dataValue);
+    bool arrived = false;
+    EnableLoopControls(false);
+    {
+        CLoopProgressDlg progress(m_loopCount, m_title);
+        CRunning running(m_looping);
+        for (int i = 0; i < m_loopCount;) {
+            if (m_bank0->WriteBlock(static_cast<DWORD>(reg), 1, &value, I2CAddressForWrite()) >= 0)
+                arrived = true;
+            if (!progress.PassDone(++i))
+                break;
+        }
+    }
+    EnableLoopControls(true);
+    // Only a byte the chip took is shown as its value.
+    if (!arrived)
+        return;
+    m_data[reg] = value;
+    if (IsRegisterDefined(reg))
+        SetRowData(m_device->GetRegListPos(reg), value);
 }
 
 // ---------------------------------------------------------------- reads
@@ -715,22 +773,28 @@ void CRegMapPropPage::OnRead()
     bool haveByte = false;
     BYTE last = 0;
     bool failed = false;
-    for (int i = 0; i < m_loopCount; ++i) {
-        BYTE byte = 0;
-        try {
-            bus.ReadReg(address, static_cast<DWORD>(sub), &byte, true, repeatedStart);
-        } catch (const CUserException& e) {
-            // The code the failure carries: another thread's transaction may
-            // have changed the bus's last code since.
-            const int code = e.GetCode() ? e.GetCode() : bus.GetLastError();
-            bus.ReportError(false, address, static_cast<DWORD>(sub), byte, code);
-            failed = true;
-            break;
+    {
+        CLoopProgressDlg progress(m_loopCount, m_title);
+        CRunning running(m_looping);
+        for (int i = 0; i < m_loopCount;) {
+            BYTE byte = 0;
+            try {
+                bus.ReadReg(address, static_cast<DWORD>(sub), &byte, true, repeatedStart);
+            } catch (const CUserException& e) {
+                // The code the failure carries: another thread's transaction
+                // may have changed the bus's last code since.
+                const int code = e.GetCode() ? e.GetCode() : bus.GetLastError();
+                bus.ReportError(false, address, static_cast<DWORD>(sub), byte, code);
+                failed = true;
+                break;
+            }
+            last = byte;
+            haveByte = true;
+            if (m_histogramEnabled)
+                histogram.Add(0, byte & mask);
+            if (!progress.PassDone(++i))
+                break;
         }
-        last = byte;
-        haveByte = true;
-        if (m_histogramEnabled)
-            histogram.Add(0, byte & mask);
     }
     if (m_histogramEnabled) {
         if (!failed) {
@@ -752,16 +816,30 @@ void CRegMapPropPage::OnRead()
     LoadControls();
 }
 
-void CRegMapPropPage::ReadAllRegisters(bool repeatedStart, CRegHistogram* histogram, BYTE mask)
+void CRegMapPropPage::ReadAllRegisters(bool repeatedStart, CRegHistogram* histogram, BYTE mask,
+                                       CDataXfer::ReadMarks& read)
 {
-    m_bank0->ReadRegsToBuffer(kBankDirect, m_data.data(), CDataXfer::kOpReadable, repeatedStart);
-    RefreshListData(false);
+    std::array<BYTE, CDataXfer::kMaxRegisters> bytes{};
+    CDataXfer::ReadMarks pass;
+    m_bank0->ReadRegsToBuffer(kBankDirect, bytes.data(), CDataXfer::kOpReadable, repeatedStart, &pass);
+    for (size_t reg = 0; reg < m_data.size(); ++reg)
+        if (pass[reg])
+            m_data[reg] = bytes[reg];
+    read |= pass;
     if (histogram)
-        for (int row = 0; row < static_cast<int>(m_rowTable.size()); ++row)
-            histogram->Add(row, m_data[m_rowTable[row] & 0xFF] & mask);
+        for (int row = 0; row < static_cast<int>(m_rowTable.size()); ++row) {
+            const int reg = m_rowTable[row] & 0xFF;
+            if (pass[reg])
+                histogram->Add(row, m_data[reg] & mask);
+        }
 }
 
 void CRegMapPropPage::OnReadAll()
+{
+    ReadAll(false);
+}
+
+void CRegMapPropPage::ReadAll(bool refreshOnly)
 {
     if (!UpdateData(true))
         return;
@@ -772,10 +850,11 @@ void CRegMapPropPage::OnReadAll()
     LoadControls();
 
     const int rows = static_cast<int>(m_rowTable.size());
+    const int passes = refreshOnly ? 1 : m_loopCount;
     CFileBuf file(4096);
     std::unique_ptr<CRegHistogram> histogram;
     BYTE mask = 0xFF;
-    if (m_histogramEnabled) {
+    if (m_histogramEnabled && !refreshOnly) {
         histogram = std::make_unique<CRegHistogram>(rows);
         if (!OpenHistogramFile(file))
             return;
@@ -784,8 +863,18 @@ void CRegMapPropPage::OnReadAll()
 
     EnableLoopControls(false);
     const bool repeatedStart = IsGeneric() ? m_useRepeatedStart != 0 : m_device->GetRepeatedStart();
-    for (int i = 0; i < m_loopCount; ++i)
-        ReadAllRegisters(repeatedStart, histogram.get(), mask);
+    // The list shows the bytes once, after the last pass: refilling it on
+    // every pass would cost far more than the bus does.
+    CDataXfer::ReadMarks read;
+    {
+        CLoopProgressDlg progress(passes, m_title);
+        CRunning running(m_looping);
+        for (int pass = 0; pass < passes;) {
+            ReadAllRegisters(repeatedStart, histogram.get(), mask, read);
+            if (!progress.PassDone(++pass))
+                break;
+        }
+    }
     if (histogram) {
         histogram->SortAll();
         std::vector<DWORD> registers(m_rowTable.begin(), m_rowTable.end());
@@ -793,7 +882,7 @@ void CRegMapPropPage::OnReadAll()
         file.Close();
     }
     EnableLoopControls(true);
-    RefreshListData(false);
+    ShowReadRows(read);
     LoadControls();
 }
 

@@ -5,6 +5,7 @@
 // histogram of masked values read. Modeless, in the main frame's window
 // list; the object lives as long as its device, the window only while open.
 #include "common/Dialog.h"
+#include "device/DataXfer.h"
 #include "device/RegMapWindow.h"
 #include "platform/WinTypes.h"
 
@@ -74,6 +75,9 @@ private:
     QTreeWidget* List() const;
     void FillRegisterList();
     void RefreshListData(bool onlyKnown);
+    // The rows of the registers a Read All brought from the chip show their
+    // bytes; every other row keeps what it shows.
+    void ShowReadRows(const CDataXfer::ReadMarks& read);
     void SetRowData(int row, BYTE value);
     void ScrollListToRow(int row);
     int TopRow() const;
@@ -102,12 +106,21 @@ private:
     void OnWrite();
     void OnRead();
     void OnReadAll();
+    // Read All with the loop count, or, for the activation's refresh of the
+    // list, one pass without a histogram.
+    void ReadAll(bool refreshOnly);
     void OnClose();
     // The three child windows: open, or bring to the front when open.
     void StartEditMemory();
     void StartEditIndirect();
     void StartSaveIndirect();
-    void ReadAllRegisters(bool repeatedStart, CRegHistogram* histogram, BYTE mask);
+    // One pass: the readable registers into the data bytes; read marks those
+    // the chip sent.
+    void ReadAllRegisters(bool repeatedStart, CRegHistogram* histogram, BYTE mask, CDataXfer::ReadMarks& read);
+    // Writes the registers first..last of the group that holds reg, with
+    // value for reg and the others as the chip holds them.
+    void WriteGroup(int reg, DWORD first, DWORD last);
+    void WriteLooped(int reg);
     void SyncAddressSpin(int subAddress, bool upward);
     int FindNearestDefined(int subAddress, bool upward) const;
     void EnableLoopControls(bool enable);
@@ -146,6 +159,7 @@ private:
     std::string m_title;
     const CRegRecord* m_records = nullptr;
     int m_loading = 0;
+    bool m_looping = false; // a repeated command is running
     std::unique_ptr<CMemoryEditorDlg> m_memoryEditor;
     std::unique_ptr<CEditIndirectDlg> m_indirectEditor;
     std::unique_ptr<CSaveIndirectDlg> m_saveIndirect;

@@ -31,6 +31,12 @@ constexpr int IDC_REGMAP_EDIT_INDIRECT = 1031;
 constexpr int IDC_REGMAP_NOTE1 = 2052;
 constexpr int IDC_REGMAP_NOTE2 = 2053;
 
+// The window of a repeated command that runs long: its passes done and a
+// button that stops it.
+constexpr int IDD_LOOP_PROGRESS = 241;
+constexpr int IDC_LOOP_BAR = 2490;
+constexpr int IDC_LOOP_PASSES = 2491;
+
 // The buttons every property sheet adds under its pages.
 constexpr int IDC_SHEET_OK = 2345;
 constexpr int IDC_SHEET_CANCEL = 2346;

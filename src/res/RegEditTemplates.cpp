@@ -1,6 +1,7 @@
-// The register editors' dialogs: the register-map window. Its up-down
-// controls stand beside their edits without writing their position there:
-// the window itself puts the register or value into the edit.
+// The register editors' dialogs: the register-map window and the progress
+// window of its long loops. The register map's up-down controls stand beside
+// their edits without writing their position there: the window itself puts
+// the register or value into the edit.
 #include "res/RegEditIds.h"
 #include "res/Templates.h"
 
@@ -62,6 +63,13 @@ const std::vector<CDialogTemplate>& RegEditDialogTemplates()
              {.id = IDC_REGMAP_SAVE_INDIRECT, .kind = CtlKind::PushButton, .caption = "&Save Indirect Registers",
               .flags = kHidden, .row = kButtonRow},
              {.id = IDCANCEL, .kind = CtlKind::PushButton, .caption = "&Close", .row = kButtonRow},
+         }},
+        {IDD_LOOP_PROGRESS,
+         "Register Map",
+         {
+             {.id = IDC_LOOP_BAR, .kind = CtlKind::Progress, .row = 0},
+             {.id = IDC_LOOP_PASSES, .kind = CtlKind::Static, .flags = kNoPrefix, .row = 1},
+             {.id = IDCANCEL, .kind = CtlKind::PushButton, .caption = "&Stop", .flags = kDefault, .row = kButtonRow},
          }},
     };
     return templates;

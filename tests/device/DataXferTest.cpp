@@ -146,7 +146,7 @@ TEST_F(DataXferTest, ANackMidRunIsReportedOnceReturnsItsCodeAndTheWalkGoesOn)
 
 // Saving settings must know when a bank holds bytes the chip never sent: a
 // failed block of the direct bank, or an indirect register whose read the
-// device's own access reported.
+// device's own access reported. The read marks tell which registers came.
 TEST_F(DataXferTest, TheBufferReadTellsWhetherEveryRegisterCameFromTheChip)
 {
     std::map<BYTE, BYTE> space{{0x45, 0x11}, {0x46, 0x22}};
@@ -161,12 +161,15 @@ TEST_F(DataXferTest, TheBufferReadTellsWhetherEveryRegisterCameFromTheChip)
         bool nack;
         bool whole;
         std::string events;
+        std::vector<DWORD> marked;
     } cases[] = {
-        {"direct", kBankDirect, false, true, "S 88a 00a P S 89a A0a A1a A2a A3n P" + direct08},
-        {"direct, one block fails", kBankDirect, true, false, "S 88a 00a P S 89n P" + direct08},
-        {"indirect", kBankIndirect, false, true, "S 88a 21a 45a P S 88a 22a P S 89a 11n P" + indirect46},
+        {"direct", kBankDirect, false, true, "S 88a 00a P S 89a A0a A1a A2a A3n P" + direct08,
+         {0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"direct, one block fails", kBankDirect, true, false, "S 88a 00a P S 89n P" + direct08,
+         {8, 9, 10, 11, 12, 13, 14, 15}},
+        {"indirect", kBankIndirect, false, true, "S 88a 21a 45a P S 88a 22a P S 89a 11n P" + indirect46, {5, 6}},
         {"indirect, one register fails", kBankIndirect, true, false,
-         "S 88a 21a 45a P S 88a 22a P S 89n P" + indirect46},
+         "S 88a 21a 45a P S 88a 22a P S 89n P" + indirect46, {6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,8 +180,14 @@ TEST_F(DataXferTest, TheBufferReadTellsWhetherEveryRegisterCameFromTheChip)
         }
         Events();
         std::vector<BYTE> out(1024);
-        EXPECT_EQ(xfer.ReadRegsToBuffer(c.bank, out.data(), CDataXfer::kOpReadWrite, false), c.whole);
+        CDataXfer::ReadMarks read;
+        EXPECT_EQ(xfer.ReadRegsToBuffer(c.bank, out.data(), CDataXfer::kOpReadWrite, false, &read), c.whole);
         EXPECT_EQ(Events(), c.events);
+        std::vector<DWORD> marked;
+        for (DWORD reg = 0; reg < read.size(); ++reg)
+            if (read[reg])
+                marked.push_back(reg);
+        EXPECT_EQ(marked, c.marked);
         EXPECT_EQ(out[c.bank == kBankDirect ? 0x08 : 6], c.bank == kBankDirect ? 0xA8 : 0x22);
     }
 }

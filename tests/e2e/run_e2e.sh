@@ -2,15 +2,17 @@
 # End-to-end run of the built program on a real X display (Xvfb), driven by
 # real keyboard input through xdotool, with a settings folder of its own:
 #
-#   configuration OK; the Window menu while no tool window is open; Edit,
+#   the configuration with a QMD6634 at B8h, and the Real-Time Polling
+#   dialog it brings; the Window menu while no tool window is open; Edit,
 #   Register Map on the generic device, a write and a looped read whose
 #   histogram shows the value written (under a typed AND mask); Tools,
 #   System Initialization, closed and opened again; the Window menu again,
 #   now listing both tool windows, and its first entry brought to the
-#   front; a message whose
-#   whole text is visible; then the main window's close box while the tool
-#   windows are open, after which the program has ended and "Instance Count"
-#   is 0.
+#   front; a message whose whole text is visible; the QMD6634's register
+#   map running Read All with loop count 999 to the end, its property sheet
+#   and its memory editor, each within the screen; then the main window's
+#   close box while the tool windows are open, after which the program has
+#   ended and "Instance Count" is 0.
 #
 # The close box: the window manager answers a click on it by sending the
 # window a WM_PROTOCOLS / WM_DELETE_WINDOW client message; close_box.py
@@ -169,14 +171,21 @@ env -u LUMBRA_PORT -u LUMBRA_SIM_VCD QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$scrat
 pid=$!
 echo "e2e: $program (pid $pid) on display $DISPLAY"
 
-# Start-up: the configuration dialog; its OK is the default button.
+# Start-up: the configuration dialog, its decoder list first in the tab
+# order and its OK the default button: the QMD6634 at its first address.
+# A decoder brings the Real-Time Polling dialog, whose OK is the default.
 need_window config "^Lumbra Configuration$"
 wait_for setting_is "Instance%20Count" 1 || fail "\"Instance Count\" is not 1 while the program runs"
 focus "$config"
+typed "QMD6634"
+keys Return
+wait_for no_window "^Lumbra Configuration$" || fail "the configuration dialog stayed open after OK"
+need_window polling "^Real-Time Polling$"
+focus "$polling"
 keys Return
 need_window main "^$kMainTitle"
-wait_for no_window "^Lumbra Configuration$" || fail "the configuration dialog stayed open after OK"
-pass "configuration OK, main window \"$(xdotool getwindowname "$main")\""
+wait_for no_window "^Real-Time Polling$" || fail "the Real-Time Polling dialog stayed open after OK"
+pass "configuration OK with the QMD6634, main window \"$(xdotool getwindowname "$main")\""
 
 # The Window menu while no tool window is open: there is nothing to list
 # (an empty popup has no size, so no window may show), and Escape closes
@@ -189,10 +198,11 @@ keys Escape
 wait_for popup_closed "$before" || fail "the empty Window menu did not close on Escape"
 pass "opened the Window menu with no tool window open"
 
-# Edit, Register Map, the first device (the generic I2C device at 0xFC).
+# Edit, Register Map, the second device (the generic I2C device at 0xFC;
+# the QMD6634 is the first).
 focus "$main"
-keys alt+e Return Return
-need_window regmap "Register Map$"
+keys alt+e Return Down Return
+need_window regmap "^Generic I2C Register Map$"
 pass "register map \"$(xdotool getwindowname "$regmap")\" opened"
 
 # Write 5A to register 10 of slave FC, then read it back with the histogram
@@ -272,6 +282,55 @@ if wait_for has_window "^Lumbra$"; then
 else
   fail "no message \"$kMessage\" after PROGRAM without a command file"
 fi
+
+# The QMD6634's register map: Read All with loop count 999 and the
+# histogram on. From the address edit, which has the focus, ten tab stops
+# lead to the loop count and one more to the histogram's Enable; Enter is
+# Read All. Every pass read register 00: its line counts 999.
+focus "$main"
+keys alt+e Return Return
+need_window qmdmap "^QMD6634PFP \(0xB8\) Register Map$"
+focus "$qmdmap"
+keys $(printf 'Tab %.0s' {1..10}) ctrl+a
+typed "999"
+keys Tab space Return
+every_pass_read() { grep -Eq $'^00 +[0-9A-F]{2} +999\r$' "$scratch/work/DATA.TXT" 2>/dev/null; }
+if wait_for every_pass_read; then
+  pass "Read All ran its 999 passes on the QMD6634"
+else
+  fail "Read All with loop count 999 did not end within ${kWait} s; DATA.TXT starts: $(head -c 300 "$scratch/work/DATA.TXT" 2>/dev/null | tr '\r\n' '  ')"
+fi
+has_window "^QMD6634PFP \(0xB8\) Register Map$" || fail "the QMD6634's register map closed"
+
+# Within the screen: the window's frame from its origin to its far corner.
+within_screen() {
+  local geometry x y w h sw sh
+  geometry=$(xdotool getwindowgeometry "$1" 2>/dev/null)
+  x=$(sed -n 's/.*Position: \(-\?[0-9]*\),.*/\1/p' <<<"$geometry")
+  y=$(sed -n 's/.*Position: -\?[0-9]*,\(-\?[0-9]*\).*/\1/p' <<<"$geometry")
+  w=$(width_of "$1")
+  h=$(height_of "$1")
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  [ -n "$x" ] && [ -n "$h" ] && ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh))
+}
+check_within_screen() {
+  if within_screen "$2"; then
+    pass "$1 within the screen: $(xdotool getwindowgeometry "$2" | tail -n 2 | tr -s ' \n' ' ')"
+  else
+    fail "$1 does not lie within the screen: $(xdotool getwindowgeometry "$2" | tail -n 2 | tr -s ' \n' ' ')"
+  fi
+}
+
+# Its property sheet (Edit, Property Sheets, the first device), and its
+# memory editor (the register map's "&Edit Indirect Registers").
+focus "$main"
+keys alt+e Down Return Return
+need_window sheet "^QMD6634PFP \(0xB8\) Property Sheets$"
+check_within_screen "the QMD6634's property sheet" "$sheet"
+focus "$qmdmap"
+keys alt+e
+need_window memory "^QMD6634PFP \(0xB8\) Edit Indirect Registers$"
+check_within_screen "the QMD6634's memory editor" "$memory"
 
 # The close box of the main window with the tool windows still open.
 has_window "Register Map$" && has_window "^System Initialization$" ||

@@ -24,7 +24,11 @@
 #include "support/BusFixture.h"
 #include "support/RecordingDevice.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -390,6 +394,78 @@ TEST_F(EditorTest, MemoryEditorOnSixteenBitWords)
     EXPECT_FALSE(editor.IsCreated());
     EXPECT_TRUE(page.IsDlgItemEnabled(IDC_REGMAP_EDIT_MEMORY));
     EXPECT_EQ(frame.GetWindowList().GetCount(), 1);
+}
+
+// The memory editor as it opens: within a 1280 x 1024 screen, every shown
+// control inside the window, the cells as wide as two hex digits need, and
+// each column heading over and under its column: a byte's cell, or a
+// word's two cells (high byte on the left).
+void ExpectMemoryEditorFits(CMemoryEditorDlg& editor, bool words)
+{
+    QCoreApplication::processEvents(); // lays out what the page shows
+    QWidget* window = editor.Window();
+    EXPECT_LE(window->width(), 1280);
+    EXPECT_LE(window->height(), 1024);
+    const QRect inside(QPoint(0, 0), window->size());
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(window) || child->isWindow())
+            continue;
+        const QRect at(child->mapTo(window, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(inside.contains(at)) << child->metaObject()->className() << " \""
+                                         << child->property("text").toString().toStdString() << "\" at " << at.x()
+                                         << "," << at.y() << " " << at.width() << "x" << at.height();
+    }
+    for (int id : {IDC_MEM_READ_ALL, IDC_MEM_PAGE_UP, IDC_MEM_PAGE_DOWN, IDC_MEM_APPLY, IDOK, IDCANCEL})
+        EXPECT_TRUE(editor.IsDlgItemVisible(id)) << id;
+
+    const auto cellAt = [&](int row, int n) {
+        QWidget* cell = editor.GetDlgItem(IDC_MEM_FIRST_CELL + 16 * row + n);
+        return QRect(cell->mapTo(window, QPoint(0, 0)), cell->size());
+    };
+    auto* firstCell = qobject_cast<QLineEdit*>(editor.GetDlgItem(IDC_MEM_FIRST_CELL));
+    const int digits = QFontMetrics(firstCell->font()).horizontalAdvance(QStringLiteral("DD"));
+    EXPECT_GE(firstCell->width(), digits);
+    EXPECT_LT(firstCell->width(), 3 * digits);
+
+    const QRect top = cellAt(0, 0);
+    const QRect bottom = cellAt(7, 0);
+    int headings = 0;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        bool isDigit = false;
+        const int digit = label->text().toInt(&isDigit, 16);
+        if (!label->isVisibleTo(window) || label->text().size() != 1 || !isDigit)
+            continue;
+        ++headings;
+        const QRect at(label->mapTo(window, QPoint(0, 0)), label->size());
+        SCOPED_TRACE(testing::Message() << "heading " << label->text().toStdString() << " at " << at.x() << ","
+                                        << at.y());
+        EXPECT_TRUE(at.bottom() < top.top() || at.top() > bottom.bottom());
+        const int left = cellAt(0, words ? 2 * digit + 1 : digit).left();
+        const int right = cellAt(0, words ? 2 * digit : digit).right();
+        EXPECT_GE(at.center().x(), left);
+        EXPECT_LE(at.center().x(), right);
+        EXPECT_GE(at.left(), left - 8); // a heading is no wider than its column and the gap beside it
+        EXPECT_LE(at.right(), right + 8);
+    }
+    EXPECT_EQ(headings, words ? 16 : 32);
+}
+
+TEST_F(EditorTest, TheMemoryEditorOfBytesFitsTheScreenWithItsHeadingsOverTheirColumns)
+{
+    CRegMapPropPage& page = OpenQmd();
+    page.ClickItem(IDC_REGMAP_EDIT_MEMORY);
+    ASSERT_TRUE(page.GetMemoryEditor()->IsCreated());
+    ExpectMemoryEditorFits(*page.GetMemoryEditor(), false);
+}
+
+TEST_F(EditorTest, TheMemoryEditorOfWordsFitsTheScreenWithItsHeadingsOverTheirColumns)
+{
+    CRegMapPropPage& page = OpenWords(1);
+    page.ClickItem(IDC_REGMAP_EDIT_MEMORY);
+    CMemoryEditorDlg& editor = *page.GetMemoryEditor();
+    ASSERT_TRUE(editor.IsCreated());
+    editor.ChooseItem(IDC_EDIT_RANGE, 1); // data memory: 16-bit words
+    ExpectMemoryEditorFits(editor, true);
 }
 
 TEST_F(EditorTest, ChildWindowsCloseAnyWayAndGiveTheirButtonBack)

@@ -17,13 +17,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -39,6 +48,29 @@ void TestMap(CTestDevice& d)
     d.Define(0x20, 0x20, kRegWritable);
     d.Record(0x01).Init(0x01, "CONTROL", "Main control", kRegReadable | kRegWritable, 0xFF, -1, 0, 0xFFFFFFFF);
 }
+
+// How often text occurs in a trace.
+int Occurrences(const std::string& trace, const std::string& text)
+{
+    int count = 0;
+    for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+// Counts the paint events of the widgets it watches.
+class CPaintCount : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class RegMapTest : public BusTest {
 protected:
@@ -156,6 +188,37 @@ TEST_F(RegMapTest, WritingAGroupRegisterRefreshesAndWritesTheWholeGroup)
     EXPECT_EQ(DataColumn(), "- - - - 11 22 33 - -");
 }
 
+// A write the chip did not take, or a group write whose other registers
+// could not be read, changes no row and the chip's registers keep their
+// values.
+TEST_F(RegMapTest, AFailedWriteChangesNothingItDidNotWrite)
+{
+    Open();
+    Enter("02", "5A");
+    page->ClickItem(IDC_REGMAP_WRITE);
+    Events();
+    Enter("02", "77");
+    board.Faults().NackAt(kChip, SimPhase::Data, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    page->ClickItem(IDC_REGMAP_WRITE);
+    EXPECT_EQ(Events(), "S 88a 02a 77n P");
+    EXPECT_EQ(DataColumn(), "- - 5A - - - - - -");
+    EXPECT_EQ(page->GetDataByte(0x02), 0x5A);
+
+    // The group's first read fails: the window does not know 04 and 06, so
+    // it writes none of them.
+    chip->SetRegister(0x04, 0x11);
+    chip->SetRegister(0x06, 0x33);
+    Enter("05", "22");
+    board.Faults().NackAt(kChip, SimPhase::AddressRead, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    page->ClickItem(IDC_REGMAP_WRITE);
+    EXPECT_EQ(Events(), "S 88a 04a P S 89n P");
+    EXPECT_EQ(chip->GetRegister(0x04), 0x11);
+    EXPECT_EQ(chip->GetRegister(0x05), 0x00);
+    EXPECT_EQ(DataColumn(), "- - 5A - - - - - -");
+}
+
 TEST_F(RegMapTest, EntryErrorsAreToldAndSendNothing)
 {
     const struct {
@@ -207,7 +270,7 @@ TEST_F(RegMapTest, ReadAllReadsOneBlockPerReadableRun)
     Enter("02", "11");
     page->ClickItem(IDC_READ_ALL);
     EXPECT_EQ(Events(), "S 88a 00a P S 89a A0a A1a A2a A3a A4a A5a A6n P S 88a 10a P S 89a B0n P");
-    EXPECT_EQ(DataColumn(), "A0 A1 A2 A3 A4 A5 A6 B0 00");
+    EXPECT_EQ(DataColumn(), "A0 A1 A2 A3 A4 A5 A6 B0 -"); // 20 is write-only: never read
     EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "");
     EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "");
 }
@@ -313,7 +376,133 @@ TEST_F(RegMapTest, LoopedReadAllWritesOneHistogramPerRow)
                                    "00                   00                         3\r\n" + rule +
                                    "01                   05                         2\r\n"
                                    "01                   06                         1\r\n" +
-                                   rule + "08                   00                         3\r\n" + rule);
+                                   rule + rule); // 08 is write-only: never read, never counted
+}
+
+// A block that fails leaves its rows as they were and adds nothing to the
+// histogram; what the other blocks and passes read is shown and counted.
+TEST_F(RegMapTest, AFailedReadAllShowsAndCountsOnlyBytesTheChipSent)
+{
+    Open();
+    for (BYTE sub : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x10})
+        chip->SetRegister(sub, static_cast<BYTE>(sub + 0xA0));
+    const auto failFirstBlockOnce = [&] {
+        board.Faults().NackAt(kChip, SimPhase::AddressRead, 0, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+    };
+    page->ClickItem(IDC_REGMAP_HISTOGRAM);
+    failFirstBlockOnce();
+    page->ClickItem(IDC_READ_ALL);
+    EXPECT_EQ(Events(), "S 88a 00a P S 89n P S 88a 10a P S 89a B0n P");
+    EXPECT_EQ(DataColumn(), "- - - - - - - B0 -");
+    const std::string rule = "----------------------------------------------------\r\n";
+    std::string expected = rule + "Register (hex)  Masked Data (hex)  Occurrences (dec)\r\n";
+    for (int row = 0; row < 7; ++row)
+        expected += rule;
+    expected += rule + "10                   B0                         1\r\n" + rule + rule;
+    EXPECT_EQ(HistogramFile(), expected);
+
+    // Two passes, the first one's block failing: each count is of the
+    // passes that read the register.
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "2");
+    failFirstBlockOnce();
+    page->ClickItem(IDC_READ_ALL);
+    EXPECT_EQ(DataColumn(), "A0 A1 A2 A3 A4 A5 A6 B0 -");
+    EXPECT_NE(HistogramFile().find("00                   A0                         1\r\n"), std::string::npos);
+    EXPECT_NE(HistogramFile().find("10                   B0                         2\r\n"), std::string::npos);
+
+    // A block that fails later keeps the bytes read before it.
+    chip->SetRegister(0x00, 0x5E);
+    chip->SetRegister(0x10, 0xC0);
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "1");
+    failFirstBlockOnce();
+    page->ClickItem(IDC_READ_ALL);
+    EXPECT_EQ(DataColumn(), "A0 A1 A2 A3 A4 A5 A6 C0 -");
+    EXPECT_EQ(page->GetDataByte(0x00), 0xA0);
+    Events();
+}
+
+// Return in the loop-count box runs Read All, the default button, that
+// many times; the list takes the bytes once, after the last pass, not on
+// every pass (which cost minutes with a loop count of 999).
+TEST_F(RegMapTest, ReturnInTheLoopCountReadsEveryPassAndFillsTheListOnce)
+{
+    Open();
+    int reads = 0; // 0x10 gives another value on every read
+    chip->SetReadHook([&](BYTE sub) -> std::optional<BYTE> {
+        if (sub != 0x10)
+            return std::nullopt;
+        return static_cast<BYTE>(++reads);
+    });
+    QSignalSpy listChanges(List()->model(), &QAbstractItemModel::dataChanged);
+    auto* loopCount = qobject_cast<QLineEdit*>(page->GetDlgItem(IDC_REGMAP_LOOP_COUNT));
+    QTest::keyClick(loopCount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(loopCount, "999");
+    QTest::keyClick(loopCount, Qt::Key_Return);
+    EXPECT_EQ(reads, 999);
+    EXPECT_EQ(Occurrences(Events(), "S 88a 00a P S 89a 00a 00a 00a 00a 00a 00a 00n P S 88a 10a P"), 999);
+    EXPECT_EQ(DataColumn(), "00 00 00 00 00 00 00 E7 -");
+    EXPECT_LE(listChanges.count(), List()->topLevelItemCount());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // no pass took time: no progress window
+}
+
+// A loop that has run for a second opens its progress window, which goes
+// on painting; Escape there, or its Stop button, ends the loop after the
+// pass that is running, and the histogram counts the passes done. Each
+// pass here takes 10 ms of the test's clock (and the bus a little more).
+TEST_F(RegMapTest, ALongLoopShowsItsProgressAndStopsWhenAsked)
+{
+    const struct {
+        const char* how;
+        std::function<void(QWidget*)> ask;
+    } cases[] = {
+        {"Escape", [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); }},
+        {"Stop", [](QWidget* window) { QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton); }},
+    };
+    Open();
+    page->ClickItem(IDC_REGMAP_HISTOGRAM);
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "999");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QPointer<QWidget> progress;
+        std::chrono::nanoseconds shownAfter{};
+        int passesWhenAsked = 0;
+        CPaintCount painted;
+        const std::chrono::nanoseconds start = test.clock.Elapsed();
+        chip->SetReadHook([&](BYTE sub) -> std::optional<BYTE> {
+            if (sub != 0x10)
+                return std::nullopt;
+            test.clock.Advance(std::chrono::milliseconds(10));
+            if (progress || !(progress = QApplication::activeModalWidget()))
+                return std::nullopt;
+            // The window has just opened: the user asks for the stop.
+            shownAfter = test.clock.Elapsed() - start;
+            auto* label = progress->findChild<QLabel*>();
+            label->installEventFilter(&painted);
+            QWidget* window = progress;
+            QMetaObject::invokeMethod(
+                window,
+                [&, window, label] {
+                    std::sscanf(label->text().toStdString().c_str(), "Pass %d of 999", &passesWhenAsked);
+                    c.ask(window);
+                },
+                Qt::QueuedConnection);
+            return std::nullopt;
+        });
+        QTest::keyClick(page->Window(), Qt::Key_Return);
+        EXPECT_GE(shownAfter, std::chrono::seconds(1));
+        EXPECT_GT(painted.count, 0);
+        // The pass that was running when the stop came was the last.
+        EXPECT_GT(passesWhenAsked, 90);
+        EXPECT_LT(passesWhenAsked, 110);
+        EXPECT_EQ(Occurrences(Events(), "S 88a 10a P"), passesWhenAsked);
+        EXPECT_NE(HistogramFile().find("10                   00                         " +
+                                       std::to_string(passesWhenAsked) + "\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(progress.isNull());
+        EXPECT_TRUE(page->IsDlgItemEnabled(IDC_REGMAP_LOOP_COUNT));
+    }
 }
 
 TEST_F(RegMapTest, ANackIsReportedOnceAndEndsTheLoop)
@@ -422,9 +611,15 @@ TEST_F(RegMapTest, ActivationReadsAllWhenAutoUpdateIsOn)
     InstallRegMapWindows(&view);
     Open();
     chip->SetRegister(0x10, 0x5D);
+    // Whatever the loop count, the refresh reads every register once, and
+    // it leaves the histogram file alone.
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "999");
+    page->ClickItem(IDC_REGMAP_HISTOGRAM);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(page->Window(), &activate);
     EXPECT_EQ(Events(), "S 88a 00a P S 89a 00a 00a 00a 00a 00a 00a 00n P S 88a 10a P S 89a 5Dn P");
+    EXPECT_EQ(DataColumn(), "00 00 00 00 00 00 00 5D -");
+    EXPECT_FALSE(QFile::exists(CRegMapPropPage::kHistogramFile));
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(page->Window(), &deactivate);
     EXPECT_EQ(Events(), "");

@@ -1,0 +1,52 @@
+#include "regedit/LoopProgressDlg.h"
+
+#include "platform/AppContext.h"
+#include "platform/Clock.h"
+#include "res/RegEditIds.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <cstdio>
+#include <utility>
+
+CLoopProgressDlg::CLoopProgressDlg(int passes, std::string title)
+    : CDialog(IDD_LOOP_PROGRESS), m_passes(passes), m_title(std::move(title)), m_start(Ctx().Clock().Now())
+{
+}
+
+bool CLoopProgressDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetWindowText(m_title);
+    SetRange(IDC_LOOP_BAR, 0, m_passes > 0 ? m_passes : 1);
+    return true;
+}
+
+bool CLoopProgressDlg::PassDone(int done)
+{
+    const auto now = Ctx().Clock().Now();
+    if (!IsCreated()) {
+        if (m_stop || now - m_start < kShowAfter)
+            return !m_stop;
+        Create();
+        if (!IsCreated())
+            return true; // the loop runs on without a window, as a short one does
+        Window()->setWindowModality(Qt::ApplicationModal);
+        Window()->show();
+    } else if (now - m_lastRefresh < kRefreshEvery) {
+        return !m_stop;
+    }
+    m_lastRefresh = now;
+    ShowPasses(done);
+    // Paints the windows and takes the user's Stop.
+    QCoreApplication::processEvents();
+    return !m_stop;
+}
+
+void CLoopProgressDlg::ShowPasses(int done)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "Pass %d of %d", done, m_passes);
+    SetDlgItemText(IDC_LOOP_PASSES, text);
+    SetPos(IDC_LOOP_BAR, done);
+}
