@@ -385,6 +385,38 @@ TEST_F(PatchDownloadTest, WithoutAPayloadNothingStarts)
                                         "Cannot perform CRC test.  Patch RAM has not been loaded."}));
 }
 
+TEST_F(PatchDownloadTest, AFailedDownloadLeavesNothingToVerify)
+{
+    Start(kDatasets);
+    const std::string nothing = "Cannot upload Patch RAM.  Patch RAM has not been loaded.";
+    const struct {
+        const char* name;
+        SimPhase phase;
+        int dataIndex;
+    } cases[] = {
+        {"no acknowledge at the first step", SimPhase::AddressWrite, 0},
+        {"no acknowledge inside the payload", SimPhase::Data, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program(0);
+        ASSERT_EQ(init->GetCmdFile().GetPatchLength(), 100u) << "a download that went through is kept";
+        board.Faults().NackAt(kDev, c.phase, c.dataIndex, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+        Program(0);
+        CPatchCodeCRC& crc = Verify();
+        EXPECT_EQ(Texts(crc, {IDC_CRC_FILE_NAME, IDC_CRC_FILE_SIZE, IDC_CRC_FILE_CRC}),
+                  (std::vector<std::string>{"", "", ""}));
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        Events();
+        crc.ClickItem(IDC_CRC_COMPARE);
+        EXPECT_FALSE(crc.HasIdleWork());
+        EXPECT_EQ(Events(), "") << "no comparison with a download that did not happen";
+        EXPECT_EQ(test.ui.TextsSoFar().back(), nothing);
+        crc.PressEscape();
+    }
+}
+
 TEST_F(PatchDownloadTest, AnOldFirmwareHasNoTest)
 {
     Start(kDatasets);
