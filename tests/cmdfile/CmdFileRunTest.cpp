@@ -238,6 +238,7 @@ TEST_F(CmdFileRunTest, ANumberOrADataFieldTheRecordCannotHoldStopsTheConversion)
         EXPECT_THROW(cmd.SendDatasetFromTextList(0), CUserException);
         cmd.RunDataset(0);
         EXPECT_EQ(Events(), "") << "nothing of the dataset is sent";
+        ASSERT_FALSE(test.ui.ShownSoFar().empty());
         EXPECT_EQ(test.ui.ShownSoFar().back().text, c.prompt);
     }
 }
@@ -270,6 +271,7 @@ TEST_F(CmdFileRunTest, AWrMemLineMustSayWhereItsPayloadIs)
         EXPECT_THROW(cmd.SendDatasetFromTextList(0), CUserException);
         cmd.RunDataset(0);
         EXPECT_EQ(Events(), "");
+        ASSERT_FALSE(test.ui.ShownSoFar().empty());
         EXPECT_EQ(test.ui.ShownSoFar().back().text, c.prompt);
     }
 }

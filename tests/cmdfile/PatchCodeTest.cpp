@@ -412,6 +412,7 @@ TEST_F(PatchDownloadTest, AFailedDownloadLeavesNothingToVerify)
         crc.ClickItem(IDC_CRC_COMPARE);
         EXPECT_FALSE(crc.HasIdleWork());
         EXPECT_EQ(Events(), "") << "no comparison with a download that did not happen";
+        ASSERT_FALSE(test.ui.TextsSoFar().empty());
         EXPECT_EQ(test.ui.TextsSoFar().back(), nothing);
         crc.PressEscape();
     }

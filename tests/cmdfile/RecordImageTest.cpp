@@ -213,6 +213,7 @@ TEST_F(RecordTest, ANumberTooWideForItsFieldDoesNotConvert)
         EXPECT_EQ(narrow, c.bits == 8 ? 0 : 7) << "the 8-bit form stores 0";
         EXPECT_EQ(middle, 7) << "the wider forms keep their value";
         EXPECT_EQ(wide, 7u);
+        ASSERT_FALSE(test.ui.TextsSoFar().empty());
         EXPECT_EQ(test.ui.TextsSoFar().back(), "CDataset::ConvertParameter()->Failed to convert numerical argument: " +
                                                    std::string(c.text) + " does not fit in " +
                                                    std::to_string(c.bits) + " bits.");
