@@ -86,7 +86,7 @@ TEST_F(CmdFileLoadTest, LinesAreCleanedJoinedAndCutIntoDatasets)
     EXPECT_EQ(Load("basic.cmd"), 10);
     EXPECT_EQ(Stored(), (Lines{"WR_REG,VID_DEC,1,0X7F,0X00", "BEGIN_DATASET", "DATASET_NAME,\"Name, with blank\"",
                                "WR_REG,VID_DEC,2,0X10,0X01,0X02", "DCID_PAIR,1,2", "WR_REG,0X88,1,,0X55",
-                               "END_DATASET", "BEGIN_DATASET", "DATASET_NAME,\"a", "WR_REG,VID_DEC,1,0X20,0X33"}));
+                               "END_DATASET", "BEGIN_DATASET", "DATASET_NAME,\"a//b\"", "WR_REG,VID_DEC,1,0X20,0X33"}));
     EXPECT_EQ(cmd.GetVersion(), "1.2a");
     EXPECT_EQ(cmd.GetLineCount(), 11);
     ASSERT_EQ(cmd.GetDatasetCount(), 2);
@@ -96,7 +96,7 @@ TEST_F(CmdFileLoadTest, LinesAreCleanedJoinedAndCutIntoDatasets)
     // The DCID_PAIR line does not shorten the dataset: every line up to the
     // next BEGIN_DATASET is in it.
     EXPECT_EQ(table.GetLineCount(0), 6u);
-    EXPECT_EQ(cmd.GetDatasetName(1), "a") << "a // in quotes still starts a comment";
+    EXPECT_EQ(cmd.GetDatasetName(1), "a//b") << "a // in quotes is part of the text";
     EXPECT_EQ(table.GetFirstLine(1), 7u);
     EXPECT_EQ(table.GetLineCount(1), 3u) << "the last dataset ends with the file";
     EXPECT_EQ(table.GetFileName(), Path("basic.cmd"));

@@ -94,6 +94,8 @@ TEST_F(CmdFileWriterTest, TheDescriptionIsWrittenSoThatItReadsBackWhole)
         {"exactly as long as a name", a127 + "b", a127 + "b"},
         {"a character of two bytes is not split", a127 + "\xC3\xA9", a127},
         {"double quotes would end the field", "say \"hi\", twice", "say hi, twice"},
+        {"a web address", "PAL B/G see http://x.y/z", "PAL B/G see http://x.y/z"},
+        {"slashes at both ends", "//a // b//", "//a // b//"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
