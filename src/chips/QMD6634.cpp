@@ -215,22 +215,20 @@ int CQMD6634::StdCodeToIndex(CDataXfer* directXfer)
 
 // ---------------------------------------------------------------- host port
 
-void CQMD6634::CReportOnce::Fail(bool isWrite, BYTE dev, DWORD sub, BYTE data, int code)
+void CQMD6634::CReportOnce::Fail(const HostStep& step, BYTE dev, int code)
 {
     if (!m_failed)
-        Bus().ReportError(isWrite, dev, sub, data, code);
+        Bus().ReportError(step.write, dev, step.sub, step.data, code);
     m_failed = true;
 }
 
-bool CQMD6634::SendHostAddress(DWORD address, BYTE dev, bool pausePoller, BYTE* sub)
+void CQMD6634::SendHostAddress(DWORD address, BYTE dev, bool pausePoller, HostStep& step)
 {
-    *sub = kHostAddr0;
-    Bus().WriteReg(dev, kHostAddr0, static_cast<BYTE>(address), pausePoller);
-    *sub = kHostAddr1;
-    Bus().WriteReg(dev, kHostAddr1, static_cast<BYTE>(address >> 8), pausePoller);
-    *sub = kHostAddr2;
-    Bus().WriteReg(dev, kHostAddr2, static_cast<BYTE>(address >> 16), pausePoller);
-    return true;
+    for (const BYTE sub : {kHostAddr0, kHostAddr1, kHostAddr2}) {
+        step = {sub, static_cast<BYTE>(address), true};
+        Bus().WriteReg(dev, sub, step.data, pausePoller);
+        address >>= 8;
+    }
 }
 
 bool CQMD6634::HostWrite(DWORD address, const BYTE* data, WORD count, BYTE dev, bool pausePoller,
@@ -239,32 +237,31 @@ bool CQMD6634::HostWrite(DWORD address, const BYTE* data, WORD count, BYTE dev, 
     if (count == 0)
         return true;
     CWaitCursor wait;
-    BYTE sub = kHostAddr0;
-    DWORD sent = 0;
+    HostStep step;
     try {
         if (memory) {
             // The patch memory: the address once, then the data in blocks.
-            SendHostAddress(address, dev, true, &sub);
+            SendHostAddress(address, dev, true, step);
             const DWORD block = BytesPerBlock() > 0 ? static_cast<DWORD>(BytesPerBlock()) : count;
-            sub = kHostBurst;
-            while (sent < count) {
+            for (DWORD sent = 0; sent < count;) {
                 const DWORD n = std::min<DWORD>(block, count - sent);
+                step = {kHostBurst, data[sent], true};
                 Bus().WriteBlock(dev, kHostBurst, data + sent, static_cast<int>(n), true, true, false);
                 sent += n;
             }
             return true;
         }
-        SendHostAddress(address, dev, pausePoller, &sub);
+        SendHostAddress(address, dev, pausePoller, step);
         if (count == 1) {
-            sub = kHostData;
+            step = {kHostData, data[0], true};
             Bus().WriteReg(dev, kHostData, data[0], pausePoller);
         } else {
-            sub = kHostBurst;
+            step = {kHostBurst, data[0], true};
             Bus().WriteBlock(dev, kHostBurst, data, count, true, pausePoller, false);
         }
         return true;
     } catch (const CUserException& e) {
-        report.Fail(true, dev, sub, sent < count ? data[sent] : data[0], e.GetCode());
+        report.Fail(step, dev, e.GetCode());
         return false;
     }
 }
@@ -276,20 +273,20 @@ bool CQMD6634::HostRead(DWORD address, BYTE* data, WORD count, BYTE dev, bool pa
         return true;
     CWaitCursor wait;
     std::fill(data, data + count, BYTE{0});
-    BYTE sub = kHostAddr0;
+    HostStep step;
     try {
-        SendHostAddress(address, dev, memory || pausePoller, &sub);
+        SendHostAddress(address, dev, memory || pausePoller, step);
         if (count == 1 && !memory) {
-            sub = kHostData;
+            step = {kHostData, 0, false};
             Bus().ReadReg(dev, kHostData, data, pausePoller, GetRepeatedStart());
         } else {
-            sub = kHostBurst;
+            step = {kHostBurst, 0, false};
             Bus().ReadBlock(dev, kHostBurst, data, count, true, memory || pausePoller, false, GetRepeatedStart());
         }
         return true;
     } catch (const CUserException& e) {
         std::fill(data, data + count, BYTE{0});
-        report.Fail(false, dev, sub, 0, e.GetCode());
+        report.Fail(step, dev, e.GetCode());
         return false;
     }
 }
@@ -344,10 +341,11 @@ bool CQMD6634::IsIndirectBusy()
 {
     CReportOnce report;
     BYTE status = 0;
-    // A status that cannot be read ends the wait.
+    // A status that cannot be read ends the wait. The status byte is read
+    // whole: any value but 0 is an outcome, an invalid one included.
     if (!HostReadByte(kHandshakeStatus, &status, GetI2CAddress(), report))
         return true;
-    return (status & 0x03) != 0;
+    return status != 0;
 }
 
 BYTE CQMD6634::GetIndirectStatus()
@@ -356,7 +354,7 @@ BYTE CQMD6634::GetIndirectStatus()
     BYTE status = 0;
     if (!HostReadByte(kHandshakeStatus, &status, GetI2CAddress(), report))
         return 2; // invalid
-    return static_cast<BYTE>(status & 0x03);
+    return status;
 }
 
 int CQMD6634::ReadIndirectHandshake(DWORD count, BYTE* data, DWORD base)
@@ -424,7 +422,7 @@ void CQMD6634::DumpCRam(CFileBuf* file)
             Bus().ReadReg(dev, sub, value, true, GetRepeatedStart());
             return true;
         } catch (const CUserException& e) {
-            report.Fail(false, dev, sub, 0, e.GetCode());
+            report.Fail({sub, 0, false}, dev, e.GetCode());
             return false;
         }
     };
@@ -432,7 +430,7 @@ void CQMD6634::DumpCRam(CFileBuf* file)
         try {
             Bus().WriteReg(dev, sub, value, true);
         } catch (const CUserException& e) {
-            report.Fail(true, dev, sub, value, e.GetCode());
+            report.Fail({sub, value, true}, dev, e.GetCode());
         }
     };
     if (!readDirect(kGlobalLineMode, &globalMode) || !readDirect(kFullFieldMode, &fullFieldMode))

@@ -103,11 +103,19 @@ public:
     BYTE GetIndirectStatus() override;
 
 protected:
+    // The host-port access under way: the register, the byte sent to it (0
+    // for a read) and whether it is a write. A failure is reported with it.
+    struct HostStep {
+        BYTE sub = kHostAddr0;
+        BYTE data = 0;
+        bool write = true;
+    };
+
     // One failure report per operation: the first failure of a host-port
     // operation is reported, later ones of the same operation are not.
     class CReportOnce {
     public:
-        void Fail(bool isWrite, BYTE dev, DWORD sub, BYTE data, int code);
+        void Fail(const HostStep& step, BYTE dev, int code);
         bool Failed() const { return m_failed; }
 
     private:
@@ -128,7 +136,8 @@ protected:
     static BYTE ConfiguredDecoderAddress();
 
 private:
-    bool SendHostAddress(DWORD address, BYTE dev, bool pausePoller, BYTE* sub);
+    // The three address bytes, low byte first; `step` follows each write.
+    void SendHostAddress(DWORD address, BYTE dev, bool pausePoller, HostStep& step);
     bool ReadDirect(BYTE sub, BYTE* value);
 
     std::array<BYTE, kLineTableBytes> m_lineTableSave{};

@@ -15,6 +15,7 @@
 #include "cmdfile/RecWrMem.h"
 #include "cmdfile/RecWrReg.h"
 #include "common/MessageDlg.h"
+#include "common/PathResolve.h"
 #include "common/Util.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
@@ -219,10 +220,12 @@ int CCmdFile::Load(CFileBuf& file)
             throw CUserException();
         }
         if (StripComment(text) > 0 && StripChars(text, kStrippedChars) > 0) {
+            // A file name keeps the case it was written in.
+            const std::string asWritten = text;
             ToUpperOutsideQuotes(text);
             const std::string keyWord = Field(text, 0);
             if (keyWord == "INCLUDE") {
-                Include(Field(text, 1), m_openSources[sourceIndex], lineCount);
+                Include(Field(asWritten, 1), m_openSources[sourceIndex], lineCount);
             } else if (keyWord == "VERSION") {
                 m_version = Field(text, 1);
                 RemoveChar(m_version, '"');
@@ -234,7 +237,7 @@ int CCmdFile::Load(CFileBuf& file)
                     throw CUserException();
                 }
                 if (keyWord == "WR_MEM")
-                    RememberFile(PayloadFileOf(text, m_openSources[sourceIndex]));
+                    RememberFile(ResolvePath(PayloadFileOf(text, m_openSources[sourceIndex])));
                 AppendText(text, m_openSources[sourceIndex]);
                 // A line that ends in "," goes on in the next one.
                 if (text.back() != ',') {
@@ -266,14 +269,18 @@ void CCmdFile::Include(const std::string& field, OpenSource& source, int& lineCo
     RemoveChar(name, '"');
     if (!ContainsAnyOf(name, "\\/", kNameScanLimit))
         name = CUtil::MoveToDirectory(name, m_path);
-    RememberFile(name);
     const std::string where = DescribeOffset(source.path, source.offset);
 
     CFileBuf included(kIncludeBufferSize);
-    if (!included.Open(name, CFileBuf::modeRead))
+    if (!included.Open(name, CFileBuf::modeRead)) {
+        RememberFile(name);
         PromptAbort("Could not open INCLUDE file for input:\n" + name + "\n" + where);
-    if (!included.IsOpen())
         return;
+    }
+    // From here on the file goes by the name it was found under on disk,
+    // which may differ from the line's in case and separators.
+    name = included.GetPath();
+    RememberFile(name);
     // Whatever the answer, a cycle or a nesting too deep ends the load:
     // going on would read the same files again and again.
     const CCmdFileId id = FileIdOf(included);

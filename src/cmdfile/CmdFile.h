@@ -109,6 +109,8 @@ public:
     // of those of the current conversion.
     void NotePayloadFile(const BYTE* payload, const std::string& fileName);
     void TakePatchPayload(const BYTE* payload, DWORD length);
+    // A download failed: the device's memory holds no payload to verify.
+    void ForgetPatchPayload() { SetPatchImage(nullptr, 0, {}); }
     // The file a payload of the current conversion came from; empty for
     // one that came from its line.
     std::string PayloadFileOf(const BYTE* payload) const;

@@ -51,9 +51,18 @@ int FieldOf(std::string_view line, int n, std::string& out, bool quoteAware)
 
 int StripComment(std::string& text)
 {
-    const std::size_t at = text.find("//");
-    if (at != std::string::npos)
-        text.erase(at);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            // A quoted text that closes on the line keeps its "//"; a quote
+            // that never closes protects nothing.
+            const std::size_t close = text.find('"', i + 1);
+            if (close != std::string::npos)
+                i = close;
+        } else if (text.compare(i, 2, "//") == 0) {
+            text.erase(i);
+            break;
+        }
+    }
     return static_cast<int>(text.size());
 }
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// Cuts the text at its first "//"; returns the number of characters left.
+// Cuts the text at its first "//" outside a pair of double quotes (a name
+// such as "see http://x.y" keeps it); returns the number of characters left.
 int StripComment(std::string& text);
 // Removes every character of `set` that stands outside double quotes;
 // returns the new length.

@@ -5,7 +5,9 @@
 #include "common/MessageDlg.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -17,28 +19,60 @@ bool IsHexText(const std::string& text)
 // The whole text is one number: "0X" and hex digits, or decimal digits
 // after an optional sign. Anything after the digits ("0X1G", "12AB") makes
 // it no number at all, so that a typo never passes for the value of its
-// leading digits. Out-of-range values saturate instead of being undefined.
-bool Scan(const std::string& text, unsigned long& value)
+// leading digits. A value beyond what the scan holds is left as too large.
+struct Scanned {
+    bool number = false;
+    bool negative = false;
+    bool tooLarge = false;
+    unsigned long long magnitude = 0;
+};
+
+Scanned Scan(const std::string& text)
 {
-    const std::size_t digits = IsHexText(text) ? 2 : (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    Scanned result;
+    const bool hex = IsHexText(text);
+    const bool sign = !hex && !text.empty() && (text[0] == '-' || text[0] == '+');
+    const std::size_t digits = hex ? 2 : sign ? 1 : 0;
     if (digits == text.size())
-        return false;
-    const bool hex = digits == 2;
+        return result;
     for (std::size_t i = digits; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (!(hex ? std::isxdigit(c) : std::isdigit(c)))
-            return false;
+            return result;
     }
-    value = hex ? std::strtoul(text.c_str(), nullptr, 16)
-                : static_cast<unsigned long>(std::strtol(text.c_str(), nullptr, 10));
-    return true;
+    errno = 0;
+    result.magnitude = std::strtoull(text.c_str() + digits, nullptr, hex ? 16 : 10);
+    result.number = true;
+    result.tooLarge = errno == ERANGE;
+    result.negative = text[0] == '-' && result.magnitude != 0;
+    return result;
 }
 
-void ReportFailedConversion()
+void ReportFailedConversion(const std::string& text)
 {
-    const std::string text = "CDataset::ConvertParameter()->Failed to convert numerical argument.";
     if (!CLineContext::NoteFailure(text))
         ReportMessage(text);
+}
+
+// Converts the text into a field of T's width: a text that is no number,
+// and a number the field cannot hold (negative, or wider), are failures; a
+// value is never cut to fit. On a failure the 8-bit form stores 0, the
+// wider ones keep their value.
+template <typename T>
+void Convert(const std::string& text, T& value)
+{
+    const Scanned scanned = Scan(text);
+    if (!scanned.number) {
+        ReportFailedConversion("CDataset::ConvertParameter()->Failed to convert numerical argument.");
+    } else if (scanned.negative || scanned.tooLarge || scanned.magnitude > std::numeric_limits<T>::max()) {
+        ReportFailedConversion("CDataset::ConvertParameter()->Failed to convert numerical argument: " + text +
+                               " does not fit in " + std::to_string(std::numeric_limits<T>::digits) + " bits.");
+    } else {
+        value = static_cast<T>(scanned.magnitude);
+        return;
+    }
+    if constexpr (sizeof(T) == 1)
+        value = 0;
 }
 
 } // namespace
@@ -53,31 +87,15 @@ signed char CDataset::FindKeyWord(const std::string& word)
 
 void CDataset::ConvertParameter(const std::string& text, BYTE& value)
 {
-    unsigned long scanned = 0;
-    if (!Scan(text, scanned)) {
-        ReportFailedConversion();
-        value = 0;
-        return;
-    }
-    value = static_cast<BYTE>(scanned);
+    Convert(text, value);
 }
 
 void CDataset::ConvertParameter(const std::string& text, WORD& value)
 {
-    unsigned long scanned = 0;
-    if (!Scan(text, scanned)) {
-        ReportFailedConversion();
-        return;
-    }
-    value = static_cast<WORD>(scanned);
+    Convert(text, value);
 }
 
 void CDataset::ConvertParameter(const std::string& text, DWORD& value)
 {
-    unsigned long scanned = 0;
-    if (!Scan(text, scanned)) {
-        ReportFailedConversion();
-        return;
-    }
-    value = static_cast<DWORD>(scanned);
+    Convert(text, value);
 }

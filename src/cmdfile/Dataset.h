@@ -19,8 +19,9 @@ public:
     static signed char FindKeyWord(const std::string& word);
 
     // "0X..." (longer than one character) is hexadecimal, anything else
-    // decimal; the whole text must be the number. A text that does not
-    // convert is reported, or noted as the failure of the line being read
+    // decimal; the whole text must be the number, and the number must fit
+    // the form's width (never negative). A text that does not convert is
+    // reported, or noted as the failure of the line being read
     // (CLineContext); the 8-bit form then stores 0, the wider forms keep
     // what `value` held.
     static void ConvertParameter(const std::string& text, BYTE& value);

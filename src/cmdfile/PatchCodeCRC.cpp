@@ -19,8 +19,22 @@ namespace {
 
 constexpr int kColumnWidth = 75;
 constexpr const char* kColumns[] = {"Offset", "File Data", "RAM Data"};
-// What the decoder says of its test, by the low two bits of its status.
-constexpr const char* kTestStatus[] = {"IN PROGRESS", "PASSED", "INVALID", "FAILED"};
+// What the decoder says of its test, by its whole status byte: any value
+// other than these three is no outcome the test gives.
+struct TestStatusText {
+    BYTE status;
+    const char* text;
+};
+constexpr TestStatusText kTestStatus[] = {{0, "IN PROGRESS"}, {1, "PASSED"}, {3, "FAILED"}};
+constexpr const char* kInvalidStatus = "INVALID";
+
+const char* TestStatusTextOf(BYTE status)
+{
+    for (const TestStatusText& known : kTestStatus)
+        if (known.status == status)
+            return known.text;
+    return kInvalidStatus;
+}
 // The embedded-signature controls, shown only with a firmware that can run
 // the test.
 constexpr int kEmbeddedControls[] = {IDC_CRC_EMBEDDED_SIZE_LABEL, IDC_CRC_EMBEDDED_CRC_LABEL, IDC_CRC_EMBEDDED_LABEL,
@@ -282,7 +296,7 @@ void CPatchCodeCRC::EndTest(int how)
     CDeviceManager* manager = Manager();
     const BYTE status = manager != nullptr && m_slot >= 0 ? manager->GetIndirectStatus(static_cast<DWORD>(m_slot))
                                                           : BYTE{2};
-    SetText(IDC_CRC_TEST_STATUS, kTestStatus[status & 0x03]);
+    SetText(IDC_CRC_TEST_STATUS, TestStatusTextOf(status));
 }
 
 void CPatchCodeCRC::RunIdleStep()

@@ -24,7 +24,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -56,20 +58,44 @@ bool OpenPayload(CFileBuf& file, const std::string& name)
 }
 
 // The bytes of a line of hexadecimal text: one 24-bit value, most
-// significant byte first.
-void AppendHexLine(const char* line, std::vector<BYTE>& payload)
+// significant byte first. The line is the value alone (blanks around it and
+// a "0x" before it allowed); anything else, or a value wider than 24 bits,
+// is the problem returned, and nothing is appended.
+std::string AppendHexLine(const std::string& line, std::vector<BYTE>& payload)
 {
-    unsigned long value = 0;
-    if (std::sscanf(line, "%lX", &value) != 1) {
-        ReportMessage("CRecWrMem::Extract()->Failed to convert numerical argument.");
-        value = 0;
-    }
+    constexpr unsigned long long kMaxValue = 0xFFFFFF;
+    const std::string failed = "CRecWrMem::Extract()->Failed to convert numerical argument";
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t last = line.find_last_not_of(" \t");
+    const std::string text = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+    const std::size_t digits = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2 : 0;
+    if (text.size() == digits || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                                               [](unsigned char c) { return std::isxdigit(c) != 0; }))
+        return failed + ".";
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str() + digits, nullptr, 16);
+    if (errno == ERANGE || value > kMaxValue)
+        return failed + ": " + text + " does not fit in 24 bits.";
     payload.push_back(static_cast<BYTE>(value >> 16));
     payload.push_back(static_cast<BYTE>(value >> 8));
     payload.push_back(static_cast<BYTE>(value));
+    return {};
 }
 
 } // namespace
+
+std::string CRecWrMem::CheckFileField(const std::string& line, bool shortForm, bool hasFileField) const
+{
+    if (shortForm && !hasFileField)
+        return "WR_MEM: the line names no payload file.";
+    if (shortForm && m_fileName.empty())
+        return "WR_MEM: the payload file name is empty.";
+    if (!hasFileField)
+        return "WR_MEM: the line has no payload file field; leave it empty to give the data bytes on the line.";
+    if (const int extra = CountDataFields(line, kFirstDataField); !m_fileName.empty() && extra > 0)
+        return "WR_MEM: the line names a payload file and also carries " + std::to_string(extra) + " data bytes.";
+    return {};
+}
 
 CRecWrMem::CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLength, const std::string& basePath)
     : CRec(recordIndex)
@@ -77,8 +103,10 @@ CRecWrMem::CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLeng
     m_type = kRecWrMem;
     m_deviceIsAddress = ReadDeviceField(line);
     std::string file;
-    if (CountFields(line) <= kShortFormFields) {
-        file = RecordField(line, kShortFileField);
+    const bool shortForm = CountFields(line) <= kShortFormFields;
+    bool hasFileField = false;
+    if (shortForm) {
+        hasFileField = GetField(line, kShortFileField, file) >= 0;
     } else {
         ResolveToken(RecordField(line, kMemoryField), kTableMemories, m_memory);
         CDataset::ConvertParameter(RecordField(line, kCountField), m_count);
@@ -86,13 +114,19 @@ CRecWrMem::CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLeng
         BYTE format = 0;
         ResolveToken(RecordField(line, kFormatField), kTableFileFormats, format);
         m_format = format;
-        file = RecordField(line, kLongFileField);
+        hasFileField = GetField(line, kLongFileField, file) >= 0;
     }
     // A quoted name keeps its case; the quotes are not part of it.
     RemoveChar(file, '"');
     if (!file.empty()) {
         m_fileName = ContainsAnyOf(file, "\\/", kNameScanLimit) ? file : CUtil::MoveToDirectory(file, basePath);
         m_format = FormatOfExtension(m_fileName);
+    }
+    m_problem = CheckFileField(line, shortForm, hasFileField);
+    if (!m_problem.empty()) {
+        m_count = 0;
+        m_length = kFixedSize;
+        return;
     }
     if (presetLength != 0) {
         m_length = presetLength;
@@ -231,15 +265,22 @@ bool CRecWrMem::ReadPayload(std::vector<BYTE>& payload)
         m_problem = "Could not open input file:\n" + m_fileName;
         return false;
     }
+    m_openedPath = file.GetPath();
     if (m_format == kFormatCArray) {
         payload = ParseCArray(file);
     } else if (m_format == kFormatHex) {
-        char buffer[kHexLineSize + 1] = {}; // a full line leaves the last byte as its terminator
+        char buffer[kHexLineSize];
         for (DWORD eof = 0;;) {
+            const DWORD offset = file.GetPosition();
             const DWORD length = file.ReadLine(buffer, kHexLineSize, &eof);
             if (eof != 0 && length == 0)
                 break;
-            AppendHexLine(buffer, payload);
+            const std::string problem = AppendHexLine(std::string(buffer, length), payload);
+            if (!problem.empty()) {
+                // Named by the file as opened and the line in it.
+                m_problem = problem + "\n" + CCmdFile::DescribeOffset(file.GetPath(), offset);
+                return false;
+            }
             if (eof != 0)
                 break;
         }
@@ -285,7 +326,7 @@ DWORD CRecWrMem::Extract(BYTE* to, const std::string& line, CCmdFile& cmdFile)
     std::copy(payload.begin(), payload.end(), to + kFixedSize);
     m_data = to + kFixedSize;
     if (!m_fileName.empty())
-        cmdFile.NotePayloadFile(m_data, m_fileName);
+        cmdFile.NotePayloadFile(m_data, m_openedPath);
     return kFixedSize + m_count;
 }
 
@@ -350,6 +391,18 @@ bool CRecWrMem::FitsIndirectPath(const CCmdFile* keeper) const
     return false;
 }
 
+void CRecWrMem::KeepPayload(CCmdFile* keeper, bool sent) const
+{
+    if (keeper == nullptr)
+        return;
+    // A download that failed, at its first step or later, left the device's
+    // memory holding no payload the verification could compare with.
+    if (sent)
+        keeper->TakePatchPayload(m_data, m_count);
+    else
+        keeper->ForgetPatchPayload();
+}
+
 int CRecWrMem::Execute(int* pollingSwitched, CDeviceManager* manager, CCmdFile* keeper)
 {
     const CConfigTable* config = Ctx().ConfigTable();
@@ -371,35 +424,32 @@ int CRecWrMem::Execute(int* pollingSwitched, CDeviceManager* manager, CCmdFile* 
             if (!FitsIndirectPath(keeper))
                 return 0;
             PollingOff(pollingSwitched);
-            if (wide)
-                WriteQMD8804Memory(address, manager);
-            else
-                WriteQMD6634Memory(address, manager);
-            if (keeper != nullptr)
-                keeper->TakePatchPayload(m_data, m_count);
+            const bool sent = wide ? WriteQMD8804Memory(address, manager) : WriteQMD6634Memory(address, manager);
+            KeepPayload(keeper, sent);
             return 0;
         }
     }
+    bool sent = true;
     {
         CWaitCursor wait;
         try {
             bus->WriteBlock(address, kBurstSubAddress, m_data, static_cast<int>(m_count), true, true, false);
         } catch (const CUserException& e) {
+            sent = false;
             bus->ReportError(true, address, kBurstSubAddress, m_count > 0 ? m_data[0] : 0, e.GetCode());
         }
     }
-    if (keeper != nullptr)
-        keeper->TakePatchPayload(m_data, m_count);
+    KeepPayload(keeper, sent);
     if (address == config->GetI2CAddress(CConfigTable::kVidDec))
         PollingOff(pollingSwitched);
     return 0;
 }
 
-void CRecWrMem::WriteQMD6634Memory(BYTE i2cAddress, CDeviceManager* manager)
+bool CRecWrMem::WriteQMD6634Memory(BYTE i2cAddress, CDeviceManager* manager)
 {
     const int slot = ConfiguredSlot(i2cAddress);
     if (slot < 0 || manager == nullptr)
-        return;
+        return false;
     const DWORD s = static_cast<DWORD>(slot);
     const unsigned before = CI2CBus::GetReportedFailures();
     // Each step needs the one before: after a failure, reported by the
@@ -407,60 +457,63 @@ void CRecWrMem::WriteQMD6634Memory(BYTE i2cAddress, CDeviceManager* manager)
     BYTE control = 0;
     manager->ReadIndirect(s, kHostControl, 1, &control, i2cAddress, kHostControlBase, true, kExtra);
     if (!NoFailureSince(before))
-        return;
+        return false;
     BYTE value = static_cast<BYTE>(control | 0x01);
     manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kHostControlBase, true, kExtra);
     if (!NoFailureSince(before))
-        return;
+        return false;
     manager->WriteIndirect(s, 0, static_cast<WORD>(m_count), m_data, i2cAddress, kPatchBase, true, kExtra);
     if (!NoFailureSince(before))
-        return;
+        return false;
     value = static_cast<BYTE>(control | 0x03);
     manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kHostControlBase, true, kExtra);
     if (!NoFailureSince(before))
-        return;
+        return false;
     // The host access ends with a write straight to the data register.
     value = static_cast<BYTE>(value & 0xFE);
     try {
         Ctx().Bus()->WriteReg(i2cAddress, kHostDataRegister, value, true);
     } catch (const CUserException& e) {
         Ctx().Bus()->ReportError(true, i2cAddress, kHostDataRegister, value, e.GetCode());
+        return false;
     }
+    return true;
 }
 
-void CRecWrMem::WriteQMD8804Memory(BYTE i2cAddress, CDeviceManager* manager)
+bool CRecWrMem::WriteQMD8804Memory(BYTE i2cAddress, CDeviceManager* manager)
 {
     const int slot = ConfiguredSlot(i2cAddress);
     if (slot < 0 || manager == nullptr)
-        return;
+        return false;
     const DWORD s = static_cast<DWORD>(slot);
     const unsigned before = CI2CBus::GetReportedFailures();
     BYTE value = 0x01;
     manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kWideControlBase, true, kExtra);
     if (!NoFailureSince(before))
-        return;
+        return false;
     BYTE strap[4] = {};
     manager->ReadIndirect(s, kWideStrap, 4, strap, i2cAddress, kWideAfeBase, true, kExtra);
     if (!NoFailureSince(before))
-        return;
+        return false;
     const DWORD straps = CUtil::BytesToDword(strap[0], strap[1], strap[2], strap[3]) & ~DWORD{3};
     if (straps == 0xFFFFFFF0 || straps == 0xFFFFFFE0) {
         BYTE clock = 0;
         manager->ReadIndirect(s, kWideAfeClock, 1, &clock, i2cAddress, kWideAfeBase, true, kExtra);
         if (!NoFailureSince(before))
-            return;
+            return false;
         clock = static_cast<BYTE>((clock & 0x03) | 0x18);
         manager->WriteIndirect(s, kWideAfeClock, 1, &clock, i2cAddress, kWideAfeBase, true, kExtra);
         if (!NoFailureSince(before))
-            return;
+            return false;
     }
     manager->WriteIndirect(s, 0, static_cast<WORD>(m_count), m_data, i2cAddress, kWidePatchBase, true, kExtra);
     if (!NoFailureSince(before))
-        return;
+        return false;
     for (BYTE step : {BYTE{0x03}, BYTE{0x02}}) {
         value = step;
         manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kWideControlBase, true, kExtra);
         if (!NoFailureSince(before))
-            return;
+            return false;
     }
+    return true;
 }

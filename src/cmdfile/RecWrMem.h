@@ -50,11 +50,14 @@ public:
     // without a configured device sends nothing. *pollingSwitched becomes 1
     // when the decoder's polling was switched off. A payload that was sent
     // is handed to `keeper` (may be null), which keeps a copy of one that
-    // came from a file. Returns 0.
+    // came from a file; after a download that failed, `keeper` keeps no
+    // payload. Returns 0.
     int Execute(int* pollingSwitched, CDeviceManager* manager, CCmdFile* keeper);
-    // The two indirect downloads, on the configured device at the address.
-    void WriteQMD6634Memory(BYTE i2cAddress, CDeviceManager* manager);
-    void WriteQMD8804Memory(BYTE i2cAddress, CDeviceManager* manager);
+    // The two indirect downloads, on the configured device at the address;
+    // true when every step went through (a failure is reported by the
+    // device and ends the download).
+    bool WriteQMD6634Memory(BYTE i2cAddress, CDeviceManager* manager);
+    bool WriteQMD8804Memory(BYTE i2cAddress, CDeviceManager* manager);
     // The indirect paths pass the payload's length as 16 bits.
     static constexpr DWORD kMaxIndirectPayload = 0xFFFF;
 
@@ -80,6 +83,13 @@ public:
     static std::vector<BYTE> ParseCArray(CFileBuf& file);
 
 private:
+    // What is wrong with the line's payload file field, or empty: the short
+    // form must name a file; the long form must have the field (empty for
+    // data bytes on the line), and data bytes only without a file.
+    std::string CheckFileField(const std::string& line, bool shortForm, bool hasFileField) const;
+    // Hands a payload that was sent to the keeper, or makes it forget the
+    // one it kept when the download failed.
+    void KeepPayload(CCmdFile* keeper, bool sent) const;
     // Refuses a payload too long for an indirect path; true when it fits.
     bool FitsIndirectPath(const CCmdFile* keeper) const;
     // The payload of the file as its format reads it; false when the file
@@ -87,6 +97,8 @@ private:
     bool ReadPayload(std::vector<BYTE>& payload);
 
     std::string m_fileName;
+    // The payload file as Extract found it on disk.
+    std::string m_openedPath;
     BYTE m_subAddress = 0x7E;
     const BYTE* m_data = nullptr;
     BYTE m_memory = 1;

@@ -68,6 +68,17 @@ bool PutBack(const std::string& path, const std::string& contents)
     return std::fclose(file) == 0 && written;
 }
 
+// A file the user may not write, or made read-only: no write bit is set
+// for anyone. The bits are read for themselves, since the system lets the
+// superuser write a file whatever they say, and the user's protection must
+// hold for it too.
+bool IsWriteProtected(const std::string& path, const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode))
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 } // namespace
 
 CFileException::CFileException(const std::string& path, const std::string& reason, const std::string& action)
@@ -165,7 +176,10 @@ bool CFileBuf::OpenForWrite(DWORD mode)
     const bool exists = ::stat(m_path.c_str(), &st) == 0;
     const bool inPlace = exists && ((mode & modeNoTruncate) != 0 || (mode & modeCreate) == 0);
     bool opened = false;
-    if (inPlace) {
+    if (exists && IsWriteProtected(m_path, st)) {
+        // Neither written in place nor replaced by a new file.
+        m_errorText = ErrorText(EACCES);
+    } else if (inPlace) {
         m_file = std::fopen(m_path.c_str(), "r+b");
         if (!m_file)
             m_errorText = ErrorText(errno);

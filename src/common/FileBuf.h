@@ -128,6 +128,9 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
     bool IsWriteMode() const { return m_writeMode; }
     const std::string& GetFileName() const { return m_fileName; }
+    // The name as found on disk (see Open), which may differ from the name
+    // given in its separators and case.
+    const std::string& GetPath() const { return m_path; }
     // Why the last open failed (the system's text).
     const std::string& GetErrorText() const { return m_errorText; }
     const std::string& GetFileTimeText() const { return m_fileTimeText; }

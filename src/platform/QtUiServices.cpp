@@ -147,19 +147,33 @@ void CQtUiServices::EndWaitCursor()
         QApplication::restoreOverrideCursor();
 }
 
-std::string CQtUiServices::StartProgram(const std::vector<std::string>& argv)
+std::string CQtUiServices::StartProgram(const std::vector<std::string>& argv, ProgramFailed onFailure)
 {
     if (argv.empty())
         return "No program to start.";
-    QProcess process;
-    process.setProgram(QString::fromStdString(argv.front()));
+    // The process is not waited for; it tells how it ended when it ends,
+    // and lives on if the program ends first (nothing deletes it then).
+    auto* process = new QProcess;
+    process->setProgram(QString::fromStdString(argv.front()));
     QStringList arguments;
     for (std::size_t i = 1; i < argv.size(); ++i)
         arguments << QString::fromStdString(argv[i]);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        return "Cannot start " + argv.front() + ": " + process.errorString().toStdString();
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, onFailure = std::move(onFailure)](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         const int exitStatus = status == QProcess::NormalExit ? exitCode : -1;
+                         if (exitStatus != 0 && onFailure)
+                             onFailure(exitStatus);
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        const std::string reason = "Cannot start " + argv.front() + ": " + process->errorString().toStdString();
+        delete process;
+        return reason;
+    }
     return {};
 }
 

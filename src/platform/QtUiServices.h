@@ -12,7 +12,7 @@ public:
     std::optional<std::string> ChooseFile(const FileChoice& choice) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
-    std::string StartProgram(const std::vector<std::string>& argv) override;
+    std::string StartProgram(const std::vector<std::string>& argv, ProgramFailed onFailure = {}) override;
     bool IsUiThread() const override;
     void PostToUiThread(std::function<void()> work) override;
 };

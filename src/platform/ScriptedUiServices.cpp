@@ -146,11 +146,24 @@ void CScriptedUiServices::EndWaitCursor()
     --m_waitCursor;
 }
 
-std::string CScriptedUiServices::StartProgram(const std::vector<std::string>& argv)
+std::string CScriptedUiServices::StartProgram(const std::vector<std::string>& argv, ProgramFailed onFailure)
 {
     std::lock_guard lock(m_mutex);
     m_started.push_back(argv);
+    m_startedFailures.push_back(m_startFailure.empty() ? std::move(onFailure) : ProgramFailed());
     return m_startFailure;
+}
+
+void CScriptedUiServices::EndStartedProgram(std::size_t index, int exitStatus)
+{
+    ProgramFailed onFailure;
+    {
+        std::lock_guard lock(m_mutex);
+        if (index < m_startedFailures.size())
+            onFailure = m_startedFailures[index];
+    }
+    if (exitStatus != 0 && onFailure)
+        onFailure(exitStatus);
 }
 
 std::vector<std::vector<std::string>> CScriptedUiServices::StartedPrograms() const

@@ -60,6 +60,9 @@ public:
     std::vector<std::vector<std::string>> StartedPrograms() const;
     // Every later start fails with this reason (empty: starts succeed).
     void FailProgramStarts(std::string reason);
+    // Started program `index` (in start order) ends with this exit status,
+    // as the running program would see it end.
+    void EndStartedProgram(std::size_t index, int exitStatus);
 
     // Runs what other threads posted, on the calling thread; returns how many.
     int RunPosted();
@@ -73,7 +76,7 @@ public:
     std::optional<std::string> ChooseFile(const FileChoice& choice) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
-    std::string StartProgram(const std::vector<std::string>& argv) override;
+    std::string StartProgram(const std::vector<std::string>& argv, ProgramFailed onFailure = {}) override;
     bool IsUiThread() const override;
     void PostToUiThread(std::function<void()> work) override;
 
@@ -97,6 +100,7 @@ private:
     std::deque<std::function<void()>> m_posted;
     int m_waitCursor = 0;
     std::vector<std::vector<std::string>> m_started;
+    std::vector<ProgramFailed> m_startedFailures;
     std::string m_startFailure;
     std::thread::id m_uiThread;
     bool m_answerByDefault = false;

@@ -61,7 +61,12 @@ public:
     // Starts a program (the text editor) without waiting for it: argv[0] is
     // the program, the rest its arguments, passed as they are (no shell).
     // Returns an empty text when it started, else the reason it did not.
-    virtual std::string StartProgram(const std::vector<std::string>& argv) = 0;
+    // A program can start and still fail (a launcher that finds no
+    // application, say): when it later ends with an exit status other than
+    // 0, `onFailure` runs on the user-interface thread with that status (-1
+    // when it crashed).
+    using ProgramFailed = std::function<void(int exitStatus)>;
+    virtual std::string StartProgram(const std::vector<std::string>& argv, ProgramFailed onFailure = {}) = 0;
 
     // Windows live on the user-interface thread only. Another thread that
     // must tell the user something hands the work over with PostToUiThread

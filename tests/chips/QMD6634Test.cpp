@@ -457,6 +457,36 @@ TEST_F(QMD6634Test, AFailedHostAccessIsReportedOnceAndStops)
     EXPECT_EQ(decoder->PeekMemory(0x902000, 8), std::vector<BYTE>(8, 0x00));
 }
 
+TEST_F(QMD6634Test, AHostPortFailureNamesTheRegisterAndTheByteSentToIt)
+{
+    const std::vector<BYTE> data = {0x11, 0x22};
+    BYTE back[2] = {};
+    const struct {
+        const char* name;
+        SimPhase phase;
+        std::function<void()> access;
+        std::string report;
+    } cases[] = {
+        {"a write refused at 0xE8", SimPhase::SubAddress,
+         [&] { device->WriteIndirect(0x34, 2, data.data(), kDev, 0x902000, true, 0xFFFFFFFF); },
+         "Write, Dev=0xB8, Addr=0xE8, Data=0x34 - NO ACKN: WR-SUB"},
+        {"a read whose address write to 0xE8 fails", SimPhase::Data,
+         [&] { device->ReadIndirect(0x34, 1, back, kDev, 0x902000, true, 0xFFFFFFFF); },
+         "Write, Dev=0xB8, Addr=0xE8, Data=0x34 - NO ACKN: WR-DATA"},
+        {"a read refused at its data", SimPhase::AddressRead,
+         [&] { device->ReadIndirect(0x34, 2, back, kDev, 0x902000, true, 0xFFFFFFFF); },
+         "Read,  Dev=0xB8, Addr=0xE1, Data=??\t - NO ACKN: RD2-DEV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.Faults().NackAt(kDev, c.phase, 0, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+        c.access();
+        ASSERT_FALSE(test.ui.TextsSoFar().empty());
+        EXPECT_EQ(test.ui.TextsSoFar().back(), c.report);
+    }
+}
+
 TEST_F(QMD6634Test, HandshakeRunsTheChipsPatchCodeTestUnderHostAccess)
 {
     // A patch whose trailer signature matches (01 00 signs as 0x8448).
@@ -495,6 +525,21 @@ TEST_F(QMD6634Test, HandshakeRunsTheChipsPatchCodeTestUnderHostAccess)
     EXPECT_EQ(device->ReadIndirectHandshake(4, data, 0x400000), 0);
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
     EXPECT_EQ(data[0], 0);
+}
+
+TEST_F(QMD6634Test, TheTestStatusByteIsReadWhole)
+{
+    decoder->PokeMemory(CQMD6634::kInterruptConfig, {0x80});
+    for (BYTE status : {BYTE{1}, BYTE{3}, BYTE{2}, BYTE{4}, BYTE{5}, BYTE{7}, BYTE{0x81}, BYTE{0xFF}}) {
+        decoder->SetCrcOutcome(status);
+        decoder->SetCrcBusyPolls(1);
+        device->IndirectHandshake();
+        EXPECT_FALSE(device->IsIndirectBusy()) << int(status) << ": 0 while the test runs";
+        EXPECT_TRUE(device->IsIndirectBusy()) << int(status) << ": any other value is an outcome";
+        Events();
+        EXPECT_EQ(device->GetIndirectStatus(), status);
+        EXPECT_EQ(Events(), HostReadByte(CQMD6634::kHandshakeStatus, status));
+    }
 }
 
 TEST_F(QMD6634Test, ConfigurationRamLoadsOnlyAWholeFile)

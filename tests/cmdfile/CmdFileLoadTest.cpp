@@ -86,7 +86,7 @@ TEST_F(CmdFileLoadTest, LinesAreCleanedJoinedAndCutIntoDatasets)
     EXPECT_EQ(Load("basic.cmd"), 10);
     EXPECT_EQ(Stored(), (Lines{"WR_REG,VID_DEC,1,0X7F,0X00", "BEGIN_DATASET", "DATASET_NAME,\"Name, with blank\"",
                                "WR_REG,VID_DEC,2,0X10,0X01,0X02", "DCID_PAIR,1,2", "WR_REG,0X88,1,,0X55",
-                               "END_DATASET", "BEGIN_DATASET", "DATASET_NAME,\"a", "WR_REG,VID_DEC,1,0X20,0X33"}));
+                               "END_DATASET", "BEGIN_DATASET", "DATASET_NAME,\"a//b\"", "WR_REG,VID_DEC,1,0X20,0X33"}));
     EXPECT_EQ(cmd.GetVersion(), "1.2a");
     EXPECT_EQ(cmd.GetLineCount(), 11);
     ASSERT_EQ(cmd.GetDatasetCount(), 2);
@@ -96,7 +96,7 @@ TEST_F(CmdFileLoadTest, LinesAreCleanedJoinedAndCutIntoDatasets)
     // The DCID_PAIR line does not shorten the dataset: every line up to the
     // next BEGIN_DATASET is in it.
     EXPECT_EQ(table.GetLineCount(0), 6u);
-    EXPECT_EQ(cmd.GetDatasetName(1), "a") << "a // in quotes still starts a comment";
+    EXPECT_EQ(cmd.GetDatasetName(1), "a//b") << "a // in quotes is part of the text";
     EXPECT_EQ(table.GetFirstLine(1), 7u);
     EXPECT_EQ(table.GetLineCount(1), 3u) << "the last dataset ends with the file";
     EXPECT_EQ(table.GetFileName(), Path("basic.cmd"));
@@ -113,7 +113,7 @@ TEST_F(CmdFileLoadTest, IncludedFilesAreReadInPlaceAndWatched)
                                "END_DATASET"}));
     ASSERT_EQ(cmd.GetDatasetCount(), 2);
     EXPECT_EQ(cmd.GetDatasetName(1), "included");
-    EXPECT_EQ(cmd.DescribeLine(3), Path("INC_PART.CMD") + ", line 1");
+    EXPECT_EQ(cmd.DescribeLine(3), Path("inc_part.cmd") + ", line 1");
 
     std::string changed;
     EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 0);
@@ -121,7 +121,7 @@ TEST_F(CmdFileLoadTest, IncludedFilesAreReadInPlaceAndWatched)
     fs::last_write_time(Path("inc_second.cmd"), fs::last_write_time(Path("inc_second.cmd")) - std::chrono::hours(2));
     EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 0);
     EXPECT_EQ(cmd.IsDatasetFileChanged(1, changed), 1);
-    EXPECT_EQ(changed, Path("INC_SECOND.CMD"));
+    EXPECT_EQ(changed, Path("inc_second.cmd"));
 }
 
 TEST_F(CmdFileLoadTest, PayloadFilesOfWrMemLinesAreWatched)
@@ -135,7 +135,7 @@ TEST_F(CmdFileLoadTest, PayloadFilesOfWrMemLinesAreWatched)
     fs::last_write_time(Path("patch.c"), fs::last_write_time(Path("patch.c")) - std::chrono::hours(2));
     EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 0);
     EXPECT_EQ(cmd.IsDatasetFileChanged(1, changed), 1);
-    EXPECT_EQ(changed, Path("PATCH.C"));
+    EXPECT_EQ(changed, Path("patch.c"));
 }
 
 TEST_F(CmdFileLoadTest, EveryFileEntryIsCheckedAlsoWhenTwoStartOnOneLine)
@@ -160,10 +160,10 @@ TEST_F(CmdFileLoadTest, EveryFileEntryIsCheckedAlsoWhenTwoStartOnOneLine)
     EXPECT_EQ(changed(0), "unchanged");
     EXPECT_EQ(changed(1), "unchanged");
     age("leaf.cmd");
-    EXPECT_EQ(changed(0), Path("LEAF.CMD"));
+    EXPECT_EQ(changed(0), Path("leaf.cmd"));
     EXPECT_EQ(changed(1), "unchanged");
     age("code.hex");
-    EXPECT_EQ(changed(1), Path("CODE.HEX"));
+    EXPECT_EQ(changed(1), Path("code.hex"));
 }
 
 TEST_F(CmdFileLoadTest, AByteOrderMarkIsSkipped)
@@ -255,22 +255,22 @@ TEST_F(CmdFileLoadTest, LoadsThatStopWithAPrompt)
 
 TEST_F(CmdFileLoadTest, MissingIncludeFile)
 {
-    EXPECT_EQ(AbortedLoad("missing_include.cmd"), "Could not open INCLUDE file for input:\n" + Path("NOT_THERE.CMD") +
+    EXPECT_EQ(AbortedLoad("missing_include.cmd"), "Could not open INCLUDE file for input:\n" + Path("not_there.cmd") +
                                                       "\n" + Path("missing_include.cmd") + ", line 2");
 }
 
 TEST_F(CmdFileLoadTest, IncludeCycleNamesTheLineThatClosesIt)
 {
     EXPECT_EQ(AbortedLoad("cycle_a.cmd"),
-              "The INCLUDE file is already being read (the INCLUDE lines form a cycle):\n" + Path("CYCLE_A.CMD") +
-                  "\n" + Path("CYCLE_B.CMD") + ", line 2");
+              "The INCLUDE file is already being read (the INCLUDE lines form a cycle):\n" + Path("cycle_a.cmd") +
+                  "\n" + Path("cycle_b.cmd") + ", line 2");
 }
 
 TEST_F(CmdFileLoadTest, IncludeDepthIsLimited)
 {
     WriteIncludeChain();
-    EXPECT_EQ(AbortedLoad("n0.cmd"), "INCLUDE files are nested more than 16 levels deep:\n" + Path("N17.CMD") + "\n" +
-                                         Path("N16.CMD") + ", line 1");
+    EXPECT_EQ(AbortedLoad("n0.cmd"), "INCLUDE files are nested more than 16 levels deep:\n" + Path("n17.cmd") + "\n" +
+                                         Path("n16.cmd") + ", line 1");
 }
 
 TEST_F(CmdFileLoadTest, ACycleOrANestingTooDeepEndsTheLoadWhateverTheAnswer)

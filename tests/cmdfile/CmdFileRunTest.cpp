@@ -191,6 +191,91 @@ TEST_F(CmdFileRunTest, AConversionThatStopsSendsNothing)
     }
 }
 
+TEST_F(CmdFileRunTest, ANumberOrADataFieldTheRecordCannotHoldStopsTheConversion)
+{
+    // Every numeric field of every record type, checked against the width
+    // its record holds; a line with more data bytes than its count is
+    // refused as one with fewer.
+    const std::string line3 = "\n" + Path("prog.cmd") + ", line 3";
+    const auto wide = [&](const char* text, int bits) {
+        return "CDataset::ConvertParameter()->Failed to convert numerical argument: " + std::string(text) +
+               " does not fit in " + std::to_string(bits) + " bits." + line3;
+    };
+    std::string test44 = "TEST,VID_DEC,0x30105,44";
+    for (int i = 0; i < 45; ++i)
+        test44 += ",0";
+    const struct {
+        std::string line;
+        std::string prompt;
+    } cases[] = {
+        {"WR_REG,VID_DEC,1,0x110,0x05", wide("0X110", 8)},
+        {"WR_REG,VID_DEC,1,0x10,0x105", wide("0X105", 8)},
+        {"WR_REG,0x188,1,0x10,0x05", wide("0X188", 8)},
+        {"WR_REG,VID_DEC,0x10001,0x10,0x05", wide("0X10001", 16)},
+        {"WR_REG,VID_DEC,1,0x10,0x05,0x06", "WR_REG: the count is 1 but the line has 2 data bytes." + line3},
+        {"WR_IND,VID_DEC,1,0x100800614,0x2A", wide("0X100800614", 32)},
+        {"WR_IND,VID_DEC,1,0x00800614,0x12A", wide("0X12A", 8)},
+        {"WR_IND,VID_DEC,1,0x00800614,0x2A,0x2B", "WR_IND: the count is 1 but the line has 2 data bytes." + line3},
+        {"WR_MEM,0X5C,MEM0,0x100000001,0,BIN,,0x01", wide("0X100000001", 32)},
+        {"WR_MEM,0X5C,MEM0,1,0x100000000,BIN,,0x01", wide("0X100000000", 32)},
+        {"WR_MEM,0X5C,MEM0,1,0,BIN,,0x101", wide("0X101", 8)},
+        {"WR_MEM,0X5C,MEM0,1,0,BIN,,0x01,0x02", "WR_MEM: the count is 1 but the line has 2 data bytes." + line3},
+        {"WR_MEM,0X5C,MEM0,0,0,BIN,code.bin,0x01",
+         "WR_MEM: the line names a payload file and also carries 1 data bytes." + line3},
+        {"WAIT,65536", wide("65536", 16)},
+        {"RESET,VID_DEC,0x10000", wide("0X10000", 16)},
+        {"RESET,0x1FF,10", wide("0X1FF", 8)},
+        {"SELECT,VID_DEC,0x102", wide("0X102", 8)},
+        {"TEST,VID_DEC,0x100030105,44", wide("0X100030105", 32)},
+        {"TEST,VID_DEC,0x30105,0x1002C", wide("0X1002C", 16)},
+        {test44, "TEST: the count is 44 but the line has 45 data bytes." + line3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Load("BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\n" + c.line + "\n");
+        test.ui.AnswerPrompt(kPromptAbort);
+        Events();
+        EXPECT_THROW(cmd.SendDatasetFromTextList(0), CUserException);
+        cmd.RunDataset(0);
+        EXPECT_EQ(Events(), "") << "nothing of the dataset is sent";
+        ASSERT_FALSE(test.ui.ShownSoFar().empty());
+        EXPECT_EQ(test.ui.ShownSoFar().back().text, c.prompt);
+    }
+}
+
+TEST_F(CmdFileRunTest, AWrMemLineMustSayWhereItsPayloadIs)
+{
+    const std::string line3 = "\n" + Path("prog.cmd") + ", line 3";
+    std::ofstream(Path("bad.hex")) << "123456\n\n12X456\n";
+    std::ofstream(Path("wide.hex")) << "123456\r\n1234567\r\n";
+    const struct {
+        std::string line;
+        std::string prompt;
+    } cases[] = {
+        {"WR_MEM,VID_DEC", "WR_MEM: the line names no payload file." + line3},
+        {"WR_MEM,VID_DEC,\"\"", "WR_MEM: the payload file name is empty." + line3},
+        {"WR_MEM,0X5C,MEM0,3,0,BIN",
+         "WR_MEM: the line has no payload file field; leave it empty to give the data bytes on the line." + line3},
+        // A bad line of a payload file: the file and its line, then the
+        // command line that named it.
+        {"WR_MEM,VID_DEC,bad.hex",
+         "CRecWrMem::Extract()->Failed to convert numerical argument.\n" + Path("bad.hex") + ", line 3" + line3},
+        {"WR_MEM,VID_DEC,wide.hex", "CRecWrMem::Extract()->Failed to convert numerical argument: 1234567 does not "
+                                    "fit in 24 bits.\n" + Path("wide.hex") + ", line 2" + line3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Load("BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\n" + c.line + "\n");
+        test.ui.AnswerPrompt(kPromptAbort);
+        Events();
+        EXPECT_THROW(cmd.SendDatasetFromTextList(0), CUserException);
+        cmd.RunDataset(0);
+        EXPECT_EQ(Events(), "");
+        ASSERT_FALSE(test.ui.ShownSoFar().empty());
+        EXPECT_EQ(test.ui.ShownSoFar().back().text, c.prompt);
+    }
+}
+
 TEST_F(CmdFileRunTest, MissingCommandFileIsNotConverted)
 {
     Load("BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\n");

@@ -6,6 +6,8 @@
 #include "device/DeviceManager.h"
 #include "support/BusFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -94,6 +96,8 @@ TEST_F(CmdFileWriterTest, TheDescriptionIsWrittenSoThatItReadsBackWhole)
         {"exactly as long as a name", a127 + "b", a127 + "b"},
         {"a character of two bytes is not split", a127 + "\xC3\xA9", a127},
         {"double quotes would end the field", "say \"hi\", twice", "say hi, twice"},
+        {"a web address", "PAL B/G see http://x.y/z", "PAL B/G see http://x.y/z"},
+        {"slashes at both ends", "//a // b//", "//a // b//"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,11 +168,58 @@ TEST_F(CmdFileWriterTest, TheEditorGetsThePathAsOneArgument)
     ASSERT_EQ(test.ui.StartedPrograms().size(), 1u);
     EXPECT_EQ(test.ui.StartedPrograms()[0].back(), path);
 
+    // Started, the editor still fails later: the user is told then.
+    test.ui.AnswerMessage();
+    test.ui.EndStartedProgram(0, 1);
+    ASSERT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Failed to show \"" + path + "\" in a text editor: " +
+                                               test.ui.StartedPrograms()[0].front() + " ended with exit status 1.");
+
     test.ui.FailProgramStarts("Cannot start true: not found");
     test.ui.AnswerMessage();
     OpenFileInTextEditor(path);
     EXPECT_EQ(test.ui.TextsSoFar().back(), "Cannot start true: not found");
     unsetenv("VISUAL");
+}
+
+// With the desktop's opener installed, an opener that finds no application
+// for text files ends in failure after it started.
+TEST_F(CmdFileWriterTest, AnOpenerThatFindsNoEditorIsReported)
+{
+    QTemporaryDir bin;
+    const QString opener = bin.filePath("xdg-open");
+    QFile script(opener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 3\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    const std::string file = Path("report.TXT");
+    OpenFileInTextEditor(file);
+    qputenv("PATH", path);
+    ASSERT_EQ(test.ui.StartedPrograms().size(), 1u);
+    EXPECT_EQ(test.ui.StartedPrograms()[0], (std::vector<std::string>{opener.toStdString(), file}));
+    const struct {
+        int status;
+        std::string reason;
+    } cases[] = {
+        {3, "there is no application for text files (xdg-open ended with exit status 3)"},
+        {4, "the application for text files failed to open it (xdg-open ended with exit status 4)"},
+        {1, opener.toStdString() + " ended with exit status 1"},
+        {-1, opener.toStdString() + " ended abnormally"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        test.ui.AnswerMessage();
+        const std::size_t before = test.ui.TextsSoFar().size();
+        test.ui.EndStartedProgram(0, c.status);
+        ASSERT_EQ(test.ui.TextsSoFar().size(), before + 1);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), "Failed to show \"" + file + "\" in a text editor: " + c.reason + ".");
+    }
+    const std::size_t shown = test.ui.TextsSoFar().size();
+    test.ui.EndStartedProgram(0, 0);
+    EXPECT_EQ(test.ui.TextsSoFar().size(), shown) << "an editor that ends well says nothing";
 }
 
 } // namespace

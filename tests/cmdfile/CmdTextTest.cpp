@@ -22,7 +22,10 @@ TEST(CmdText, LinesAreCleanedOutsideQuotes)
     } cases[] = {
         {" wr_reg , vid_dec ,1, 0x7F , 0x00   // comment", "WR_REG,VID_DEC,1,0X7F,0X00"},
         {"dataset_name, \"My set, v2\"", "DATASET_NAME,\"My set, v2\""},
-        {"dataset_name,\"a // b\"", "DATASET_NAME,\"a "}, // quotes do not protect a comment
+        {"dataset_name,\"a // b\"", "DATASET_NAME,\"a // b\""}, // quotes that close protect "//"
+        {"dataset_name,\"a // b\" // c \"d\"", "DATASET_NAME,\"a // b\""},
+        {"dataset_name,\"a // b", "DATASET_NAME,\"a "}, // a quote that never closes protects nothing
+        {"wr_reg,vid_dec,1,0x10,0x05 // set \"x\"", "WR_REG,VID_DEC,1,0X10,0X05"},
         {"// only a comment", ""},
         {"\twait,\t10\r\n\x1A", "WAIT,10"},
         {"include,\"Sub Dir\\x.cmd\"", "INCLUDE,\"Sub Dir\\x.cmd\""},
@@ -38,6 +41,9 @@ TEST(CmdText, StripCommentReturnsWhatIsLeft)
     std::string text = "ab//cd//e";
     EXPECT_EQ(StripComment(text), 2);
     EXPECT_EQ(text, "ab");
+    text = "\"//\"//e";
+    EXPECT_EQ(StripComment(text), 4);
+    EXPECT_EQ(text, "\"//\"");
     text = "abc";
     EXPECT_EQ(StripComment(text), 3);
     std::string quoted = "\"x\"";

@@ -79,6 +79,21 @@ TEST_F(DatasetRewriterTest, AppendKeepsEveryByteBeforeTheNewDataset)
     EXPECT_EQ(Read("three.cmd"), std::string(kThreeDatasets) + "\r\nNEW\r\n");
 }
 
+TEST_F(DatasetRewriterTest, ACommandFileMadeReadOnlyIsNotSavedOver)
+{
+    Load("three.cmd", kThreeDatasets);
+    ASSERT_EQ(::chmod(Path("three.cmd").c_str(), 0444), 0);
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replace" : "append");
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        EXPECT_FALSE(replace ? rewriter.Replace(1, WriteNew) : rewriter.Append(WriteNew));
+        ASSERT_FALSE(test.ui.TextsSoFar().empty());
+        EXPECT_EQ(test.ui.TextsSoFar().back(),
+                  "CFileBuf::OpenForWrite()->Failed to open file \"" + Path("three.cmd") + "\" for writing.");
+        EXPECT_EQ(Read("three.cmd"), kThreeDatasets);
+    }
+}
+
 // Root is refused nothing by permissions, so there this cannot happen; the
 // file tests drive the same way through a folder that refuses new files.
 TEST_F(DatasetRewriterTest, AppendWorksInAFolderThatTakesNoNewFile)

@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,25 @@ TEST_F(PatchDownloadTest, VerifyComparesByIdleStepsAndShowsTheSignatures)
     EXPECT_EQ(frame.GetWindowList().GetCount(), 1);
 }
 
+TEST_F(PatchDownloadTest, TheDecodersTestStatusShowsAsTheChipGivesIt)
+{
+    Start(kDatasets);
+    Program(0);
+    CPatchCodeCRC& crc = Verify();
+    decoder->SetCrcBusyPolls(0);
+    const struct {
+        BYTE status;
+        const char* text;
+    } cases[] = {{1, "PASSED"}, {3, "FAILED"}, {2, "INVALID"}, {5, "INVALID"}, {0x81, "INVALID"},
+                 {7, "INVALID"}, {4, "INVALID"}, {0xFF, "INVALID"}};
+    for (const auto& c : cases) {
+        decoder->SetCrcOutcome(c.status);
+        crc.ClickItem(IDC_CRC_RUN_TEST);
+        EXPECT_EQ(RunIdle(crc), 1) << int(c.status) << ": any status but 0 ends the test";
+        EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), c.text) << int(c.status);
+    }
+}
+
 TEST_F(PatchDownloadTest, ThreeHundredMiscomparesListTheFirst256Once)
 {
     Start(kDatasets);
@@ -363,6 +383,39 @@ TEST_F(PatchDownloadTest, WithoutAPayloadNothingStarts)
     EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()),
               (std::vector<std::string>{"Cannot upload Patch RAM.  Patch RAM has not been loaded.",
                                         "Cannot perform CRC test.  Patch RAM has not been loaded."}));
+}
+
+TEST_F(PatchDownloadTest, AFailedDownloadLeavesNothingToVerify)
+{
+    Start(kDatasets);
+    const std::string nothing = "Cannot upload Patch RAM.  Patch RAM has not been loaded.";
+    const struct {
+        const char* name;
+        SimPhase phase;
+        int dataIndex;
+    } cases[] = {
+        {"no acknowledge at the first step", SimPhase::AddressWrite, 0},
+        {"no acknowledge inside the payload", SimPhase::Data, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program(0);
+        ASSERT_EQ(init->GetCmdFile().GetPatchLength(), 100u) << "a download that went through is kept";
+        board.Faults().NackAt(kDev, c.phase, c.dataIndex, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+        Program(0);
+        CPatchCodeCRC& crc = Verify();
+        EXPECT_EQ(Texts(crc, {IDC_CRC_FILE_NAME, IDC_CRC_FILE_SIZE, IDC_CRC_FILE_CRC}),
+                  (std::vector<std::string>{"", "", ""}));
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        Events();
+        crc.ClickItem(IDC_CRC_COMPARE);
+        EXPECT_FALSE(crc.HasIdleWork());
+        EXPECT_EQ(Events(), "") << "no comparison with a download that did not happen";
+        ASSERT_FALSE(test.ui.TextsSoFar().empty());
+        EXPECT_EQ(test.ui.TextsSoFar().back(), nothing);
+        crc.PressEscape();
+    }
 }
 
 TEST_F(PatchDownloadTest, AnOldFirmwareHasNoTest)
@@ -454,21 +507,21 @@ protected:
     CPatchCodeCRC crc;
 };
 
-TEST_F(PatchCodeCRCTest, TheTestsStatusByte)
+TEST_F(PatchCodeCRCTest, TheTestsStatusByteIsReadWhole)
 {
     ASSERT_TRUE(crc.Create());
-    const struct {
-        BYTE status;
-        const char* text;
-    } cases[] = {{0, "IN PROGRESS"}, {1, "PASSED"}, {2, "INVALID"}, {3, "FAILED"}, {0x86, "INVALID"}};
-    for (const auto& c : cases) {
-        probe->indirectStatus = c.status;
+    // Only 0, 1 and 3 are outcomes of the test; the bits above the low two
+    // make any of them another value, which is no outcome.
+    const std::map<int, std::string> known = {{0, "IN PROGRESS"}, {1, "PASSED"}, {3, "FAILED"}};
+    for (int status = 0; status <= 0xFF; ++status) {
+        probe->indirectStatus = static_cast<BYTE>(status);
         crc.ClickItem(IDC_CRC_RUN_TEST);
         EXPECT_TRUE(crc.HasIdleWork());
         crc.RunIdleStep();
-        EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), c.text) << int(c.status);
+        const auto it = known.find(status);
+        EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), it != known.end() ? it->second : "INVALID") << status;
     }
-    EXPECT_EQ(probe->handshakes, 5);
+    EXPECT_EQ(probe->handshakes, 256);
 }
 
 TEST_F(PatchCodeCRCTest, TheFirmwareIsAskedOnOpeningAndBeforeATestOnly)

@@ -413,7 +413,7 @@ TEST_F(RecordExecutionTest, ThePatchPayloadIsACopyTakenWhenItsRecordRuns)
     ASSERT_TRUE(cmd.SendDatasetFromTextList(0));
     EXPECT_EQ(cmd.GetPatchLength(), 0u) << "converted, not sent";
     cmd.RunDataset(0, &manager);
-    EXPECT_EQ(cmd.GetPatchFileName(), Path("CODE.HEX"));
+    EXPECT_EQ(cmd.GetPatchFileName(), Path("code.hex")) << "the file as found on disk";
     ASSERT_EQ(cmd.GetPatchLength(), 6u);
     // Another conversion reuses the image; the copy stays what was sent.
     ASSERT_TRUE(cmd.SendDatasetFromTextList(1));

@@ -167,7 +167,7 @@ TEST_F(RecordTest, NumericArguments)
     const struct {
         const char* text;
         DWORD value;
-    } cases[] = {{"0X1F", 31}, {"31", 31}, {"0", 0}, {"0X12345678", 0x12345678}, {"-1", 0xFFFFFFFF}};
+    } cases[] = {{"0X1F", 31}, {"31", 31}, {"0", 0}, {"+7", 7}, {"-0", 0}, {"0XFF", 0xFF}, {"255", 255}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         DWORD wide = 7;
@@ -175,12 +175,49 @@ TEST_F(RecordTest, NumericArguments)
         EXPECT_EQ(wide, c.value);
         WORD middle = 7;
         CDataset::ConvertParameter(c.text, middle);
-        EXPECT_EQ(middle, static_cast<WORD>(c.value));
+        EXPECT_EQ(middle, c.value);
         BYTE narrow = 7;
         CDataset::ConvertParameter(c.text, narrow);
-        EXPECT_EQ(narrow, static_cast<BYTE>(c.value));
+        EXPECT_EQ(narrow, c.value);
     }
+    DWORD wide = 0;
+    CDataset::ConvertParameter("0XFFFFFFFF", wide);
+    EXPECT_EQ(wide, 0xFFFFFFFFu);
+    WORD middle = 0;
+    CDataset::ConvertParameter("65535", middle);
+    EXPECT_EQ(middle, 0xFFFF);
     EXPECT_TRUE(test.ui.TextsSoFar().empty());
+}
+
+TEST_F(RecordTest, ANumberTooWideForItsFieldDoesNotConvert)
+{
+    // Never cut to fit: 0x110 as a sub-address would write register 0x10.
+    const struct {
+        const char* text;
+        int bits;
+    } cases[] = {{"0X110", 8},    {"256", 8},          {"-1", 8},     {"0X10000", 16}, {"65536", 16},
+                 {"-1", 16},      {"0X100000000", 32}, {"-1", 32},    {"4294967296", 32},
+                 {"0X1000000000000000000", 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.bits) + " bits");
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        BYTE narrow = 7;
+        WORD middle = 7;
+        DWORD wide = 7;
+        if (c.bits == 8)
+            CDataset::ConvertParameter(c.text, narrow);
+        else if (c.bits == 16)
+            CDataset::ConvertParameter(c.text, middle);
+        else
+            CDataset::ConvertParameter(c.text, wide);
+        EXPECT_EQ(narrow, c.bits == 8 ? 0 : 7) << "the 8-bit form stores 0";
+        EXPECT_EQ(middle, 7) << "the wider forms keep their value";
+        EXPECT_EQ(wide, 7u);
+        ASSERT_FALSE(test.ui.TextsSoFar().empty());
+        EXPECT_EQ(test.ui.TextsSoFar().back(), "CDataset::ConvertParameter()->Failed to convert numerical argument: " +
+                                                   std::string(c.text) + " does not fit in " +
+                                                   std::to_string(c.bits) + " bits.");
+    }
 }
 
 TEST_F(RecordTest, ANumberThatDoesNotConvert)

@@ -114,7 +114,7 @@ TEST_F(SaveSettingsTest, LoadingForgetsThePatchPayload)
     // The first decoder, a chip without a class here, takes the payload as
     // a burst to 0x7E.
     dialog.ClickItem(IDC_INIT_PROGRAM);
-    EXPECT_EQ(dialog.GetCmdFile().GetPatchFileName(), Path("CODE.HEX"));
+    EXPECT_EQ(dialog.GetCmdFile().GetPatchFileName(), Path("code.hex"));
     dialog.ClickItem(IDC_INIT_RELOAD);
     EXPECT_EQ(dialog.GetCmdFile().GetPatchFileName(), "");
     EXPECT_EQ(dialog.GetCmdFile().GetPatchLength(), 0u);

@@ -392,6 +392,45 @@ TEST_F(FileBufTest, OpenFailures)
     EXPECT_EQ(test.ui.TextsSoFar()[0], "CFileBuf::OpenForWrite()->Failed to open file \"" + bad + "\" for writing.");
 }
 
+TEST_F(FileBufTest, AFileMadeReadOnlyIsNotWritten)
+{
+    // The protection holds for every user, the superuser included.
+    const std::string path = Make("kept.txt", "protected");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const struct {
+        const char* name;
+        DWORD mode;
+    } cases[] = {
+        {"replaced", CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeReplace},
+        {"created", CFileBuf::modeCreate | CFileBuf::modeWrite},
+        {"written in place", CFileBuf::modeWrite | CFileBuf::modeNoTruncate},
+        {"opened for writing", CFileBuf::modeWrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        CFileBuf file(16);
+        EXPECT_FALSE(file.Open(path, c.mode));
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.GetErrorText(), std::strerror(EACCES));
+        ASSERT_FALSE(test.ui.TextsSoFar().empty());
+        EXPECT_EQ(test.ui.TextsSoFar().back(),
+                  "CFileBuf::OpenForWrite()->Failed to open file \"" + path + "\" for writing.");
+        EXPECT_EQ(Contents(path), "protected");
+        EXPECT_EQ(Entries(), QStringList{"kept.txt"});
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    // Made writable again, it is written.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    CFileBuf file(16);
+    ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
+    file.WriteLine("new", -1);
+    file.Close();
+    EXPECT_EQ(Contents(path), "new\r\n");
+}
+
 TEST_F(FileBufTest, ReplaceCtrlZBlanksInPlace)
 {
     const std::string path = Make("z.txt", "a" + kCtrlZ + "b\r\n" + kCtrlZ);

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(ProgramStart, ArgumentsReachTheProgramAsTheyAre)
 {
     QTemporaryDir dir;
@@ -37,4 +39,22 @@ TEST(ProgramStart, AProgramThatCannotStartSaysWhy)
     const std::string reason = ui.StartProgram({"/nonexistent/editor", "a.txt"});
     EXPECT_NE(reason.find("Cannot start /nonexistent/editor"), std::string::npos) << reason;
     EXPECT_EQ(ui.StartProgram({}), "No program to start.");
+}
+
+TEST(ProgramStart, AProgramThatEndsInFailureSaysHowItEnded)
+{
+    // A launcher that finds no application to start ends at once, after it
+    // started, with its exit status.
+    QTemporaryDir dir;
+    const QString launcher = dir.filePath("no-application");
+    QFile file(launcher);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nexit 3\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CQtUiServices ui;
+    std::vector<int> failures;
+    EXPECT_EQ(ui.StartProgram({launcher.toStdString(), "a.txt"}, [&](int status) { failures.push_back(status); }), "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.empty(); }, 10000));
+    EXPECT_EQ(failures, std::vector<int>{3});
 }
