@@ -1,6 +1,7 @@
 #include "common/DialogBuilder.h"
 
 #include "common/ImageButton.h"
+#include "common/TextFit.h"
 #include "common/UpDownCtrl.h"
 
 #include <QBoxLayout>
@@ -238,6 +239,7 @@ CBuiltDialog BuildDialog(const CDialogTemplate& dialogTemplate, QWidget* window,
     auto* column = new QVBoxLayout(window);
     column->setSizeConstraint(QLayout::SetFixedSize);
     LayOut(column, groups[0], groups, groupBoxes);
+    KeepCaptionWhole(window, column);
     window->setWindowTitle(QString::fromStdString(dialogTemplate.caption));
     return built;
 }

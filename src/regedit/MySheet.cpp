@@ -1,6 +1,7 @@
 #include "regedit/MySheet.h"
 
 #include "common/Dialog.h"
+#include "common/TextFit.h"
 #include "device/Device.h"
 #include "device/RegStatusBit.h"
 #include "platform/AppContext.h"
@@ -136,6 +137,7 @@ bool CMySheet::CreateModeless()
         QObject::connect(button, &QPushButton::clicked, window, [this, id] { ClickButton(id); });
     }
     column->addLayout(buttons);
+    KeepCaptionWhole(window, column);
     m_window = window;
     QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) { ShowPage(index); });
     if (!m_pages.empty())
