@@ -14,6 +14,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -139,6 +140,7 @@ bool CMySheet::CreateModeless()
     column->addLayout(buttons);
     KeepCaptionWhole(window, column);
     m_window = window;
+    BuildPages();
     QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) { ShowPage(index); });
     if (!m_pages.empty())
         ShowPage(0);
@@ -148,18 +150,40 @@ bool CMySheet::CreateModeless()
     return true;
 }
 
-// Builds the page's widgets the first time it is shown, then lets it know.
+// Every page is built as the window opens, so that the window opens at the
+// size of its largest page and keeps it while the pages are shown. Page 0,
+// shown first, reads the chip and shows it once every other page has set
+// itself up from that read; every other page reads the chip again when it
+// is first shown, as a page that opens does.
+void CMySheet::BuildPages()
+{
+    for (int index = 0; index < m_tabs->count(); ++index)
+        BuildPage(index, index == 0);
+    NotifyPage(0, false);
+}
+
+void CMySheet::BuildPage(int index, bool readChip)
+{
+    CMyPage* page = GetPageByIndex(static_cast<DWORD>(index));
+    if (!page || page->IsCreated())
+        return;
+    QWidget* holder = m_tabs->widget(index);
+    page->CreateIn(holder, readChip);
+    holder->layout()->addWidget(page->Window());
+    // Controls the chip showed while the page was out of sight have not
+    // made their boxes grow yet: the page is measured afresh.
+    for (QLayout* layout : page->Window()->findChildren<QLayout*>())
+        layout->invalidate();
+    page->Window()->show();
+}
+
+// Lets the page know it is shown; a page the window lacks is built first.
 void CMySheet::ShowPage(int index)
 {
     CMyPage* page = index >= 0 ? GetPageByIndex(static_cast<DWORD>(index)) : nullptr;
     if (!page || !m_tabs)
         return;
-    if (!page->IsCreated()) {
-        QWidget* holder = m_tabs->widget(index);
-        page->CreateIn(holder);
-        holder->layout()->addWidget(page->Window());
-        page->Window()->show();
-    }
+    BuildPage(index, true);
     page->OnSetActive();
 }
 

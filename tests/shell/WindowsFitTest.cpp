@@ -187,6 +187,11 @@ TEST_F(WindowsFitTest, ConfigurationAndDecoderSelectionFit)
     ExpectFits(NewestToolWindow());
 }
 
+std::string SizeText(QSize size)
+{
+    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
 class SheetFitTest : public WindowsFitTest, public ::testing::WithParamInterface<ConfiguredChip> {};
 
 // The sheet opens at its largest page, every tab in view; showing each page
@@ -209,8 +214,7 @@ TEST_P(SheetFitTest, EveryPageFitsTheSheetAsItOpens)
         SCOPED_TRACE(tabs->tabText(page).toStdString());
         sheet->SetActivePage(page);
         QApplication::processEvents();
-        EXPECT_EQ(window->size(), opened);
-        std::fprintf(stderr, "PROBE   page %d now %dx%d\n", page, window->width(), window->height());
+        EXPECT_EQ(SizeText(window->size()), SizeText(opened));
         EXPECT_EQ(WindowFitFaults(window), std::vector<std::string>{});
     }
     sheet->ClickButton(2346);
