@@ -114,8 +114,13 @@ void CheckButton(const QAbstractButton* button, std::vector<std::string>& faults
         faults.push_back(Describe(button, text, needed, room));
 }
 
-void CheckGroupBox(const QGroupBox* box, std::vector<std::string>& faults)
+void CheckGroupBox(const QGroupBox* box, const QWidget* window, std::vector<std::string>& faults)
 {
+    bool holdsAny = false;
+    for (const QWidget* child : box->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly))
+        holdsAny = holdsAny || child->isVisibleTo(window);
+    if (!holdsAny)
+        faults.push_back(Name(box) + " \"" + box->title().toStdString() + "\" stands empty");
     const QString text = Shown(box->title());
     if (text.isEmpty())
         return;
@@ -188,7 +193,7 @@ std::vector<std::string> WindowFitFaults(const QWidget* window)
         else if (auto* button = qobject_cast<const QAbstractButton*>(widget))
             CheckButton(button, faults);
         else if (auto* box = qobject_cast<const QGroupBox*>(widget))
-            CheckGroupBox(box, faults);
+            CheckGroupBox(box, window, faults);
         else if (auto* combo = qobject_cast<const QComboBox*>(widget))
             CheckCombo(combo, faults);
         else if (auto* tabs = qobject_cast<const QTabBar*>(widget))
