@@ -7,6 +7,7 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/MyPage.h"
+#include "regedit/SheetTabs.h"
 #include "res/RegEditIds.h"
 #include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
@@ -119,7 +120,11 @@ bool CMySheet::CreateModeless()
     window->setWindowTitle(QString::fromStdString(m_caption));
     auto* column = new QVBoxLayout(window);
     m_tabs = new QTabWidget(window);
-    column->addWidget(m_tabs);
+    auto* tabbed = new QVBoxLayout;
+    tabbed->setSpacing(0);
+    tabbed->addWidget(new CSheetTabs(m_tabs, window));
+    tabbed->addWidget(m_tabs);
+    column->addLayout(tabbed);
     for (CMyPage* page : m_pages) {
         auto* holder = new QWidget(m_tabs);
         new QVBoxLayout(holder);

@@ -8,6 +8,7 @@
 #include "device/DeviceManager.h"
 #include "regedit/MySheet.h"
 #include "regedit/RegMapPropPage.h"
+#include "regedit/SheetTabs.h"
 #include "res/I2CIds.h"
 #include "res/MenuIds.h"
 #include "res/RegEditIds.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -194,8 +196,9 @@ std::string SizeText(QSize size)
 
 class SheetFitTest : public WindowsFitTest, public ::testing::WithParamInterface<ConfiguredChip> {};
 
-// The sheet opens at its largest page, every tab in view; showing each page
-// the first time neither grows the window nor cuts anything on the page.
+// The sheet opens at its largest page, every tab in view; each page shown
+// the first time by a click on its tab neither grows the window nor cuts
+// anything on the page.
 TEST_P(SheetFitTest, EveryPageFitsTheSheetAsItOpens)
 {
     StartWith(GetParam());
@@ -209,11 +212,14 @@ TEST_P(SheetFitTest, EveryPageFitsTheSheetAsItOpens)
     QApplication::processEvents(); // the layouts settle as they do in the event loop
     const QSize opened = window->size();
     auto* tabs = window->findChild<QTabWidget*>();
+    auto* rows = window->findChild<CSheetTabs*>();
     ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(rows, nullptr);
     for (int page = 0; page < tabs->count(); ++page) {
         SCOPED_TRACE(tabs->tabText(page).toStdString());
-        sheet->SetActivePage(page);
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rows->TabRect(page).center());
         QApplication::processEvents();
+        ASSERT_EQ(sheet->GetActiveIndex(), page);
         EXPECT_EQ(SizeText(window->size()), SizeText(opened));
         EXPECT_EQ(WindowFitFaults(window), std::vector<std::string>{});
     }

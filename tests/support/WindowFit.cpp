@@ -1,5 +1,7 @@
 #include "support/WindowFit.h"
 
+#include "regedit/SheetTabs.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -166,6 +168,20 @@ void CheckTabs(const QTabBar* tabs, std::vector<std::string>& faults)
     }
 }
 
+// A property sheet's rows of tabs: every tab whole in view.
+void CheckSheetTabs(const CSheetTabs* tabs, std::vector<std::string>& faults)
+{
+    for (int i = 0; i < tabs->Count(); ++i) {
+        const QRect tab = tabs->TabRect(i);
+        const QString text = Shown(tabs->TabText(i));
+        if (!tabs->rect().contains(tab))
+            faults.push_back("tab \"" + text.toStdString() + "\" lies outside its row");
+        const int needed = tabs->fontMetrics().horizontalAdvance(text);
+        if (needed > tab.width())
+            faults.push_back(Describe(tabs, text, needed, tab.width()));
+    }
+}
+
 } // namespace
 
 std::vector<std::string> WindowFitFaults(const QWidget* window)
@@ -198,6 +214,8 @@ std::vector<std::string> WindowFitFaults(const QWidget* window)
             CheckCombo(combo, faults);
         else if (auto* tabs = qobject_cast<const QTabBar*>(widget))
             CheckTabs(tabs, faults);
+        else if (auto* rows = dynamic_cast<const CSheetTabs*>(widget))
+            CheckSheetTabs(rows, faults);
     }
     return faults;
 }
