@@ -11,6 +11,8 @@ class QStyleOptionTab;
 class QTabWidget;
 
 class CSheetTabs : public QWidget {
+    Q_OBJECT
+
 public:
     CSheetTabs(QTabWidget* pages, QWidget* parent);
 
