@@ -1,6 +1,7 @@
 #include "common/DialogBuilder.h"
 
 #include "common/ImageButton.h"
+#include "common/TextFit.h"
 #include "common/UpDownCtrl.h"
 
 #include <QBoxLayout>
@@ -20,6 +21,8 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <map>
+#include <utility>
+#include <vector>
 
 QString LabelText(const std::string& caption)
 {
@@ -58,6 +61,53 @@ protected:
 
 private:
     QPointer<QWidget> m_caption;
+};
+
+// A group box stands while any control it holds is shown: a box whose every
+// control the code hides goes with them, and comes back with the first one
+// the code shows again. A box the code hides itself stays hidden.
+class CBoxFollower : public QObject {
+public:
+    CBoxFollower(QGroupBox* box, std::vector<QWidget*> members)
+        : QObject(box), m_box(box), m_members(std::move(members)), m_hiddenByCode(box->isHidden())
+    {
+        for (QWidget* member : m_members)
+            member->installEventFilter(this);
+        box->installEventFilter(this);
+        Follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::ShowToParent || type == QEvent::HideToParent) {
+            if (watched != m_box)
+                Follow();
+            else if (!m_following)
+                m_hiddenByCode = type == QEvent::HideToParent;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Follow()
+    {
+        bool anyShown = false;
+        for (QWidget* member : m_members)
+            anyShown = anyShown || !member->isHidden();
+        const bool show = anyShown && !m_hiddenByCode;
+        if (show == !m_box->isHidden())
+            return;
+        m_following = true;
+        m_box->setVisible(show);
+        m_following = false;
+    }
+
+    QGroupBox* m_box;
+    std::vector<QWidget*> m_members;
+    bool m_hiddenByCode;
+    bool m_following = false;
 };
 
 // A hidden label without an id can never be shown by the code; when the
@@ -235,9 +285,21 @@ CBuiltDialog BuildDialog(const CDialogTemplate& dialogTemplate, QWidget* window,
                 upDown->SetBuddy(registry.As<QLineEdit>(def.buddy));
     }
 
+    for (const auto& [boxId, box] : groupBoxes) {
+        std::vector<QWidget*> members;
+        const auto held = groups.find(boxId);
+        if (held != groups.end())
+            for (const auto& [row, placed] : held->second)
+                for (const Placed& p : placed)
+                    members.push_back(p.widget);
+        if (!members.empty())
+            new CBoxFollower(box, std::move(members));
+    }
+
     auto* column = new QVBoxLayout(window);
     column->setSizeConstraint(QLayout::SetFixedSize);
     LayOut(column, groups[0], groups, groupBoxes);
+    KeepCaptionWhole(window, column);
     window->setWindowTitle(QString::fromStdString(dialogTemplate.caption));
     return built;
 }

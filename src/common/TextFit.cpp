@@ -1,5 +1,8 @@
 #include "common/TextFit.h"
 
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,6 +23,46 @@ constexpr int kWidthQuarters = 3;
 constexpr int kHeightThirds = 2;
 // Used when no screen is known at all.
 constexpr QSize kFallbackScreen(1024, 768);
+// What a title bar holds beside its caption: the window's icon and the
+// minimise, maximise and close buttons, each about a line high and a
+// little more, and a margin of a line at either end.
+constexpr int kTitleBarSquares = 4;
+constexpr int kTitleBarSquarePadding = 8;
+constexpr int kTitleBarMarginLines = 2;
+
+// Sizes the caption item of a window's top layout whenever the window is
+// polished or its caption changes.
+class CCaptionRoom : public QObject {
+public:
+    CCaptionRoom(QWidget* window, QBoxLayout* column) : QObject(window), m_column(column)
+    {
+        m_room = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        column->addItem(m_room);
+        window->installEventFilter(this);
+        Update(window);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::WindowTitleChange)
+            Update(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Update(QWidget* window)
+    {
+        const int width = window->isWindow() ? CaptionWidth(window->windowTitle()) : 0;
+        if (width == m_room->sizeHint().width())
+            return;
+        m_room->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_column->invalidate();
+    }
+
+    QBoxLayout* m_column;
+    QSpacerItem* m_room;
+};
 
 // Lays out one paragraph as the plain-text edit does, lines of at most
 // `width` pixels (unbroken when width <= 0); returns its height and gives
@@ -117,4 +160,18 @@ void FitLabelText(QLabel* label)
     const QMargins margins = label->contentsMargins();
     label->setWordWrap(true);
     label->setFixedWidth(std::max(limit, widestWord + margins.left() + margins.right() + 2 * label->margin()));
+}
+
+int CaptionWidth(const QString& caption)
+{
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    const int line = metrics.height();
+    return metrics.horizontalAdvance(caption) + kTitleBarSquares * (line + kTitleBarSquarePadding) +
+           kTitleBarMarginLines * line;
+}
+
+void KeepCaptionWhole(QWidget* window, QBoxLayout* column)
+{
+    if (window && column)
+        new CCaptionRoom(window, column);
 }

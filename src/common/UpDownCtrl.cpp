@@ -7,6 +7,11 @@
 #include <QToolButton>
 #include <algorithm>
 
+namespace {
+// What an edit box adds to its text's height: its frame and margins.
+constexpr int kEditPadding = 8;
+} // namespace
+
 CUpDownCtrl::CUpDownCtrl(bool vertical, QWidget* parent)
     : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
 {
@@ -19,6 +24,12 @@ CUpDownCtrl::CUpDownCtrl(bool vertical, QWidget* parent)
     m_up->setAutoRepeat(true);
     m_down->setAutoRepeat(true);
     if (vertical) {
+        // The pair stands as high as the edit box beside it, not twice that.
+        const int half = (fontMetrics().height() + kEditPadding) / 2;
+        for (QToolButton* button : {m_up, m_down}) {
+            button->setFixedHeight(half);
+            button->setIconSize(QSize(half, half / 2));
+        }
         layout->addWidget(m_up);
         layout->addWidget(m_down);
     } else {

@@ -114,12 +114,16 @@ int CMyPage::ApplyToDevice()
 
 // ---------------------------------------------------------------- life of the widgets
 
-void CMyPage::CreateIn(QWidget* parent)
+void CMyPage::CreateIn(QWidget* parent, bool readChip)
 {
     if (IsCreated())
         return;
     SetParentWidget(parent);
+    m_readOnCreate = readChip;
     Create();
+    m_readOnCreate = true;
+    if (!readChip)
+        m_initialised = 0; // its first showing reads the chip
 }
 
 void CMyPage::DestroyPageWindow()
@@ -132,7 +136,8 @@ bool CMyPage::OnInitDialog()
 {
     Window()->setWindowFlags(Qt::Widget);
     SetWindowText(m_caption);
-    ReadBanks();
+    if (m_readOnCreate)
+        ReadBanks();
     m_bank0->MarkAllDirty();
     if (UsesBank1())
         m_bank1->MarkAllDirty();

@@ -108,8 +108,10 @@ public:
     const std::string& GetCaption() const { return m_caption; }
     CDevice* GetDevice() const { return m_device; }
     CMySheet* GetSheet() const { return m_sheet; }
-    // The sheet builds the page's widgets inside `parent`.
-    void CreateIn(QWidget* parent);
+    // The sheet builds the page's widgets inside `parent`. With `readChip`
+    // false the page shows what the shadow holds from a read just made, and
+    // reads the chip again when it is first shown.
+    void CreateIn(QWidget* parent, bool readChip = true);
     // The sheet closes: the widgets go, the object stays.
     void DestroyPageWindow();
 
@@ -136,6 +138,7 @@ private:
     DWORD m_afeGainPage = 0;
     DWORD m_gpioPage = 0;
     DWORD m_initialised = 0;
+    bool m_readOnCreate = true;
     DWORD m_pageIndex;
     std::string m_caption;
 };

@@ -1,11 +1,13 @@
 #include "regedit/MySheet.h"
 
 #include "common/Dialog.h"
+#include "common/TextFit.h"
 #include "device/Device.h"
 #include "device/RegStatusBit.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/MyPage.h"
+#include "regedit/SheetTabs.h"
 #include "res/RegEditIds.h"
 #include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
@@ -13,6 +15,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -117,7 +120,11 @@ bool CMySheet::CreateModeless()
     window->setWindowTitle(QString::fromStdString(m_caption));
     auto* column = new QVBoxLayout(window);
     m_tabs = new QTabWidget(window);
-    column->addWidget(m_tabs);
+    auto* tabbed = new QVBoxLayout;
+    tabbed->setSpacing(0);
+    tabbed->addWidget(new CSheetTabs(m_tabs, window));
+    tabbed->addWidget(m_tabs);
+    column->addLayout(tabbed);
     for (CMyPage* page : m_pages) {
         auto* holder = new QWidget(m_tabs);
         new QVBoxLayout(holder);
@@ -136,7 +143,9 @@ bool CMySheet::CreateModeless()
         QObject::connect(button, &QPushButton::clicked, window, [this, id] { ClickButton(id); });
     }
     column->addLayout(buttons);
+    KeepCaptionWhole(window, column);
     m_window = window;
+    BuildPages();
     QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) { ShowPage(index); });
     if (!m_pages.empty())
         ShowPage(0);
@@ -146,18 +155,40 @@ bool CMySheet::CreateModeless()
     return true;
 }
 
-// Builds the page's widgets the first time it is shown, then lets it know.
+// Every page is built as the window opens, so that the window opens at the
+// size of its largest page and keeps it while the pages are shown. Page 0,
+// shown first, reads the chip and shows it once every other page has set
+// itself up from that read; every other page reads the chip again when it
+// is first shown, as a page that opens does.
+void CMySheet::BuildPages()
+{
+    for (int index = 0; index < m_tabs->count(); ++index)
+        BuildPage(index, index == 0);
+    NotifyPage(0, false);
+}
+
+void CMySheet::BuildPage(int index, bool readChip)
+{
+    CMyPage* page = GetPageByIndex(static_cast<DWORD>(index));
+    if (!page || page->IsCreated())
+        return;
+    QWidget* holder = m_tabs->widget(index);
+    page->CreateIn(holder, readChip);
+    holder->layout()->addWidget(page->Window());
+    // Controls the chip showed while the page was out of sight have not
+    // made their boxes grow yet: the page is measured afresh.
+    for (QLayout* layout : page->Window()->findChildren<QLayout*>())
+        layout->invalidate();
+    page->Window()->show();
+}
+
+// Lets the page know it is shown; a page the window lacks is built first.
 void CMySheet::ShowPage(int index)
 {
     CMyPage* page = index >= 0 ? GetPageByIndex(static_cast<DWORD>(index)) : nullptr;
     if (!page || !m_tabs)
         return;
-    if (!page->IsCreated()) {
-        QWidget* holder = m_tabs->widget(index);
-        page->CreateIn(holder);
-        holder->layout()->addWidget(page->Window());
-        page->Window()->show();
-    }
+    BuildPage(index, true);
     page->OnSetActive();
 }
 

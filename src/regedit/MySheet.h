@@ -74,6 +74,8 @@ protected:
 
 private:
     class CWindow;
+    void BuildPages();
+    void BuildPage(int index, bool readChip);
     void ShowPage(int index);
     void DisarmStatusWatch();
     void CloseWindow();

@@ -149,7 +149,7 @@ CDialogTemplate Sync()
                 Label("VS Frequency", 5, kBox1),
                 Shown(IDC_QS_VS_FREQUENCY, 5, kBox1),
 
-                Box(kBox2, "Output Sync Timing", 1),
+                Box(kBox2, "Output Sync Timing", 0),
                 Label("HSYN Start", 0, kBox2),
                 Edit(IDC_QS_HSYN_START, 0, kBox2),
                 Spin(IDC_QS_HSYN_START_SPIN, IDC_QS_HSYN_START, 0, kBox2),
@@ -179,7 +179,7 @@ CDialogTemplate Sync()
                 Label("Output Lines per Frame", 9, kBox2),
                 Shown(IDC_QS_LINES, 9, kBox2),
 
-                Box(kBox3, "Clocks", 2),
+                Box(kBox3, "Clocks", 1),
                 Label("HPLL Term Count", 0, kBox3),
                 Edit(IDC_QS_HPLL_COUNT, 0, kBox3),
                 Spin(IDC_QS_HPLL_COUNT_SPIN, IDC_QS_HPLL_COUNT, 0, kBox3),
@@ -191,15 +191,15 @@ CDialogTemplate Sync()
                 Label("Crystal", 3, kBox3),
                 Radio(IDC_QS_XTAL_14M, "14.31818 MHz", true, 3, kBox3),
                 Radio(IDC_QS_XTAL_27M, "27 MHz", false, 3, kBox3),
-                Box(kBox4, "Fsc Control Output", 3),
+                Box(kBox4, "Fsc Control Output", 2),
                 Radio(IDC_QS_FSC_GLCO, "BV GLCO", true, 0, kBox4),
                 Radio(IDC_QS_FSC_RTCO, "RTCO", false, 0, kBox4),
-                Box(kBox5, "Data Re-Sync Clock", 4),
+                Box(kBox5, "Data Re-Sync Clock", 2),
                 Radio(IDC_QS_RESYNC_INVERTED, "Inverted Phase0", true, 0, kBox5),
                 Radio(IDC_QS_RESYNC_PHASE0, "Phase0", false, 0, kBox5),
-                Box(kBox6, "TV / VCR Mode", 5),
+                Box(kBox6, "TV / VCR Mode", 2),
                 List(IDC_QS_TV_VCR, 0, {"Automatic", "Reserved", "VCR Mode", "TV Mode"}, kBox6),
-                {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "&Read All", .row = 6},
+                {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "&Read All", .row = 3},
             }};
 }
 

@@ -338,7 +338,11 @@ QMenu* CMainFrame::MultiByteMenu() const
 void CMainFrame::ActivateWindow(int n)
 {
     if (QWidget* window = m_windowList->GetWindow(n)) {
-        window->show(); // a window put away by its close box comes back
+        // A window the user minimised is restored, one put away by its
+        // close box comes back.
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
         window->raise();
         window->activateWindow();
     }

@@ -39,6 +39,7 @@ public:
 
     int AddWindow(const QString& title, QWidget* window, int& id);
     int RemoveWindow(int id);
+    // Brings the window of entry n to the front, restored when minimised.
     void ActivateWindow(int n);
     CWindowList& GetWindowList() { return *m_windowList; }
 

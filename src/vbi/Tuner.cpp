@@ -254,6 +254,7 @@ void CTuner::BeginOperation(Operation operation, int first, int last, int channe
     m_retuneBudget = kRetuneBudget;
     m_skipRequest = 0;
     m_cancelRequest = 0;
+    m_endedOnFailure = false;
 }
 
 void CTuner::StartScan()
@@ -382,6 +383,7 @@ void CTuner::RunScanStep()
     } catch (const CUserException& e) {
         // Reported once; the operation ends where it stood.
         ReportFailure(e.GetCode());
+        m_endedOnFailure = true;
         EndOperation();
     }
 }

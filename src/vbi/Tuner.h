@@ -122,6 +122,8 @@ public:
     void TuneOneChannel(int channel);
     // Ends a running operation as Cancel Operation does (nothing when idle).
     void AbortOperation();
+    // Whether the last operation ended on a transfer that failed.
+    bool EndedOnFailure() const { return m_endedOnFailure; }
 
     // One idle step by the scan state: 1 ScanTuneChannel, 2 ScanCheckLock,
     // 3 ScanReadLocked, 0 nothing. A transfer that fails is reported once
@@ -195,6 +197,7 @@ private:
     double m_ifFrequency = 0.0;
 
     Operation m_operation = Operation::None;
+    bool m_endedOnFailure = false;
     // The channel that was current before an Add, current again when the
     // channel cannot be added.
     int m_channelBeforeAdd = -1;

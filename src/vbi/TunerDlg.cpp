@@ -83,8 +83,11 @@ void CTunerDlg::SetTunerType(int type)
         return;
     // The old tuner would no longer be stepped: what it does ends now, while
     // it is still the one the end message speaks of.
-    if (CTuner* old = GetCurrentTuner())
+    if (CTuner* old = GetCurrentTuner()) {
+        m_leavingTuner = true;
         old->AbortOperation();
+        m_leavingTuner = false;
+    }
     m_tunerType = type;
     if (IsCreated())
         InitForTuner();
@@ -118,8 +121,10 @@ void CTunerDlg::WakeIdle()
         m_wakeIdle();
 }
 
-// After a scan the first channel found is current (none when none was
-// found); it is not tuned.
+// After a scan the first channel found is current and is tuned, so that the
+// module and the window show it rather than the last frequency the scan
+// tried; when none was found, no frequency is shown. A scan that ended on a
+// failed transfer, or a tuner the window is leaving, is not tuned.
 void CTunerDlg::ScanFinished()
 {
     if (IsCreated()) {
@@ -131,9 +136,17 @@ void CTunerDlg::ScanFinished()
     if (!tuner || !tuner->GetScanDoneMark())
         return;
     tuner->SetScanDoneMark(0);
-    tuner->SetCurrentChannel(tuner->FirstActiveChannel());
+    const int channel = tuner->FirstActiveChannel();
+    tuner->SetCurrentChannel(channel);
     if (IsCreated())
         tuner->RefreshChannelList();
+    if (channel != -1) {
+        if (!tuner->EndedOnFailure() && !m_leavingTuner)
+            tuner->TuneOneChannel(channel);
+    } else if (IsCreated()) {
+        SetDlgItemText(IDC_TUNER_RF_FREQUENCY, "");
+        SetDlgItemText(IDC_TUNER_IF_OFFSET, "");
+    }
 }
 
 // ---------------------------------------------------------------- window

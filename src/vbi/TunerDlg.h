@@ -107,6 +107,8 @@ private:
     int m_tunerTypeIndex = 0;
     int m_tunerType = kNtscCatv;
     int m_windowId = -1;
+    // Set while the operation of the tuner being left ends.
+    bool m_leavingTuner = false;
     std::string m_title = kTitle;
     std::array<std::unique_ptr<CTuner>, 2> m_tuners;
     std::function<void(int)> m_sendToView;

@@ -208,13 +208,16 @@ private:
     std::vector<DWORD> m_fieldMap = FieldMap();
 };
 
+// Opening builds every page, so that the window opens at the size of its
+// largest page, and reads the chip once; each page reads it again when it is
+// first shown and on every later visit.
 TEST_F(PropertySheetTest, CreatingReadsOnceAndEachLaterVisitReadsAgain)
 {
     CTestPage& page = sheet->page0;
     EXPECT_FALSE(page.IsCreated());
     ASSERT_TRUE(sheet->CreateModeless());
     EXPECT_EQ(Events(), kReadAll);
-    EXPECT_EQ(device->calls, (std::vector<std::string>{"refresh", "init 0"}));
+    EXPECT_EQ(device->calls, (std::vector<std::string>{"refresh", "init 0", "refresh", "init 1"}));
     EXPECT_EQ(page.GetPos(kSlider), 0x40);
     EXPECT_EQ(page.GetPos(kSpin), 5);
     EXPECT_EQ(page.GetDlgItemText(kToggle), "Enabled");
@@ -223,11 +226,11 @@ TEST_F(PropertySheetTest, CreatingReadsOnceAndEachLaterVisitReadsAgain)
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->tabText(0), "Test Page"); // the template's caption
     EXPECT_EQ(tabs->tabText(1), "Second");
-    EXPECT_FALSE(sheet->page1.IsCreated()); // not shown yet, but its members are loaded
+    EXPECT_TRUE(sheet->page1.IsCreated()); // not shown yet, its members loaded
     EXPECT_EQ(sheet->page1.slider, 0x10);
 
     sheet->SetActivePage(1);
-    EXPECT_EQ(Events(), kReadAll); // the second page is created
+    EXPECT_EQ(Events(), kReadAll); // the second page's first showing
     EXPECT_EQ(sheet->page1.GetPos(kSlider), 0x10);
     sheet->SetActivePage(0);
     EXPECT_EQ(Events(), kReadAll); // back again: read again

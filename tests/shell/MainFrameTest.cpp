@@ -284,3 +284,42 @@ TEST_F(WindowMenuTest, OpensEveryTimeAndListsTheOpenWindows)
 }
 
 } // namespace
+
+namespace {
+
+// A tool window the user minimised comes back from the Window menu: chosen
+// with the mouse, its item restores the window and brings it to the front.
+TEST_F(WindowMenuTest, ChoosingAMinimisedWindowRestoresAndRaisesIt)
+{
+    frame.resize(520, 50);
+    frame.show();
+    frame.ClearWindowMenu();
+    QWidget a;
+    QWidget b;
+    a.setWindowTitle("A");
+    b.setWindowTitle("B");
+    int ids[2] = {-1, -1};
+    for (QWidget* window : {&a, &b})
+        window->show();
+    frame.AddWindow("A", &a, ids[0]);
+    frame.AddWindow("B", &b, ids[1]);
+    a.showMinimized();
+    b.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(a.isMinimized());
+
+    QMenu* menu = Menu("&Window");
+    QMenuBar* bar = frame.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+    QApplication::processEvents();
+
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(a.isMinimized());
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &a);
+}
+
+} // namespace

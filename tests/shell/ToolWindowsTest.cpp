@@ -145,6 +145,7 @@ TEST_F(ToolWindowsTest, AboutShowsTheProductIcon)
     CLumbraView view(frame);
     view.OnInitialUpdate();
     test.ui.AnswerModal(IDD_ABOUTBOX, IDOK, [](CDialog& d) {
+        EXPECT_EQ(d.Window()->windowTitle(), "About Lumbra");
         auto* icon = qobject_cast<QLabel*>(d.GetDlgItem(IDC_ABOUT_ICON));
         ASSERT_NE(icon, nullptr);
         const QImage shown = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -85,24 +85,27 @@ TEST_F(TunerScanTest, FullNtscScan)
     RunToIdle(tuner);
     const auto took = test.clock.Elapsed() - start;
 
-    EXPECT_EQ(endMessages, 1);
+    // The scan's end, then the end of tuning the first channel found.
+    EXPECT_EQ(endMessages, 2);
     EXPECT_EQ(ActiveChannels(tuner), (std::vector<int>{2, 7, 10, 40, 95}));
-    const std::vector<int> writes = ScanWrites(tuner, {2, 7, 40, 95}, {10});
+    std::vector<int> writes = ScanWrites(tuner, {2, 7, 40, 95}, {10});
+    writes.push_back(tuner.GetDefaultDivider(2));
     EXPECT_EQ(PllWritesIn(Events()), writes);
     // Each message is followed by one AFC read, 50 ms after the PLL locked.
     EXPECT_GE(took, writes.size() * std::chrono::milliseconds(50));
     EXPECT_LT(took, writes.size() * std::chrono::milliseconds(51));
     for (int channel = 1; channel <= 99; ++channel)
         EXPECT_EQ(tuner.GetCurrentDivider(channel), tuner.GetDefaultDivider(channel) + (channel == 10 ? 8 : 0));
-    // The first channel found is current, and not tuned again.
+    // The first channel found is current and tuned again.
     EXPECT_EQ(tuner.GetCurrentChannel(), 2);
+    EXPECT_EQ(module->Divider(), tuner.GetDefaultDivider(2));
     EXPECT_EQ(ChannelList(), (std::vector<std::string>{"2", "7", "10", "40", "95"}));
     EXPECT_EQ(SelectedChannel(), "2");
     ExpectIdleControls();
-    // The last channel's last try, 5.75 MHz above its carrier, far above
-    // the nearest carrier.
-    EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_RF_FREQUENCY), "121.00");
-    EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_IF_OFFSET), "187.50");
+    // Channel 2's frequency, not the last one the scan tried (channel 99's
+    // last try at 121.00 MHz).
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_RF_FREQUENCY), " 55.25");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_IF_OFFSET), " 12.50");
 }
 
 // "2" and "S2" share a divider: both are found. The PAL table is visited in
@@ -116,11 +119,13 @@ TEST_F(TunerScanTest, FullPalScan)
     dialog.ClickItem(IDC_TUNER_START_SCAN);
     RunToIdle(tuner);
 
-    EXPECT_EQ(endMessages, 1);
+    EXPECT_EQ(endMessages, 2);
     const int e9 = tuner.FindChannel("E9");
     EXPECT_EQ(ActiveChannels(tuner), (std::vector<int>{2, tuner.FindChannel("E5"), e9, tuner.FindChannel("S2"),
                                                        tuner.FindChannel("S22")}));
-    EXPECT_EQ(PllWritesIn(Events()), ScanWrites(tuner, {2, 11, 20, 38}, {e9}));
+    std::vector<int> writes = ScanWrites(tuner, {2, 11, 20, 38}, {e9});
+    writes.push_back(tuner.GetDefaultDivider(2));
+    EXPECT_EQ(PllWritesIn(Events()), writes);
     EXPECT_EQ(tuner.GetCurrentDivider(e9), tuner.GetDefaultDivider(e9) + 8);
     EXPECT_EQ(ChannelList(), (std::vector<std::string>{"2", "E5", "E9", "S2", "S22"}));
     EXPECT_EQ(SelectedChannel(), "2");
@@ -167,14 +172,18 @@ TEST_F(TunerScanTest, SkipChannel)
     std::vector<int> expected = Range(1, 99);
     expected.erase(expected.begin() + 4);
     EXPECT_EQ(ActiveChannels(tuner), expected);
-    EXPECT_EQ(endMessages, 1);
+    EXPECT_EQ(endMessages, 2);
 
     dialog.ClickItem(IDC_TUNER_START_SCAN);
     RunUntil(tuner, 99, CTuner::kCheckLock);
     dialog.ClickItem(IDC_TUNER_SKIP_CHANNEL);
     tuner.RunScanStep();
-    EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
-    EXPECT_EQ(endMessages, 2);
+    // The scan ended; the first channel found is being tuned.
+    EXPECT_EQ(endMessages, 3);
+    EXPECT_EQ(tuner.GetCurrentChannel(), 1);
+    EXPECT_EQ(tuner.GetScanState(), CTuner::kTune);
+    RunToIdle(tuner);
+    EXPECT_EQ(endMessages, 4);
     EXPECT_EQ(ActiveChannels(tuner), Range(1, 98));
     EXPECT_EQ(tuner.GetCurrentChannel(), 1);
     ExpectIdleControls();
@@ -192,8 +201,9 @@ TEST_F(TunerScanTest, CancelOperation)
     RunUntil(tuner, 5, CTuner::kReadAfc);
     dialog.ClickItem(IDC_TUNER_CANCEL_OPERATION);
     tuner.RunScanStep();
-    EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
     EXPECT_EQ(endMessages, 1);
+    RunToIdle(tuner); // the first channel found is tuned
+    EXPECT_EQ(endMessages, 2);
     EXPECT_EQ(ActiveChannels(tuner), Range(1, 4));
     EXPECT_EQ(tuner.GetCurrentChannel(), 1);
     EXPECT_EQ(ChannelList(), (std::vector<std::string>{"1", "2", "3", "4"}));
@@ -203,7 +213,7 @@ TEST_F(TunerScanTest, CancelOperation)
     dialog.ClickItem(IDC_TUNER_CHANNEL_UP);
     RunToIdle(tuner);
     EXPECT_EQ(tuner.GetCurrentChannel(), 2);
-    EXPECT_EQ(endMessages, 2);
+    EXPECT_EQ(endMessages, 3);
 
     tuner.SetCurrentDivider(3, tuner.GetDefaultDivider(3) + 4);
     dialog.ClickItem(IDC_TUNER_CHANNEL_UP);
@@ -301,7 +311,7 @@ TEST_F(TunerScanTest, WindowClosedWhileAScanRuns)
     RunUntil(tuner, 30);
     dialog.PressEscape();
     RunToIdle(tuner);
-    EXPECT_EQ(endMessages, 1);
+    EXPECT_EQ(endMessages, 2); // the scan, then tuning channel 1
     EXPECT_EQ(ActiveChannels(tuner), Range(1, 99));
     EXPECT_EQ(tuner.GetCurrentChannel(), 1);
 
@@ -348,4 +358,41 @@ TEST_F(TunerScanTest, TheOtherTunerChosenWhileTheWindowIsOpen)
     EXPECT_EQ(module->IfRegisters()[2], 0x49);
     EXPECT_EQ(endMessages, 2);
     ExpectIdleControls();
+}
+
+namespace {
+
+std::vector<std::string> FoundNames(CTuner& tuner)
+{
+    std::vector<std::string> names;
+    for (int channel = tuner.GetFirstChannel(); channel <= tuner.GetLastChannel(); ++channel) {
+        if (!tuner.IsChannelActive(channel))
+            continue;
+        std::string name;
+        tuner.GetChannelName(channel, &name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+} // namespace
+
+// What the simulated module receives as it starts, and what a scan of each
+// table finds there: the user's guide lists both.
+TEST_F(TunerScanTest, WhatAScanFindsOnTheSimulatedModule)
+{
+    EXPECT_EQ(module->Carriers(), (std::vector<double>{55.25, 61.25, 175.25, 193.75, 439.125, 112.25, 203.25, 311.25}));
+    board.EnableTraces(false);
+    dialog.CreateModeless();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunToIdle(Ntsc());
+    // 11, 38 and 98 lock on the PAL carriers E9, S22 and S2, which lie
+    // within their retune range above their own frequencies.
+    EXPECT_EQ(FoundNames(Ntsc()), (std::vector<std::string>{"2", "3", "7", "10", "11", "38", "98"}));
+    dialog.SetTunerType(CTunerDlg::kPalCatv);
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunToIdle(Pal());
+    // E7 locks on NTSC channel 10's carrier 4.5 MHz above it; "2" and S2
+    // share a frequency.
+    EXPECT_EQ(FoundNames(Pal()), (std::vector<std::string>{"2", "E3", "E5", "E7", "E9", "S2", "S22"}));
 }

@@ -1,0 +1,146 @@
+#include "regedit/SheetTabs.h"
+
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+
+CSheetTabs::CSheetTabs(QTabWidget* pages, QWidget* parent) : QWidget(parent), m_pages(pages)
+{
+    pages->tabBar()->hide();
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(pages, &QTabWidget::currentChanged, this, [this] { update(); });
+}
+
+int CSheetTabs::Count() const
+{
+    return m_pages->count();
+}
+
+QRect CSheetTabs::TabRect(int index) const
+{
+    const std::vector<QRect> rects = Flow(width());
+    return index >= 0 && index < static_cast<int>(rects.size()) ? rects[index] : QRect();
+}
+
+QString CSheetTabs::TabText(int index) const
+{
+    return m_pages->tabText(index);
+}
+
+void CSheetTabs::InitOption(QStyleOptionTab* option, int index) const
+{
+    option->initFrom(this);
+    option->shape = QTabBar::RoundedNorth;
+    option->text = m_pages->tabText(index);
+    option->row = 0;
+    option->position = QStyleOptionTab::Middle;
+    option->selectedPosition = QStyleOptionTab::NotAdjacent;
+    if (index == m_pages->currentIndex())
+        option->state |= QStyle::State_Selected;
+}
+
+QSize CSheetTabs::TabSize(int index) const
+{
+    QStyleOptionTab option;
+    InitOption(&option, index);
+    const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this);
+    const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, option.text);
+    const QSize contents(text.width() + hframe, fontMetrics().height() + vframe);
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, this);
+}
+
+std::vector<QRect> CSheetTabs::Flow(int width) const
+{
+    std::vector<QRect> rects;
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    for (int index = 0; index < Count(); ++index) {
+        const QSize size = TabSize(index);
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        rects.emplace_back(QPoint(x, y), size);
+        x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    return rects;
+}
+
+QSize CSheetTabs::sizeHint() const
+{
+    // As wide as the widest tab: the pages set the sheet's width, the rows
+    // follow it.
+    return minimumSizeHint();
+}
+
+// One row of the widest tab; the rows the sheet's width needs come from
+// heightForWidth.
+QSize CSheetTabs::minimumSizeHint() const
+{
+    QSize widest(0, 0);
+    for (int index = 0; index < Count(); ++index)
+        widest = widest.expandedTo(TabSize(index));
+    return widest;
+}
+
+int CSheetTabs::heightForWidth(int width) const
+{
+    int height = 0;
+    for (const QRect& rect : Flow(width))
+        height = std::max(height, rect.bottom() + 1);
+    return height;
+}
+
+// The window's layout gives the rows their width; they take the height
+// their rows need at it.
+void CSheetTabs::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int rows = heightForWidth(width());
+    if (rows != height())
+        setFixedHeight(rows);
+}
+
+void CSheetTabs::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    const std::vector<QRect> rects = Flow(width());
+    const int current = m_pages->currentIndex();
+    // The tab shown is drawn last, over its neighbours' edges.
+    for (int index = 0; index < static_cast<int>(rects.size()); ++index) {
+        if (index == current)
+            continue;
+        QStyleOptionTab option;
+        InitOption(&option, index);
+        option.rect = rects[index];
+        painter.drawControl(QStyle::CE_TabBarTab, option);
+    }
+    if (current >= 0 && current < static_cast<int>(rects.size())) {
+        QStyleOptionTab option;
+        InitOption(&option, current);
+        option.rect = rects[current];
+        painter.drawControl(QStyle::CE_TabBarTab, option);
+    }
+}
+
+void CSheetTabs::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const std::vector<QRect> rects = Flow(width());
+    for (int index = 0; index < static_cast<int>(rects.size()); ++index) {
+        if (rects[index].contains(event->position().toPoint())) {
+            m_pages->setCurrentIndex(index);
+            return;
+        }
+    }
+}

@@ -1,0 +1,233 @@
+// Every window as it opens under the offscreen platform: each shown control
+// lies inside its window, no shown text is cut, the caption fits, and the
+// window fits a 1280 x 1024 screen. Property sheets open at the size of
+// their largest page and keep it while their pages are shown.
+#include "cmdfile/PatchCodeCRC.h"
+#include "cmdfile/ProgressDlg.h"
+#include "cmdfile/SaveSettings.h"
+#include "device/DeviceManager.h"
+#include "regedit/MySheet.h"
+#include "regedit/RegMapPropPage.h"
+#include "regedit/SheetTabs.h"
+#include "res/I2CIds.h"
+#include "res/MenuIds.h"
+#include "res/RegEditIds.h"
+#include "res/ShellIds.h"
+#include "res/VbiIds.h"
+#include "shell/ConfigDlg.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "support/ScriptedStartFixture.h"
+#include "support/WindowFit.h"
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A chip of the configuration dialog's full lists: its list and place there.
+struct ConfiguredChip {
+    const char* name;
+    int listId;
+    int index;
+};
+
+void PrintTo(const ConfiguredChip& chip, std::ostream* os)
+{
+    *os << chip.name;
+}
+
+const ConfiguredChip kChipsWithSheets[] = {
+    {"QMD4402", IDC_CONFIG_DECODER_LIST, 1},   {"QMD4417", IDC_CONFIG_DECODER_LIST, 2},
+    {"QMD4425", IDC_CONFIG_DECODER_LIST, 3},   {"QMD6631", IDC_CONFIG_DECODER_LIST, 4},
+    {"QMD6634", IDC_CONFIG_DECODER_LIST, 5},   {"QMD6637", IDC_CONFIG_DECODER_LIST, 6},
+    {"QMD2281", IDC_CONFIG_DECODER_LIST, 7},   {"QMD2281A", IDC_CONFIG_DECODER_LIST, 8},
+    {"QMD2281AM1", IDC_CONFIG_DECODER_LIST, 9}, {"QMD2290", IDC_CONFIG_DECODER_LIST, 10},
+    {"QMD6650", IDC_CONFIG_DECODER_LIST, 11},  {"QME1205", IDC_CONFIG_ENCODER_LIST, 3},
+    {"QMD8804", IDC_CONFIG_QMD8804_LIST, 1},   {"QMV9902", IDC_CONFIG_QMV9902_LIST, 1},
+    {"QMA7720", IDC_CONFIG_QMA7720_LIST, 1},
+};
+
+class WindowsFitTest : public ScriptedStartTest {
+public:
+    // Starts the program with the chip configured alone (the generic device
+    // beside it), the system test off.
+    void StartWith(const ConfiguredChip& chip)
+    {
+        const bool decoder = chip.listId == IDC_CONFIG_DECODER_LIST;
+        AnswerConfig([chip, decoder](CDialog& d) {
+            static_cast<CConfigDlg&>(d).ToggleExtendedMode();
+            d.ChooseItem(chip.listId, chip.index);
+            if (decoder)
+                d.ClickItem(IDC_CONFIG_DECODER_B8);
+            d.ClickItem(IDC_CONFIG_SYSTEM_TEST);
+        });
+        board.SetFollowsConfiguration(true);
+        if (decoder)
+            test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+        frame.SetCommandTarget([this](int command) { view.OnCommand(command); });
+        view.OnInitialUpdate();
+    }
+
+    // The window as it opens, once its layouts have settled as they do in
+    // the event loop: nothing in it is cut or out of view.
+    static void ExpectFits(QWidget* window)
+    {
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        if (!window->isVisible())
+            window->show();
+        QApplication::processEvents();
+        EXPECT_EQ(WindowFitFaults(window), std::vector<std::string>{});
+    }
+    // The window the window list gained last.
+    QWidget* NewestToolWindow()
+    {
+        const int count = frame.GetWindowList().GetCount();
+        return count > 0 ? frame.GetWindowList().GetWindow(count - 1) : nullptr;
+    }
+
+    CMainFrame frame;
+    CLumbraView view{frame};
+};
+
+const ConfiguredChip kQmd6634 = {"QMD6634", IDC_CONFIG_DECODER_LIST, 5};
+const ConfiguredChip kQmd2281 = {"QMD2281", IDC_CONFIG_DECODER_LIST, 7};
+
+// A tool window and how the user opens it: a menu command; for a modal
+// dialog its template; for a window of the register map, the button there;
+// for a window that a longer task opens, that opening. The chip configured
+// is one whose register map offers the window.
+struct ToolWindow {
+    const char* name;
+    ConfiguredChip chip = kQmd6634;
+    int command = 0;
+    int modalTemplate = 0;
+    int regMapButton = 0;
+    void (*open)(WindowsFitTest&) = nullptr;
+};
+
+void PrintTo(const ToolWindow& window, std::ostream* os)
+{
+    *os << window.name;
+}
+
+const ToolWindow kToolWindows[] = {
+    {.name = "About", .command = ID_APP_ABOUT, .modalTemplate = IDD_ABOUTBOX},
+    {.name = "SetI2CBitRate", .command = ID_TOOLS_SET_I2C_BIT_RATE, .modalTemplate = IDD_I2C_BIT_RATE},
+    {.name = "RealTimePolling", .command = ID_TOOLS_REAL_TIME_POLLING, .modalTemplate = IDD_REAL_TIME_POLLING},
+    {.name = "RegisterMap", .command = ID_REGMAP_DEV[0]},
+    {.name = "EditIndirect", .chip = kQmd2281, .command = ID_REGMAP_DEV[0],
+     .regMapButton = IDC_REGMAP_EDIT_INDIRECT},
+    {.name = "SaveIndirect", .command = ID_REGMAP_DEV[0], .regMapButton = IDC_REGMAP_SAVE_INDIRECT},
+    {.name = "VbiCapture", .command = ID_TOOLS_CAPTURE_LIVE_VBI},
+    {.name = "SystemInitialization", .command = ID_TOOLS_SYSTEM_INIT},
+    {.name = "ContinuousI2CTest", .command = ID_CONT_I2C_TEST_DEV[0]},
+    {.name = "ReadVbiFifo", .command = ID_TOOLS_READ_VBI_FIFO},
+    {.name = "TunerNtsc", .command = ID_TOOLS_TUNER_NTSC_CATV},
+    {.name = "TunerPal", .command = ID_TOOLS_TUNER_PAL_CATV},
+    {.name = "Progress",
+     .open = [](WindowsFitTest& t) {
+         ASSERT_TRUE(t.view.GetProgressDlg()->Create());
+         WindowsFitTest::ExpectFits(t.view.GetProgressDlg()->Window());
+     }},
+    {.name = "PatchCodeVerification",
+     .open = [](WindowsFitTest& t) {
+         t.frame.OnCommand(ID_TOOLS_SYSTEM_INIT);
+         CPatchCodeCRC* verification = t.view.GetSaveSettings()->GetPatchCodeCRCDlg();
+         ASSERT_TRUE(verification->Create());
+         WindowsFitTest::ExpectFits(verification->Window());
+     }},
+};
+
+class ToolWindowFitTest : public WindowsFitTest, public ::testing::WithParamInterface<ToolWindow> {};
+
+TEST_P(ToolWindowFitTest, FitsAsItOpens)
+{
+    const ToolWindow& tool = GetParam();
+    StartWith(tool.chip);
+    if (tool.open) {
+        tool.open(*this);
+    } else if (tool.modalTemplate) {
+        test.ui.AnswerModal(tool.modalTemplate, IDCANCEL, [](CDialog& d) { ExpectFits(d.Window()); });
+        frame.OnCommand(tool.command);
+    } else {
+        frame.OnCommand(tool.command);
+        if (tool.regMapButton) {
+            auto* regMap = dynamic_cast<CRegMapPropPage*>(view.GetDeviceManager()->GetRegMapPage(0));
+            ASSERT_NE(regMap, nullptr);
+            ASSERT_TRUE(regMap->IsDlgItemVisible(tool.regMapButton));
+            regMap->ClickItem(tool.regMapButton);
+        }
+        ExpectFits(NewestToolWindow());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryToolWindow, ToolWindowFitTest, ::testing::ValuesIn(kToolWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The configuration dialog at start-up, and the four-channel decoder's
+// selection window that its configuration opens.
+TEST_F(WindowsFitTest, ConfigurationAndDecoderSelectionFit)
+{
+    AnswerConfig([](CDialog& d) {
+        static_cast<CConfigDlg&>(d).ToggleExtendedMode();
+        d.ChooseItem(IDC_CONFIG_DECODER_LIST, 10); // QMD2290
+        d.ClickItem(IDC_CONFIG_DECODER_B8);
+        d.ClickItem(IDC_CONFIG_SYSTEM_TEST);
+        ExpectFits(d.Window());
+    });
+    test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+    board.SetFollowsConfiguration(true);
+    view.OnInitialUpdate();
+    ASSERT_EQ(frame.GetWindowList().GetCount(), 1);
+    ExpectFits(NewestToolWindow());
+}
+
+std::string SizeText(QSize size)
+{
+    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
+class SheetFitTest : public WindowsFitTest, public ::testing::WithParamInterface<ConfiguredChip> {};
+
+// The sheet opens at its largest page, every tab in view; each page shown
+// the first time by a click on its tab neither grows the window nor cuts
+// anything on the page.
+TEST_P(SheetFitTest, EveryPageFitsTheSheetAsItOpens)
+{
+    StartWith(GetParam());
+    frame.OnCommand(ID_PROPSHEET_DEV[0]);
+    DWORD family = 0;
+    DWORD chip = 0;
+    CMySheet* sheet = view.GetDeviceManager()->GetPropSheet(0, &family, &chip);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->IsOpen());
+    QWidget* window = sheet->Window();
+    QApplication::processEvents(); // the layouts settle as they do in the event loop
+    const QSize opened = window->size();
+    auto* tabs = window->findChild<QTabWidget*>();
+    auto* rows = window->findChild<CSheetTabs*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(rows, nullptr);
+    for (int page = 0; page < tabs->count(); ++page) {
+        SCOPED_TRACE(tabs->tabText(page).toStdString());
+        QTest::mouseClick(rows, Qt::LeftButton, {}, rows->TabRect(page).center());
+        QApplication::processEvents();
+        ASSERT_EQ(sheet->GetActiveIndex(), page);
+        EXPECT_EQ(SizeText(window->size()), SizeText(opened));
+        EXPECT_EQ(WindowFitFaults(window), std::vector<std::string>{});
+    }
+    sheet->ClickButton(2346);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChip, SheetFitTest, ::testing::ValuesIn(kChipsWithSheets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
