@@ -126,6 +126,7 @@ const ToolWindow kToolWindows[] = {
     {.name = "EditIndirect", .chip = kQmd2281, .command = ID_REGMAP_DEV[0],
      .regMapButton = IDC_REGMAP_EDIT_INDIRECT},
     {.name = "SaveIndirect", .command = ID_REGMAP_DEV[0], .regMapButton = IDC_REGMAP_SAVE_INDIRECT},
+    {.name = "MemoryEditor", .command = ID_REGMAP_DEV[0], .regMapButton = IDC_REGMAP_EDIT_MEMORY},
     {.name = "VbiCapture", .command = ID_TOOLS_CAPTURE_LIVE_VBI},
     {.name = "SystemInitialization", .command = ID_TOOLS_SYSTEM_INIT},
     {.name = "ContinuousI2CTest", .command = ID_CONT_I2C_TEST_DEV[0]},
