@@ -604,6 +604,7 @@ int CFamVidDec::ReadVdpFifo(BYTE* buffer, DWORD pausePoller)
                         GetRepeatedStart());
     } catch (const CUserException& e) {
         Bus().ReportError(false, GetI2CAddress(), kVdpFifoData, 0, e.GetCode());
+        return e.GetCode() < 0 ? e.GetCode() : -1;
     }
     return 0;
 }
@@ -629,16 +630,21 @@ int CFamVidDec::CheckSiliconRev()
 int CFamVidDec::ReadIndirectHandshake(DWORD count, BYTE* buffer, DWORD)
 {
     const BYTE address = ConfiguredAddress(kDecoderRow);
+    bool read = true;
     try {
         Bus().ReadBlock(address, kHandshakeData, buffer, static_cast<int>(count), true, true, false,
                         GetRepeatedStart());
     } catch (const CUserException& e) {
         Bus().ReportError(false, address, kHandshakeData, 0, e.GetCode());
+        read = false;
     }
+    // The handshake is ended even after a failed read.
+    bool released = true;
     try {
         Bus().WriteReg(address, kHandshakeDone, 0x00, true);
     } catch (const CUserException& e) {
         Bus().ReportError(true, address, kHandshakeDone, 0x00, e.GetCode());
+        released = false;
     }
-    return 0;
+    return read && released ? static_cast<int>(count) : 0;
 }

@@ -130,10 +130,13 @@ public:
     int ClearIntBit01(DWORD pausePoller) override;
     int ClearIntBit40(DWORD pausePoller) override;
     int ClearIntBit10(DWORD pausePoller) override;
+    // 0, or the negative I2C code of a read that failed (reported).
     int ReadVdpFifo(BYTE* buffer, DWORD pausePoller) override;
     int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller) override;
     int WriteLineIntReg(DWORD enableA, DWORD enableB, DWORD line, DWORD pausePoller) override;
     int CheckSiliconRev() override;
+    // count, or 0 when the bytes were not all read (reported): the buffer
+    // then holds no reading.
     int ReadIndirectHandshake(DWORD count, BYTE* buffer, DWORD unused) override;
 
 protected:

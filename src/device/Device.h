@@ -206,6 +206,7 @@ public:
     virtual int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller);
     virtual int WriteLineIntReg(DWORD a, DWORD b, DWORD c, DWORD d);
     virtual int CheckSiliconRev();
+    // size, or 0 when the bytes were not read (the buffer holds no reading).
     virtual int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD startAddress);
     virtual void IndirectHandshake();
     virtual bool IsIndirectBusy();
