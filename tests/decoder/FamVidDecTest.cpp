@@ -508,6 +508,7 @@ TEST_F(FamVidDecTest, HandshakeReadGoesToTheConfiguredDecoderRow)
     EXPECT_EQ(device->ReadIndirectHandshake(3, data, 0x400000), 0);
     EXPECT_EQ(Events(), "S 8Aa 8Ea P S 8Bn P S 8Aa 7Fa 00a P");
     // So does an end of the handshake the chip refuses.
+    other->ScriptReads(0x8E, {1, 2, 3});
     board.Faults().NackAt(kRow2, SimPhase::Data, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     EXPECT_EQ(device->ReadIndirectHandshake(3, data, 0x400000), 0);
