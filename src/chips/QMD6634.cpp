@@ -537,11 +537,17 @@ DWORD CQMD6634::GetServiceDataSize(DWORD serviceCode)
     }
 }
 
-void CQMD6634::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
+bool CQMD6634::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
 {
     result3[2] = (statusCode & 0x80) != 0 ? 1 : 0;
     result3[0] = statusCode & 0x07;
-    ReadOutputFormatFlag(&result3[1], 0);
+    return ReadOutputFormatFlag(&result3[1], 0);
+}
+
+bool CQMD6634::ReadIndirectByte(DWORD base, BYTE offset, BYTE* value, bool pausePoller)
+{
+    CReportOnce report;
+    return HostRead(base + offset, value, 1, GetI2CAddress(), pausePoller, report, base == kPatchMemory);
 }
 
 void CQMD6634::AckInterrupt()

@@ -79,7 +79,7 @@ public:
     void ClearInterrupts() override;
     bool GetFifoOverflow() override;
     DWORD GetServiceDataSize(DWORD serviceCode) override;
-    void DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
+    bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
     int IndexToStdCode(DWORD listIndex) override;
     int StdCodeToIndex(CDataXfer* directXfer) override;
     void ReadVersionFields(CDataXfer* directXfer, DWORD* rom, DWORD* ram, DWORD* deviceId) override;
@@ -134,6 +134,7 @@ protected:
     bool HostReadByte(DWORD address, BYTE* value, BYTE dev, CReportOnce& report);
     // The address configured for the video-decoder row.
     static BYTE ConfiguredDecoderAddress();
+    bool ReadIndirectByte(DWORD base, BYTE offset, BYTE* value, bool pausePoller) override;
 
 private:
     // The three address bytes, low byte first; `step` follows each write.

@@ -113,18 +113,18 @@ DWORD CQMD6650::StdIndexToField(int index, qmd6650::InputKind kind)
     return static_cast<DWORD>(index);
 }
 
-void CQMD6650::GetDetectedStandard(BYTE* result3, DWORD pausePoller)
+bool CQMD6650::GetDetectedStandard(BYTE* result3, DWORD pausePoller)
 {
-    CFamVidDec::GetDetectedStandard(result3, pausePoller);
+    return CFamVidDec::GetDetectedStandard(result3, pausePoller);
 }
 
 // Four bits: 1 to 7, 9 and 10 are standards, anything else none.
-void CQMD6650::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
+bool CQMD6650::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
 {
     result3[2] = (statusCode & 0x80) != 0 ? 1 : 0;
     const BYTE standard = statusCode & 0x0F;
     result3[0] = (standard >= 1 && standard <= 7) || standard == 9 || standard == 10 ? standard : 0;
-    ReadOutputFormatFlag(&result3[1], 0);
+    return ReadOutputFormatFlag(&result3[1], 0);
 }
 
 // ---------------------------------------------------------------- interrupts

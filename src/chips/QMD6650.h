@@ -38,8 +38,8 @@ public:
     void BuildRegMap() override;
     void BuildIndRegMap() override;
     void LoadIndRegAddrs() override;
-    void GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
-    void DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
+    bool GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
+    bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
     int IndexToStdCode(DWORD listIndex) override;
     int StdCodeToIndex(CDataXfer* directXfer) override;
     void AckInterrupt() override;

@@ -208,9 +208,17 @@ void CPatchCodeCRC::StepCompareBuffers()
 {
     m_imageSize = static_cast<int>(HasPayload() ? m_cmdFile->GetPatchLength() : 0);
     m_ramBuffer.assign(static_cast<std::size_t>(m_imageSize), 0);
-    if (CDeviceManager* manager = Manager(); manager != nullptr && m_slot >= 0 && m_imageSize > 0)
-        manager->ReadIndirectHandshake(static_cast<DWORD>(m_slot), static_cast<DWORD>(m_imageSize),
-                                       m_ramBuffer.data(), kPatchMemory);
+    if (CDeviceManager* manager = Manager(); manager != nullptr && m_slot >= 0 && m_imageSize > 0
+        && manager->ReadIndirectHandshake(static_cast<DWORD>(m_slot), static_cast<DWORD>(m_imageSize),
+                                          m_ramBuffer.data(), kPatchMemory) != m_imageSize) {
+        // The patch RAM was not read (the failure has been reported): there
+        // is nothing to compare, and no result.
+        m_ramBuffer.clear();
+        ClearRamResults();
+        m_compareStep = kStepIdle;
+        m_compareActive = false;
+        return;
+    }
     SetText(IDC_CRC_COMPARE_STATUS, "Comparing buffers...");
     m_compareStep = 3;
 }
@@ -332,7 +340,9 @@ void CPatchCodeCRC::OnUploadRom()
     if (m_slot < 0)
         return;
     std::vector<BYTE> rom(kRomBytes, 0);
-    Manager()->ReadIndirectHandshake(static_cast<DWORD>(m_slot), kRomBytes, rom.data(), 0);
+    // A ROM that was not read (reported) is not written as if it were.
+    if (Manager()->ReadIndirectHandshake(static_cast<DWORD>(m_slot), kRomBytes, rom.data(), 0) != static_cast<int>(kRomBytes))
+        return;
     CFileBuf file(kRomBytes);
     if (!file.Open("ROM.BIN", CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeNoReport)) {
         ReportMessage("Cannot open ROM.BIN.");

@@ -382,30 +382,38 @@ int CFamVidDec::ReadVbiFifo(BYTE* buffer, DWORD count)
 
 // ---------------------------------------------------------------- status
 
-void CFamVidDec::GetDetectedStandard(BYTE* result3, DWORD pausePoller)
+bool CFamVidDec::GetDetectedStandard(BYTE* result3, DWORD pausePoller)
 {
     BYTE status = 0;
     CLumbraView* view = CLumbraView::Get();
-    if (GetChipNumber() == kChipIndirectStatus && view != nullptr && view->GetPollAccessMode() == 1)
-        ReadIndirect(kIndirectStatusOffset, 1, &status, GetI2CAddress(), kIndirectStatusBase, pausePoller != 0, 0);
-    else
-        ReadReg(m_stdStatusAddr, &status, pausePoller != 0);
-    DecodeStandardStatus(status, result3);
+    const bool read = GetChipNumber() == kChipIndirectStatus && view != nullptr && view->GetPollAccessMode() == 1
+                          ? ReadIndirectByte(kIndirectStatusBase, kIndirectStatusOffset, &status, pausePoller != 0)
+                          : ReadReg(m_stdStatusAddr, &status, pausePoller != 0);
+    // A status the chip did not send is no standard.
+    return read && DecodeStandardStatus(status, result3);
 }
 
-void CFamVidDec::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
+bool CFamVidDec::ReadIndirectByte(DWORD base, BYTE offset, BYTE* value, bool pausePoller)
+{
+    ReadIndirect(offset, 1, value, GetI2CAddress(), base, pausePoller, 0);
+    return true;
+}
+
+bool CFamVidDec::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
 {
     result3[2] = (statusCode & 0x80) != 0 ? 1 : 0;
     const BYTE nibble = statusCode & 0x0F;
     if (nibble < 14)
         result3[0] = static_cast<BYTE>(nibble / 2 + 1);
     result3[1] = (nibble & 1) != 0 ? 1 : 2;
+    return true;
 }
 
-void CFamVidDec::GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller)
+bool CFamVidDec::GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller)
 {
     BYTE status = 0;
-    ReadReg(m_status1Addr, &status, pausePoller != 0);
+    if (!ReadReg(m_status1Addr, &status, pausePoller != 0))
+        return false;
     const DWORD wanted = condition & 0x07;
     const bool expected = ((condition >> 8) & 0xFF) != 0;
     // Condition bit k asks for Status 1 bit k + 1 (H lock, V lock, colour lock).
@@ -414,9 +422,10 @@ void CFamVidDec::GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller
         if ((wanted & (1u << k)) != 0 && (status & (2u << k)) == 0)
             met = false;
     result3[0] = met == expected ? 1 : 0;
+    return true;
 }
 
-void CFamVidDec::ReadLineCount(WORD* count, DWORD pausePoller)
+bool CFamVidDec::ReadLineCount(WORD* count, DWORD pausePoller)
 {
     BYTE msb = 0;
     BYTE lsb = 0;
@@ -424,9 +433,12 @@ void CFamVidDec::ReadLineCount(WORD* count, DWORD pausePoller)
         Bus().ReadReg(GetI2CAddress(), m_lineCountMsbAddr, &msb, pausePoller != 0, GetRepeatedStart());
         Bus().ReadReg(GetI2CAddress(), m_lineCountLsbAddr, &lsb, pausePoller != 0, GetRepeatedStart());
     } catch (const CUserException&) {
-        // Not reported: the line count is polled all the time.
+        // Not reported: the line count is polled all the time. The caller
+        // hears of it and gets no count.
+        return false;
     }
     *count = static_cast<WORD>(msb * 256 + lsb);
+    return true;
 }
 
 void CFamVidDec::PulseControlBit(DWORD pausePoller)
@@ -441,15 +453,17 @@ void CFamVidDec::PulseControlBit(DWORD pausePoller)
     WriteReg(m_chromaCtlAddr, static_cast<BYTE>(value & ~kControlPulseBit), pausePoller != 0);
 }
 
-void CFamVidDec::ReadOutputFormatFlag(BYTE* out, DWORD pausePoller)
+bool CFamVidDec::ReadOutputFormatFlag(BYTE* out, DWORD pausePoller)
 {
     BYTE value = 0;
     try {
         Bus().ReadReg(GetI2CAddress(), m_outputFormatAddr, &value, pausePoller != 0, GetRepeatedStart());
     } catch (const CUserException&) {
-        value = 0;
+        // Not reported, as the line count: polled all the time.
+        return false;
     }
     *out = (value & 0x80) != 0 ? 2 : 1;
+    return true;
 }
 
 // ---------------------------------------------------------------- encoder output format
@@ -590,6 +604,7 @@ int CFamVidDec::ReadVdpFifo(BYTE* buffer, DWORD pausePoller)
                         GetRepeatedStart());
     } catch (const CUserException& e) {
         Bus().ReportError(false, GetI2CAddress(), kVdpFifoData, 0, e.GetCode());
+        return e.GetCode() < 0 ? e.GetCode() : -1;
     }
     return 0;
 }
@@ -615,16 +630,21 @@ int CFamVidDec::CheckSiliconRev()
 int CFamVidDec::ReadIndirectHandshake(DWORD count, BYTE* buffer, DWORD)
 {
     const BYTE address = ConfiguredAddress(kDecoderRow);
+    bool read = true;
     try {
         Bus().ReadBlock(address, kHandshakeData, buffer, static_cast<int>(count), true, true, false,
                         GetRepeatedStart());
     } catch (const CUserException& e) {
         Bus().ReportError(false, address, kHandshakeData, 0, e.GetCode());
+        read = false;
     }
+    // The handshake is ended even after a failed read.
+    bool released = true;
     try {
         Bus().WriteReg(address, kHandshakeDone, 0x00, true);
     } catch (const CUserException& e) {
         Bus().ReportError(true, address, kHandshakeDone, 0x00, e.GetCode());
+        released = false;
     }
-    return 0;
+    return read && released ? static_cast<int>(count) : 0;
 }

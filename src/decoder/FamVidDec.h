@@ -105,7 +105,8 @@ public:
     // low byte first.
     static void BuildOutputSequence(BYTE out[4], DWORD a, DWORD b, DWORD c, DWORD d);
     // 2 into *out when bit 7 of the output-format register is set, else 1.
-    void ReadOutputFormatFlag(BYTE* out, DWORD pausePoller);
+    // False, and *out unchanged, when the register could not be read.
+    bool ReadOutputFormatFlag(BYTE* out, DWORD pausePoller);
 
     // ----- the decoder operations of the device interface
     DWORD GetVbiFifoSize() override { return m_vbiFifoSize; }
@@ -115,27 +116,33 @@ public:
     bool GetFifoOverflow() override;
     DWORD GetVbiFifoCount() override;
     int ReadVbiFifo(BYTE* buffer, DWORD count) override;
-    void GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
+    bool GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
     // condition: the two condition bytes, the first in the low byte.
-    void GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller) override;
-    void ReadLineCount(WORD* count, DWORD pausePoller) override;
+    bool GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller) override;
+    bool ReadLineCount(WORD* count, DWORD pausePoller) override;
     void PulseControlBit(DWORD pausePoller) override;
     void SetOutputFormat(DWORD unused, DWORD a, DWORD b, DWORD c, DWORD d) override;
     void SetOutputFormatEx(DWORD unused, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f) override;
-    void DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
+    bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
     int PollIntBit01(DWORD* result, DWORD pausePoller) override;
     int PollIntBit40(DWORD* result, DWORD pausePoller) override;
     int PollIntBit10(DWORD* result, DWORD pausePoller) override;
     int ClearIntBit01(DWORD pausePoller) override;
     int ClearIntBit40(DWORD pausePoller) override;
     int ClearIntBit10(DWORD pausePoller) override;
+    // 0, or the negative I2C code of a read that failed (reported).
     int ReadVdpFifo(BYTE* buffer, DWORD pausePoller) override;
     int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller) override;
     int WriteLineIntReg(DWORD enableA, DWORD enableB, DWORD line, DWORD pausePoller) override;
     int CheckSiliconRev() override;
+    // count, or 0 when the bytes were not all read (reported): the buffer
+    // then holds no reading.
     int ReadIndirectHandshake(DWORD count, BYTE* buffer, DWORD unused) override;
 
 protected:
+    // One byte of the chip's indirect space, as ReadIndirect reads it; false
+    // when it was not read. Chips whose indirect read can tell override it.
+    virtual bool ReadIndirectByte(DWORD base, BYTE offset, BYTE* value, bool pausePoller);
     // The first video encoder (the configuration's encoder row) that the
     // output-format steps program: its address, and the mode select of the
     // first encoder device (0 without one).

@@ -161,11 +161,9 @@ void CVidDec3DYCNRPage::OnVScroll(int code, int position, int scrollBarId)
 
 int CVidDec3DYCNRPage::OnIdleUpdate()
 {
-    BYTE low = 0;
-    BYTE high = 0;
-    m_bank0->ReadBlock(kNoiseLow, 1, &low, -1, m_device->GetRepeatedStart());
-    m_bank0->ReadBlock(kNoiseHigh, 1, &high, -1, m_device->GetRepeatedStart());
-    const int noise = high * 256 + low;
+    int noise = 0;
+    if (!m_capture.ReadLatched(kNoiseLow, kNoiseHigh, &noise, {kNoise}))
+        return 0;
     SetControlText(FormatText("%4.4X", noise), kNoise);
     m_capture.End();
     return noise;

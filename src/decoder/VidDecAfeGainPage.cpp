@@ -491,14 +491,13 @@ void CVidDecAfeGainPage::SweepChannels(int first)
 
 int CVidDecAfeGainPage::OnIdleUpdate()
 {
-    BYTE low = 0;
-    BYTE high = 0;
-    m_bank0->ReadBlock(kGainLow, 1, &low, -1, m_device->GetRepeatedStart());
-    m_bank0->ReadBlock(kGainHigh, 1, &high, -1, m_device->GetRepeatedStart());
+    int latched = 0;
+    if (!m_capture.ReadLatched(kGainLow, kGainHigh, &latched, {kCoarseStatusBox, kFineStatusBox}))
+        return 0;
     double coarse = 0.0;
     double fine = 0.0;
-    CodeToValue(0, high >> 4, &coarse);
-    CodeToValue(7, (high & 0x0F) * 256 + low, &fine);
+    CodeToValue(0, latched >> 12, &coarse);
+    CodeToValue(7, latched & 0xFFF, &fine);
     SetControlText(FormatText("%5.3lf", coarse), kCoarseStatusBox);
     SetControlText(FormatText("%5.3lf", fine), kFineStatusBox);
     m_capture.End();

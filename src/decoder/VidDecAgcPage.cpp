@@ -137,12 +137,11 @@ int CVidDecAgcPage::OnIdleUpdate()
         m_capture.End();
         return 0;
     }
-    BYTE low = 0;
-    BYTE high = 0;
-    m_bank0->ReadBlock(kGainLow, 1, &low, -1, m_device->GetRepeatedStart());
-    m_bank0->ReadBlock(kGainHigh, 1, &high, -1, m_device->GetRepeatedStart());
-    const int fine = (high & 0x0F) * 256 + low;
-    const int coarse = high >> 4;
+    int latched = 0;
+    if (!m_capture.ReadLatched(kGainLow, kGainHigh, &latched, {kFrontEndGain}))
+        return 0;
+    const int fine = latched & 0xFFF;
+    const int coarse = latched >> 12;
     double fineGain = 0.0;
     double coarseGain = 0.0;
     afe->CodeToValue(7, fine, &fineGain);

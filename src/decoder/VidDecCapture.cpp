@@ -54,3 +54,22 @@ void CVidDecCapture::End()
 {
     ShowIdle();
 }
+
+bool CVidDecCapture::ReadLatched(BYTE lowReg, BYTE highReg, int* latched, std::initializer_list<int> resultIds)
+{
+    CDevice* device = m_page->GetDevice();
+    CDataXfer* bank = device->GetDataXfer();
+    BYTE low = 0;
+    BYTE high = 0;
+    // The high register is not asked once the low one failed: one report.
+    const bool read = bank->ReadBlock(lowReg, 1, &low, -1, device->GetRepeatedStart()) == 0
+                      && bank->ReadBlock(highReg, 1, &high, -1, device->GetRepeatedStart()) == 0;
+    if (!read) {
+        for (int id : resultIds)
+            m_page->SetControlText("", id);
+        End();
+        return false;
+    }
+    *latched = high * 256 + low;
+    return true;
+}

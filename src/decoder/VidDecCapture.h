@@ -8,6 +8,8 @@
 // is held when the sheet's window closes (the sheet disarms it).
 #include "device/RegStatusBit.h"
 
+#include <initializer_list>
+
 class CMyPage;
 
 class CVidDecCapture {
@@ -29,6 +31,11 @@ public:
     void Cancel();
     // The measurement is over (done or failed): Capture enabled, Cancel not.
     void End();
+    // What the chip latched, read one register each, low register first:
+    // high * 256 + low in `latched`. When a read fails (it is reported) no
+    // number was measured: the result boxes are emptied, the measurement
+    // ends, and the result is false.
+    bool ReadLatched(BYTE lowReg, BYTE highReg, int* latched, std::initializer_list<int> resultIds);
 
     CRegStatusBit& Watch() { return m_watch; }
 

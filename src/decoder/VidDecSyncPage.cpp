@@ -185,11 +185,10 @@ void CVidDecSyncPage::SetSliderDefault(int slider, int text, int position)
 // Ten bits of line count: the low byte, and two bits of the high byte.
 int CVidDecSyncPage::OnIdleUpdate()
 {
-    BYTE low = 0;
-    BYTE high = 0;
-    m_bank0->ReadBlock(kLinesLow, 1, &low, -1, m_device->GetRepeatedStart());
-    m_bank0->ReadBlock(kLinesHigh, 1, &high, -1, m_device->GetRepeatedStart());
-    const long lines = (high & 0x03) * 256L + low;
+    int latched = 0;
+    if (!m_capture.ReadLatched(kLinesLow, kLinesHigh, &latched, {kLinesPerFrame}))
+        return 0;
+    const long lines = latched & 0x3FF;
     SetControlText(FormatText("%ld", lines), kLinesPerFrame);
     m_capture.End();
     return static_cast<int>(lines);

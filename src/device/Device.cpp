@@ -574,14 +574,14 @@ bool CDevice::GetFifoOverflow() { return false; }
 DWORD CDevice::GetVbiFifoCount() { return 0; }
 int CDevice::ReadVbiFifo(BYTE*, DWORD) { return 0; }
 DWORD CDevice::GetServiceDataSize(DWORD) { return 0; }
-void CDevice::GetDetectedStandard(BYTE*, DWORD) {}
-void CDevice::GetLockStatus(DWORD, BYTE*, DWORD) {}
-void CDevice::ReadLineCount(WORD*, DWORD) {}
+bool CDevice::GetDetectedStandard(BYTE*, DWORD) { return false; }
+bool CDevice::GetLockStatus(DWORD, BYTE*, DWORD) { return false; }
+bool CDevice::ReadLineCount(WORD*, DWORD) { return false; }
 void CDevice::WriteLineCount(WORD, DWORD) {}
 void CDevice::PulseControlBit(DWORD) {}
 void CDevice::SetOutputFormat(DWORD, DWORD, DWORD, DWORD, DWORD) {}
 void CDevice::SetOutputFormatEx(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) {}
-void CDevice::DecodeStandardStatus(BYTE, BYTE*) {}
+bool CDevice::DecodeStandardStatus(BYTE, BYTE*) { return true; }
 std::string CDevice::SpinToEdit(DWORD, int) { return {}; }
 int CDevice::EditToSpin(DWORD, const std::string&) { return 0; }
 int CDevice::IndexToStdCode(DWORD) { return -1; }

@@ -171,14 +171,18 @@ public:
     virtual DWORD GetVbiFifoCount();
     virtual int ReadVbiFifo(BYTE* buffer, DWORD count);
     virtual DWORD GetServiceDataSize(DWORD serviceCode);
-    virtual void GetDetectedStandard(BYTE* result3, DWORD value);
-    virtual void GetLockStatus(DWORD value, BYTE* result3, DWORD value2);
-    virtual void ReadLineCount(WORD* count, DWORD value);
+    // The decoder's status reads: false when a register could not be read
+    // (the result then holds no reading and must not be acted on).
+    virtual bool GetDetectedStandard(BYTE* result3, DWORD value);
+    virtual bool GetLockStatus(DWORD value, BYTE* result3, DWORD value2);
+    virtual bool ReadLineCount(WORD* count, DWORD value);
     virtual void WriteLineCount(WORD count, DWORD value);
     virtual void PulseControlBit(DWORD value);
     virtual void SetOutputFormat(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e);
     virtual void SetOutputFormatEx(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f, DWORD g);
-    virtual void DecodeStandardStatus(BYTE statusCode, BYTE* result3);
+    // False when a register the decoding reads besides the code could not
+    // be read.
+    virtual bool DecodeStandardStatus(BYTE statusCode, BYTE* result3);
     // The edit text of an up-down position, and back.
     virtual std::string SpinToEdit(DWORD controlId, int value);
     virtual int EditToSpin(DWORD controlId, const std::string& text);
@@ -202,6 +206,7 @@ public:
     virtual int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller);
     virtual int WriteLineIntReg(DWORD a, DWORD b, DWORD c, DWORD d);
     virtual int CheckSiliconRev();
+    // size, or 0 when the bytes were not read (the buffer holds no reading).
     virtual int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD startAddress);
     virtual void IndirectHandshake();
     virtual bool IsIndirectBusy();

@@ -498,24 +498,24 @@ DWORD CDeviceManager::GetServiceDataSize(DWORD slot, DWORD serviceCode)
     return Forward(slot, DWORD{0}, [&](CDevice& d) { return d.GetServiceDataSize(serviceCode); });
 }
 
-void CDeviceManager::GetDetectedStandard(DWORD slot, BYTE* result3, DWORD value)
+bool CDeviceManager::GetDetectedStandard(DWORD slot, BYTE* result3, DWORD value)
 {
     std::memset(result3, 0, 3);
-    Forward(slot, [&](CDevice& d) { d.GetDetectedStandard(result3, value); });
+    return Forward(slot, false, [&](CDevice& d) { return d.GetDetectedStandard(result3, value); });
 }
 
-void CDeviceManager::GetLockStatus(DWORD slot, DWORD value, BYTE* result3, DWORD value2)
+bool CDeviceManager::GetLockStatus(DWORD slot, DWORD value, BYTE* result3, DWORD value2)
 {
     if (!IsSlotUsed(slot))
         std::memset(result3, 0, 3);
-    Forward(slot, [&](CDevice& d) { d.GetLockStatus(value, result3, value2); });
+    return Forward(slot, false, [&](CDevice& d) { return d.GetLockStatus(value, result3, value2); });
 }
 
-void CDeviceManager::ReadLineCount(DWORD slot, WORD* count, DWORD value)
+bool CDeviceManager::ReadLineCount(DWORD slot, WORD* count, DWORD value)
 {
     if (!IsSlotUsed(slot))
         *count = 0;
-    Forward(slot, [&](CDevice& d) { d.ReadLineCount(count, value); });
+    return Forward(slot, false, [&](CDevice& d) { return d.ReadLineCount(count, value); });
 }
 
 void CDeviceManager::WriteLineCount(DWORD slot, WORD count, DWORD value)
@@ -538,11 +538,11 @@ void CDeviceManager::SetOutputFormatEx(DWORD slot, DWORD a, DWORD b, DWORD c, DW
     Forward(slot, [&](CDevice& device) { device.SetOutputFormatEx(a, b, c, d, e, f, g); });
 }
 
-void CDeviceManager::DecodeStandardStatus(DWORD slot, BYTE statusCode, BYTE* result3)
+bool CDeviceManager::DecodeStandardStatus(DWORD slot, BYTE statusCode, BYTE* result3)
 {
     if (!IsSlotUsed(slot))
         std::memset(result3, 0, 3);
-    Forward(slot, [&](CDevice& d) { d.DecodeStandardStatus(statusCode, result3); });
+    return Forward(slot, false, [&](CDevice& d) { return d.DecodeStandardStatus(statusCode, result3); });
 }
 
 std::string CDeviceManager::SpinToEdit(DWORD slot, DWORD controlId, int value)

@@ -127,14 +127,15 @@ public:
     DWORD GetVbiFifoCount(DWORD slot);
     int ReadVbiFifo(DWORD slot, BYTE* buffer, DWORD count);
     DWORD GetServiceDataSize(DWORD slot, DWORD serviceCode);
-    void GetDetectedStandard(DWORD slot, BYTE* result3, DWORD value);
-    void GetLockStatus(DWORD slot, DWORD value, BYTE* result3, DWORD value2);
-    void ReadLineCount(DWORD slot, WORD* count, DWORD value);
+    // False for an empty slot and for a read that failed.
+    bool GetDetectedStandard(DWORD slot, BYTE* result3, DWORD value);
+    bool GetLockStatus(DWORD slot, DWORD value, BYTE* result3, DWORD value2);
+    bool ReadLineCount(DWORD slot, WORD* count, DWORD value);
     void WriteLineCount(DWORD slot, WORD count, DWORD value);
     void PulseControlBit(DWORD slot, DWORD value);
     void SetOutputFormat(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e);
     void SetOutputFormatEx(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f, DWORD g);
-    void DecodeStandardStatus(DWORD slot, BYTE statusCode, BYTE* result3);
+    bool DecodeStandardStatus(DWORD slot, BYTE statusCode, BYTE* result3);
     std::string SpinToEdit(DWORD slot, DWORD controlId, int value);
     int EditToSpin(DWORD slot, DWORD controlId, const std::string& text);
     int IndexToStdCode(DWORD slot, DWORD listIndex);

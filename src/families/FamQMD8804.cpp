@@ -293,46 +293,51 @@ int CFamQMD8804::ReadVbiFifo(BYTE* buffer, DWORD count)
 
 // ---------------------------------------------------------------- status
 
-void CFamQMD8804::GetDetectedStandard(BYTE* result3, DWORD pausePoller)
+bool CFamQMD8804::GetDetectedStandard(BYTE* result3, DWORD pausePoller)
 {
     BYTE status = 0;
-    ReadReg(kStatus5, &status, pausePoller != 0);
-    DecodeStandardStatus(status, result3);
+    return ReadReg(kStatus5, &status, pausePoller != 0) && DecodeStandardStatus(status, result3);
 }
 
-void CFamQMD8804::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
+bool CFamQMD8804::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
 {
     if (statusCode == 0 || statusCode > 14) {
         result3[0] = 0;
         result3[1] = 0;
         result3[2] = 1;
-        return;
+        return true;
     }
     const BYTE n = statusCode & 0x0F;
     result3[0] = static_cast<BYTE>((n + 1) / 2);
     result3[1] = (statusCode & 0x01) != 0 ? 2 : 1;
     result3[2] = 1;
+    return true;
 }
 
-void CFamQMD8804::GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller)
+bool CFamQMD8804::GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller)
 {
     BYTE status = 0;
-    ReadReg(kStatus1, &status, pausePoller != 0);
+    if (!ReadReg(kStatus1, &status, pausePoller != 0))
+        return false;
     const BYTE want = static_cast<BYTE>(condition & 0xFF);
     const bool expected = ((condition >> 8) & 0xFF) != 0;
     // Asked bit 2: colour lock (bit 3); bit 1: vertical (bit 2); bit 0: horizontal (bit 1).
     const BYTE asked = static_cast<BYTE>((want & 0x07) << 1);
     const bool holds = (status & asked) == asked;
     result3[0] = holds == expected ? 1 : 0;
+    return true;
 }
 
-void CFamQMD8804::ReadLineCount(WORD* count, DWORD pausePoller)
+bool CFamQMD8804::ReadLineCount(WORD* count, DWORD pausePoller)
 {
     BYTE msb = 0;
     BYTE lsb = 0;
-    ReadReg(kVertCountMsb, &msb, pausePoller != 0);
-    ReadReg(kVertCountLsb, &lsb, pausePoller != 0);
+    const bool msbRead = ReadReg(kVertCountMsb, &msb, pausePoller != 0);
+    const bool lsbRead = ReadReg(kVertCountLsb, &lsb, pausePoller != 0);
+    if (!msbRead || !lsbRead)
+        return false;
     *count = static_cast<WORD>(((msb & 0x0F) << 8) | lsb);
+    return true;
 }
 
 void CFamQMD8804::PulseControlBit(DWORD pausePoller)

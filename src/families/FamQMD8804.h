@@ -64,14 +64,14 @@ public:
     bool GetFifoOverflow() override;
     DWORD GetVbiFifoCount() override;
     int ReadVbiFifo(BYTE* buffer, DWORD count) override;
-    void GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
+    bool GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
     // Condition: low byte = the locks asked for (bit 2 colour, bit 1
     // vertical, bit 0 horizontal), next byte = whether they should hold.
-    void GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller) override;
-    void ReadLineCount(WORD* count, DWORD pausePoller) override;
+    bool GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller) override;
+    bool ReadLineCount(WORD* count, DWORD pausePoller) override;
     void PulseControlBit(DWORD pausePoller) override;
     void SetOutputFormat(DWORD, DWORD, DWORD, DWORD, DWORD) override {}
-    void DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
+    bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
 
 protected:
     bool ReadReg(BYTE sub, BYTE* value, bool pausePoller);

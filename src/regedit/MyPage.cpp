@@ -8,6 +8,7 @@
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "regedit/ApplyGuard.h"
 #include "regedit/MySheet.h"
 
 #include <QAbstractButton>
@@ -94,6 +95,7 @@ int CMyPage::ApplyToDevice()
     // apply: nothing of any page is written.
     if (!m_sheet->NotifyPage(m_pageIndex, true) && IsCreated())
         return 0;
+    const CApplyGuard guard(m_bank0, UsesBank1() ? m_bank1 : nullptr);
     for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i)
         m_sheet->UpdatePageFields(i);
     m_device->UpdateRegsFromPage(m_bank0);
@@ -104,6 +106,11 @@ int CMyPage::ApplyToDevice()
     m_bank0->WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1);
     if (UsesBank1())
         m_bank1->WriteRegisters(kBankIndirect, CDataXfer::kOpWritable, 1);
+    // A write the chip refused: the page shows what the chip holds.
+    if (guard.Failed()) {
+        guard.Restore();
+        ReadBanks();
+    }
     m_bank0->MarkAllDirty();
     if (UsesBank1())
         m_bank1->MarkAllDirty();

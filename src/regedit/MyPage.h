@@ -51,7 +51,8 @@ public:
     // Read All: the chip, then every page from the fields.
     void RefreshFromDevice();
     // Writes what changed on any page, then reloads every page; 0 (and
-    // nothing written) when this page refused a value.
+    // nothing written) when this page refused a value. After a write the
+    // chip refused, the pages show the chip read again.
     int ApplyToDevice();
 
     // The sheet shows the page: the first time just after it was created.

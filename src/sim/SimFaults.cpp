@@ -2,7 +2,12 @@
 
 void CSimFaults::NackAt(BYTE address, SimPhase phase, int dataIndex, int times)
 {
-    m_nacks.push_back({static_cast<BYTE>(address & 0xFE), phase, dataIndex, times});
+    m_nacks.push_back({static_cast<BYTE>(address & 0xFE), phase, dataIndex, times, kAnyAddress});
+}
+
+void CSimFaults::NackSubAddress(BYTE address, BYTE subAddress, int times)
+{
+    m_nacks.push_back({static_cast<BYTE>(address & 0xFE), SimPhase::SubAddress, 0, times, subAddress});
 }
 
 void CSimFaults::StretchAfterByte(int byteIndex, std::chrono::nanoseconds duration, int times, int address)
@@ -19,11 +24,12 @@ bool CSimFaults::UseOnce(int& remaining)
     return true;
 }
 
-bool CSimFaults::TakeNack(BYTE address, SimPhase phase, int dataIndex)
+bool CSimFaults::TakeNack(BYTE address, SimPhase phase, int dataIndex, BYTE value)
 {
     for (Nack& nack : m_nacks) {
         if (nack.address == (address & 0xFE) && nack.phase == phase
-            && (phase != SimPhase::Data || nack.dataIndex == dataIndex) && UseOnce(nack.remaining))
+            && (phase != SimPhase::Data || nack.dataIndex == dataIndex)
+            && (nack.subAddress == kAnyAddress || nack.subAddress == value) && UseOnce(nack.remaining))
             return true;
     }
     return false;

@@ -19,6 +19,9 @@ public:
     // The slave at the (write) address leaves the byte at this phase
     // unacknowledged; for Data, dataIndex counts data bytes from 0.
     void NackAt(BYTE address, SimPhase phase, int dataIndex = 0, int times = kForever);
+    // The slave at the (write) address leaves the sub-address byte
+    // unacknowledged when it is `subAddress`, and only then.
+    void NackSubAddress(BYTE address, BYTE subAddress, int times = kForever);
     // After the acknowledge clock of byte `byteIndex` of a message (0 = the
     // address byte), the slave holds SCL low for `duration`.
     void StretchAfterByte(int byteIndex, std::chrono::nanoseconds duration, int times = 1,
@@ -41,8 +44,9 @@ public:
                || sdaLowUntil != std::chrono::steady_clock::time_point{};
     }
 
-    // Asked by the protocol engine; each match uses up one of its times.
-    bool TakeNack(BYTE address, SimPhase phase, int dataIndex);
+    // Asked by the protocol engine with the byte on the wire; each match
+    // uses up one of its times.
+    bool TakeNack(BYTE address, SimPhase phase, int dataIndex, BYTE value);
     std::optional<std::chrono::nanoseconds> TakeStretch(BYTE address, int byteIndex);
 
     void Clear();
@@ -53,6 +57,7 @@ private:
         SimPhase phase;
         int dataIndex;
         int remaining;
+        int subAddress; // kAnyAddress: whatever byte is sent
     };
     struct Stretch {
         int address;

@@ -112,7 +112,7 @@ bool CSimI2CEngine::AcceptByte(BYTE value)
         m_address = static_cast<BYTE>(value & 0xFE);
         m_read = (value & 1) != 0;
         CSimSlave* slave = Find(m_address);
-        if (!slave || m_faults.TakeNack(m_address, m_read ? SimPhase::AddressRead : SimPhase::AddressWrite, 0))
+        if (!slave || m_faults.TakeNack(m_address, m_read ? SimPhase::AddressRead : SimPhase::AddressWrite, 0, value))
             return false;
         if (!slave->OnAddress(m_read))
             return false;
@@ -120,7 +120,7 @@ bool CSimI2CEngine::AcceptByte(BYTE value)
         return true;
     }
     const SimPhase phase = m_byteIndex == 1 ? SimPhase::SubAddress : SimPhase::Data;
-    if (m_faults.TakeNack(m_address, phase, m_byteIndex - 2))
+    if (m_faults.TakeNack(m_address, phase, m_byteIndex - 2, value))
         return false;
     return m_slave->OnWrite(value, m_byteIndex - 1);
 }

@@ -163,8 +163,8 @@ void CPoller::ReadCurrentStandard()
     if (!m_pollingAllowed || !FindDecoderSlot(&decoder))
         return;
     BYTE standard[3] = {};
-    GetDetectedStandard(decoder, standard, false);
-    m_standardFlag = standard[2];
+    if (GetDetectedStandard(decoder, standard, false))
+        m_standardFlag = standard[2];
 }
 
 void CPoller::ReapplyLineCount(bool pausePoller)
@@ -174,28 +174,29 @@ void CPoller::ReapplyLineCount(bool pausePoller)
     if (!FindDecoderSlot(&decoder) || !FindOutputSlot(&output))
         return;
     BYTE standard[3] = {};
-    GetDetectedStandard(decoder, standard, pausePoller);
+    if (!GetDetectedStandard(decoder, standard, pausePoller))
+        return;
     const WORD lines = standard[0] == 1 || standard[0] == 3 || standard[0] == 5 ? 525 : 625;
     m_outputLineCount = lines;
     WriteLineCount(output, lines, pausePoller);
 }
 
-void CPoller::GetLockStatus(DWORD slot, DWORD condition, BYTE* result3, bool pausePoller)
+bool CPoller::GetLockStatus(DWORD slot, DWORD condition, BYTE* result3, bool pausePoller)
 {
-    if (CDeviceManager* manager = Manager())
-        manager->GetLockStatus(slot, condition, result3, pausePoller ? 1 : 0);
+    CDeviceManager* manager = Manager();
+    return manager != nullptr && manager->GetLockStatus(slot, condition, result3, pausePoller ? 1 : 0);
 }
 
-void CPoller::GetDetectedStandard(DWORD slot, BYTE* result3, bool pausePoller)
+bool CPoller::GetDetectedStandard(DWORD slot, BYTE* result3, bool pausePoller)
 {
-    if (CDeviceManager* manager = Manager())
-        manager->GetDetectedStandard(slot, result3, pausePoller ? 1 : 0);
+    CDeviceManager* manager = Manager();
+    return manager != nullptr && manager->GetDetectedStandard(slot, result3, pausePoller ? 1 : 0);
 }
 
-void CPoller::ReadLineCount(DWORD slot, WORD* count, bool pausePoller)
+bool CPoller::ReadLineCount(DWORD slot, WORD* count, bool pausePoller)
 {
-    if (CDeviceManager* manager = Manager())
-        manager->ReadLineCount(slot, count, pausePoller ? 1 : 0);
+    CDeviceManager* manager = Manager();
+    return manager != nullptr && manager->ReadLineCount(slot, count, pausePoller ? 1 : 0);
 }
 
 void CPoller::WriteLineCount(DWORD slot, WORD count, bool pausePoller)
@@ -281,12 +282,14 @@ int CDatasetPoller::PollVideoStandard(const DWORD* slotList, DWORD count)
     const DWORD previousStandard = m_lastStandard;
     const DWORD previousSampling = m_lastSampling;
     BYTE lock[3] = {};
-    GetLockStatus(decoder, kStandardLockCondition, lock, false);
+    if (!GetLockStatus(decoder, kStandardLockCondition, lock, false))
+        return 0;
     if (lock[0] == 0 && IsStandardApplied())
         return 0;
     if (lock[0] != 0) {
         BYTE standard[3] = {};
-        GetDetectedStandard(decoder, standard, false);
+        if (!GetDetectedStandard(decoder, standard, false))
+            return 0;
         m_lastStandard = standard[0];
         m_lastSampling = standard[1];
         m_standardFlag = standard[2];
@@ -322,11 +325,11 @@ int CDatasetPoller::PollLineCount(const DWORD* slotList, DWORD count)
     if (count < 2)
         return 0;
     BYTE lock[3] = {};
-    GetLockStatus(slotList[0], kLineLockCondition, lock, false);
-    if (lock[0] == 0)
+    if (!GetLockStatus(slotList[0], kLineLockCondition, lock, false) || lock[0] == 0)
         return 0;
     WORD lines = 0;
-    ReadLineCount(slotList[0], &lines, false);
+    if (!ReadLineCount(slotList[0], &lines, false))
+        return 0;
     if (m_lineCountApplied && lines == m_outputLineCount)
         return 0;
     m_lineCountApplied = true;

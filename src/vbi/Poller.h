@@ -50,14 +50,15 @@ public:
     // pausing; cleared when polling is not allowed or there is no decoder.
     void ReadCurrentStandard();
     // Writes the nominal line count (525 or 625) of the detected standard
-    // to the output device.
+    // to the output device; nothing when the standard could not be read.
     void ReapplyLineCount(bool pausePoller);
 
     // The device operations the jobs use, by slot; the worker passes
-    // pausePoller false, the user-interface thread true.
-    void GetLockStatus(DWORD slot, DWORD condition, BYTE* result3, bool pausePoller);
-    void GetDetectedStandard(DWORD slot, BYTE* result3, bool pausePoller);
-    void ReadLineCount(DWORD slot, WORD* count, bool pausePoller);
+    // pausePoller false, the user-interface thread true. The reads are
+    // false when nothing was read: their result is then no reading.
+    bool GetLockStatus(DWORD slot, DWORD condition, BYTE* result3, bool pausePoller);
+    bool GetDetectedStandard(DWORD slot, BYTE* result3, bool pausePoller);
+    bool ReadLineCount(DWORD slot, WORD* count, bool pausePoller);
     void WriteLineCount(DWORD slot, WORD count, bool pausePoller);
     void PulseControlBit(DWORD slot, bool pausePoller);
     void SetOutputFormat(DWORD slot, DWORD a, DWORD ntsc, DWORD pal, DWORD square, DWORD notSpecial);
@@ -110,7 +111,8 @@ public:
 
     // Job 1: reprograms the output device when the decoder detects a new
     // standard or sampling. Job 2: copies a new measured line count to the
-    // output device. Both return 0.
+    // output device. Both return 0. A status, standard or line count that
+    // could not be read changes nothing: the pass ends there.
     int PollVideoStandard(const DWORD* slotList, DWORD count);
     int PollLineCount(const DWORD* slotList, DWORD count);
     static COutputFormat GetOutputFormatFlags(DWORD standard, DWORD sampling);

@@ -4,11 +4,7 @@
 // bit 4 of 0x0D; later passes only read; a change of the detected standard,
 // scripted on the model, is followed; once stopped the worker makes no more
 // traffic.
-#include "chips/QMD6634.h"
-#include "device/ChipClasses.h"
-#include "sim/SimDecoder.h"
-#include "sim/SimQmd6634.h"
-#include "vbi/PollerFixture.h"
+#include "chips/QMD6634PollingFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +14,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr BYTE kDev = 0xB8;
 
 template <typename Condition>
 bool Eventually(Condition condition)
@@ -32,59 +26,6 @@ bool Eventually(Condition condition)
     }
     return condition();
 }
-
-class CQMD6634Manager : public CPollManager {
-public:
-    using CPollManager::CPollManager;
-    CQMD6634* PlaceQMD6634(DWORD slot)
-    {
-        auto device = std::make_unique<CQMD6634>(slot, kFamilyVidDec, 5, kDev, CQMD6634::kPartName);
-        device->CreateRegMapPage(this, slot);
-        device->CreateDataXfers();
-        RunFamilySetUp(*device);
-        CQMD6634* placed = device.get();
-        PlaceDevice(slot, std::move(device));
-        return placed;
-    }
-};
-
-class QMD6634PollingTest : public BusTest {
-protected:
-    QMD6634PollingTest()
-    {
-        test.ClearConfigRows();
-        test.config.SetRow(kDecoderRow, kFamilyVidDec, 5, kDev);
-        test.config.SetRow(kEncoderRow, kFamilyVidEnc, 3, kEncoderAddress);
-        board.Attach(kDev, decoder);
-        // A locked PAL source of 625 lines, with the standard flag.
-        decoder->SetSignal({.standard = 2, .lines = 625, .locked = true, .standardFlag = true});
-        bus.WriteReg(kDev, 0x0D, 0x02, true);
-        manager->PlaceQMD6634(0);
-        manager->Place<CPollEncoder>(1, kFamilyVidEnc, 3, log);
-        test.config.SetFamilySlotLookup([this](int familyCode) {
-            DWORD slot = 0;
-            return manager->FindFamily(static_cast<DWORD>(familyCode), &slot) ? static_cast<int>(slot) : -1;
-        });
-        dialog = std::make_unique<CRealTimePollingDlg>(manager.get());
-        manager->GetVbiFifoData()->SetPollingDlg(dialog.get());
-        dialog->EnablePolling(1, true);
-        dialog->EnablePolling(2, true);
-        Events();
-    }
-    void TearDown() override
-    {
-        manager->StopPollWorker();
-        test.config.SetFamilySlotLookup({});
-        test.ExpectScriptDone();
-        BusTest::TearDown();
-    }
-
-    std::shared_ptr<CSimDecoder> decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), test.clock);
-    std::shared_ptr<CSimRegisterChip> encoderChip = AddChip(kEncoderAddress);
-    CPollLog log;
-    std::unique_ptr<CQMD6634Manager> manager = std::make_unique<CQMD6634Manager>(test.config);
-    std::unique_ptr<CRealTimePollingDlg> dialog;
-};
 
 // The trace is taken while the worker runs, so a take may split a START
 // from its address: the texts looked for start after the first START.

@@ -7,6 +7,8 @@
 #include "shell/IdleScheduler.h"
 
 #include <QSlider>
+#include <cstdio>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +199,58 @@ TEST_F(QMD6634SheetWindowTest, AgcPageCaptureConvertsThroughTheAfeGainPage)
     EXPECT_EQ(Events(), W(0x97, 0x01));
     EXPECT_EQ(RunIdle(), 1);
     EXPECT_EQ(agc.GetDlgItemText(2340), "0.700 / 1.000");
+}
+
+
+// A measurement whose latched bytes cannot be read shows no number: the
+// result boxes stay empty (not "0", "0.500" or "0.700 / 0.500"), the read
+// is reported once, and the page is ready for the next capture.
+TEST_F(QMD6634SheetWindowTest, ACaptureWhoseReadFailsShowsNoNumber)
+{
+    decoder->SetCaptureBusyReads(0);
+    decoder->SetSignal({.lines = 625, .agcGain = 0xC00, .agcCoarse = 15});
+    const struct {
+        const char* name;
+        int page;
+        BYTE low, high;
+        std::vector<int> boxes;
+    } cases[] = {
+        {"lines per frame", 5, 0x9A, 0x9B, {1590}},
+        {"AGC front-end gain", 2, 0x3C, 0x3D, {2340}},
+        {"AFE Gain status", 12, 0x3C, 0x3D, {2032, 2033}},
+    };
+    const std::string watch = "S B8a 97a Sr B9a 00n P";
+    const auto Refused = [](BYTE sub) {
+        char text[16];
+        std::snprintf(text, sizeof text, "S B8a %02Xn P", sub);
+        return std::string(text);
+    };
+    for (const auto& c : cases) {
+        for (const bool lowFails : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (lowFails ? ", low byte" : ", high byte"));
+            Open(0);
+            sheet->SetActivePage(c.page);
+            Events();
+            CMyPage& page = *sheet->GetPageByIndex(c.page);
+            ASSERT_TRUE(page.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+            page.ClickItem(IDC_VIDDEC_CAPTURE);
+            EXPECT_EQ(Events(), W(0x97, 0x01));
+            const std::size_t reports = test.ui.TextsSoFar().size();
+            board.Faults().NackSubAddress(kDecoder, lowFails ? c.low : c.high, 1);
+            test.ui.AnswerErrorReport(kReportContinue);
+            EXPECT_EQ(RunIdle(), 1);
+            const std::string refused = Refused(lowFails ? c.low : c.high);
+            EXPECT_EQ(Events(), lowFails ? Join({watch, refused})
+                                         : Join({watch, Rd(kDecoder, c.low, decoder->Peek(c.low)), refused}));
+            for (int box : c.boxes)
+                EXPECT_EQ(page.GetDlgItemText(box), "") << box;
+            EXPECT_EQ(test.ui.TextsSoFar().size(), reports + 1);
+            EXPECT_TRUE(page.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+            EXPECT_FALSE(page.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+            EXPECT_EQ(view.GetIdleClient(), nullptr);
+            sheet->ClickButton(IDC_SHEET_CANCEL);
+        }
+    }
 }
 
 } // namespace

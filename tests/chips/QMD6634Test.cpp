@@ -711,10 +711,15 @@ TEST_F(QMD6634Test, VbiFifoRecordsAreCountedReadAndReset)
     EXPECT_EQ(bytes, caption);
     Events();
     bytes.assign(52, 0);
-    device->ReadVdpFifo(bytes.data(), 0);
+    EXPECT_EQ(device->ReadVdpFifo(bytes.data(), 0), 0);
     EXPECT_EQ(bytes, teletext);
     EXPECT_EQ(Events().rfind("S B8a E2a P S B9a 10a 11a", 0), 0u);
     EXPECT_EQ(decoder->FifoBytes(), 0);
+    // A read the chip refuses is reported and its I2C code returned.
+    board.Faults().NackAt(kDev, SimPhase::SubAddress, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(device->ReadVdpFifo(bytes.data(), 0), CI2CBus::kRd1Sub);
+    EXPECT_EQ(Events(), "S B8a E2n P");
 
     // A record that no longer fits is dropped and flags the overflow; a
     // reset empties the FIFO.

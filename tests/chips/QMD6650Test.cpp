@@ -364,11 +364,17 @@ TEST_F(QMD6650Test, DetectedStandardIsReadWhereTheAccessChoiceSays)
     Events();
     view.SetPollAccessMode(1);
     BYTE result[3] = {};
-    device->GetDetectedStandard(result, 1);
+    EXPECT_TRUE(device->GetDetectedStandard(result, 1));
     // Then the output-format flag from 0x33.
     EXPECT_EQ(Events(), Join({HostAddress(0x407D70), Rd(kDecoder, 0xE0, 0x89), Rd(kDecoder, 0x33, 0x40)}));
     EXPECT_EQ(result[0], 9);
     EXPECT_EQ(result[2], 1);
+    // A status the host port did not give is no standard; the flag is not
+    // asked for.
+    board.Faults().NackSubAddress(kDecoder, 0xE0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_FALSE(device->GetDetectedStandard(result, 1));
+    EXPECT_EQ(Events(), Join({HostAddress(0x407D70), std::string("S B8a E0n P")}));
 
     view.SetPollAccessMode(0);
     decoder->SetSignal({.standard = 10, .standardFlag = false});

@@ -23,6 +23,8 @@
 #include "support/RecordingDevice.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <gtest/gtest.h>
 
@@ -347,6 +349,32 @@ TEST_F(PatchDownloadTest, TheDecodersTestStatusShowsAsTheChipGivesIt)
     }
 }
 
+// A patch RAM the chip would not send is compared with nothing: no result,
+// no miscompare rows, no RAM signature; the read is reported.
+TEST_F(PatchDownloadTest, APatchRamThatWasNotReadIsNotCompared)
+{
+    Start(kDatasets);
+    Program(0);
+    CPatchCodeCRC& crc = Verify();
+    crc.ClickItem(IDC_CRC_COMPARE);
+    Events();
+    const std::size_t reports = test.ui.TextsSoFar().size();
+    board.Faults().NackSubAddress(kDev, 0xE1, 1); // the patch memory's data port
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(RunIdle(crc), 1);
+    // Host access asked for (0xB00060 bit 0), the address 0x400000, the
+    // refused read, host access given back.
+    EXPECT_EQ(Events(), "S B8a E8a 60a P S B8a E9a 00a P S B8a EAa B0a P S B8a E0a P S B9a 02n P "
+                        "S B8a E8a 60a P S B8a E9a 00a P S B8a EAa B0a P S B8a E0a 03a P "
+                        "S B8a E8a 00a P S B8a E9a 00a P S B8a EAa 40a P S B8a E1n P "
+                        "S B8a E8a 60a P S B8a E9a 00a P S B8a EAa B0a P S B8a E0a 02a P");
+    EXPECT_EQ(Texts(crc, {IDC_CRC_COMPARE_STATUS, IDC_CRC_RAM_CRC, IDC_CRC_RAM_SIZE}),
+              (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(crc.GetCount(IDC_CRC_MISCOMPARES), 0);
+    EXPECT_FALSE(crc.HasIdleWork());
+    EXPECT_EQ(test.ui.TextsSoFar().size(), reports + 1);
+}
+
 TEST_F(PatchDownloadTest, ThreeHundredMiscomparesListTheFirst256Once)
 {
     Start(kDatasets);
@@ -539,6 +567,30 @@ TEST_F(PatchCodeCRCTest, TheFirmwareIsAskedOnOpeningAndBeforeATestOnly)
     EXPECT_EQ(probe->handshakes, 0) << "a firmware without the test is not asked to run it";
     EXPECT_FALSE(crc.IsDlgItemEnabled(IDC_CRC_RUN_TEST));
     EXPECT_FALSE(crc.IsDlgItemVisible(IDC_CRC_EMBEDDED_CRC));
+}
+
+// A ROM that could not be read is not written to ROM.BIN.
+TEST_F(PatchCodeCRCTest, AnUnreadRomWritesNoFile)
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(test.dir.path());
+    ASSERT_TRUE(crc.Create());
+    crc.ShowDlgItem(IDC_CRC_UPLOAD_ROM, true); // the button is hidden in the template
+    probe->failReadsAfter = 0;
+    test.ui.AnswerErrorReport(kReportContinue);
+    crc.ClickItem(IDC_CRC_UPLOAD_ROM);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(test.Path("ROM.BIN"))));
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u); // the read's report
+
+    probe->failReadsAfter = -1;
+    probe->memory[0] = 0x5A;
+    crc.ClickItem(IDC_CRC_UPLOAD_ROM);
+    QFile rom(QString::fromStdString(test.Path("ROM.BIN")));
+    ASSERT_TRUE(rom.open(QIODevice::ReadOnly));
+    const QByteArray bytes = rom.readAll();
+    EXPECT_EQ(bytes.size(), 40960);
+    EXPECT_EQ(bytes.front(), 0x5A);
+    QDir::setCurrent(previous);
 }
 
 TEST_F(PatchCodeCRCTest, WithoutADecoderSlotNoDeviceIsCalled)

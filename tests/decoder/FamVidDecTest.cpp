@@ -497,9 +497,23 @@ TEST_F(FamVidDecTest, HandshakeReadGoesToTheConfiguredDecoderRow)
     other->SetHoldsPointer(0x8E, true);
     other->ScriptReads(0x8E, {1, 2, 3});
     BYTE data[3] = {};
-    EXPECT_EQ(device->ReadIndirectHandshake(3, data, 0x400000), 0);
+    EXPECT_EQ(device->ReadIndirectHandshake(3, data, 0x400000), 3);
     EXPECT_EQ(Events(), "S 8Aa 8Ea P S 8Ba 01a 02a 03n P S 8Aa 7Fa 00a P");
     EXPECT_EQ(std::vector<BYTE>(data, data + 3), (std::vector<BYTE>{1, 2, 3}));
+
+    // A read the chip refuses is reported and tells the caller: no bytes.
+    // The handshake still ends.
+    board.Faults().NackAt(kRow2, SimPhase::AddressRead, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(device->ReadIndirectHandshake(3, data, 0x400000), 0);
+    EXPECT_EQ(Events(), "S 8Aa 8Ea P S 8Bn P S 8Aa 7Fa 00a P");
+    // So does an end of the handshake the chip refuses.
+    other->ScriptReads(0x8E, {1, 2, 3});
+    board.Faults().NackAt(kRow2, SimPhase::Data, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(device->ReadIndirectHandshake(3, data, 0x400000), 0);
+    EXPECT_EQ(Events(), "S 8Aa 8Ea P S 8Ba 01a 02a 03n P S 8Aa 7Fa 00n P");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
 }
 
 TEST_F(FamVidDecTest, SheetByTypeOrWhyThereIsNone)

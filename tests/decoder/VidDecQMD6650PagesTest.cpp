@@ -187,6 +187,37 @@ TEST_F(VidDecQMD6650PagesTest, NoiseSlidersCoresThresholdsAndCapture)
     EXPECT_EQ(view.GetIdleClient(), nullptr);
 }
 
+// A noise measurement whose latched bytes cannot be read shows no number
+// (not "0000" or "0034"): the box stays empty and the read is reported.
+TEST_F(VidDecQMD6650PagesTest, ANoiseMeasurementWhoseReadFailsShowsNoNumber)
+{
+    chip->SetRegister(0x64, 0x34);
+    chip->SetRegister(0x65, 0x12);
+    CVidDecPage& nr = Open(13);
+    const struct {
+        BYTE refused;
+        const char* events;
+    } cases[] = {
+        {0x64, "S 88a 97a Sr 89a 00n P S 88a 64n P"},
+        {0x65, "S 88a 97a Sr 89a 00n P S 88a 64a P S 89a 34n P S 88a 65n P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        nr.ClickItem(IDC_VIDDEC_CAPTURE);
+        EXPECT_EQ(Events(), W(0x97, 0x01));
+        chip->SetRegister(0x97, 0x00); // the chip is done
+        board.Faults().NackSubAddress(kTestDecoder, c.refused, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+        idle.OnIdle(1);
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(nr.GetDlgItemText(CVidDec3DYCNRPage::kNoise), "");
+        EXPECT_TRUE(nr.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE));
+        EXPECT_FALSE(nr.IsDlgItemEnabled(IDC_VIDDEC_CAPTURE_CANCEL));
+        EXPECT_EQ(view.GetIdleClient(), nullptr);
+    }
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
+}
+
 TEST_F(VidDecQMD6650PagesTest, MotionCoringGainsAndDefaultsByStandard)
 {
     chip->SetRegister(0x84, 0xA5); // luma coring 0x2A5: bits 9-6 = 0xA, bits 5-0 = 37

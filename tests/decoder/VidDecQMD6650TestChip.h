@@ -67,11 +67,12 @@ public:
     }
 
     // The standard number of a status code: 1 to 7, 9 and 10; else 0.
-    void DecodeStandardStatus(BYTE status, BYTE* result3) override
+    bool DecodeStandardStatus(BYTE status, BYTE* result3) override
     {
         const BYTE standard = status & 0x0F;
         result3[0] = (standard >= 1 && standard <= 7) || standard == 9 || standard == 10 ? standard : 0;
         result3[2] = status >> 7;
+        return true;
     }
 
     void UpdatePageFromRegs(CDataXfer* xfer) override

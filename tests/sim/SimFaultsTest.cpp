@@ -108,6 +108,21 @@ TEST_F(FaultsTest, ANackBelongsToOneAddressAndLastsUntilCleared)
 
 // A slave may hold SCL low after any byte for less than the master's 3000 ms
 // time-out: the message then completes as if nothing happened, only later by
+
+// A NACK tied to one sub-address lets every other register through, reads
+// and writes alike, and fails only the messages that name it.
+TEST_F(FaultsTest, ANackOfOneSubAddressLeavesTheOthersAlone)
+{
+    chip->SetRegister(0x3F, 0x82);
+    board.Faults().NackSubAddress(kChip, 0x3F, 1);
+    BYTE value = 0;
+    bus.ReadReg(kChip, 0x3A, &value, true, false);
+    EXPECT_THROW(bus.ReadReg(kChip, 0x3F, &value, true, false), CUserException);
+    bus.WriteReg(kChip, 0x3E, 0x01, true);
+    bus.ReadReg(kChip, 0x3F, &value, true, false);
+    EXPECT_EQ(value, 0x82);
+    EXPECT_EQ(Events(), "S 88a 3Aa P S 89a 00n P S 88a 3Fn P S 88a 3Ea 01a P S 88a 3Fa P S 89a 82n P");
+}
 // the length of the stretch.
 TEST_F(FaultsTest, AStretchShorterThanTheTimeOutOnlyDelaysTheMessage)
 {

@@ -67,8 +67,9 @@ public:
     BYTE GetIndirectStatus() override { return indirectStatus; }
     int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD base) override
     {
+        const bool fails = failReadsAfter == 0;
         ReadIndirect(0, static_cast<WORD>(size), buffer, GetI2CAddress(), base, true, 0xFFFFFFFF);
-        return static_cast<int>(size);
+        return fails ? 0 : static_cast<int>(size);
     }
 
     DWORD firmwareLevel = 1;

@@ -50,24 +50,33 @@ public:
         : CDevice(slot, family, chip, 0xB8, "DECODER"), m_log(log)
     {
     }
-    void GetLockStatus(DWORD condition, BYTE* result3, DWORD pause) override
+    bool GetLockStatus(DWORD condition, BYTE* result3, DWORD pause) override
     {
         if (failLock)
             throw std::runtime_error("lock status unreadable");
-        m_log.Add("lock " + std::to_string(condition) + " p" + std::to_string(pause));
+        m_log.Add("lock " + std::to_string(condition) + " p" + std::to_string(pause) + Unread(lockUnread));
+        if (lockUnread)
+            return false;
         result3[0] = locked ? 1 : 0;
+        return true;
     }
-    void GetDetectedStandard(BYTE* result3, DWORD pause) override
+    bool GetDetectedStandard(BYTE* result3, DWORD pause) override
     {
-        m_log.Add("std p" + std::to_string(pause));
+        m_log.Add("std p" + std::to_string(pause) + Unread(standardUnread));
+        if (standardUnread)
+            return false;
         result3[0] = standard;
         result3[1] = sampling;
         result3[2] = flag;
+        return true;
     }
-    void ReadLineCount(WORD* count, DWORD pause) override
+    bool ReadLineCount(WORD* count, DWORD pause) override
     {
-        m_log.Add("lines p" + std::to_string(pause));
+        m_log.Add("lines p" + std::to_string(pause) + Unread(linesUnread));
+        if (linesUnread)
+            return false;
         *count = lineCount;
+        return true;
     }
     void PulseControlBit(DWORD pause) override { m_log.Add("pulse p" + std::to_string(pause)); }
     void SetOutputFormat(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e) override
@@ -86,9 +95,14 @@ public:
     std::atomic<BYTE> flag{0};
     std::atomic<WORD> lineCount{525};
     std::atomic<bool> failLock{false};
+    // Reads that fail on the bus: the operation tells, and gives nothing.
+    std::atomic<bool> lockUnread{false};
+    std::atomic<bool> standardUnread{false};
+    std::atomic<bool> linesUnread{false};
     bool defaultPolling = true;
 
 private:
+    static std::string Unread(bool unread) { return unread ? " failed" : ""; }
     static std::string Join(std::initializer_list<DWORD> values)
     {
         std::string out;

@@ -146,6 +146,54 @@ TEST_F(PollerTest, LineCountIsWrittenOnlyWhenNewOrAfterAStandardChange)
     EXPECT_EQ(log.Take(), "lock 257 p0; lines p0; write lines 524 p0");
 }
 
+// A read that failed is no reading: the pass ends at it and the output
+// device is left as it is (not set up for standard 1, not given a line
+// count of 0); the reads that worked still do their part.
+TEST_F(PollerTest, AFailedReadChangesNothingOnTheOutputDevice)
+{
+    Build(1, 1);
+    decoder->standard = 2;
+    decoder->sampling = 2;
+    const struct {
+        const char* name;
+        std::atomic<bool>* unread;
+        const char* passes;
+        DWORD lastStandard;
+        bool lineCountApplied;
+    } cases[] = {
+        {"lock status", &decoder->lockUnread, "lock 259 p0 failed; lock 257 p0 failed", 0, false},
+        {"standard", &decoder->standardUnread,
+         "lock 259 p0; std p0 failed; lock 257 p0; lines p0; write lines 525 p0", 0, true},
+        {"line count", &decoder->linesUnread,
+         "lock 259 p0; std p0; format 0,0,1,1,1; pulse p0; lock 257 p0; lines p0 failed", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        *c.unread = true;
+        poller().PollVideoStandard(kJob1, 1);
+        poller().PollLineCount(kJob2, 2);
+        *c.unread = false;
+        EXPECT_EQ(log.Take(), c.passes);
+        EXPECT_EQ(poller().GetLastStandard(), c.lastStandard);
+        EXPECT_EQ(poller().IsLineCountApplied(), c.lineCountApplied);
+    }
+}
+
+// Stopping with the re-apply option writes no nominal line count when the
+// standard could not be read.
+TEST_F(PollerTest, NoNominalLineCountWithoutAStandard)
+{
+    Build(1, 3);
+    decoder->standardUnread = true;
+    EXPECT_FALSE(manager->EnablePolling(kFamilyVidDec, true, true));
+    EXPECT_EQ(log.Take(), "std p1 failed");
+    EXPECT_EQ(poller().GetOutputLineCount(), 0);
+    manager->PollingAllowed(true, 0, true);
+    decoder->flag = 0x80;
+    manager->ReadCurrentStandard();
+    EXPECT_EQ(poller().GetStandardFlag(), 0u);
+}
+
 TEST_F(PollerTest, RunPollJobsNeedsEverySlotAndTheActiveFeature)
 {
     Build(1, 3);

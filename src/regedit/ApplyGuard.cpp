@@ -1,0 +1,34 @@
+#include "regedit/ApplyGuard.h"
+
+#include "device/DataXfer.h"
+#include "i2c/I2CBus.h"
+
+namespace {
+
+void PutBack(CDataXfer& bank, const BYTE* bytes)
+{
+    for (DWORD reg = 0; reg < bank.GetRegisterCount(); ++reg)
+        bank.SetRegister(reg, bytes[reg], CHWRegs::kSetQuiet);
+}
+
+} // namespace
+
+CApplyGuard::CApplyGuard(CDataXfer* bank0, CDataXfer* bank1)
+    : m_bank0(bank0), m_bank1(bank1), m_failures(CI2CBus::GetReportedFailures())
+{
+    m_bank0->CopyShadowBytes(m_bytes0.data());
+    if (m_bank1 != nullptr)
+        m_bank1->CopyShadowBytes(m_bytes1.data());
+}
+
+bool CApplyGuard::Failed() const
+{
+    return CI2CBus::GetReportedFailures() != m_failures;
+}
+
+void CApplyGuard::Restore() const
+{
+    PutBack(*m_bank0, m_bytes0.data());
+    if (m_bank1 != nullptr)
+        PutBack(*m_bank1, m_bytes1.data());
+}
