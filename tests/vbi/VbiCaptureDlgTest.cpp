@@ -1,6 +1,7 @@
 // The VBI Live Data Capture window: capture and sweep by idle steps on the
 // simulated module, its displays and its two log files.
 #include "res/ViewMessages.h"
+#include "vbi/ReadVbiFifoDlg.h"
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiCaptureFixture.h"
 #include "vbi/VbiRateText.h"
@@ -267,4 +268,51 @@ TEST_F(VbiCaptureTest, TheSweepFindsTheSlicersOptimumWithTheOffsetInTheInnerLoop
     // The best setting is in the chip.
     EXPECT_EQ(decoder->PeekMemory(0x90205C), 20);
     EXPECT_EQ(decoder->Peek(0xAD), 140);
+}
+
+// ---------------------------------------------------------------- FIFO resets
+
+// A header read while its payload had not arrived waits for that payload;
+// once the FIFO is reset, whichever tool resets it, nothing waits any more.
+TEST_F(VbiCaptureTest, AFifoResetByAnyToolDropsTheHeaderThatWaitsForItsPayload)
+{
+    const Record idla = IdlA(1);
+    const Record header(idla.begin(), idla.begin() + 8);
+    const auto leaveAHeaderWaiting = [&] {
+        dialog->ClickItem(IDC_CAP_CAPTURE);
+        Push(header);
+        dialog->CaptureStep();
+        ASSERT_TRUE(reader().HasPendingHeader());
+        dialog->ClickItem(IDC_CAP_STOP);
+        dialog->SetCaptureActive(false);
+    };
+
+    // Stop and Capture: four clean records are four received.
+    leaveAHeaderWaiting();
+    dialog->ClickItem(IDC_CAP_CAPTURE);
+    for (int ci = 2; ci < 6; ++ci) {
+        Push(IdlA(static_cast<BYTE>(ci)));
+        dialog->CaptureStep();
+    }
+    EXPECT_EQ(Text(IDC_CAP_IDLA_PACKETS), "4");
+    EXPECT_EQ(Text(IDC_CAP_IDLA_ERRORS), "0");
+    EXPECT_EQ(Text(IDC_CAP_HEADER_ERRORS), "0");
+    EXPECT_EQ(Text(IDC_CAP_MESSAGES).find("Unsupported"), std::string::npos);
+    dialog->ClickItem(IDC_CAP_STOP);
+    dialog->SetCaptureActive(false);
+
+    // Run.
+    leaveAHeaderWaiting();
+    dialog->ClickItem(IDC_CAP_RUN);
+    EXPECT_FALSE(reader().HasPendingHeader());
+    dialog->ClickItem(IDC_CAP_STOP);
+    dialog->SetCaptureActive(false);
+
+    // The Read VBI FIFO window's Start.
+    leaveAHeaderWaiting();
+    manager->SetVbiSlot(0);
+    CReadVbiFifoDlg fifo(manager.get());
+    ASSERT_TRUE(fifo.CreateModeless());
+    fifo.ClickItem(IDC_FIFO_START);
+    EXPECT_FALSE(reader().HasPendingHeader());
 }
