@@ -74,6 +74,7 @@ private:
     void EnsureRows(DWORD rows);
     void ClearColumn(int column);
     void WriteOutputLine(const std::string& line);
+    void DropUnwrittenOutput();
     bool FindVbiSlot(DWORD* slot) const;
     bool FindDecoder(DWORD* slot) const;
 
@@ -92,6 +93,7 @@ private:
     DWORD m_listTextColour = kBlack;
     bool m_waitingForFifo = false;
     bool m_stopRequested = false;
+    bool m_opening = false;
     int m_windowId = -1;
     CFileBuf m_expectedFile{512};
     CFileBuf m_outputFile{512};
