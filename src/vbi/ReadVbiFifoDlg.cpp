@@ -6,6 +6,7 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "res/VbiIds.h"
+#include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 
 #include <QTreeWidget>
@@ -50,6 +51,12 @@ CReadVbiFifoDlg::~CReadVbiFifoDlg()
 {
     if (IsCreated())
         OnClose();
+}
+
+CReadVbiFifoDlg* CReadVbiFifoDlg::OfView()
+{
+    CLumbraView* view = CLumbraView::Get();
+    return view != nullptr ? view->GetReadVbiFifoDlg() : nullptr;
 }
 
 bool CReadVbiFifoDlg::FindVbiSlot(DWORD* slot) const

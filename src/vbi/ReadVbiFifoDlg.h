@@ -29,6 +29,11 @@ public:
     explicit CReadVbiFifoDlg(CDeviceManager* manager);
     ~CReadVbiFifoDlg() override;
 
+    // The view's one window object (null while no view exists). It exists
+    // before the devices are built, so that each family can reach it.
+    static CReadVbiFifoDlg* OfView();
+    void SetDeviceManager(CDeviceManager* manager) { m_manager = manager; }
+
     bool CreateModeless();
     int GetWindowId() const { return m_windowId; }
     void SetIdleWake(std::function<void()> wake) { m_wakeIdle = std::move(wake); }
