@@ -13,6 +13,7 @@
 #include "regedit/MySheet.h"
 #include "shell/ConfigTable.h"
 #include "shell/LumbraView.h"
+#include "vbi/ReadVbiFifoDlg.h"
 
 #include <cstdio>
 
@@ -103,6 +104,8 @@ CFamVidDec::CFamVidDec(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BY
       m_fieldTable1(m_regDB1->GetFieldTable()),
       m_fieldTable2(m_regDB2->GetFieldTable())
 {
+    if (CReadVbiFifoDlg* window = CReadVbiFifoDlg::OfView())
+        window->SetWaitingForFifo(false);
 }
 
 CFamVidDec::~CFamVidDec()

@@ -473,9 +473,13 @@ void CDeviceManager::ClearInterrupts(DWORD slot)
     Forward(slot, [](CDevice& d) { d.ClearInterrupts(); });
 }
 
+// Whoever empties a FIFO, the reader's record header that waits for its
+// payload is gone with it.
 void CDeviceManager::ResetVbiFifo(DWORD slot)
 {
     Forward(slot, [](CDevice& d) { d.ResetVbiFifo(); });
+    if (m_vbiFifoData)
+        m_vbiFifoData->DropPendingHeader(slot);
 }
 
 bool CDeviceManager::GetFifoOverflow(DWORD slot)

@@ -8,7 +8,6 @@
 #include "platform/AppContext.h"
 #include "platform/UserException.h"
 #include "regedit/MyPage.h"
-#include "shell/LumbraView.h"
 #include "vbi/ReadVbiFifoDlg.h"
 
 #include <algorithm>
@@ -54,21 +53,22 @@ void Load(CRegDB* db, const std::vector<CQMD8804FieldRow>& rows)
     db->SetEndMarker();
 }
 
-IReadVbiFifoObserver* ViewFifoWindow()
-{
-    CLumbraView* view = CLumbraView::Get();
-    return view != nullptr ? view->GetReadVbiFifoDlg() : nullptr;
-}
-
 } // namespace
 
 CFamQMD8804::CFamQMD8804(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress,
                          const std::string& partName)
     : CDevice(deviceIndex, familyCode, chipNumber, i2cAddress, partName), m_regDB(std::make_unique<CRegDB>()),
-      m_regDB2(std::make_unique<CRegDB>()), m_fifoWindow(ViewFifoWindow())
+      m_regDB2(std::make_unique<CRegDB>())
+{
+    if (IReadVbiFifoObserver* window = FifoWindow())
+        window->SetWaitingForFifo(false);
+}
+
+IReadVbiFifoObserver* CFamQMD8804::FifoWindow() const
 {
     if (m_fifoWindow != nullptr)
-        m_fifoWindow->SetWaitingForFifo(false);
+        return m_fifoWindow;
+    return CReadVbiFifoDlg::OfView();
 }
 
 CFamQMD8804::~CFamQMD8804()
@@ -274,8 +274,9 @@ DWORD CFamQMD8804::GetVbiFifoCount()
 
 int CFamQMD8804::ReadVbiFifo(BYTE* buffer, DWORD count)
 {
-    if (m_fifoWindow != nullptr)
-        m_fifoWindow->SetStatusText(kUploadingText);
+    IReadVbiFifoObserver* window = FifoWindow();
+    if (window != nullptr)
+        window->SetStatusText(kUploadingText);
     DWORD i = 0;
     try {
         for (; i < count; ++i)
@@ -283,10 +284,10 @@ int CFamQMD8804::ReadVbiFifo(BYTE* buffer, DWORD count)
     } catch (const CUserException& e) {
         Bus().ReportError(false, GetI2CAddress(), kHostFifo, buffer[i], e.GetCode());
     }
-    if (m_fifoWindow != nullptr) {
-        m_fifoWindow->SetStatusText(kReadyText);
-        m_fifoWindow->EnableItem(kStartButton, true);
-        m_fifoWindow->EnableItem(kStopButton, false);
+    if (window != nullptr) {
+        window->SetStatusText(kReadyText);
+        window->EnableItem(kStartButton, true);
+        window->EnableItem(kStopButton, false);
     }
     return static_cast<int>(i);
 }

@@ -53,7 +53,8 @@ public:
     // 2 when the output format register's square-pixel bit is set, else 1.
     BYTE* ReadOutputFormatFlag(BYTE* out, bool pausePoller);
 
-    // The window the FIFO upload reports to (none while no view exists).
+    // The window the FIFO upload reports to; without one set here, the
+    // view's Read VBI FIFO window, looked up at each use.
     void SetReadVbiFifoObserver(IReadVbiFifoObserver* observer) { m_fifoWindow = observer; }
 
     // ----- the device interface
@@ -78,6 +79,7 @@ protected:
     bool WriteReg(BYTE sub, BYTE value, bool pausePoller);
 
 private:
+    IReadVbiFifoObserver* FifoWindow() const;
     bool BlockTransfer(bool write, BYTE offset, WORD count, BYTE* data, BYTE i2cAddress);
 
     std::unique_ptr<CQMD8804Sheet> m_sheet;

@@ -354,10 +354,12 @@ int CI2CBus::OnClockStuckLow()
     if (!ui.IsUiThread()) {
         // Not a thread for windows: the prompt is shown by the user interface
         // and this transaction fails as after Continue.
-        ui.PostToUiThread([this] { ShowClockStuckPrompt(); });
+        QueueReport([this] { ShowClockStuckPrompt(); });
         return kReportContinue;
     }
-    return ShowClockStuckPrompt();
+    const int result = ShowClockStuckPrompt();
+    PostQueuedReports();
+    return result;
 }
 
 int CI2CBus::ShowClockStuckPrompt()
@@ -628,10 +630,59 @@ int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
     if (!ui.IsUiThread()) {
         // Shown by the user interface; this thread goes on at once.
         if (m_reportErrors && err < 0)
-            ui.PostToUiThread([=, this] { ShowErrorReport(isWrite, dev, sub, data, err); });
+            QueueReport([=, this] { ShowErrorReport(isWrite, dev, sub, data, err); });
         return 0;
     }
-    return ShowErrorReport(isWrite, dev, sub, data, err);
+    const int result = ShowErrorReport(isWrite, dev, sub, data, err);
+    PostQueuedReports();
+    return result;
+}
+
+void CI2CBus::QueueReport(std::function<void()> show)
+{
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_queuedReports.push_back(std::move(show));
+        ++m_unanswered;
+    }
+    Ctx().Ui().PostToUiThread([this] { ShowQueuedReports(); });
+}
+
+void CI2CBus::PostQueuedReports()
+{
+    std::lock_guard lock(m_queueMutex);
+    if (!m_queuedReports.empty())
+        Ctx().Ui().PostToUiThread([this] { ShowQueuedReports(); });
+}
+
+// On the user-interface thread: the queued reports one after another. While
+// a report or prompt is open (its dialog runs the event loop that brought
+// us here) nothing is shown; the one open posts this again as it closes.
+void CI2CBus::ShowQueuedReports()
+{
+    if (m_showingQueued || m_reportNesting > 0 || m_stuckNesting > 0)
+        return;
+    m_showingQueued = true;
+    for (;;) {
+        std::function<void()> show;
+        {
+            std::lock_guard lock(m_queueMutex);
+            if (m_queuedReports.empty())
+                break;
+            show = std::move(m_queuedReports.front());
+            m_queuedReports.pop_front();
+        }
+        try {
+            show();
+        } catch (...) {
+            // Exit Program ends the system on its way through here.
+            --m_unanswered;
+            m_showingQueued = false;
+            throw;
+        }
+        --m_unanswered; // answered: the thread that raised it may go on
+    }
+    m_showingQueued = false;
 }
 
 int CI2CBus::ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)

@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -121,6 +123,10 @@ public:
     // or not. Whoever leaves the reporting to others (a device's indirect
     // access) compares it before and after to learn whether all went well.
     static unsigned GetReportedFailures();
+    // Reports and stuck-clock prompts another thread (the polling worker)
+    // handed to the user interface that the user has not answered yet. The
+    // worker waits at its wait point while there are any.
+    bool HasUnansweredReports() const { return m_unanswered > 0; }
     static void GetErrorText(std::string& out, BYTE dev, DWORD sub, int err, bool shortForm);
 
     // One port register, as the bus itself reaches it: nothing is written and
@@ -157,6 +163,11 @@ private:
     int OnClockStuckLow();
     int ShowClockStuckPrompt();
     int ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err);
+    // Another thread's report or prompt: queued, and shown on the user
+    // interface after any that is open, never inside it.
+    void QueueReport(std::function<void()> show);
+    void ShowQueuedReports();
+    void PostQueuedReports();
 
     void SdaRelease();
     void SdaLow();
@@ -179,6 +190,10 @@ private:
     std::atomic<DWORD> m_readChannelMask{1};
     std::atomic<int> m_reportNesting{0};
     std::atomic<int> m_stuckNesting{0};
+    std::mutex m_queueMutex;
+    std::deque<std::function<void()>> m_queuedReports;
+    std::atomic<int> m_unanswered{0};
+    bool m_showingQueued = false; // user-interface thread only
     std::mutex m_pauseMutex;
     int m_pauseDepth = 0;
     mutable std::recursive_mutex m_wire;

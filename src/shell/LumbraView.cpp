@@ -177,17 +177,20 @@ void CLumbraView::StartUp()
     FollowConfigurationOnPort(Ctx().Port(), m_configDlg); // the simulated module carries the chips chosen
 
     InstallRegMapWindows(this);
+    // The Read VBI FIFO window object exists before the devices: the VBI
+    // families reach it as they are built.
+    m_readVbiFifoDlg = std::make_unique<CReadVbiFifoDlg>(nullptr);
+    m_readVbiFifoDlg->SetIdleWake([this] {
+        if (m_wakeIdle)
+            m_wakeIdle();
+    });
     m_deviceManager = std::make_unique<CDeviceManager>(m_configDlg);
+    m_readVbiFifoDlg->SetDeviceManager(m_deviceManager.get());
     m_configDlg.SetFamilySlotLookup([this](int familyCode) {
         DWORD slot = 0;
         return m_deviceManager->FindFamily(static_cast<DWORD>(familyCode), &slot) ? static_cast<int>(slot) : -1;
     });
     m_deviceManager->SetViewMessageSink([this](int message) { OnUserMessage(message); });
-    m_readVbiFifoDlg = std::make_unique<CReadVbiFifoDlg>(m_deviceManager.get());
-    m_readVbiFifoDlg->SetIdleWake([this] {
-        if (m_wakeIdle)
-            m_wakeIdle();
-    });
     m_captureDlg = std::make_unique<CVbiCaptureDlg>(m_deviceManager.get());
     m_captureDlg->SetIdleWake([this] {
         if (m_wakeIdle)

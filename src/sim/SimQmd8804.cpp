@@ -17,6 +17,9 @@ constexpr BYTE kVertCountMsb = 0xE9;
 constexpr BYTE kFifoWordCount = 0xF6;
 constexpr BYTE kFifoReset = 0xF8;
 
+constexpr std::chrono::nanoseconds kField50Hz{20'000'000};
+constexpr std::chrono::nanoseconds kField5994Hz{16'683'350};
+
 constexpr BYTE kHLock = 0x02;
 constexpr BYTE kVLock = 0x04;
 constexpr BYTE kColourLock = 0x08;
@@ -30,7 +33,7 @@ bool IsChipId(DWORD address)
 
 CSimQmd8804::CSimQmd8804(IClock& clock) : m_clock(clock), m_lockStart(clock.Now())
 {
-    Refill();
+    Reset();
     for (BYTE sub : {kStatus1, kStatus5, kVertCountLsb, kVertCountMsb, kFifoWordCount, kIntRawStatus0})
         SetReadOnly(sub);
     for (BYTE sub : {kHostData, kHostBlock, kHostFifo})
@@ -41,15 +44,28 @@ CSimQmd8804::CSimQmd8804(IClock& clock) : m_clock(clock), m_lockStart(clock.Now(
     SetReadHook([this](BYTE sub) { return OnHostRead(sub); });
 }
 
-void CSimQmd8804::Refill()
+void CSimQmd8804::Reset()
 {
     m_fifo.clear();
     m_overflow = false;
-    for (int field : {1, 2})
+    m_nextField = m_clock.Now();
+}
+
+void CSimQmd8804::Fill()
+{
+    const auto period = m_standard == kPal || m_standard == kPal + 1 ? kField50Hz : kField5994Hz;
+    while (!m_overflow && m_nextField <= m_clock.Now()) {
         for (const std::vector<BYTE>& record :
-             m_source.NextField(field, CSimVbiSource::kOptimumSlice, CSimVbiSource::kOptimumOffset))
-            if (m_fifo.size() + record.size() <= kFifoSize)
-                m_fifo.insert(m_fifo.end(), record.begin(), record.end());
+             m_source.NextField(m_field, CSimVbiSource::kOptimumSlice, CSimVbiSource::kOptimumOffset)) {
+            if (m_fifo.size() + record.size() > kFifoSize) {
+                m_overflow = true; // full: this record and all after it are lost
+                break;
+            }
+            m_fifo.insert(m_fifo.end(), record.begin(), record.end());
+        }
+        m_field = 3 - m_field;
+        m_nextField += period;
+    }
 }
 
 BYTE CSimQmd8804::Memory(DWORD address) const
@@ -80,7 +96,7 @@ void CSimQmd8804::OnHostWrite(BYTE sub, BYTE value)
         if (sub == kHostBlock)
             ++m_latch;
     } else if (sub == kFifoReset) {
-        Refill();
+        Reset();
     }
 }
 
@@ -89,16 +105,16 @@ std::optional<BYTE> CSimQmd8804::OnHostRead(BYTE sub)
     const bool settled = SinceLockStart() >= kSettling;
     const bool coloured = SinceLockStart() >= 2 * kSettling;
     const WORD lines = m_standard == kPal || m_standard == kPal + 1 ? 625 : 525;
+    if (sub == kHostFifo || sub == kFifoWordCount || sub == kIntRawStatus0)
+        Fill();
     switch (sub) {
     case kHostData:
         return Memory(m_latch);
     case kHostBlock:
         return Memory(m_latch++);
     case kHostFifo: {
-        if (m_fifo.empty()) {
-            m_overflow = true;
+        if (m_fifo.empty())
             return BYTE{0};
-        }
         const BYTE value = m_fifo.front();
         m_fifo.pop_front();
         return value;

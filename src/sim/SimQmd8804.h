@@ -10,10 +10,13 @@
 // vertical locks come a settling time after power-up (or after the
 // standard is changed), the colour lock after the same time again; Status
 // 5 reports the standard once the vertical lock is there, and the vertical
-// count follows it. The VBI FIFO holds the records the VBI source slices
-// from two fields (as many as 510 bytes take), reported in words at 0xF6;
-// reading more than it holds raises the overflow bit (0x20 bit 0); a write
-// to 0xF8 refills it from the next two fields.
+// count follows it. The VBI FIFO takes the records the VBI source slices,
+// one field of virtual time after another (50 Hz at 625 lines, else 59.94
+// Hz), from the start of each field; it reports what it holds in words at
+// 0xF6. Once a record no longer fits into its 510 bytes the FIFO is full:
+// it raises the overflow bit (0x20 bit 0) and takes nothing more. A write
+// to 0xF8 empties it and clears the bit; filling starts again with the
+// field that begins then.
 #include "sim/SimRegisterChip.h"
 #include "sim/SimVbiSource.h"
 
@@ -51,7 +54,9 @@ private:
     void OnHostWrite(BYTE sub, BYTE value);
     std::optional<BYTE> OnHostRead(BYTE sub);
     std::chrono::nanoseconds SinceLockStart() const;
-    void Refill();
+    void Reset();
+    // Takes the records of every field begun by now.
+    void Fill();
 
     IClock& m_clock;
     std::map<DWORD, BYTE> m_memory;
@@ -61,4 +66,6 @@ private:
     CSimVbiSource m_source;
     std::deque<BYTE> m_fifo;
     bool m_overflow = false;
+    std::chrono::steady_clock::time_point m_nextField;
+    int m_field = 1;
 };

@@ -1,5 +1,6 @@
 #include "vbi/MyWinThread.h"
 
+#include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
@@ -38,6 +39,12 @@ void CMyWinThread::StartPolling(std::function<void()> pass)
     StartPolling(jobs, [pass = std::move(pass)](DWORD, const DWORD*, DWORD) { pass(); });
 }
 
+bool CMyWinThread::AwaitsAnswer()
+{
+    const CI2CBus* bus = Ctx().Bus();
+    return bus != nullptr && bus->HasUnansweredReports();
+}
+
 void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
 {
     m_threadId = std::this_thread::get_id();
@@ -47,8 +54,16 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
     while (!m_stop) {
         m_idle = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        while (m_hold && !m_stop)
-            std::this_thread::yield();
+        // Held by a bus transaction; or a failure this worker met waits for
+        // the user's answer, and polling goes on only once it is given.
+        while (!m_stop && (m_hold || AwaitsAnswer())) {
+            if (m_hold)
+                std::this_thread::yield();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (m_stop)
+            break; // told to stop while it waited: no pass after that
         m_idle = false;
         // A hold that came between the check and leaving the wait point is
         // still honoured: the bus saw idle and goes ahead, so wait again.

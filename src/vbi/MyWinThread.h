@@ -1,8 +1,9 @@
 #pragma once
 // The polling worker thread and the flags it shares with the rest of the
 // system. The worker loops until told to stop: it waits 1 ms at its wait
-// point (idle), stays there while a bus transaction holds it, then runs each
-// job of its job block once.
+// point (idle), stays there while a bus transaction holds it or while an I2C
+// report it raised waits for the user's answer, then runs each job of its
+// job block once.
 #include "platform/WinTypes.h"
 
 #include <array>
@@ -51,6 +52,8 @@ public:
 
 private:
     void Run(CJobBlock jobs, JobRunner runner);
+    // An I2C report or prompt handed to the user interface is not answered.
+    static bool AwaitsAnswer();
     void Join();
 
     std::atomic<bool> m_ended{false};

@@ -6,6 +6,7 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "res/VbiIds.h"
+#include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 
 #include <QTreeWidget>
@@ -52,6 +53,12 @@ CReadVbiFifoDlg::~CReadVbiFifoDlg()
         OnClose();
 }
 
+CReadVbiFifoDlg* CReadVbiFifoDlg::OfView()
+{
+    CLumbraView* view = CLumbraView::Get();
+    return view != nullptr ? view->GetReadVbiFifoDlg() : nullptr;
+}
+
 bool CReadVbiFifoDlg::FindVbiSlot(DWORD* slot) const
 {
     if (m_manager == nullptr || !m_manager->IsSlotUsed(m_manager->GetVbiSlot()))
@@ -86,13 +93,20 @@ bool CReadVbiFifoDlg::OnInitDialog()
     }
     OnClicked(IDC_FIFO_COMPARE_YES, [this] { OnServiceChoice(); });
     OnClicked(IDC_FIFO_COMPARE_NO, [this] { OnServiceChoice(); });
-    OnEditChange(IDC_FIFO_OTHER_COUNT, [this] { OnOther(); });
+    // The count the window puts back into its box when it opens is no
+    // edit of the user's.
+    OnEditChange(IDC_FIFO_OTHER_COUNT, [this] {
+        if (!m_opening)
+            OnOther();
+    });
     OnClicked(IDC_FIFO_START, [this] { OnStart(); });
     OnClicked(IDC_FIFO_STOP, [this] { OnStop(); });
     OnClicked(IDC_FIFO_CLOSE, [this] { OnClose(); });
     OnClicked(IDC_FIFO_LOAD_CRAM, [this] { OnLoadCRam(); });
     OnClicked(IDC_FIFO_DUMP_CRAM, [this] { OnDumpCRam(); });
+    m_opening = true;
     const bool ok = CDialog::OnInitDialog();
+    m_opening = false;
 
     InsertColumn(IDC_FIFO_LIST, kIndexColumn, "Index", 60);
     InsertColumn(IDC_FIFO_LIST, kExpectedColumn, "Expected", 60);
@@ -159,7 +173,7 @@ bool CReadVbiFifoDlg::OpenFiles()
     bool ok = true;
     char text[512];
     if (m_saveOutput != 0) {
-        m_outputFile.Close();
+        DropUnwrittenOutput();
         if (!m_outputFile.Open(m_outputName, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeNoReport)) {
             std::snprintf(text, sizeof text, "Failed to open file \"%s\" for writing.", m_outputName.c_str());
             Ctx().Ui().MessageBox(text);
@@ -262,7 +276,9 @@ void CReadVbiFifoDlg::OnStart()
     SetDlgItemText(IDC_FIFO_COMPARE_RESULT, "");
     UpdateData(true);
     if (m_saveOutput != 0 && !OpenFiles()) {
-        // Not started: the buttons say so too.
+        // Not started: the buttons say so too, and the output of the run
+        // before stays as it was.
+        DropUnwrittenOutput();
         m_stopRequested = true;
         SetStatusText("Ready");
         EnableItem(IDC_FIFO_START, true);
@@ -294,9 +310,9 @@ void CReadVbiFifoDlg::OnStop()
 
 void CReadVbiFifoDlg::OnClose()
 {
+    DropUnwrittenOutput();
     try {
         m_expectedFile.Close();
-        m_outputFile.Close();
     } catch (const CFileException& e) {
         Ctx().Ui().MessageBox(e.what(), MsgIcon::Exclamation);
     }
@@ -412,13 +428,22 @@ void CReadVbiFifoDlg::OutputFifoData()
         WriteOutputLine(line);
         index = lineEnd;
     }
+    // The upload's output is whole on disk, under its own name, now.
     try {
         if (m_outputFile.IsOpen())
-            m_outputFile.Flush();
+            m_outputFile.Close();
     } catch (const CFileException& e) {
         m_outputFile.Abandon();
         Ctx().Ui().MessageBox(e.what(), MsgIcon::Exclamation);
     }
+}
+
+// An output file opened for an upload that never came: the file of the
+// run before stays as it was.
+void CReadVbiFifoDlg::DropUnwrittenOutput()
+{
+    if (m_outputFile.IsOpen())
+        m_outputFile.Abandon();
 }
 
 int CReadVbiFifoDlg::CompareWithExpected()

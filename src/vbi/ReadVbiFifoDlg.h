@@ -29,6 +29,11 @@ public:
     explicit CReadVbiFifoDlg(CDeviceManager* manager);
     ~CReadVbiFifoDlg() override;
 
+    // The view's one window object (null while no view exists). It exists
+    // before the devices are built, so that each family can reach it.
+    static CReadVbiFifoDlg* OfView();
+    void SetDeviceManager(CDeviceManager* manager) { m_manager = manager; }
+
     bool CreateModeless();
     int GetWindowId() const { return m_windowId; }
     void SetIdleWake(std::function<void()> wake) { m_wakeIdle = std::move(wake); }
@@ -74,6 +79,7 @@ private:
     void EnsureRows(DWORD rows);
     void ClearColumn(int column);
     void WriteOutputLine(const std::string& line);
+    void DropUnwrittenOutput();
     bool FindVbiSlot(DWORD* slot) const;
     bool FindDecoder(DWORD* slot) const;
 
@@ -92,6 +98,7 @@ private:
     DWORD m_listTextColour = kBlack;
     bool m_waitingForFifo = false;
     bool m_stopRequested = false;
+    bool m_opening = false;
     int m_windowId = -1;
     CFileBuf m_expectedFile{512};
     CFileBuf m_outputFile{512};

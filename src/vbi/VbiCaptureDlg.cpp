@@ -10,9 +10,12 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "vbi/RealTimePollingDlg.h"
+#include "vbi/VbiCaptureFit.h"
 #include "vbi/VbiCaptureLog.h"
 #include "vbi/VbiRateText.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <cstdio>
 
 namespace {
@@ -111,6 +114,16 @@ bool CVbiCaptureDlg::OnInitDialog()
     OnClicked(IDC_CAP_STOP, [this] { OnStop(); });
     OnClicked(IDC_CAP_CLOSE, [this] { OnClose(); });
     const bool ok = CDialog::OnInitDialog();
+    // Decoded texts show whole, and a sweep's setting text never widens the
+    // window as it moves on.
+    for (int i = 0; i < 3; ++i) {
+        if (auto* label = Controls().As<QLineEdit>(kLabelIds[i]))
+            FitToLabels(label);
+        if (auto* network = Controls().As<QLineEdit>(kNetworkIds[i]))
+            FitToNetworks(network);
+    }
+    if (auto* setting = Controls().As<QLabel>(IDC_CAP_SETTING))
+        FitToSweepSettings(setting);
     SetButtons(false);
     ShowContinuityDisplays(true);
     SetDlgItemText(IDC_CAP_BEST_RATE, kInitialRate);

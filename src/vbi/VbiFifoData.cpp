@@ -198,6 +198,7 @@ CVbiFifoData::Step CVbiFifoData::ReadVps(CVbiReadSet& set, DWORD slot, bool reco
     }
     if (m_counters.fifoCount < kVpsPayload) {
         m_pendingHeader = true;
+        m_pendingSlot = slot;
         m_pendingError = recordError;
         return Step::Done;
     }
@@ -233,6 +234,7 @@ CVbiFifoData::Step CVbiFifoData::ReadTeletext(DWORD* idlaLogCount, CVbiReadSet& 
     }
     if (m_counters.fifoCount < kTeletextPayload) {
         m_pendingHeader = true;
+        m_pendingSlot = slot;
         m_pendingError = recordError;
         return Step::Done;
     }

@@ -94,6 +94,13 @@ public:
     const std::array<DWORD, kRecordBytes>& Format830Flags() const { return m_830Flags; }
     // Whether a record header waits for its payload.
     bool HasPendingHeader() const { return m_pendingHeader; }
+    // The FIFO of the decoder in `slot` was reset: a header read from it no
+    // longer waits for a payload.
+    void DropPendingHeader(DWORD slot)
+    {
+        if (slot == m_pendingSlot)
+            m_pendingHeader = false;
+    }
     const CVbiVpsDecoder& VpsDecoder() const { return *m_vpsDecoder; }
 
 private:
@@ -134,6 +141,7 @@ private:
     // call reads the payload for it instead of a new header.
     bool m_pendingHeader = false;
     bool m_pendingError = false;
+    DWORD m_pendingSlot = 0;
     std::unique_ptr<CVbi830Format1Decoder> m_format1Decoder;
     std::unique_ptr<CVbi830Format2Decoder> m_format2Decoder;
     std::unique_ptr<CVbiVpsDecoder> m_vpsDecoder;

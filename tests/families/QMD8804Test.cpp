@@ -155,15 +155,23 @@ TEST_F(QMD8804Test, TheFifoIsReadOneTransactionPerByte)
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
     EXPECT_EQ(window.log, (std::vector<std::string>{"Uploading...", "Ready", "3 on", "4 off"}));
 
-    // Reading past the end overflows; the reset refills the FIFO.
-    std::vector<BYTE> rest(chip->Fifo().size() + 1);
-    device->ReadVbiFifo(rest.data(), static_cast<DWORD>(rest.size()));
+    // Field after field the FIFO fills; once a record no longer fits it is
+    // full and raises its overflow flag, which the Read VBI FIFO window
+    // waits for. The reset empties it and lowers the flag.
+    int fields = 0;
+    while (!device->GetFifoOverflow() && fields < 100) {
+        test.clock.Advance(std::chrono::nanoseconds(16'683'350));
+        ++fields;
+    }
     EXPECT_TRUE(device->GetFifoOverflow());
+    EXPECT_GT(fields, 1);
+    EXPECT_GT(device->GetVbiFifoCount(), 510u - 52u);
+    EXPECT_LE(device->GetVbiFifoCount(), 510u);
     Events();
     device->ResetVbiFifo();
     EXPECT_EQ(Events(), Write(0xF8, 0x00));
     EXPECT_FALSE(device->GetFifoOverflow());
-    EXPECT_GT(device->GetVbiFifoCount(), 0u);
+    EXPECT_GT(device->GetVbiFifoCount(), 0u); // the field that begins now
     Events();
     device->ClearInterrupts();
     EXPECT_EQ(Events(), Write(0x26, 0x01));

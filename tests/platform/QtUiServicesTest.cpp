@@ -4,6 +4,7 @@
 
 #include "common/MessageDlg.h"
 
+#include "support/ModalDriver.h"
 #include "support/TestContext.h"
 #include "support/UnknownIdWatch.h"
 
@@ -22,67 +23,6 @@
 #include <thread>
 
 namespace {
-
-// Acts on the first modal dialog that opens while it lives. Should the
-// dialog still be open long after that, it fails the test and closes it, so
-// a dialog that ignores its input cannot hang the run.
-class CModalDriver {
-public:
-    explicit CModalDriver(std::function<void(QDialog&)> act) : m_act(std::move(act))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { Poll(); });
-        m_poll.start(1);
-        m_watchdog.setSingleShot(true);
-        QObject::connect(&m_watchdog, &QTimer::timeout, [this] { GiveUp(); });
-        m_watchdog.start(10000);
-    }
-
-    bool Acted() const { return m_acted; }
-
-private:
-    void Poll()
-    {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || m_acted)
-            return;
-        m_acted = true;
-        m_act(*dialog);
-    }
-
-    void GiveUp()
-    {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ADD_FAILURE() << "the dialog did not close";
-            dialog->done(-1);
-        }
-    }
-
-    std::function<void(QDialog&)> m_act;
-    QTimer m_poll;
-    QTimer m_watchdog;
-    bool m_acted = false;
-};
-
-// Button captions as the user reads them, mnemonics aside.
-QString Plain(QString text)
-{
-    return text.remove('&');
-}
-
-QPushButton* Button(QDialog& dialog, const QString& text)
-{
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        if (button->text() == text || Plain(button->text()) == text)
-            return button;
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
-}
-
-void Click(QDialog& dialog, const QString& text)
-{
-    if (QPushButton* button = Button(dialog, text))
-        button->click();
-}
 
 QStringList VisibleButtons(QDialog& dialog)
 {
@@ -115,7 +55,7 @@ void Act(QDialog& dialog, const char* action)
     if (std::string(action) == "Escape")
         QTest::keyClick(&dialog, Qt::Key_Escape);
     else
-        Click(dialog, action);
+        ClickButton(dialog, action);
 }
 
 } // namespace
@@ -167,7 +107,7 @@ TEST_F(QtUiServicesTest, TickingTheIgnoreBoxCallsBackAtOnce)
         ignore->click();      // unticking calls nothing
         ignore->click();
         EXPECT_EQ(called, 2);
-        Click(dialog, "E&xit Program");
+        ClickButton(dialog, "E&xit Program");
     });
     EXPECT_EQ(ui.I2CErrorReport("NO ACKN: RD2-DEV", true, [&] { ++called; }), kExitProgram);
     EXPECT_TRUE(driver.Acted());
@@ -193,7 +133,7 @@ TEST_F(QtUiServicesTest, ThePromptEnablesButtonsByMask)
             EXPECT_EQ(VisibleButtons(dialog), (QStringList{"&Abort", "&Continue", "E&xit Program"}));
             const std::pair<const char*, int> bits[] = {{"&Continue", 1}, {"&Abort", 2}, {"E&xit Program", 4}};
             for (const auto& [text, bit] : bits) {
-                if (QPushButton* button = Button(dialog, text)) {
+                if (QPushButton* button = FindButton(dialog, text)) {
                     EXPECT_EQ(button->isEnabled(), (c.mask & bit) != 0) << text;
                 }
             }
@@ -226,10 +166,10 @@ TEST_F(QtUiServicesTest, MessageBoxesAnswerWithTheButtonClicked)
             EXPECT_TRUE(ShowsText(dialog, "Text"));
             QStringList shown;
             for (const QString& text : VisibleButtons(dialog))
-                shown << Plain(text);
+                shown << PlainCaption(text);
             shown.sort();
             EXPECT_EQ(shown, c.shown);
-            Click(dialog, c.click);
+            ClickButton(dialog, c.click);
         });
         EXPECT_EQ(ui.MessageBox("Text", MsgIcon::Information, c.buttons), c.result);
         EXPECT_TRUE(driver.Acted());
@@ -252,7 +192,7 @@ TEST_F(QtUiServicesTest, AReportFromAnotherThreadIsShownLaterOnTheUiThread)
     bool shown = false;
     CModalDriver driver([&](QDialog& dialog) {
         shown = ShowsText(dialog, "NO ACKN: WR-SUB");
-        Click(dialog, "&Continue");
+        ClickButton(dialog, "&Continue");
     });
     QCoreApplication::processEvents();
     EXPECT_TRUE(driver.Acted());

@@ -5,8 +5,13 @@
 #include "vbi/ReadVbiFifoDlg.h"
 #include "vbi/VbiReaderFixture.h"
 
+#include "platform/QtUiServices.h"
+#include "support/ModalDriver.h"
+
 #include <QColor>
 #include <QDir>
+#include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -196,11 +201,12 @@ TEST_F(ReadVbiFifoTest, TheUploadWaitsForAFullFifoThenListsWritesAndComparesIt)
     EXPECT_EQ(Cell(1, 2), "FF");
     EXPECT_EQ(Cell(0, 3), "");
 
-    // WST.HEX: nine lines of 52 bytes.
-    dialog->ClickItem(IDC_FIFO_CLOSE);
+    // WST.HEX: nine lines of 52 bytes, on disk as soon as the upload ended.
     std::string hex;
     for (std::size_t line = 0; line < 9; ++line)
         hex += HexLine(expected.data() + 52 * line, 52) + "\r\n";
+    EXPECT_EQ(ReadWholeFile(test.Path("WST.HEX")), hex);
+    dialog->ClickItem(IDC_FIFO_CLOSE);
     EXPECT_EQ(ReadWholeFile(test.Path("WST.HEX")), hex);
 }
 
@@ -336,4 +342,80 @@ TEST_F(ReadVbiFifoTest, TheConfigurationRamGoesFromItsFileIntoTheChipAndBack)
     EXPECT_EQ(decoder->PeekMemory(0x902000, 128), std::vector<BYTE>(cram.begin(), cram.end()));
     dialog->ClickItem(IDC_FIFO_DUMP_CRAM);
     EXPECT_EQ(ReadWholeFile(test.Path("CRAM_OUT.BIN")), cram);
+}
+
+// The window object outlives its window: opened again, it shows the service
+// the user chose last. The OTHER count it puts back into its box is no edit
+// of the user's.
+TEST_F(ReadVbiFifoTest, ReopeningKeepsTheChosenServiceItsFilesAndLineLength)
+{
+    const struct {
+        const char* other;
+        bool otherRefused;
+        int service;
+        DWORD bytes;
+        const char* output;
+        const char* expected;
+    } cases[] = {
+        {"40", false, IDC_FIFO_SERVICE_VPS, 24, "VPS.HEX", "VPS.REF"},
+        {"300", true, IDC_FIFO_SERVICE_VITC, 20, "VITC.HEX", "VITC.REF"},
+        {"17", false, IDC_FIFO_SERVICE_OTHER, 17, "OTHER.HEX", "OTHER.REF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        Open();
+        if (c.otherRefused)
+            test.ui.AnswerMessage();
+        dialog->TypeText(IDC_FIFO_OTHER_COUNT, c.other);
+        if (c.service != IDC_FIFO_SERVICE_OTHER)
+            dialog->ClickItem(c.service);
+        dialog->ClickItem(IDC_FIFO_CLOSE);
+        const std::size_t told = test.ui.TextsSoFar().size();
+
+        ASSERT_TRUE(dialog->CreateModeless());
+        EXPECT_EQ(test.ui.TextsSoFar().size(), told);
+        EXPECT_EQ(dialog->GetCheckedRadioButton(IDC_FIFO_SERVICE_CC, IDC_FIFO_SERVICE_WST), c.service);
+        EXPECT_EQ(dialog->GetBytesPerLine(), c.bytes);
+        EXPECT_EQ(Text(IDC_FIFO_OUTPUT_FILE), c.output);
+        EXPECT_EQ(Text(IDC_FIFO_EXPECTED_FILE), c.expected);
+        EXPECT_EQ(Text(IDC_FIFO_OTHER_COUNT), c.other);
+        dialog.reset();
+    }
+}
+
+// A Start that cannot open its expected file does not start, and the output
+// the run before saved stays as it was; the Return that answers the
+// message starts nothing. The real dialogs, answered by a key.
+TEST_F(ReadVbiFifoTest, AStartWithoutItsExpectedFileLeavesTheOutputOfTheRunBefore)
+{
+    WriteFile(test.Path("WST.HEX"), "00  FF  FF  \r\n");
+    CQtUiServices ui;
+    test.context.SetUi(&ui);
+    std::vector<std::string> told;
+    CModalDriver driver(
+        [&](QDialog& box) {
+            for (QLabel* label : box.findChildren<QLabel*>())
+                if (label->text().startsWith("Failed"))
+                    told.push_back(label->text().toStdString());
+            QApplication::setActiveWindow(&box);
+            QTest::keyClick(&box, Qt::Key_Return);
+        },
+        2);
+    Open();
+    dialog->CheckDlgButton(IDC_FIFO_SAVE_OUTPUT, 1);
+    dialog->ClickItem(IDC_FIFO_SERVICE_WST);
+    dialog->ClickItem(IDC_FIFO_COMPARE_YES);
+    dialog->ClickItem(IDC_FIFO_START);
+    EXPECT_EQ(driver.ActedOn(), 2);
+    EXPECT_EQ(told, (std::vector<std::string>(2, "Failed to open file \"WST.REF\" for reading.")));
+    EXPECT_FALSE(dialog->IsWaitingForFifo());
+    EXPECT_EQ(Text(IDC_FIFO_STATUS), "Ready");
+    EXPECT_TRUE(dialog->IsDlgItemEnabled(IDC_FIFO_START));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog->IsWaitingForFifo());
+    EXPECT_EQ(ReadWholeFile(test.Path("WST.HEX")), "00  FF  FF  \r\n");
+    dialog->ClickItem(IDC_FIFO_CLOSE);
+    EXPECT_EQ(ReadWholeFile(test.Path("WST.HEX")), "00  FF  FF  \r\n");
+    EXPECT_EQ(Events(), "");
+    test.context.SetUi(&test.ui);
 }

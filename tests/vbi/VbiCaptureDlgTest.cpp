@@ -1,10 +1,13 @@
 // The VBI Live Data Capture window: capture and sweep by idle steps on the
 // simulated module, its displays and its two log files.
 #include "res/ViewMessages.h"
+#include "vbi/ReadVbiFifoDlg.h"
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiCaptureFixture.h"
 #include "vbi/VbiRateText.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -267,4 +270,98 @@ TEST_F(VbiCaptureTest, TheSweepFindsTheSlicersOptimumWithTheOffsetInTheInnerLoop
     // The best setting is in the chip.
     EXPECT_EQ(decoder->PeekMemory(0x90205C), 20);
     EXPECT_EQ(decoder->Peek(0xAD), 140);
+}
+
+// ---------------------------------------------------------------- FIFO resets
+
+// A header read while its payload had not arrived waits for that payload;
+// once the FIFO is reset, whichever tool resets it, nothing waits any more.
+TEST_F(VbiCaptureTest, AFifoResetByAnyToolDropsTheHeaderThatWaitsForItsPayload)
+{
+    const Record idla = IdlA(1);
+    const Record header(idla.begin(), idla.begin() + 8);
+    const auto leaveAHeaderWaiting = [&] {
+        dialog->ClickItem(IDC_CAP_CAPTURE);
+        Push(header);
+        dialog->CaptureStep();
+        ASSERT_TRUE(reader().HasPendingHeader());
+        dialog->ClickItem(IDC_CAP_STOP);
+        dialog->SetCaptureActive(false);
+    };
+
+    // Stop and Capture: four clean records are four received.
+    leaveAHeaderWaiting();
+    dialog->ClickItem(IDC_CAP_CAPTURE);
+    for (int ci = 2; ci < 6; ++ci) {
+        Push(IdlA(static_cast<BYTE>(ci)));
+        dialog->CaptureStep();
+    }
+    EXPECT_EQ(Text(IDC_CAP_IDLA_PACKETS), "4");
+    EXPECT_EQ(Text(IDC_CAP_IDLA_ERRORS), "0");
+    EXPECT_EQ(Text(IDC_CAP_HEADER_ERRORS), "0");
+    EXPECT_EQ(Text(IDC_CAP_MESSAGES).find("Unsupported"), std::string::npos);
+    dialog->ClickItem(IDC_CAP_STOP);
+    dialog->SetCaptureActive(false);
+
+    // Run.
+    leaveAHeaderWaiting();
+    dialog->ClickItem(IDC_CAP_RUN);
+    EXPECT_FALSE(reader().HasPendingHeader());
+    dialog->ClickItem(IDC_CAP_STOP);
+    dialog->SetCaptureActive(false);
+
+    // The Read VBI FIFO window's Start.
+    leaveAHeaderWaiting();
+    manager->SetVbiSlot(0);
+    CReadVbiFifoDlg fifo(manager.get());
+    ASSERT_TRUE(fifo.CreateModeless());
+    fifo.ClickItem(IDC_FIFO_START);
+    EXPECT_FALSE(reader().HasPendingHeader());
+}
+
+// ---------------------------------------------------------------- sizes
+
+// At its opening size, in the application font, each label and network box
+// shows the longest texts it is given from their first character (a box too
+// narrow scrolls them to their end); and the setting a Run moves on to
+// never changes the window's width.
+TEST_F(VbiCaptureTest, DecodedTextsShowWholeAndASweepKeepsTheWindowWidth)
+{
+    QCoreApplication::processEvents();
+    const int width = dialog->Window()->width();
+    const struct {
+        int id;
+        const char* text;
+    } cases[] = {
+        {IDC_CAP_PDC1_LABEL, "Country=0x41, Network ID=0x01"},
+        {IDC_CAP_PDC2_LABEL, "MAY 28 23:58  CNI=0xDDDD"},
+        {IDC_CAP_VPS_LABEL, "SEP 17 20:15  CNI=0x04C1  PTY=0x43"},
+        {IDC_CAP_VPS_LABEL, "MAY 28 08:08  CNI=0xDDDD  PTY=0xDD"},
+        {IDC_CAP_PDC1_NETWORK, "Discovery Travel and Adventure"},
+        {IDC_CAP_PDC2_NETWORK, "TMF (Belgian Flanders service)"},
+        {IDC_CAP_VPS_NETWORK, "SF 1            "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* box = dynamic_cast<QLineEdit*>(dialog->GetDlgItem(c.id));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->font(), QApplication::font());
+        dialog->SetDlgItemText(c.id, c.text);
+        box->setCursorPosition(static_cast<int>(box->text().size()));
+        box->grab(); // lays the text out as it is shown
+        EXPECT_EQ(box->cursorPositionAt(QPoint(box->contentsRect().left() + 4, box->height() / 2)), 0);
+    }
+
+    dialog->SetDlgItemText(IDC_CAP_OFFSET_MIN, "255");
+    dialog->SetDlgItemText(IDC_CAP_OFFSET_MAX, "255");
+    dialog->SetDlgItemText(IDC_CAP_SLICE_MIN, "31");
+    dialog->SetDlgItemText(IDC_CAP_SLICE_MAX, "31");
+    dialog->ClickItem(IDC_CAP_RUN);
+    EXPECT_EQ(Text(IDC_CAP_SETTING), "Slice Level: 31\nVBI Offset: 255");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->Window()->width(), width);
+    dialog->SetDlgItemText(IDC_CAP_SETTING, "Slice Level: 28\nVDP Offset: 188");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->Window()->width(), width);
+    dialog->ClickItem(IDC_CAP_STOP);
 }

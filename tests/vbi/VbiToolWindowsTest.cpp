@@ -7,10 +7,12 @@
 #include "res/ViewMessages.h"
 #include "res/VbiIds.h"
 #include "shell/LumbraApp.h"
+#include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimQmd6634.h"
+#include "sim/SimQmd8804.h"
 #include "sim/SimVbiRecord.h"
 #include "support/BusFixture.h"
 #include "support/ScriptedStartFixture.h"
@@ -130,6 +132,66 @@ TEST_F(VbiToolWindowsTest, TheIdleCallsUploadTheFullFifo)
     EXPECT_EQ(window.GetItemText(IDC_FIFO_LIST, 52, 2), "00");
     EXPECT_EQ(window.GetItemText(IDC_FIFO_LIST, 53, 2), "FF");
     EXPECT_EQ(decoder->FifoBytes(), 0);
+}
+
+// With a QMD8804 configured, Start runs to a finished upload: the module's
+// FIFO fills field by field and says when it is full, the family reads it
+// and tells the window, and the dump is on disk while the window is open.
+TEST_F(VbiToolWindowsTest, WithAQmd8804TheUploadFinishesAndItsDumpIsOnDisk)
+{
+    auto chip = std::make_shared<CSimQmd8804>(test.clock);
+    board.Attach(0xBA, chip);
+    AnswerConfig([](CDialog& d) {
+        auto& config = static_cast<CConfigDlg&>(d);
+        config.ToggleExtendedMode();
+        config.ChooseItem(IDC_CONFIG_QMD8804_LIST, 1);
+        config.ClickItem(IDC_CONFIG_QMD8804_BA);
+        config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
+    });
+    ASSERT_TRUE(app.InitInstance());
+    CLumbraView& view = *CLumbraView::Get();
+    CIdleScheduler& idle = app.GetIdleScheduler();
+    app.GetMainFrame()->OnCommand(ID_TOOLS_READ_VBI_FIFO);
+    CReadVbiFifoDlg& window = *view.GetReadVbiFifoDlg();
+    ASSERT_TRUE(window.IsCreated());
+    window.CheckDlgButton(IDC_FIFO_SAVE_OUTPUT, 1);
+    window.ClickItem(IDC_FIFO_SERVICE_WST);
+    window.ClickItem(IDC_FIFO_START);
+    EXPECT_EQ(window.GetDlgItemText(IDC_FIFO_STATUS), "Waiting for FIFO full...");
+    int calls = 0;
+    while (window.IsWaitingForFifo() && calls < 100) {
+        idle.OnIdle(++calls);
+        test.clock.Advance(std::chrono::milliseconds(17));
+    }
+    ASSERT_FALSE(window.IsWaitingForFifo());
+    EXPECT_GT(calls, 2); // it waited for the fields to fill the FIFO
+    EXPECT_EQ(window.GetDlgItemText(IDC_FIFO_STATUS), "Ready");
+    EXPECT_TRUE(window.IsDlgItemEnabled(IDC_FIFO_START));
+    EXPECT_FALSE(window.IsDlgItemEnabled(IDC_FIFO_STOP));
+    const DWORD bytes = window.GetByteCount();
+    EXPECT_GT(bytes, 400u);
+    EXPECT_EQ(window.GetDlgItemText(IDC_FIFO_COUNT), std::to_string(bytes));
+    ASSERT_TRUE(window.IsCreated());
+    std::string dump;
+    for (DWORD i = 0; i < bytes; ++i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%2.2X  ", window.GetUploadBuffer()[i]);
+        dump += text;
+        if ((i + 1) % 52 == 0 || i + 1 == bytes)
+            dump += "\r\n";
+    }
+    EXPECT_EQ(dump.rfind("00  FF  FF  ", 0), 0u) << dump;
+    EXPECT_EQ(ReadWholeFile(test.Path("WST.HEX")), dump);
+
+    // The family's own upload drives the window's status and buttons.
+    window.ClickItem(IDC_FIFO_START);
+    EXPECT_FALSE(window.IsDlgItemEnabled(IDC_FIFO_START));
+    BYTE bytesRead[4] = {};
+    CDeviceManager& manager = *view.GetDeviceManager();
+    EXPECT_EQ(manager.ReadVbiFifo(manager.GetVbiSlot(), bytesRead, 4), 4);
+    EXPECT_EQ(window.GetDlgItemText(IDC_FIFO_STATUS), "Ready");
+    EXPECT_TRUE(window.IsDlgItemEnabled(IDC_FIFO_START));
+    EXPECT_FALSE(window.IsDlgItemEnabled(IDC_FIFO_STOP));
 }
 
 } // namespace
