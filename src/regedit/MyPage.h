@@ -53,6 +53,11 @@ public:
     // Writes what changed on any page, then reloads every page; 0 (and
     // nothing written) when this page refused a value.
     int ApplyToDevice();
+    // After the page showed the chip: records where the pages put every
+    // field with nothing changed. An apply writes only the fields the
+    // user's changes move away from there; the others keep the chip's
+    // value, also where no control can show it.
+    void RecordUnchangedStore();
 
     // The sheet shows the page: the first time just after it was created.
     virtual bool OnSetActive();
@@ -129,6 +134,8 @@ protected:
 
 private:
     void Init(const std::string& caption);
+    // Every page's members into the fields, and the device's own part.
+    void StoreAllPages();
     bool UsesBank1() const;
 
     DWORD m_scartPage = 0;

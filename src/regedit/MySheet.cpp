@@ -159,6 +159,7 @@ void CMySheet::ShowPage(int index)
         page->Window()->show();
     }
     page->OnSetActive();
+    page->RecordUnchangedStore();
 }
 
 int CMySheet::GetActiveIndex() const
