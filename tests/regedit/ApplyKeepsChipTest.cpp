@@ -2,6 +2,7 @@
 // holding its reset values and with random register contents (values no
 // list or range shows among them): every page, opened and applied with
 // nothing changed, writes no register and shows no message.
+#include "decoder/VidDec3DYCNRPage.h"
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
 #include "device/Device.h"
@@ -91,6 +92,15 @@ void FillRegisters(CSimSlave& slave, std::mt19937& random)
 }
 
 // The manager, where a test puts a device of its own making.
+// A register as the chip holds it.
+void Hold(CSimSlave& slave, BYTE sub, BYTE value)
+{
+    if (auto* decoder = dynamic_cast<CSimDecoder*>(&slave))
+        decoder->Poke(sub, value);
+    else if (auto* file = dynamic_cast<CSimRegisterChip*>(&slave))
+        file->SetRegister(sub, value);
+}
+
 class CPlacingManager : public CDeviceManager {
 public:
     using CDeviceManager::CDeviceManager;
@@ -168,6 +178,57 @@ TEST_P(ApplyKeepsChipTest, AnApplyWithNothingChangedWritesNothingAndShowsNothing
         SCOPED_TRACE("seed " + std::to_string(seed));
         ASSERT_NO_FATAL_FAILURE(Build(GetParam(), seed));
         EXPECT_EQ(ApplyEveryPageUnchanged(), std::vector<std::string>{});
+    }
+}
+
+// Values a page cannot show, or shows as another code, stay on the chip
+// when the user changes something else, or nothing.
+TEST_F(ApplyKeepsChipTest, ValuesThePagesCannotShowStayOnTheChip)
+{
+    enum class Act { Apply, Click, StepUp };
+    const struct {
+        const char* what;
+        CChipCase chip;
+        std::vector<std::pair<BYTE, BYTE>> held;
+        int control; // the page is the one with this control
+        Act act;
+        const char* sent;
+    } cases[] = {
+        {"Output Control list 1007 over field 34 = 2", kChips[0], {{0x0D, 0x10}}, 1007, Act::Apply, ""},
+        {"AFE fine gain codes below 1024, an apply on another page", kChips[4],
+         {{0x4A, 0x01}, {0x4B, 0x00}, {0x4C, 0x02}, {0x4D, 0x00}, {0x4E, 0x03}, {0x4F, 0x00}, {0x50, 0x04},
+          {0x51, 0x00}},
+         1601, Act::Apply, ""},
+        {"3DNR with Auto firmware: 497 = 498 = 1 (and E0, E8-EA)", kChips[10], {{0x70, 0x02}, {0x71, 0x10}, {0x0D, 0x60}}, CVidDec3DYCNRPage::k3DNR,
+         Act::Apply, ""},
+        {"DAC input format 5, a click on HS_IN polarity", kChips[12], {{0x1C, 0x05}}, 1207, Act::Click, "S 40a 82a 01a P"},
+        {"Encoder S-Video chroma delay 6, a Blank Level step", kChips[11], {{0x60, 0x06}}, 1121, Act::StepUp, "S 40a 5Ea 01a P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Build(c.chip, 0));
+        for (const auto& [sub, value] : c.held)
+            Hold(*board.SlaveAt(c.chip.address), sub, value);
+        sheet->CreateModeless();
+        CMyPage* page = nullptr;
+        for (DWORD i = 0; i < sheet->GetPageCount() && page == nullptr; ++i) {
+            CMyPage* candidate = sheet->GetPageByIndex(i);
+            for (const CControlDef& control : candidate->Template().controls)
+                if (control.id == c.control)
+                    page = candidate;
+        }
+        ASSERT_NE(page, nullptr);
+        sheet->SetActivePage(static_cast<int>(page->GetPageIndex()));
+        Events();
+        const std::size_t shown = test.ui.TextsSoFar().size();
+        switch (c.act) {
+        case Act::Apply: sheet->ClickButton(IDC_SHEET_APPLY); break;
+        case Act::Click: page->ClickItem(c.control); break;
+        case Act::StepUp: page->StepUpDown(c.control, 1); break;
+        }
+        EXPECT_EQ(Events(), c.sent);
+        EXPECT_EQ(test.ui.TextsSoFar().size(), shown);
+        sheet->ClickButton(IDC_SHEET_CANCEL);
     }
 }
 
