@@ -202,8 +202,10 @@ TEST_F(ApplyKeepsChipTest, ValuesThePagesCannotShowStayOnTheChip)
         {"3DNR with Auto firmware: 497 = 498 = 1 (and E0, E8-EA)", kChips[10],
          {{0x70, 0x02}, {0x71, 0x10}, {0x0D, 0x60}}, CVidDec3DYCNRPage::k3DNR,
          Act::Apply, ""},
-        {"DAC input format 5, a click on HS_IN polarity", kChips[12], {{0x1C, 0x05}}, 1207, Act::Click, "S 40a 82a 01a P"},
-        {"Encoder S-Video chroma delay 6, a Blank Level step", kChips[11], {{0x60, 0x06}}, 1121, Act::StepUp, "S 40a 5Ea 01a P"},
+        {"DAC input format 5, a click on HS_IN polarity", kChips[12], {{0x1C, 0x05}}, 1207, Act::Click,
+         "S 40a 82a 01a P"},
+        {"Encoder S-Video chroma delay 6, a Blank Level step", kChips[11], {{0x60, 0x06}}, 1121, Act::StepUp,
+         "S 40a 5Ea 01a P"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
