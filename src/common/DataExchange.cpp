@@ -70,6 +70,8 @@ template <typename T, typename Parse>
 void ExchangeNumber(CDataExchange* pDX, int id, T& value, Parse parse, const char* failure)
 {
     pDX->PrepareEditCtrl(id);
+    if (pDX->KeepsMember())
+        return;
     if (pDX->m_bSaveAndValidate) {
         if (!parse(pDX->m_pDlgWnd->GetDlgItemText(id), value))
             FailWith(pDX, failure);
@@ -91,7 +93,7 @@ std::string RangeText(const char* what, const std::string& low, const std::strin
 template <typename T>
 void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+    if (pDX->m_bSaveAndValidate && !pDX->KeepsMember() && (value < minVal || value > maxVal))
         FailWith(pDX, RangeText("an integer", std::to_string(minVal), std::to_string(maxVal)));
 }
 
@@ -101,11 +103,12 @@ void CDataExchange::PrepareCtrl(int id)
 {
     m_idLastControl = id;
     m_bEditLastControl = false;
+    m_bKeepLastMember = m_bSaveAndValidate && !m_pDlgWnd->ChangedSinceLoad(id);
 }
 
 void CDataExchange::PrepareEditCtrl(int id)
 {
-    m_idLastControl = id;
+    PrepareCtrl(id);
     m_bEditLastControl = true;
 }
 
@@ -142,6 +145,8 @@ void DDX_Text(CDataExchange* pDX, int id, unsigned long& value)
 void DDX_Text(CDataExchange* pDX, int id, double& value)
 {
     pDX->PrepareEditCtrl(id);
+    if (pDX->KeepsMember())
+        return;
     if (!pDX->m_bSaveAndValidate) {
         pDX->m_pDlgWnd->SetDlgItemText(id, FormatDouble(value));
         return;
@@ -158,6 +163,8 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
 void DDX_Text(CDataExchange* pDX, int id, std::string& value)
 {
     pDX->PrepareEditCtrl(id);
+    if (pDX->KeepsMember())
+        return;
     if (pDX->m_bSaveAndValidate)
         value = pDX->m_pDlgWnd->GetDlgItemText(id);
     else
@@ -167,6 +174,8 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value)
 void DDX_Check(CDataExchange* pDX, int id, int& value)
 {
     pDX->PrepareCtrl(id);
+    if (pDX->KeepsMember())
+        return;
     if (pDX->m_bSaveAndValidate)
         value = pDX->m_pDlgWnd->IsDlgButtonChecked(id);
     else
@@ -176,6 +185,8 @@ void DDX_Check(CDataExchange* pDX, int id, int& value)
 void DDX_Radio(CDataExchange* pDX, int id, int& value)
 {
     pDX->PrepareCtrl(id);
+    if (pDX->KeepsMember())
+        return;
     auto* first = qobject_cast<QAbstractButton*>(pDX->m_pDlgWnd->GetDlgItem(id));
     QButtonGroup* group = first ? first->group() : nullptr;
     if (!group)
@@ -195,6 +206,8 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value)
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index)
 {
     pDX->PrepareCtrl(id);
+    if (pDX->KeepsMember())
+        return;
     if (pDX->m_bSaveAndValidate)
         index = pDX->m_pDlgWnd->GetCurSel(id);
     else
@@ -204,6 +217,8 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index)
 void DDX_CBString(CDataExchange* pDX, int id, std::string& value)
 {
     pDX->PrepareCtrl(id);
+    if (pDX->KeepsMember())
+        return;
     if (pDX->m_bSaveAndValidate) {
         value = pDX->m_pDlgWnd->GetDlgItemText(id);
         return;
@@ -227,6 +242,8 @@ void DDX_LBIndex(CDataExchange* pDX, int id, int& index)
 void DDX_Slider(CDataExchange* pDX, int id, int& value)
 {
     pDX->PrepareCtrl(id);
+    if (pDX->KeepsMember())
+        return;
     if (pDX->m_bSaveAndValidate)
         value = pDX->m_pDlgWnd->GetPos(id);
     else
@@ -255,13 +272,13 @@ void DDV_MinMaxDWord(CDataExchange* pDX, unsigned long value, unsigned long minV
 
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+    if (pDX->m_bSaveAndValidate && !pDX->KeepsMember() && (value < minVal || value > maxVal))
         FailWith(pDX, RangeText("a number", FormatDouble(minVal), FormatDouble(maxVal)));
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars)
 {
-    if (pDX->m_bSaveAndValidate && static_cast<int>(value.size()) > maxChars)
+    if (pDX->m_bSaveAndValidate && !pDX->KeepsMember() && static_cast<int>(value.size()) > maxChars)
         FailWith(pDX, "Please enter no more than " + std::to_string(maxChars) + " characters.");
     if (!pDX->m_bSaveAndValidate)
         pDX->m_pDlgWnd->LimitText(pDX->m_idLastControl, maxChars);

@@ -3,7 +3,10 @@
 // (saveAndValidate false) puts member values into the controls; saving reads
 // and validates them in the order DoDataExchange lists them. The first
 // failure tells the user, puts the focus on the control (with its text
-// selected) and stops the exchange.
+// selected) and stops the exchange. A dialog that exchanges only changed
+// controls (CDialog::ExchangeChangedOnly) keeps, on a save, the member of
+// every control that still shows what the last load put there, and checks
+// nothing of it.
 #include <string>
 
 class CDialog;
@@ -18,6 +21,9 @@ public:
     // Remembers the control that a following DDV_ checks.
     void PrepareCtrl(int id);
     void PrepareEditCtrl(int id);
+    // Saving, a control that shows what the last load put there: its member
+    // stays as it is. Set by the Prepare calls.
+    bool KeepsMember() const { return m_bKeepLastMember; }
     // Puts the focus back on the last control and ends the exchange.
     [[noreturn]] void Fail();
 
@@ -25,6 +31,7 @@ public:
     bool m_bSaveAndValidate;
     int m_idLastControl = 0;
     bool m_bEditLastControl = false;
+    bool m_bKeepLastMember = false;
 };
 
 void DDX_Text(CDataExchange* pDX, int id, int& value);

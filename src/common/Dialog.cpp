@@ -119,6 +119,28 @@ private:
     QString m_text;
 };
 
+// What a control shows, as one comparable text.
+QString ShownState(QWidget* widget)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(widget))
+        return multi->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return QString::number(combo->currentIndex()) + '\n' + combo->currentText();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return QString(button->isChecked() ? "1\n" : "0\n") + button->text();
+    if (auto* slider = qobject_cast<QSlider*>(widget))
+        return QString::number(slider->sliderPosition());
+    if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget))
+        return QString::number(upDown->GetPos());
+    if (auto* list = qobject_cast<QListWidget*>(widget))
+        return QString::number(list->currentRow());
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    return {};
+}
+
 int SliderCode(int action)
 {
     switch (action) {
@@ -722,5 +744,37 @@ bool CDialog::UpdateData(bool saveAndValidate)
     } catch (const CUserException&) {
         return false;
     }
+    if (m_changedOnly && !saveAndValidate) {
+        m_loadedState.clear();
+        m_changedSinceLoad.clear();
+        for (const auto& [id, widget] : m_controls.All())
+            if (widget)
+                m_loadedState[id] = ShownState(widget);
+    }
     return true;
+}
+
+bool CDialog::ChangedSinceLoad(int id)
+{
+    if (!m_changedOnly || m_changedSinceLoad.contains(id))
+        return true;
+    QWidget* widget = m_controls.Has(id) ? m_controls.Find(id) : nullptr;
+    if (widget == nullptr || !m_loadedState.contains(id))
+        return true;
+    // A radio button stands for its whole group.
+    QList<QAbstractButton*> group;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->group())
+        group = button->group()->buttons();
+    bool changed = false;
+    if (group.isEmpty()) {
+        changed = m_loadedState[id] != ShownState(widget);
+    } else {
+        for (QAbstractButton* member : group) {
+            const auto shown = m_loadedState.find(member->group()->id(member));
+            changed = changed || shown == m_loadedState.end() || shown->second != ShownState(member);
+        }
+    }
+    if (changed)
+        m_changedSinceLoad.insert(id);
+    return changed;
 }

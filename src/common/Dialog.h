@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,18 @@ protected:
     // The window became active (WA_ACTIVE) or inactive (WA_INACTIVE).
     virtual void OnActivate(int state);
     bool UpdateData(bool saveAndValidate = true);
+    // A dialog that shows what a chip holds: from now on, a save exchanges
+    // (and checks) only the controls whose state differs from what the last
+    // load showed; the others leave their members as they are.
+    void ExchangeChangedOnly() { m_changedOnly = true; }
+
+public:
+    // Whether the control shows something other than what the last load
+    // put there, or did so at an exchange since (always true for a dialog
+    // that exchanges every control).
+    bool ChangedSinceLoad(int id);
+
+protected:
 
     // The message map.
     void OnClicked(int id, std::function<void()> handler);
@@ -149,6 +162,12 @@ private:
     std::map<int, std::function<void()>> m_listClicked;
     std::map<int, int> m_sliderCode;
     int m_programChange = 0;
+    bool m_changedOnly = false;
+    // Control id -> its state as the last load left it.
+    std::map<int, QString> m_loadedState;
+    // Controls found changed since the last load: a refused save may have
+    // taken their values into members, which a later save puts right.
+    std::set<int> m_changedSinceLoad;
     bool m_ended = false;
     int m_result = 0;
 };

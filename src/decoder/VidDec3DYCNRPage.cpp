@@ -56,6 +56,8 @@ constexpr BYTE kNoiseHigh = 0x65;
 CVidDec3DYCNRPage::CVidDec3DYCNRPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
     : CVidDecPage(IDD_VIDDEC_3DYC_NR, device, pageIndex, sheet, kMembers), m_capture(this, device->GetI2CAddress())
 {
+    // The TBC list's code spans both bits on the firmware with Auto.
+    m_bank0->CoupleFields({497, 498});
     for (const CSlider& s : kSliders) {
         RouteHScroll(s.slider);
         OnClicked(s.defaultButton, [this, s] {

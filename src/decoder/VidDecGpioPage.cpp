@@ -26,6 +26,9 @@ int TemplateEntries(int list)
 CVidDecGpioPage::CVidDecGpioPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
     : CVidDecPage(IDD_VIDDEC_GPIO, device, pageIndex, sheet, {})
 {
+    // A sync terminal's list sets its function and its enable together.
+    for (const CSyncTerminal& sync : kSyncTerminals)
+        m_bank0->CoupleFields({sync.function, sync.enable});
 }
 
 int CVidDecGpioPage::CodeToIndex(DWORD code, int entries)
@@ -104,13 +107,13 @@ void CVidDecGpioPage::DoDataExchange(CDataExchange* pDX)
         const int entries = Entries(list);
         int index = CodeToIndex(m_function[i], entries);
         DDX_CBIndex(pDX, list, index);
-        if (pDX->m_bSaveAndValidate)
+        if (pDX->m_bSaveAndValidate && !pDX->KeepsMember())
             m_function[i] = static_cast<DWORD>(IndexToCode(index, entries, m_function[i]));
     }
     for (std::size_t i = 0; i < 2; ++i) {
         int index = SyncToIndex(m_syncFunction[i], m_syncEnable[i]);
         DDX_CBIndex(pDX, kSyncTerminals[i].list, index);
-        if (pDX->m_bSaveAndValidate)
+        if (pDX->m_bSaveAndValidate && !pDX->KeepsMember())
             IndexToSync(index, &m_syncFunction[i], &m_syncEnable[i]);
     }
     if (!pDX->m_bSaveAndValidate)

@@ -150,7 +150,7 @@ void CVidDecPage::ExchangeMember(CDataExchange* pDX, const CMember& member)
         const bool inverse = ShowsInverse(id);
         int shown = inverse ? (Value(id) == 0 ? 1 : 0) : Value(id);
         DDX_Check(pDX, id, shown);
-        if (pDX->m_bSaveAndValidate)
+        if (pDX->m_bSaveAndValidate && !pDX->KeepsMember())
             Value(id) = inverse ? (shown == 0 ? 1 : 0) : shown;
         break;
     }
@@ -158,7 +158,8 @@ void CVidDecPage::ExchangeMember(CDataExchange* pDX, const CMember& member)
     case Ddx::Spin: {
         DWORD position = static_cast<DWORD>(Value(id));
         DDX_SpinPos(this, pDX, id, &position);
-        Value(id) = static_cast<int>(position);
+        if (!pDX->KeepsMember())
+            Value(id) = static_cast<int>(position);
         break;
     }
     case Ddx::Int: {
@@ -178,7 +179,8 @@ void CVidDecPage::ExchangeMember(CDataExchange* pDX, const CMember& member)
     case Ddx::Toggle: {
         bool state = Value(id) != 0;
         DDX_ToggleText(this, pDX, id, &state, member.text, member.offText);
-        Value(id) = state ? 1 : 0;
+        if (!pDX->KeepsMember())
+            Value(id) = state ? 1 : 0;
         break;
     }
     }

@@ -89,6 +89,35 @@ DWORD CHWRegs::GetFieldByName(CRegDB* db, const std::string& name)
     return field < 0 ? 0 : GetField(static_cast<DWORD>(field));
 }
 
+// ----- what the pages store with nothing changed
+
+void CHWRegs::RecordUnchangedStore()
+{
+    m_unchangedStore = m_fieldValues;
+    m_fieldValues = m_loadedValues;
+    ClearFieldDirtyFlags();
+}
+
+void CHWRegs::RestoreUnmovedFields()
+{
+    std::array<bool, kFieldCount> moved{};
+    for (DWORD field = 0; field < kFieldCount; ++field)
+        moved[field] = m_fieldValues[field] != m_unchangedStore[field];
+    for (const std::vector<DWORD>& group : m_coupled) {
+        const auto inside = [](DWORD field) { return field < kFieldCount; };
+        const bool any = std::any_of(group.begin(), group.end(), [&](DWORD f) { return inside(f) && moved[f]; });
+        for (DWORD field : group)
+            if (any && inside(field))
+                moved[field] = true;
+    }
+    for (DWORD field = 0; field < kFieldCount; ++field) {
+        if (!moved[field]) {
+            m_fieldValues[field] = m_loadedValues[field];
+            m_fieldDirty[field] = 0;
+        }
+    }
+}
+
 // ----- registers
 
 void CHWRegs::SetRegister(DWORD reg, BYTE value, DWORD mode)

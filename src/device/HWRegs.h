@@ -17,6 +17,8 @@
 #include "platform/WinTypes.h"
 
 #include <array>
+#include <initializer_list>
+#include <vector>
 #include <span>
 #include <string>
 
@@ -66,6 +68,22 @@ public:
     // reported by db, and nothing is stored (GetFieldByName gives 0).
     void SetFieldByName(CRegDB* db, const std::string& name, DWORD value);
     DWORD GetFieldByName(CRegDB* db, const std::string& name);
+
+    // ----- what the pages store with nothing changed
+    // After a load the fields hold the chip's values: remembers them.
+    void KeepLoadedFields() { m_loadedValues = m_fieldValues; }
+    void RestoreLoadedFields() { m_fieldValues = m_loadedValues; }
+    // The pages have stored their members with nothing changed: remembers
+    // where that puts every field, and gives the fields the chip's values
+    // back.
+    void RecordUnchangedStore();
+    // The pages have stored their members for an apply: a field they put
+    // where a store with nothing changed puts it was not moved by the user
+    // and keeps the chip's value (also when no control can show it).
+    void RestoreUnmovedFields();
+    // Fields one control stores together: when one of them moves, all of
+    // them are written as the page stored them.
+    void CoupleFields(std::initializer_list<DWORD> fields) { m_coupled.emplace_back(fields); }
 
     // ----- registers
     void SetRegister(DWORD reg, BYTE value, DWORD mode);
@@ -128,6 +146,9 @@ private:
 
     std::array<DWORD, kFieldCount> m_fieldValues{};
     std::array<DWORD, kFieldCount> m_fieldDirty{};
+    std::array<DWORD, kFieldCount> m_loadedValues{};
+    std::array<DWORD, kFieldCount> m_unchangedStore{};
+    std::vector<std::vector<DWORD>> m_coupled;
     std::array<BYTE, kMaxRegisters> m_regBytes{};
     std::array<DWORD, kMaxRegisters> m_regDirty{};
     const DWORD* m_fieldMap = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "common/Util.h"
+#include "common/DataExchange.h"
 #include "common/ScrollCodes.h"
 #include "device/DataXfer.h"
 #include "platform/AppContext.h"
@@ -672,6 +673,25 @@ void CQMD8804AnalogPage::UpdateControls()
 CQMD8804GainOffsetPage::CQMD8804GainOffsetPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
     : CQMD8804SliderPage(IDD_QMD8804_GAIN_OFFSET, device, pageIndex, sheet, kComponentMembers, kComponentGroups)
 {
+}
+
+void CQMD8804GainOffsetPage::DoDataExchange(CDataExchange* pDX)
+{
+    if (pDX->m_bSaveAndValidate) {
+        for (const G& group : kComponentGroups)
+            for (int box : group.boxes) {
+                if (group.gain) {
+                    double gain = 0.0;
+                    DDX_Text(pDX, box, gain);
+                    DDV_MinMaxDouble(pDX, gain, 0.0, 2.0);
+                } else {
+                    int offset = 0;
+                    DDX_Text(pDX, box, offset);
+                    DDV_MinMaxInt(pDX, offset, 0, 255);
+                }
+            }
+    }
+    CQMD8804SliderPage::DoDataExchange(pDX);
 }
 
 std::vector<DWORD> QMD8804PageFields()

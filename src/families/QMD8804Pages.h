@@ -143,4 +143,9 @@ protected:
 class CQMD8804GainOffsetPage : public CQMD8804SliderPage {
 public:
     CQMD8804GainOffsetPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
+
+protected:
+    // A typed gain lies between 0.0 and 2.0, a typed offset between 0 and
+    // 255; any other text is refused and nothing is written.
+    void DoDataExchange(CDataExchange* pDX) override;
 };

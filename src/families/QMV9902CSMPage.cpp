@@ -89,9 +89,10 @@ void CQMV9902CSMPage::DoDataExchange(CDataExchange* pDX)
         DDX_Text(pDX, IDC_CSM_EDIT[kMultiply][ch], m_multiplyText[ch]);
     m_writingText = false;
     for (int ch = 0; ch < 3; ++ch) {
-        if (pDX->m_bSaveAndValidate)
-            m_multiplyPos[ch] = GetPos(IDC_CSM_SPIN[kMultiply][ch]);
-        else
+        if (pDX->m_bSaveAndValidate) {
+            if (ChangedSinceLoad(IDC_CSM_SPIN[kMultiply][ch]))
+                m_multiplyPos[ch] = GetPos(IDC_CSM_SPIN[kMultiply][ch]);
+        } else
             SetPos(IDC_CSM_SPIN[kMultiply][ch], m_multiplyPos[ch]);
     }
 }

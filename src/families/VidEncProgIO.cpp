@@ -230,7 +230,11 @@ void CVidEncProgIO::StoreToFields(CHWRegs& regs)
         m_state.bits[b] = value;
         regs.SetField(field, static_cast<DWORD>(value));
     }
-    m_state.signal = carried;
+    // A pin shows what the bits carry, but one whose signal nobody chose
+    // stays without one: it must not turn into a requirement.
+    for (int p = 0; p < kPinCount; ++p)
+        if (m_state.signal[p] != kNone)
+            m_state.signal[p] = carried[p];
 }
 
 // The signal each pin carries with these bits, for its direction.

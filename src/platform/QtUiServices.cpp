@@ -161,6 +161,8 @@ std::string CQtUiServices::StartProgram(const std::vector<std::string>& argv, Pr
     process->setArguments(arguments);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+    ++*m_running;
+    QObject::connect(process, &QObject::destroyed, [running = m_running] { --*running; });
     QObject::connect(process, &QProcess::finished, process,
                      [process, onFailure = std::move(onFailure)](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();

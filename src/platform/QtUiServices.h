@@ -2,6 +2,8 @@
 // The user-interface services of the running program, on Qt widgets.
 #include "platform/UiServices.h"
 
+#include <memory>
+
 class CQtUiServices final : public IUiServices {
 public:
     MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons) override;
@@ -15,4 +17,11 @@ public:
     std::string StartProgram(const std::vector<std::string>& argv, ProgramFailed onFailure = {}) override;
     bool IsUiThread() const override;
     void PostToUiThread(std::function<void()> work) override;
+
+    // Programs started here whose process object still exists: it goes
+    // once the program has ended and the event loop has heard of it.
+    int RunningPrograms() const { return *m_running; }
+
+private:
+    std::shared_ptr<int> m_running = std::make_shared<int>(0);
 };

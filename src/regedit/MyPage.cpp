@@ -35,6 +35,8 @@ CMyPage::CMyPage(const CDialogTemplate& dialogTemplate, CDevice* device, DWORD p
 void CMyPage::Init(const std::string& caption)
 {
     m_caption = caption.empty() ? Template().caption : caption;
+    // A page shows the chip: what the user left alone keeps the chip's value.
+    ExchangeChangedOnly();
 }
 
 bool CMyPage::UsesBank1() const
@@ -74,9 +76,31 @@ void CMyPage::LoadAllPages()
     for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i)
         m_sheet->LoadPage(i);
     m_device->UpdatePageFromRegs(m_bank0);
-    m_bank0->ClearFieldDirtyFlags();
+    m_bank0->KeepLoadedFields();
     if (UsesBank1())
-        m_bank1->ClearFieldDirtyFlags();
+        m_bank1->KeepLoadedFields();
+    RecordUnchangedStore();
+}
+
+// Where the pages would put every field with nothing changed, as they show
+// the chip now: an apply writes only fields that the user's changes move
+// away from there.
+void CMyPage::RecordUnchangedStore()
+{
+    m_bank0->RestoreLoadedFields();
+    if (UsesBank1())
+        m_bank1->RestoreLoadedFields();
+    StoreAllPages();
+    m_bank0->RecordUnchangedStore();
+    if (UsesBank1())
+        m_bank1->RecordUnchangedStore();
+}
+
+void CMyPage::StoreAllPages()
+{
+    for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i)
+        m_sheet->UpdatePageFields(i);
+    m_device->UpdateRegsFromPage(m_bank0);
 }
 
 void CMyPage::RefreshFromDevice()
@@ -87,6 +111,7 @@ void CMyPage::RefreshFromDevice()
         m_bank1->MarkAllDirty();
     LoadAllPages();
     m_sheet->NotifyPage(m_pageIndex, false);
+    RecordUnchangedStore();
 }
 
 int CMyPage::ApplyToDevice()
@@ -96,9 +121,10 @@ int CMyPage::ApplyToDevice()
     if (!m_sheet->NotifyPage(m_pageIndex, true) && IsCreated())
         return 0;
     const CApplyGuard guard(m_bank0, UsesBank1() ? m_bank1 : nullptr);
-    for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i)
-        m_sheet->UpdatePageFields(i);
-    m_device->UpdateRegsFromPage(m_bank0);
+    StoreAllPages();
+    m_bank0->RestoreUnmovedFields();
+    if (UsesBank1())
+        m_bank1->RestoreUnmovedFields();
     m_bank0->FieldsToRegisters();
     m_bank0->MarkRegisterGroupsDirty();
     if (UsesBank1())
@@ -116,6 +142,7 @@ int CMyPage::ApplyToDevice()
         m_bank1->MarkAllDirty();
     LoadAllPages();
     m_sheet->NotifyPage(m_pageIndex, false);
+    RecordUnchangedStore();
     return 1;
 }
 
@@ -283,6 +310,9 @@ void CMyPage::DDX_SliderPos(CMyPage* page, CDataExchange* pDX, int trackbarId, i
 {
     if (!page->Control(trackbarId))
         return;
+    pDX->PrepareCtrl(trackbarId);
+    if (pDX->KeepsMember())
+        return;
     if (pDX->m_bSaveAndValidate)
         *value = page->GetPos(trackbarId);
     else
@@ -292,6 +322,9 @@ void CMyPage::DDX_SliderPos(CMyPage* page, CDataExchange* pDX, int trackbarId, i
 void CMyPage::DDX_SpinPos(CMyPage* page, CDataExchange* pDX, int spinId, DWORD* value)
 {
     if (!page->Control(spinId))
+        return;
+    pDX->PrepareCtrl(spinId);
+    if (pDX->KeepsMember())
         return;
     if (pDX->m_bSaveAndValidate)
         *value = static_cast<DWORD>(page->GetPos(spinId)) & 0xFFFF;
@@ -304,6 +337,9 @@ void CMyPage::DDX_ToggleText(CMyPage* page, CDataExchange* pDX, int id, bool* st
 {
     if (!page->Control(id))
         return;
+    pDX->PrepareCtrl(id);
+    if (pDX->KeepsMember())
+        return;
     if (pDX->m_bSaveAndValidate)
         *state = page->GetDlgItemText(id) == onText;
     else
@@ -313,6 +349,8 @@ void CMyPage::DDX_ToggleText(CMyPage* page, CDataExchange* pDX, int id, bool* st
 void CMyPage::DDX_ByteSlider(CMyPage* page, CDataExchange* pDX, int trackbarId, int textId, int* value)
 {
     DDX_SliderPos(page, pDX, trackbarId, value);
+    if (pDX->KeepsMember())
+        return;
     *value = Clamp(*value, 0, 255);
     if (!pDX->m_bSaveAndValidate)
         page->SliderPos(trackbarId, *value);

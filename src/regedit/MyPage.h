@@ -54,6 +54,11 @@ public:
     // nothing written) when this page refused a value. After a write the
     // chip refused, the pages show the chip read again.
     int ApplyToDevice();
+    // After the page showed the chip: records where the pages put every
+    // field with nothing changed. An apply writes only the fields the
+    // user's changes move away from there; the others keep the chip's
+    // value, also where no control can show it.
+    void RecordUnchangedStore();
 
     // The sheet shows the page: the first time just after it was created.
     virtual bool OnSetActive();
@@ -132,6 +137,8 @@ protected:
 
 private:
     void Init(const std::string& caption);
+    // Every page's members into the fields, and the device's own part.
+    void StoreAllPages();
     bool UsesBank1() const;
 
     DWORD m_scartPage = 0;

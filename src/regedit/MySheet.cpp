@@ -190,6 +190,7 @@ void CMySheet::ShowPage(int index)
         return;
     BuildPage(index, true);
     page->OnSetActive();
+    page->RecordUnchangedStore();
 }
 
 int CMySheet::GetActiveIndex() const

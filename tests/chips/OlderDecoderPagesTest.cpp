@@ -126,8 +126,8 @@ TEST_F(OlderDecoderPagesTest, Qmd6631SynchronizationPage)
     sync.SetPos(1016, 0);
     sync.ClickItem(1675); // "BV GLCO"
     Apply();
-    // 0x80 at 0x19, a negative zero, showed 0 and goes back as 0x00.
-    EXPECT_EQ(Events(), Join({W(0x15, 0x00), W(0x18, 0xFF), W(0x19, 0x00)}));
+    // 0x80 at 0x19, a negative zero, showed 0 and stays as the chip holds it.
+    EXPECT_EQ(Events(), Join({W(0x15, 0x00), W(0x18, 0xFF)}));
     Close();
 
     CVidDecPage& analog = Open(1);

@@ -51,17 +51,20 @@ TEST_F(QMD2281ViewTest, TheGpclFollowsTheFirstDecodersInputExceptOnTheQuadDecode
     EXPECT_EQ(analog.GetCurSel(1033), 2);
     EXPECT_EQ(analog.GetDlgItemText(2029), "1");
     Events();
-    sheet->ClickButton(IDC_SHEET_APPLY); // S-Video wants the GPCL low
+    sheet->ClickButton(IDC_SHEET_APPLY); // nothing changed: the GPCL stays as the chip holds it
+    EXPECT_EQ(Events(), "");
+
+    analog.ClickItem(2027); // the switch off: the GPCL high, as it is
+    sheet->ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events(), "");
+    analog.ClickItem(2027); // on again: S-Video wants the GPCL low
+    sheet->ClickButton(IDC_SHEET_APPLY);
     EXPECT_EQ(Events(), Wr(kDev, 0x03, 0x21));
 
     chip->SetDeviceClassName("CQMD2290");
+    analog.ClickItem(2027); // the switch off
     sheet->ClickButton(IDC_SHEET_APPLY); // no analog switch: the GPCL high
     EXPECT_EQ(Events(), Wr(kDev, 0x03, 0x61));
-
-    chip->SetDeviceClassName("CQMD2281");
-    analog.ClickItem(2027); // the switch off
-    sheet->ClickButton(IDC_SHEET_APPLY);
-    EXPECT_EQ(Events(), "");
     sheet->ClickButton(IDC_SHEET_CANCEL);
 }
 

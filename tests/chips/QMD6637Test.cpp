@@ -250,12 +250,10 @@ TEST_F(QMD6637Test, TwelveTabsOpenAndAnApplyOfNothingSendsNothing)
     auto* tabs = sheet->Window()->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 12);
-    // The first apply sets the analog output's off bit (the inverse of the
-    // toggle value 0); then nothing changes.
+    // Nothing changed: nothing is written.
     Events();
     Apply();
-    EXPECT_EQ(Events(), Join({Wr(kDecoder, 0xE8, 0x5E), Wr(kDecoder, 0xE9, 0x00), Wr(kDecoder, 0xEA, 0xA0),
-                              Wr(kDecoder, 0xE0, 0x80)}));
+    EXPECT_EQ(Events(), "");
     EXPECT_EQ(tabs->tabText(9).toStdString(), "GPIO");
     EXPECT_EQ(tabs->tabText(10).toStdString(), "AFE Gain");
     EXPECT_EQ(tabs->tabText(11).toStdString(), "SCART");

@@ -201,7 +201,8 @@ TEST_F(QMD6650PagesTest, AnalogInputsFollowTheBoard)
     EXPECT_EQ(Events(), W(0x00, 0x45));
 }
 
-// The delay runs -3 to 3; the code 4 shows as 0 and is never written back.
+// The delay runs -3 to 3; the code 4 shows as 0 and stays on the chip until
+// the user moves the delay.
 TEST_F(QMD6650PagesTest, LumaDelayTakesThreeBits)
 {
     decoder->Poke(0x06, 0x04);
@@ -209,7 +210,7 @@ TEST_F(QMD6650PagesTest, LumaDelayTakesThreeBits)
     EXPECT_EQ(luma.GetPos(CVidDecLumaDataPathPage::kDelayPosition), 3);
     EXPECT_EQ(luma.GetDlgItemText(CVidDecLumaDataPathPage::kDelayValue), "0");
     Apply();
-    EXPECT_EQ(Events(), W(0x06, 0x00));
+    EXPECT_EQ(Events(), "");
     const struct {
         int position;
         BYTE code;

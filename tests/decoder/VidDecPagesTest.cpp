@@ -322,8 +322,8 @@ TEST_F(VidDecPagesTest, IfCompensationGainsInQuarters)
     EXPECT_EQ(page.GetPos(2284), 8);
     EXPECT_EQ(page.GetDlgItemText(2301), "2.00");
     EXPECT_EQ(page.GetDlgItemText(2302), "0.00");
-    ifSheet.ClickButton(IDC_SHEET_APPLY);
-    EXPECT_EQ(Events(), W(0x91, 0x08));
+    ifSheet.ClickButton(IDC_SHEET_APPLY); // 12 stays until the slider moves
+    EXPECT_EQ(Events(), "");
     page.DragSlider(2284, 3);
     EXPECT_EQ(page.GetDlgItemText(2301), "0.75");
     EXPECT_EQ(Events(), W(0x91, 0x03));

@@ -124,8 +124,10 @@ TEST_F(VidDecQMD6650PagesTest, NoiseReductionSwitchesFollowTheFirmware)
         // 2.15: the switch is bit 6 (497), the list only bit 5 (498): Auto writes 0.
         {15, 0x60, "ENABLED", 1, 2, W(0x0D, 0x40)},
         {15, 0x40, "ENABLED", 0, 1, W(0x0D, 0x60)},
-        // 2.16: the switch is bit 2 (499); 497 = 498 = 1 shows Auto and is written as 2.
-        {16, 0x60, "DISABLED", 2, 2, W(0x0D, 0x40)},
+        // 2.16: the switch is bit 2 (499); 497 = 498 = 1 shows Auto, and Auto
+        // chosen again is no change: the chip keeps both bits.
+        {16, 0x60, "DISABLED", 2, 2, ""},
+        {16, 0x60, "DISABLED", 2, 0, W(0x0D, 0x00)},
         {16, 0x04, "ENABLED", 0, 1, W(0x0D, 0x24)},
     };
     for (const auto& c : cases) {

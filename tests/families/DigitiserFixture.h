@@ -38,9 +38,9 @@ protected:
         RunFamilySetUp(*device);
     }
 
-    // Puts the registers whose reset values the pages read otherwise (and so
-    // rewrite at the first apply) where the pages leave them: the auto-detect
-    // choices with their value bits clear, the coarse offsets' -0 as 0.
+    // Puts the registers whose reset values the pages show as other codes
+    // where the pages show them: the auto-detect choices with their value
+    // bits clear, the coarse offsets' -0 as 0.
     void SettleResetValues()
     {
         chip->SetRegister(0x0E, 0x00);

@@ -75,7 +75,7 @@ TEST_F(DigitiserGainOffsetTest, ConversionsBetweenValueCodeAndPosition)
     }
 }
 
-TEST_F(DigitiserGainOffsetTest, LowCoarseGainCodesReadAsFiveAndTheNextApplyWritesFive)
+TEST_F(DigitiserGainOffsetTest, LowCoarseGainCodesReadAsFiveAndStayUntilTheUserMovesThem)
 {
     chip->SetRegister(0x1B, 0x20); // blue 0, green 2 on this board
     chip->SetRegister(0x1C, 0x04); // red 4
@@ -84,11 +84,11 @@ TEST_F(DigitiserGainOffsetTest, LowCoarseGainCodesReadAsFiveAndTheNextApplyWrite
         EXPECT_EQ(Pos(IDC_GAIN_COARSE_GAIN_SLIDER[c]), 0) << c;
         EXPECT_EQ(Text(IDC_GAIN_COARSE_GAIN_BOX[c]), "5") << c;
     }
-    // Any page's apply writes them.
+    // No page's apply writes them.
     Sheet().SetActivePage(CQMA7720Sheet::kInputMux);
     Events();
     Sheet().ClickButton(IDC_SHEET_APPLY);
-    EXPECT_EQ(Events(), "S B8a 1Ba 55a P S B8a 1Ca 05a P");
+    EXPECT_EQ(Events(), "");
 }
 
 TEST_F(DigitiserGainOffsetTest, TheLockMakesRedAndBlueFollowGreen)
@@ -219,16 +219,15 @@ TEST_F(DigitiserGainOffsetTest, AutomaticLevelControl)
     EXPECT_EQ(Events(), "S B8a 31a C9a P");
 }
 
-// Reset values that the pages show as another code are written at the first
-// apply: the auto-detect choices clear their value bits and the coarse
-// offsets' code 32 (minus zero) becomes 0.
-TEST_F(DigitiserTest, TheFirstApplyRewritesResetValuesThePagesReadOtherwise)
+// Reset values that the pages show as another code (the auto-detect
+// choices' value bits, the coarse offsets' code 32, a minus zero) stay as
+// the chip holds them: the first apply writes nothing.
+TEST_F(DigitiserTest, TheFirstApplyLeavesResetValuesThePagesShowOtherwise)
 {
     Build(true);
     Open(CQMA7720Sheet::kInputMux);
     Sheet().ClickButton(IDC_SHEET_APPLY);
-    EXPECT_EQ(Events(),
-              "S B8a 0Ea 00a P S B8a 0Fa 46a P S B8a 1Ea 00a P S B8a 1Fa 00a P S B8a 20a 00a P");
+    EXPECT_EQ(Events(), "");
     Sheet().ClickButton(IDC_SHEET_APPLY);
     EXPECT_EQ(Events(), "");
 }

@@ -288,3 +288,33 @@ TEST_F(QMD8804PagesTest, ComponentGainComesFromTheSliderPosition)
     page.DragSlider(IDC_QC_OFFSET_SLIDER[0], 7);
     EXPECT_EQ(Events(), "S B8a A6a 07a P");
 }
+
+// A typed gain outside 0.0-2.0 or offset outside 0-255, or a text that is
+// no number, is refused with the data-exchange message; nothing is written.
+TEST_F(QMD8804PagesTest, TypedComponentValuesOutsideTheirRangeAreRefused)
+{
+    CMyPage& page = Open(CQMD8804Sheet::kGainOffset);
+    const struct {
+        int box;
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {IDC_QC_GAIN_BOX[1], "3", "Please enter a number between 0 and 2."},
+        {IDC_QC_OFFSET_BOX[0], "300", "Please enter an integer between 0 and 255."},
+        {IDC_QC_OFFSET_BOX[2], "abc", "Please enter an integer."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        const std::string before = page.GetDlgItemText(r.box);
+        page.TypeText(r.box, r.text);
+        test.ui.AnswerMessage();
+        Apply();
+        const std::vector<std::string> texts = test.ui.TextsSoFar();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), r.message);
+        EXPECT_EQ(Events(), "");
+        page.TypeText(r.box, before);
+    }
+    Apply();
+    EXPECT_EQ(Events(), "");
+}

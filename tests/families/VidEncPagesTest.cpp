@@ -204,6 +204,20 @@ TEST_F(VidEncPagesTest, ProgrammableIOWritesTheChosenPinAndRefusesAContradiction
     EXPECT_EQ(Events(), "");
 }
 
+// An output pin whose signal nobody chose stays without one: the next apply
+// asks nothing of the control bits.
+TEST_F(VidEncPagesTest, AnOutputPinWithoutASignalAddsNoRequirement)
+{
+    CVidEncProgIOPage& page = Open(sheet->ProgIOPage());
+    page.ChooseItem(IDC_PIO_RCV1_DIRECTION, 1); // Output Pin
+    Apply();
+    EXPECT_EQ(Events(), "S 40a 6Ca 10a P");
+    EXPECT_EQ(page.GetCurSel(IDC_PIO_RCV1_SIGNAL), -1);
+    Apply();
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(page.GetCurSel(IDC_PIO_RCV1_SIGNAL), -1);
+}
+
 // A pin the user has not given a direction since the chip was read keeps
 // its direction and polarity: an apply from another page leaves the
 // programmable I/O registers alone.

@@ -31,6 +31,8 @@ TEST(ProgramStart, ArgumentsReachTheProgramAsTheyAre)
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(args.readAll().toStdString(), "--wait\n" + tricky + "\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("pwned")));
+    // The process object goes once the program's end has been heard of.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.RunningPrograms() == 0; }, 10000));
 }
 
 TEST(ProgramStart, AProgramThatCannotStartSaysWhy)

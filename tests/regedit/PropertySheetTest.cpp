@@ -217,7 +217,8 @@ TEST_F(PropertySheetTest, CreatingReadsOnceAndEachLaterVisitReadsAgain)
     EXPECT_FALSE(page.IsCreated());
     ASSERT_TRUE(sheet->CreateModeless());
     EXPECT_EQ(Events(), kReadAll);
-    EXPECT_EQ(device->calls, (std::vector<std::string>{"refresh", "init 0", "refresh", "init 1"}));
+    // Each showing ends with the store the pages make with nothing changed.
+    EXPECT_EQ(device->calls, (std::vector<std::string>{"refresh", "apply", "init 0", "refresh", "apply", "init 1", "apply"}));
     EXPECT_EQ(page.GetPos(kSlider), 0x40);
     EXPECT_EQ(page.GetPos(kSpin), 5);
     EXPECT_EQ(page.GetDlgItemText(kToggle), "Enabled");
