@@ -757,8 +757,11 @@ void CCmdFile::WriteDatasetHead(CFileBuf& out, const std::string& name, int repl
         WriteText(out, std::string(kSeparatorLength, '/'));
         WriteText(out, "");
     }
-    WriteText(out, std::string("BEGIN_DATASET  // ") + mode + " by Lumbra " + ProgramVersionText() + ".  Saved " +
-                       extent);
+    // Appended piece by piece: GCC 12 at -O2 warns, wrongly, of a copy out
+    // of bounds in a chain of "+" on a temporary string.
+    std::string head = "BEGIN_DATASET  // ";
+    head.append(mode).append(" by Lumbra ").append(ProgramVersionText()).append(".  Saved ").append(extent);
+    WriteText(out, head);
     WriteText(out, "");
     WriteText(out, "DATASET_NAME,\"" + DatasetNameText(name) + "\"");
     WriteText(out, "");

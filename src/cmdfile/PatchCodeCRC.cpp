@@ -110,7 +110,9 @@ bool CPatchCodeCRC::OnInitDialog()
     std::string label;
     if (CDeviceManager* manager = Manager(); manager != nullptr && m_slot >= 0)
         label = manager->GetDeviceLabels()[static_cast<std::size_t>(m_slot)];
-    SetWindowText(std::string(kCaption) + ": " + label);
+    std::string caption = kCaption; // appended: see CCmdFile::WriteDatasetHead
+    caption.append(": ").append(label);
+    SetWindowText(caption);
     return true;
 }
 

@@ -41,8 +41,11 @@ protected:
     std::string Toggles() const
     {
         std::string texts;
-        for (int n = 0; n < kSelectDecoderCount; ++n)
-            texts += (n ? " " : "") + dialog.GetDlgItemText(IDC_SELECT_WRITE_ENABLE[n]);
+        for (int n = 0; n < kSelectDecoderCount; ++n) {
+            if (n != 0)
+                texts += ' ';
+            texts += dialog.GetDlgItemText(IDC_SELECT_WRITE_ENABLE[n]);
+        }
         return texts;
     }
 

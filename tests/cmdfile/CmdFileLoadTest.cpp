@@ -65,9 +65,12 @@ protected:
     // n0.cmd includes n1.cmd, which includes n2.cmd ... down to n17.cmd.
     void WriteIncludeChain() const
     {
+        // Appended piece by piece: GCC 12 at -O3 warns, wrongly, of
+        // overlapping copies (-Wrestrict) in "text" + std::string.
+        const auto name = [](int i) { return std::string("n").append(std::to_string(i)).append(".cmd"); };
         for (int i = 0; i <= CCmdFile::kMaxIncludeDepth; ++i)
-            Write("n" + std::to_string(i) + ".cmd", "INCLUDE,n" + std::to_string(i + 1) + ".cmd\n");
-        Write("n" + std::to_string(CCmdFile::kMaxIncludeDepth + 1) + ".cmd", "WR_REG,VID_DEC,1,0x01,0x01\n");
+            Write(name(i), std::string("INCLUDE,").append(name(i + 1)).append("\n"));
+        Write(name(CCmdFile::kMaxIncludeDepth + 1), "WR_REG,VID_DEC,1,0x01,0x01\n");
     }
     static std::string Datasets(int count)
     {

@@ -358,15 +358,17 @@ TEST_F(CmdFileRunTest, WrIndGoesThroughTheDevicesIndirectAccess)
 // A stored dataset: its 153-byte header and records.
 Bytes StoredDataset(const Bytes& records, WORD recordCount)
 {
-    Bytes image(CDataHdr::kHeaderSize, 0);
+    // Made at its whole size: GCC 12 at -O2 warns, wrongly, of a write out
+    // of bounds (-Warray-bounds) in an insert at the end of the header.
     const DWORD size = CDataHdr::kHeaderSize + static_cast<DWORD>(records.size());
+    Bytes image(size, 0);
     image[0] = static_cast<BYTE>(size);
     image[1] = static_cast<BYTE>(size >> 8);
     image[5] = 4;
     std::copy_n("NTSC", 4, image.begin() + 6);
     image[151] = static_cast<BYTE>(recordCount);
     image[152] = static_cast<BYTE>(recordCount >> 8);
-    image.insert(image.end(), records.begin(), records.end());
+    std::copy(records.begin(), records.end(), image.begin() + CDataHdr::kHeaderSize);
     return image;
 }
 

@@ -55,20 +55,23 @@ TEST_F(CmdFileWriterTest, HeadLinesAndTail)
     mask[0x7F] = 1;
     data[0x10] = 0x3C;
     mask[0x10] = 1;
-    const struct {
+    struct Case {
         int replace;
         bool all;
         bool indirect;
         std::string text;
-    } cases[] = {
+    };
+    // Texts made by appending: GCC 12 at -O3 warns, wrongly, of copies out
+    // of bounds (-Warray-bounds) in "text" + std::string and its kin.
+    const Case cases[] = {
         {1, true, false,
          "BEGIN_DATASET  // Replaced by Lumbra v5.00g.  Saved all registers.\r\n\r\nDATASET_NAME,\"My set\"\r\n\r\n"
          "\r\nWR_REG,VID_DEC,0x01,0x10,0x3C // \r\nWR_REG,VID_DEC,0x01,0x7F,0x3C // \r\n\r\nEND_DATASET\r\n"},
         {2, false, true,
-         "\r\n" + std::string(80, '/') +
+         std::string("\r\n").append(80, '/').append(
              "\r\n\r\nBEGIN_DATASET  // Appended by Lumbra v5.00g.  Saved all registers with non-default values.\r\n"
              "\r\nDATASET_NAME,\"My set\"\r\n\r\n\r\nWR_IND,VID_DEC,0x01,0x00000050,0x3C // \r\n"
-             "WR_IND,VID_DEC,0x01,0x000000BF,0x3C // \r\n\r\nEND_DATASET\r\n"},
+             "WR_IND,VID_DEC,0x01,0x000000BF,0x3C // \r\n\r\nEND_DATASET\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replace);
@@ -87,14 +90,15 @@ TEST_F(CmdFileWriterTest, HeadLinesAndTail)
 TEST_F(CmdFileWriterTest, TheDescriptionIsWrittenSoThatItReadsBackWhole)
 {
     const std::string a127(127, 'a');
+    // Texts made by appending, as in HeadLinesAndTail.
     const struct {
         const char* name;
         std::string description;
         std::string written;
     } cases[] = {
-        {"longer than a name holds", std::string(300, 'a') + "tail", std::string(128, 'a')},
-        {"exactly as long as a name", a127 + "b", a127 + "b"},
-        {"a character of two bytes is not split", a127 + "\xC3\xA9", a127},
+        {"longer than a name holds", std::string(300, 'a').append("tail"), std::string(128, 'a')},
+        {"exactly as long as a name", std::string(a127).append("b"), std::string(a127).append("b")},
+        {"a character of two bytes is not split", std::string(a127).append("\xC3\xA9"), a127},
         {"double quotes would end the field", "say \"hi\", twice", "say hi, twice"},
         {"a web address", "PAL B/G see http://x.y/z", "PAL B/G see http://x.y/z"},
         {"slashes at both ends", "//a // b//", "//a // b//"},
@@ -116,7 +120,7 @@ TEST_F(CmdFileWriterTest, TheDescriptionIsWrittenSoThatItReadsBackWhole)
             if (line.starts_with("DATASET_NAME"))
                 nameLine = line;
         }
-        EXPECT_EQ(nameLine, "DATASET_NAME,\"" + c.written + "\"\r");
+        EXPECT_EQ(nameLine, std::string("DATASET_NAME,\"").append(c.written).append("\"\r"));
         CCmdFile cmd;
         cmd.Open(Path("saved.cmd"));
         cmd.Recount();

@@ -48,11 +48,15 @@ TEST_F(RecWrMemTest, PayloadFormats)
     Write("CODE.BIN", std::string("\x00\x7F\xFF", 3));
     Write("CODE.TXT", "1\n");
     const Bytes header = {0, 0, 0, 1, 0, 0x02, 0x02, 0x01};
+    // Made at its whole size: GCC 12 at -O3 warns, wrongly, of a write out
+    // of bounds (-Warray-bounds) in inserts at the end of a short vector.
     auto expected = [&header](BYTE length, const Bytes& payload) {
-        Bytes image = {length};
-        image.insert(image.end(), header.begin(), header.end());
-        image.insert(image.end(), {static_cast<BYTE>(payload.size()), 0, 0, 0, 0, 0, 0, 0});
-        image.insert(image.end(), payload.begin(), payload.end());
+        constexpr std::size_t kPayloadAt = 17;
+        Bytes image(kPayloadAt + payload.size(), 0);
+        image[0] = length;
+        std::copy(header.begin(), header.end(), image.begin() + 1);
+        image[1 + header.size()] = static_cast<BYTE>(payload.size());
+        std::copy(payload.begin(), payload.end(), image.begin() + kPayloadAt);
         return image;
     };
     const struct {

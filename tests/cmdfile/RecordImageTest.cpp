@@ -113,7 +113,8 @@ TEST_F(RecordTest, TestImageKeepsItsPayloadAsWritten)
     Bytes payload;
     for (int i = 0; i < 44; ++i) {
         payload.push_back(static_cast<BYTE>(i * 5));
-        line += "," + std::to_string(i * 5);
+        line += ',';
+        line += std::to_string(i * 5);
     }
     Bytes image = Serialized<CRecTest>(line, 6);
     Bytes expected = {56, 0, 0, 0, 6, 0, 0x95, 0x5C, 0x04, 0x01, 0x0F, 0x00};

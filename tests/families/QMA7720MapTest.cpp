@@ -13,10 +13,12 @@ namespace {
 
 constexpr DWORD kExtendedRegs[] = {0x17, 0x18, 0x23, 0x24, 0x25, 0x27, 0x29, 0x2F, 0x30};
 
-std::string Padded(std::string name, std::size_t width)
+std::string Padded(const char* name, std::size_t width)
 {
-    name.resize(std::max(name.size(), width), ' ');
-    return name;
+    std::string text = name;
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
 }
 
 // The register of the first catalogue row of a field, and its bit there.

@@ -27,8 +27,11 @@ std::string Write(BYTE sub, BYTE value)
 std::string Address(DWORD address)
 {
     std::string out;
-    for (int k = 0; k < 4; ++k)
-        out += (out.empty() ? "" : " ") + Write(static_cast<BYTE>(0x08 + k), static_cast<BYTE>(address >> (8 * k)));
+    for (int k = 0; k < 4; ++k) {
+        if (!out.empty())
+            out += ' ';
+        out += Write(static_cast<BYTE>(0x08 + k), static_cast<BYTE>(address >> (8 * k)));
+    }
     return out;
 }
 

@@ -48,8 +48,11 @@ bool Choose(P& model, const Step& s)
 std::string Bits(const P& model)
 {
     std::string out;
-    for (int b = 0; b < P::kBitCount; ++b)
-        out += (b ? " " : "") + model.BitText(static_cast<P::Bit>(b));
+    for (int b = 0; b < P::kBitCount; ++b) {
+        if (b != 0)
+            out += ' ';
+        out += model.BitText(static_cast<P::Bit>(b));
+    }
     return out;
 }
 

@@ -33,7 +33,7 @@ TEST(Settings, ValuesSurviveANewStoreOnTheSameFile)
         settings.WriteProfileInt(kSection, "Instance Count", 2);
         settings.WriteProfileInt(kSection, "Negative", -123456);
         for (std::size_t i = 0; i < std::size(strings); ++i)
-            settings.WriteProfileString(kSection, ("S" + std::to_string(i)).c_str(), strings[i]);
+            settings.WriteProfileString(kSection, std::string("S").append(std::to_string(i)).c_str(), strings[i]);
         EXPECT_EQ(settings.Sync(), "");
         EXPECT_EQ(settings.FileName(), file);
     }
@@ -41,7 +41,7 @@ TEST(Settings, ValuesSurviveANewStoreOnTheSameFile)
     EXPECT_EQ(settings.GetProfileInt(kSection, "Instance Count", 0), 2);
     EXPECT_EQ(settings.GetProfileInt(kSection, "Negative", 0), -123456);
     for (std::size_t i = 0; i < std::size(strings); ++i)
-        EXPECT_EQ(settings.GetProfileString(kSection, ("S" + std::to_string(i)).c_str(), "(absent)"), strings[i]);
+        EXPECT_EQ(settings.GetProfileString(kSection, std::string("S").append(std::to_string(i)).c_str(), "(absent)"), strings[i]);
 
     // The file is plain INI with the section and value names as given.
     QSettings raw(file, QSettings::IniFormat);

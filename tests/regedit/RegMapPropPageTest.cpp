@@ -103,8 +103,11 @@ protected:
     std::string Column(int column) const
     {
         std::string text;
-        for (int row = 0; row < List()->topLevelItemCount(); ++row)
-            text += (row ? " " : "") + List()->topLevelItem(row)->text(column).toStdString();
+        for (int row = 0; row < List()->topLevelItemCount(); ++row) {
+            if (row != 0)
+                text += ' ';
+            text += List()->topLevelItem(row)->text(column).toStdString();
+        }
         return text;
     }
     void Enter(const std::string& address, const std::string& data = {})

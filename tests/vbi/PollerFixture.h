@@ -106,8 +106,11 @@ private:
     static std::string Join(std::initializer_list<DWORD> values)
     {
         std::string out;
-        for (DWORD v : values)
-            out += (out.empty() ? "" : ",") + std::to_string(v);
+        for (DWORD v : values) {
+            if (!out.empty())
+                out += ',';
+            out += std::to_string(v);
+        }
         return out;
     }
     CPollLog& m_log;

@@ -31,9 +31,16 @@ std::string DatasetEvents(int index)
     const BYTE* record = ds + 153;
     for (int r = 0; r < ds[151]; ++r) {
         const DWORD length = record[0];
-        out += (out.empty() ? "" : " ") + std::string("S 40a ") + Hex(record[10]) + "a";
-        for (DWORD i = 11; i < length; ++i)
-            out += " " + Hex(record[i]) + "a";
+        if (!out.empty())
+            out += ' ';
+        out += "S 40a ";
+        out += Hex(record[10]);
+        out += 'a';
+        for (DWORD i = 11; i < length; ++i) {
+            out += ' ';
+            out += Hex(record[i]);
+            out += 'a';
+        }
         out += " P";
         record += length;
     }

@@ -17,7 +17,9 @@ namespace {
 
 std::vector<std::vector<std::string>> ReadTsv(const std::string& name)
 {
-    std::ifstream in(std::string(LUMBRA_CNI_DATA) + "/" + name);
+    std::string path = LUMBRA_CNI_DATA;
+    path.append("/").append(name);
+    std::ifstream in(path);
     EXPECT_TRUE(in.good()) << name;
     std::vector<std::vector<std::string>> rows;
     std::string line;
