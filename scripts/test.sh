@@ -21,8 +21,10 @@ for bench in build/release/bench/bench_*; do
 done
 
 echo "== ThreadSanitizer: threaded tests"
+# Line tables are all a sanitizer report needs; fuller debug information
+# only makes the cold build slower.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRA_SANITIZE=thread \
-  -DLUMBRA_BUILD_BENCH=OFF
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DLUMBRA_BUILD_BENCH=OFF
 cmake --build build/tsan --target test_threaded
 # ThreadSanitizer needs the address-space layout of a process without
 # randomisation on kernels with wide ASLR.
@@ -31,7 +33,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: every test"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DLUMBRA_SANITIZE=address;undefined" \
-  -DLUMBRA_BUILD_BENCH=OFF
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DLUMBRA_BUILD_BENCH=OFF
 cmake --build build/asan
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1" \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
