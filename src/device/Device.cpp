@@ -570,8 +570,16 @@ DWORD CDevice::GetVbiFifoSize() { return 0; }
 void CDevice::EnableVbiFifo(bool) {}
 void CDevice::ClearInterrupts() {}
 void CDevice::ResetVbiFifo() {}
-bool CDevice::GetFifoOverflow() { return false; }
-DWORD CDevice::GetVbiFifoCount() { return 0; }
+bool CDevice::GetFifoOverflow(bool* overflow)
+{
+    *overflow = false;
+    return true;
+}
+bool CDevice::GetVbiFifoCount(DWORD* count)
+{
+    *count = 0;
+    return true;
+}
 int CDevice::ReadVbiFifo(BYTE*, DWORD) { return 0; }
 DWORD CDevice::GetServiceDataSize(DWORD) { return 0; }
 bool CDevice::GetDetectedStandard(BYTE*, DWORD) { return false; }

@@ -167,8 +167,11 @@ public:
     virtual void EnableVbiFifo(bool on);
     virtual void ClearInterrupts();
     virtual void ResetVbiFifo();
-    virtual bool GetFifoOverflow();
-    virtual DWORD GetVbiFifoCount();
+    // The FIFO's overflow flag and its count in bytes: false when the
+    // register could not be read (reported; the out value then holds no
+    // reading).
+    virtual bool GetFifoOverflow(bool* overflow);
+    virtual bool GetVbiFifoCount(DWORD* count);
     virtual int ReadVbiFifo(BYTE* buffer, DWORD count);
     virtual DWORD GetServiceDataSize(DWORD serviceCode);
     // The decoder's status reads: false when a register could not be read
@@ -196,6 +199,8 @@ public:
     virtual void DumpCRam(CFileBuf* file);
     virtual CRegDB* GetRegDB2();
     virtual void SetIndirectUnlock(bool on);
+    // 0, or a negative code when the status could not be read (reported;
+    // the result then holds no reading).
     virtual int PollIntBit01(DWORD* result, DWORD value);
     virtual int PollIntBit40(DWORD* result, DWORD value);
     virtual int PollIntBit10(DWORD* result, DWORD value);
