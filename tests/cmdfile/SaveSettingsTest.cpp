@@ -204,7 +204,8 @@ TEST_F(SaveSettingsTest, ADeviceWhoseReadFailsIsLeftOutOfTheDatasetAndNamed)
 class CStandardDecoder : public CTestDevice {
 public:
     CStandardDecoder()
-        : CTestDevice(kFamilyVidDec, kDecoder, [](CTestDevice& d) { d.Define(0x00, 0x01, kRegReadable | kRegWritable); })
+        : CTestDevice(kFamilyVidDec, kDecoder,
+                      [](CTestDevice& d) { d.Define(0x00, 0x01, kRegReadable | kRegWritable); })
     {
         AddStdDefault(0x01, 0x20, 0x30, 0x20, 0x30);
     }
