@@ -210,10 +210,10 @@ void CQMD2281::ClearInterrupts()
     WriteReg(kInterruptStatusA, 0x07, true);
 }
 
-bool CQMD2281::GetFifoOverflow()
+bool CQMD2281::GetFifoOverflow(bool* overflow)
 {
     CWaitCursor wait;
-    return CFamVidDec::GetFifoOverflow();
+    return CFamVidDec::GetFifoOverflow(overflow);
 }
 
 void CQMD2281::AckInterrupt()
@@ -233,10 +233,7 @@ void CQMD2281::EnableInterrupt(bool on)
 int CQMD2281::PollIntBit01(DWORD* result, DWORD pausePoller)
 {
     CWaitCursor wait;
-    BYTE value = 0;
-    ReadReg(kInterruptStatusA, &value, pausePoller != 0);
-    *result = value & 0x02;
-    return 0;
+    return PollIntBits(kInterruptStatusA, 0x02, result, pausePoller != 0);
 }
 
 int CQMD2281::ClearIntBit01(DWORD pausePoller)

@@ -63,7 +63,7 @@ public:
     void LoadIndRegAddrs() override;
     DWORD GetVbiServiceType(DWORD headerByte) override;
     void ClearInterrupts() override;
-    bool GetFifoOverflow() override;
+    bool GetFifoOverflow(bool* overflow) override;
     DWORD GetServiceDataSize(DWORD serviceCode) override;
     std::string SpinToEdit(DWORD controlId, int value) override;
     int EditToSpin(DWORD controlId, const std::string& text) override;

@@ -512,11 +512,12 @@ void CQMD6634::ClearInterrupts()
     WriteReg(kIntClear1, 0x01, true);
 }
 
-bool CQMD6634::GetFifoOverflow()
+bool CQMD6634::GetFifoOverflow(bool* overflow)
 {
     BYTE value = 0;
-    ReadReg(kIntRawStatus1, &value, true);
-    return (value & 0x01) != 0;
+    const bool read = ReadReg(kIntRawStatus1, &value, true);
+    *overflow = (value & 0x01) != 0;
+    return read;
 }
 
 DWORD CQMD6634::GetServiceDataSize(DWORD serviceCode)
@@ -570,26 +571,17 @@ void CQMD6634::EnableInterrupt(bool on)
 
 int CQMD6634::PollIntBit01(DWORD* result, DWORD pausePoller)
 {
-    BYTE value = 0;
-    ReadReg(kIntRawStatus0, &value, pausePoller != 0);
-    *result = value & 0x01;
-    return 0;
+    return PollIntBits(kIntRawStatus0, 0x01, result, pausePoller != 0);
 }
 
 int CQMD6634::PollIntBit40(DWORD* result, DWORD pausePoller)
 {
-    BYTE value = 0;
-    ReadReg(kIntRawStatus0, &value, pausePoller != 0);
-    *result = value & 0x40;
-    return 0;
+    return PollIntBits(kIntRawStatus0, 0x40, result, pausePoller != 0);
 }
 
 int CQMD6634::PollIntBit10(DWORD* result, DWORD pausePoller)
 {
-    BYTE value = 0;
-    ReadReg(kIntRawStatus0, &value, pausePoller != 0);
-    *result = value & 0x10;
-    return 0;
+    return PollIntBits(kIntRawStatus0, 0x10, result, pausePoller != 0);
 }
 
 int CQMD6634::ClearIntBit01(DWORD pausePoller)

@@ -77,7 +77,7 @@ public:
     DWORD GetVbiServiceType(DWORD headerByte) override { return headerByte & 7; }
     void EnableVbiFifo(bool on) override;
     void ClearInterrupts() override;
-    bool GetFifoOverflow() override;
+    bool GetFifoOverflow(bool* overflow) override;
     DWORD GetServiceDataSize(DWORD serviceCode) override;
     bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
     int IndexToStdCode(DWORD listIndex) override;

@@ -387,8 +387,10 @@ void CSaveSettings::WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, 
     std::array<BYTE, 3> detected{};
     DWORD decoderSlot = 0;
     const bool decoder = manager != nullptr && manager->FindFamily(kFamilyVidDec, &decoderSlot);
-    if (decoder)
-        manager->GetDetectedStandard(decoderSlot, detected.data(), 0);
+    // A standard the decoder did not give chooses no defaults: the
+    // registers whose default depends on it are saved as they are.
+    if (decoder && !manager->GetDetectedStandard(decoderSlot, detected.data(), 0))
+        detected = {CDevice::kStandardUnknown, 0, 0};
     CCmdFile::WriteDatasetHead(out, choices.GetDescription(), mode, all);
     if (decoder)
         for (const std::string& line : PatchDownloadLines())

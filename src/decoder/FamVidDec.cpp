@@ -357,18 +357,20 @@ void CFamVidDec::ResetVbiFifo()
     WriteReg(m_vbiFifoResetAddr, 0x00, true);
 }
 
-bool CFamVidDec::GetFifoOverflow()
+bool CFamVidDec::GetFifoOverflow(bool* overflow)
 {
     BYTE value = 0;
-    ReadReg(kIntStatus, &value, true);
-    return (value & 0x80) != 0;
+    const bool read = ReadReg(kIntStatus, &value, true);
+    *overflow = (value & 0x80) != 0;
+    return read;
 }
 
-DWORD CFamVidDec::GetVbiFifoCount()
+bool CFamVidDec::GetVbiFifoCount(DWORD* count)
 {
     BYTE words = 0;
-    ReadReg(m_vbiFifoCountAddr, &words, true);
-    return DWORD{words} * 2;
+    const bool read = ReadReg(m_vbiFifoCountAddr, &words, true);
+    *count = DWORD{words} * 2;
+    return read;
 }
 
 int CFamVidDec::ReadVbiFifo(BYTE* buffer, DWORD count)
@@ -558,28 +560,27 @@ void CFamVidDec::SetOutputFormatEx(DWORD, DWORD a, DWORD b, DWORD c, DWORD d, DW
 
 // ---------------------------------------------------------------- interrupts and VDP
 
-int CFamVidDec::PollIntBit01(DWORD* result, DWORD)
+int CFamVidDec::PollIntBits(BYTE sub, BYTE mask, DWORD* result, bool pausePoller)
 {
     BYTE value = 0;
-    ReadReg(kIntRawStatus, &value, true);
-    *result = value & 0x01;
-    return 0;
+    const bool read = ReadReg(sub, &value, pausePoller);
+    *result = value & mask;
+    return read ? 0 : -1;
+}
+
+int CFamVidDec::PollIntBit01(DWORD* result, DWORD)
+{
+    return PollIntBits(kIntRawStatus, 0x01, result, true);
 }
 
 int CFamVidDec::PollIntBit40(DWORD* result, DWORD)
 {
-    BYTE value = 0;
-    ReadReg(kIntRawStatus, &value, true);
-    *result = value & 0x40;
-    return 0;
+    return PollIntBits(kIntRawStatus, 0x40, result, true);
 }
 
 int CFamVidDec::PollIntBit10(DWORD* result, DWORD)
 {
-    BYTE value = 0;
-    ReadReg(kIntRawStatus, &value, true);
-    *result = value & 0x10;
-    return 0;
+    return PollIntBits(kIntRawStatus, 0x10, result, true);
 }
 
 int CFamVidDec::ClearIntBit01(DWORD)

@@ -113,8 +113,8 @@ public:
     void EnableVbiFifo(bool on) override;
     void ClearInterrupts() override;
     void ResetVbiFifo() override;
-    bool GetFifoOverflow() override;
-    DWORD GetVbiFifoCount() override;
+    bool GetFifoOverflow(bool* overflow) override;
+    bool GetVbiFifoCount(DWORD* count) override;
     int ReadVbiFifo(BYTE* buffer, DWORD count) override;
     bool GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
     // condition: the two condition bytes, the first in the low byte.
@@ -161,6 +161,9 @@ protected:
     // reported and answers false (a read leaves *value 0).
     bool ReadReg(BYTE sub, BYTE* value, bool pausePoller);
     bool WriteReg(BYTE sub, BYTE value, bool pausePoller);
+    // The bits of `mask` of one interrupt status register into *result: 0,
+    // or -1 when the register could not be read (reported; *result 0).
+    int PollIntBits(BYTE sub, BYTE mask, DWORD* result, bool pausePoller);
     void SetVbiFifoSize(DWORD size) { m_vbiFifoSize = size; }
     // Whether the registers EnableVbiFifo forces are saved (capture on).
     bool IsVbiSaved() const { return m_vbiSaved; }

@@ -363,6 +363,12 @@ void CDevice::AddIndStdDefault(BYTE reg, BYTE a, BYTE b, BYTE c, BYTE d)
     m_indStdDefaults.push_back({reg, a, b, c, d});
 }
 
+bool CDevice::HasStdDefault(DWORD reg, DWORD bank) const
+{
+    const std::vector<StdDefaultRow>& rows = bank == kBankIndirect ? m_indStdDefaults : m_stdDefaults;
+    return std::any_of(rows.begin(), rows.end(), [&](const StdDefaultRow& row) { return row.reg == reg; });
+}
+
 BYTE CDevice::GetStdDefault(DWORD reg, BYTE standard, BYTE flag, DWORD bank) const
 {
     const std::vector<StdDefaultRow>& rows = bank == kBankIndirect ? m_indStdDefaults : m_stdDefaults;
@@ -403,7 +409,7 @@ DWORD CDevice::GetChangedRegs(DWORD* count, BYTE* values, BYTE* changed, DWORD b
             values[reg] = 0;
             continue;
         }
-        if (access & kRegAlwaysChanged) {
+        if ((access & kRegAlwaysChanged) || (standard == kStandardUnknown && HasStdDefault(reg, bank))) {
             changed[reg] = 1;
         } else {
             values[reg] = static_cast<BYTE>(values[reg] & mask);
@@ -570,8 +576,16 @@ DWORD CDevice::GetVbiFifoSize() { return 0; }
 void CDevice::EnableVbiFifo(bool) {}
 void CDevice::ClearInterrupts() {}
 void CDevice::ResetVbiFifo() {}
-bool CDevice::GetFifoOverflow() { return false; }
-DWORD CDevice::GetVbiFifoCount() { return 0; }
+bool CDevice::GetFifoOverflow(bool* overflow)
+{
+    *overflow = false;
+    return true;
+}
+bool CDevice::GetVbiFifoCount(DWORD* count)
+{
+    *count = 0;
+    return true;
+}
 int CDevice::ReadVbiFifo(BYTE*, DWORD) { return 0; }
 DWORD CDevice::GetServiceDataSize(DWORD) { return 0; }
 bool CDevice::GetDetectedStandard(BYTE*, DWORD) { return false; }

@@ -84,6 +84,9 @@ public:
     bool GetDeferIndLists() const { return m_deferIndLists; }
 
     // ----- video-standard defaults
+    // The standard of a scan when the decoder's could not be read: it
+    // chooses no standard-dependent default.
+    static constexpr BYTE kStandardUnknown = 0xFF;
     void AddStdDefault(BYTE reg, BYTE a, BYTE b, BYTE c, BYTE d);
     void AddIndStdDefault(BYTE reg, BYTE a, BYTE b, BYTE c, BYTE d);
     BYTE GetStdDefault(DWORD reg, BYTE standard, BYTE flag, DWORD bank) const;
@@ -93,7 +96,8 @@ public:
     // of them, or those off their default); returns 1 when the direct bank
     // of a device with indirect registers was asked for. When a read fails
     // nothing is marked and *readFailed (may be null) becomes true, so that
-    // no byte the chip never sent is saved.
+    // no byte the chip never sent is saved. With kStandardUnknown every
+    // register whose default depends on the standard is marked.
     DWORD GetChangedRegs(DWORD* count, BYTE* values, BYTE* changed, DWORD bank, BYTE standard, BYTE flag,
                          bool* readFailed = nullptr);
     void TestRegisters(std::string* report, DWORD* passed);
@@ -167,8 +171,11 @@ public:
     virtual void EnableVbiFifo(bool on);
     virtual void ClearInterrupts();
     virtual void ResetVbiFifo();
-    virtual bool GetFifoOverflow();
-    virtual DWORD GetVbiFifoCount();
+    // The FIFO's overflow flag and its count in bytes: false when the
+    // register could not be read (reported; the out value then holds no
+    // reading).
+    virtual bool GetFifoOverflow(bool* overflow);
+    virtual bool GetVbiFifoCount(DWORD* count);
     virtual int ReadVbiFifo(BYTE* buffer, DWORD count);
     virtual DWORD GetServiceDataSize(DWORD serviceCode);
     // The decoder's status reads: false when a register could not be read
@@ -196,6 +203,8 @@ public:
     virtual void DumpCRam(CFileBuf* file);
     virtual CRegDB* GetRegDB2();
     virtual void SetIndirectUnlock(bool on);
+    // 0, or a negative code when the status could not be read (reported;
+    // the result then holds no reading).
     virtual int PollIntBit01(DWORD* result, DWORD value);
     virtual int PollIntBit40(DWORD* result, DWORD value);
     virtual int PollIntBit10(DWORD* result, DWORD value);
@@ -231,6 +240,7 @@ private:
     Bank& BankOf(DWORD bank) { return bank == kBankIndirect ? m_indirect : m_direct; }
     const Bank& BankOf(DWORD bank) const { return bank == kBankIndirect ? m_indirect : m_direct; }
     static bool ValidReg(DWORD reg, DWORD bank);
+    bool HasStdDefault(DWORD reg, DWORD bank) const;
     void BuildDefinedList(Bank& bank, CRunTable& runs, DWORD bankNumber);
     static void BuildReverseMap(Bank& bank);
     static void BuildRunTable(const Bank& bank, CRunTable& runs, DWORD bankNumber);

@@ -482,14 +482,16 @@ void CDeviceManager::ResetVbiFifo(DWORD slot)
         m_vbiFifoData->DropPendingHeader(slot);
 }
 
-bool CDeviceManager::GetFifoOverflow(DWORD slot)
+bool CDeviceManager::GetFifoOverflow(DWORD slot, bool* overflow)
 {
-    return Forward(slot, false, [](CDevice& d) { return d.GetFifoOverflow(); });
+    *overflow = false;
+    return Forward(slot, false, [&](CDevice& d) { return d.GetFifoOverflow(overflow); });
 }
 
-DWORD CDeviceManager::GetVbiFifoCount(DWORD slot)
+bool CDeviceManager::GetVbiFifoCount(DWORD slot, DWORD* count)
 {
-    return Forward(slot, DWORD{0}, [](CDevice& d) { return d.GetVbiFifoCount(); });
+    *count = 0;
+    return Forward(slot, false, [&](CDevice& d) { return d.GetVbiFifoCount(count); });
 }
 
 int CDeviceManager::ReadVbiFifo(DWORD slot, BYTE* buffer, DWORD count)
@@ -610,25 +612,22 @@ void CDeviceManager::SetIndirectUnlock(DWORD slot, bool on)
     });
 }
 
-DWORD CDeviceManager::PollIntBit01(DWORD slot, DWORD value)
+bool CDeviceManager::PollIntBit01(DWORD slot, DWORD value, DWORD* result)
 {
-    DWORD result = 0;
-    Forward(slot, [&](CDevice& d) { d.PollIntBit01(&result, value); });
-    return result;
+    *result = 0;
+    return Forward(slot, false, [&](CDevice& d) { return d.PollIntBit01(result, value) == 0; });
 }
 
-DWORD CDeviceManager::PollIntBit40(DWORD slot, DWORD value)
+bool CDeviceManager::PollIntBit40(DWORD slot, DWORD value, DWORD* result)
 {
-    DWORD result = 0;
-    Forward(slot, [&](CDevice& d) { d.PollIntBit40(&result, value); });
-    return result;
+    *result = 0;
+    return Forward(slot, false, [&](CDevice& d) { return d.PollIntBit40(result, value) == 0; });
 }
 
-DWORD CDeviceManager::PollIntBit10(DWORD slot, DWORD value)
+bool CDeviceManager::PollIntBit10(DWORD slot, DWORD value, DWORD* result)
 {
-    DWORD result = 0;
-    Forward(slot, [&](CDevice& d) { d.PollIntBit10(&result, value); });
-    return result;
+    *result = 0;
+    return Forward(slot, false, [&](CDevice& d) { return d.PollIntBit10(result, value) == 0; });
 }
 
 int CDeviceManager::ClearIntBit01(DWORD slot, DWORD value)

@@ -123,8 +123,10 @@ public:
     void EnableVbiFifo(DWORD slot, bool on);
     void ClearInterrupts(DWORD slot);
     void ResetVbiFifo(DWORD slot);
-    bool GetFifoOverflow(DWORD slot);
-    DWORD GetVbiFifoCount(DWORD slot);
+    // False when the register was not read (reported; an empty slot reads
+    // nothing): the out value then holds no reading.
+    bool GetFifoOverflow(DWORD slot, bool* overflow);
+    bool GetVbiFifoCount(DWORD slot, DWORD* count);
     int ReadVbiFifo(DWORD slot, BYTE* buffer, DWORD count);
     DWORD GetServiceDataSize(DWORD slot, DWORD serviceCode);
     // False for an empty slot and for a read that failed.
@@ -147,9 +149,10 @@ public:
     void DumpCRam(CFileBuf* file, DWORD slot);
     CRegDB* GetRegDB2(DWORD slot);
     void SetIndirectUnlock(DWORD slot, bool on);
-    DWORD PollIntBit01(DWORD slot, DWORD value);
-    DWORD PollIntBit40(DWORD slot, DWORD value);
-    DWORD PollIntBit10(DWORD slot, DWORD value);
+    // The interrupt bit into *result; false when it was not read.
+    bool PollIntBit01(DWORD slot, DWORD value, DWORD* result);
+    bool PollIntBit40(DWORD slot, DWORD value, DWORD* result);
+    bool PollIntBit10(DWORD slot, DWORD value, DWORD* result);
     int ClearIntBit01(DWORD slot, DWORD value);
     int ClearIntBit40(DWORD slot, DWORD value);
     int ClearIntBit10(DWORD slot, DWORD value);

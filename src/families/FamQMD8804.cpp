@@ -258,18 +258,20 @@ void CFamQMD8804::ResetVbiFifo()
     WriteReg(kFifoReset, 0x00, true);
 }
 
-bool CFamQMD8804::GetFifoOverflow()
+bool CFamQMD8804::GetFifoOverflow(bool* overflow)
 {
     BYTE value = 0;
-    ReadReg(kIntRawStatus0, &value, true);
-    return (value & 0x01) != 0;
+    const bool read = ReadReg(kIntRawStatus0, &value, true);
+    *overflow = read && (value & 0x01) != 0;
+    return read;
 }
 
-DWORD CFamQMD8804::GetVbiFifoCount()
+bool CFamQMD8804::GetVbiFifoCount(DWORD* count)
 {
     BYTE words = 0;
-    ReadReg(kFifoWordCount, &words, true);
-    return DWORD{words} * 2;
+    const bool read = ReadReg(kFifoWordCount, &words, true);
+    *count = read ? DWORD{words} * 2 : 0;
+    return read;
 }
 
 int CFamQMD8804::ReadVbiFifo(BYTE* buffer, DWORD count)

@@ -62,8 +62,8 @@ public:
     void EnableVbiFifo(bool on) override;
     void ClearInterrupts() override;
     void ResetVbiFifo() override;
-    bool GetFifoOverflow() override;
-    DWORD GetVbiFifoCount() override;
+    bool GetFifoOverflow(bool* overflow) override;
+    bool GetVbiFifoCount(DWORD* count) override;
     int ReadVbiFifo(BYTE* buffer, DWORD count) override;
     bool GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
     // Condition: low byte = the locks asked for (bit 2 colour, bit 1

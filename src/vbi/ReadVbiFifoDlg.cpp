@@ -344,22 +344,37 @@ void CReadVbiFifoDlg::UploadStep()
     DWORD slot = 0;
     if (!FindVbiSlot(&slot))
         return;
-    if (!m_manager->GetFifoOverflow(slot)) {
-        ShowFifoCount(m_manager->GetVbiFifoCount(slot));
+    // A flag or count the decoder did not send (reported at the bus) is
+    // shown as nothing; while the FIFO fills the wait goes on.
+    bool full = false;
+    if (!m_manager->GetFifoOverflow(slot, &full))
+        return;
+    DWORD count = 0;
+    if (!full) {
+        if (m_manager->GetVbiFifoCount(slot, &count))
+            ShowFifoCount(count);
         return;
     }
     m_manager->EnableVbiFifo(slot, false);
     m_manager->ClearInterrupts(slot);
-    const DWORD count = m_manager->GetVbiFifoCount(slot);
-    ShowFifoCount(count);
-    const DWORD bytes = SetByteCount(count);
+    const bool counted = m_manager->GetVbiFifoCount(slot, &count);
+    if (counted)
+        ShowFifoCount(count);
+    const DWORD bytes = SetByteCount(counted ? count : 0);
     SetStatusText("Uploading...");
-    if (bytes > 0)
-        m_manager->ReadVbiFifo(slot, GetUploadBuffer(), bytes);
+    // Without a count, or with bytes the FIFO did not give, nothing is
+    // shown, written or compared.
+    const bool uploaded =
+        counted && (bytes == 0 || m_manager->ReadVbiFifo(slot, GetUploadBuffer(), bytes) == static_cast<int>(bytes));
     SetStatusText("Ready");
     EnableItem(IDC_FIFO_START, true);
     EnableItem(IDC_FIFO_STOP, false);
     m_waitingForFifo = false;
+    if (!uploaded) {
+        SetByteCount(0);
+        DropUnwrittenOutput();
+        return;
+    }
     OutputFifoData();
     CompareWithExpected();
 }

@@ -116,19 +116,30 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
     if (manager == nullptr)
         return Step::Return;
     const DWORD pause = pausePoller ? 1 : 0;
-    const DWORD flagged = manager->PollIntBit01(slot, pause);
+    // A status the decoder did not send (reported at the bus) flags
+    // nothing, and a FIFO count or overflow flag it did not send leaves the
+    // FIFO as it is until the next flagged pass: no pass is counted.
+    DWORD flagged = 0;
+    const bool polled = manager->PollIntBit01(slot, pause, &flagged);
     PulseLine(0);
-    if (flagged == 0)
+    if (!polled || flagged == 0)
         return Step::Return;
 
     manager->ClearIntBit01(slot, pause);
     PulseLine(1);
     BYTE lock[3] = {};
-    manager->GetLockStatus(slot, kVsyncLockCondition, lock, pause);
-    const std::string vsync = lock[0] != 0 ? "Locked" : "Not Locked";
+    // A lock state that was not read is shown as none.
+    const bool lockRead = manager->GetLockStatus(slot, kVsyncLockCondition, lock, pause);
+    const std::string vsync = !lockRead ? "" : lock[0] != 0 ? "Locked" : "Not Locked";
 
-    m_counters.fifoCount = manager->GetVbiFifoCount(slot);
-    if (manager->GetFifoOverflow(slot)) {
+    DWORD count = 0;
+    if (!manager->GetVbiFifoCount(slot, &count))
+        return Step::Return;
+    m_counters.fifoCount = count;
+    bool overflow = false;
+    if (!manager->GetFifoOverflow(slot, &overflow))
+        return Step::Return;
+    if (overflow) {
         CVbiCaptureLog& log = CVbiCaptureLog::Global();
         log.Append("\n+----------------------");
         manager->ClearInterrupts(slot);

@@ -16,6 +16,7 @@
 #include "sim/SimFaults.h"
 #include "sim/SimQmd2281.h"
 #include "support/DecoderChipFixture.h"
+#include "support/FifoReads.h"
 
 #include <gtest/gtest.h>
 
@@ -195,9 +196,9 @@ TEST_F(QMD2281BusTest, InterruptAndVbiRegisterOperations)
     EXPECT_EQ(Events(), Join({W(0xCA, 0x95), W(0xCA, 0xC5)}));
 
     model->RaiseInterrupt(2, 0x80);
-    EXPECT_TRUE(qmd2281->GetFifoOverflow());
+    EXPECT_TRUE(FifoOverflow(*qmd2281));
     qmd2281->ClearInterrupts();
-    EXPECT_FALSE(qmd2281->GetFifoOverflow());
+    EXPECT_FALSE(FifoOverflow(*qmd2281));
     EXPECT_EQ(Events(), Join({R(0xC6, 0x80), W(0xC6, 0xFF), W(0xC0, 0x07), R(0xC6, 0x00)}));
     EXPECT_EQ(model->RawInterrupt(0), 0x00);
 
@@ -215,11 +216,11 @@ TEST_F(QMD2281BusTest, InterruptAndVbiRegisterOperations)
     EXPECT_EQ(Events(), W(0x1F, 0x33));
     EXPECT_EQ(test.ui.WaitCursorDepth(), 0);
 
-    // A failed poll is reported and gives 0.
+    // A failed poll is reported and says so, with no bit.
     board.DetachAll();
     test.ui.AnswerErrorReport(kReportContinue);
     result = 7;
-    EXPECT_EQ(qmd2281->PollIntBit01(&result, 1), 0);
+    EXPECT_EQ(qmd2281->PollIntBit01(&result, 1), -1);
     EXPECT_EQ(result, 0u);
     EXPECT_EQ(test.ui.PendingAnswers(), 0u);
 }

@@ -18,6 +18,7 @@
 #include "shell/MainFrame.h"
 #include "sim/SimDecoderFixture.h"
 #include "support/DecoderChipFixture.h"
+#include "support/FifoReads.h"
 
 #include <gtest/gtest.h>
 
@@ -704,7 +705,7 @@ TEST_F(QMD6634Test, VbiFifoRecordsAreCountedReadAndReset)
     ASSERT_TRUE(decoder->PushVbiRecord(caption));
     ASSERT_TRUE(decoder->PushVbiRecord(teletext));
     Events();
-    EXPECT_EQ(device->GetVbiFifoCount(), 72u); // 36 words
+    EXPECT_EQ(FifoCount(*device), 72u); // 36 words
     EXPECT_EQ(Events(), Rd(kDev, 0xBC, 36));
     std::vector<BYTE> bytes(20);
     EXPECT_EQ(device->ReadVbiFifo(bytes.data(), 20), 20);
@@ -725,11 +726,11 @@ TEST_F(QMD6634Test, VbiFifoRecordsAreCountedReadAndReset)
     // reset empties the FIFO.
     while (decoder->PushVbiRecord(teletext)) {
     }
-    EXPECT_TRUE(device->GetFifoOverflow());
+    EXPECT_TRUE(FifoOverflow(*device));
     device->ResetVbiFifo();
     EXPECT_EQ(decoder->FifoBytes(), 0);
     device->ClearInterrupts();
-    EXPECT_FALSE(device->GetFifoOverflow());
+    EXPECT_FALSE(FifoOverflow(*device));
 
     // The VPS block through the host port.
     const std::vector<BYTE> vps = Sequence(0x61, 13);
@@ -810,7 +811,7 @@ TEST_F(QMD6634Test, ServiceSizesLineInterruptsAndInterrupts)
     // Raw status bits, read and cleared by writing ones.
     decoder->RaiseInterrupt(0, 0x51);
     decoder->RaiseInterrupt(1, 0x05);
-    EXPECT_TRUE(device->GetFifoOverflow());
+    EXPECT_TRUE(FifoOverflow(*device));
     DWORD bit = 0;
     device->PollIntBit40(&bit, 0);
     EXPECT_EQ(bit, 0x40u);
@@ -823,7 +824,7 @@ TEST_F(QMD6634Test, ServiceSizesLineInterruptsAndInterrupts)
     EXPECT_EQ(Events(), Join({Wr(kDev, 0xF6, 0x10), Wr(kDev, 0xF6, 0xFF), Wr(kDev, 0xF7, 0x01)}));
     EXPECT_EQ(decoder->RawInterrupt(0), 0x00);
     EXPECT_EQ(decoder->RawInterrupt(1), 0x04);
-    EXPECT_FALSE(device->GetFifoOverflow());
+    EXPECT_FALSE(FifoOverflow(*device));
     device->PollIntBit40(&bit, 0);
     EXPECT_EQ(bit, 0u);
 

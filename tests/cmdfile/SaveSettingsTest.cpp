@@ -36,7 +36,7 @@ protected:
     {
         test.config.SetRow(2, 2, 1, kDecoder);
         test.config.SetFamilySlotLookup([](int family) { return family == 2 ? 0 : -1; });
-        AddChip(kDecoder);
+        decoderChip = AddChip(kDecoder);
     }
     void TearDown() override
     {
@@ -56,6 +56,7 @@ protected:
     std::string Status() const { return dialog.GetDlgItemText(IDC_INIT_STATUS); }
 
     CSaveSettings dialog;
+    std::shared_ptr<CSimRegisterChip> decoderChip;
 };
 
 TEST_F(SaveSettingsTest, OpensOnTheLastCommandFile)
@@ -195,6 +196,79 @@ TEST_F(SaveSettingsTest, ADeviceWhoseReadFailsIsLeftOutOfTheDatasetAndNamed)
                                         "These registers could not be read and were left out of the saved dataset:\n"
                                         "VID_DEC (I2C address 0x88): direct registers"}));
     EXPECT_EQ(dialog.GetItemText(IDC_INIT_DATASETS, 2), " 3 = Saved now");
+}
+
+// A decoder whose standard status is register 0x3F and whose register
+// 0x01 has a default for each standard: 0x20 on the 525-line standards,
+// 0x30 on the others.
+class CStandardDecoder : public CTestDevice {
+public:
+    CStandardDecoder()
+        : CTestDevice(kFamilyVidDec, kDecoder,
+                      [](CTestDevice& d) { d.Define(0x00, 0x01, kRegReadable | kRegWritable); })
+    {
+        AddStdDefault(0x01, 0x20, 0x30, 0x20, 0x30);
+    }
+    bool GetDetectedStandard(BYTE* result3, DWORD) override
+    {
+        BYTE status = 0;
+        try {
+            Ctx().Bus()->ReadReg(kDecoder, 0x3F, &status, false, false);
+        } catch (const CUserException& e) {
+            Ctx().Bus()->ReportError(false, kDecoder, 0x3F, 0, e.GetCode());
+            return false;
+        }
+        result3[0] = status;
+        result3[1] = 2;
+        return true;
+    }
+};
+
+class CStandardDevices : public CDeviceManager {
+public:
+    explicit CStandardDevices(const CConfigTable& config) : CDeviceManager(config)
+    {
+        PlaceDevice(0, ::BuildDevice<CStandardDecoder>());
+    }
+};
+
+// Registers off their default are saved by the standard the decoder
+// reports; without one, every register whose default depends on it is.
+TEST_F(SaveSettingsTest, AStandardThatWasNotReadChoosesNoDefaults)
+{
+    decoderChip->SetRegister(0x00, 0x00);
+    decoderChip->SetRegister(0x01, 0x30); // the default of the standards with 625 lines
+    decoderChip->SetRegister(0x3F, 0x02);
+    test.ClearConfigRows();
+    CStandardDevices devices(test.config);
+    test.config.SetRow(2, 2, 1, kDecoder);
+    dialog.UseDeviceManager(&devices);
+    OpenOn(kTwoDatasets, 0);
+    const auto save = [&](bool refused) {
+        test.ui.AnswerMessage(MsgResult::Yes);
+        test.ui.AnswerModal(IDD_SAVE_DATASET, IDCANCEL, [](CDialog& d) {
+            d.TypeText(IDC_SAVE_DESCRIPTION, "Saved now");
+            d.ClickItem(IDOK);
+        });
+        if (refused)
+            test.ui.AnswerErrorReport(kReportContinue);
+        Events();
+        dialog.ClickItem(IDC_INIT_REPLACE);
+    };
+    const std::string head = "BEGIN_DATASET  // Replaced by Lumbra v5.00g.  Saved all registers with non-default "
+                             "values.\r\n\r\nDATASET_NAME,\"Saved now\"\r\n\r\n\r\n";
+    const std::string rest = "\r\nEND_DATASET\r\nBEGIN_DATASET\nDATASET_NAME,\"second\"\n";
+
+    save(false);
+    EXPECT_EQ(Events(), "S 88a 3Fa P S 89a 02n P S 88a 00a P S 89a 00a 30n P");
+    EXPECT_EQ(Read("init.cmd").rfind(head + rest, 0), 0u) << Read("init.cmd");
+
+    board.Faults().NackSubAddress(kDecoder, 0x3F, 1);
+    save(true);
+    EXPECT_EQ(Events(), "S 88a 3Fn P S 88a 00a P S 89a 00a 30n P");
+    EXPECT_EQ(Read("init.cmd").rfind(head + "WR_REG,VID_DEC,0x01,0x01,0x30 // \r\n" + rest, 0), 0u)
+        << Read("init.cmd");
+    EXPECT_EQ(test.ui.PendingAnswers(), 0u);
 }
 
 TEST_F(SaveSettingsTest, ReplaceAsksFirstAndOffersTheSelectedName)

@@ -10,6 +10,7 @@
 #include "regedit/MySheet.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "support/FifoReads.h"
 
 #include <gtest/gtest.h>
 
@@ -344,7 +345,7 @@ TEST_F(FamVidDecTest, SmallOperationsOnTheirRegisters)
     chip->SetRegister(0xF0, 0x51);
     chip->SetRegister(0xC6, 0x80);
     Events();
-    EXPECT_EQ(device->GetVbiFifoCount(), 256u);
+    EXPECT_EQ(FifoCount(*device), 256u);
     EXPECT_EQ(Events(), Rd(kDec, 0xC7, 0x80));
     WORD lines = 0;
     device->ReadLineCount(&lines, 0);
@@ -357,7 +358,7 @@ TEST_F(FamVidDecTest, SmallOperationsOnTheirRegisters)
     EXPECT_EQ(bit, 0x10u);
     device->PollIntBit01(&bit, 0);
     EXPECT_EQ(bit, 0x01u);
-    EXPECT_TRUE(device->GetFifoOverflow());
+    EXPECT_TRUE(FifoOverflow(*device));
     Events();
     device->ClearIntBit40(0);
     device->ClearInterrupts();

@@ -273,8 +273,12 @@ TEST_F(BusTest, EveryBaseOperationAnswersItsDefault)
     d.EnableVbiFifo(true);
     d.ClearInterrupts();
     d.ResetVbiFifo();
-    EXPECT_FALSE(d.GetFifoOverflow());
-    EXPECT_EQ(d.GetVbiFifoCount(), 0u);
+    bool overflow = true;
+    EXPECT_TRUE(d.GetFifoOverflow(&overflow));
+    EXPECT_FALSE(overflow);
+    DWORD fifoCount = 7;
+    EXPECT_TRUE(d.GetVbiFifoCount(&fifoCount));
+    EXPECT_EQ(fifoCount, 0u);
     EXPECT_EQ(d.ReadVbiFifo(bytes, 4), 0);
     EXPECT_EQ(d.GetServiceDataSize(3), 0u);
     d.GetDetectedStandard(bytes, 1);

@@ -8,6 +8,7 @@
 #include "platform/UiServices.h"
 #include "sim/SimFaults.h"
 #include "support/CatalogueCheck.h"
+#include "support/FifoReads.h"
 #include "vbi/ReadVbiFifoObserver.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST_F(QMD8804Test, TheFifoIsReadOneTransactionPerByte)
     CFifoWindowLog window;
     device->SetReadVbiFifoObserver(&window);
     EXPECT_EQ(device->GetVbiFifoSize(), 512u);
-    const DWORD count = device->GetVbiFifoCount();
+    const DWORD count = FifoCount(*device);
     EXPECT_GT(count, 0u);
     EXPECT_EQ(count, chip->Fifo().size() / 2 * 2);
     Events();
@@ -148,7 +149,7 @@ TEST_F(QMD8804Test, TheFifoIsReadOneTransactionPerByte)
     EXPECT_EQ(device->ReadVbiFifo(buffer, 3), 3);
     EXPECT_EQ(Events(), Join({Read(0x03, script[0]), Read(0x03, script[1]), Read(0x03, script[2])}));
     EXPECT_EQ(window.log, (std::vector<std::string>{"Uploading...", "Ready", "3 on", "4 off"}));
-    EXPECT_FALSE(device->GetFifoOverflow());
+    EXPECT_FALSE(FifoOverflow(*device));
 
     // A failure stops the upload; the window is left ready all the same.
     window.log.clear();
@@ -162,19 +163,19 @@ TEST_F(QMD8804Test, TheFifoIsReadOneTransactionPerByte)
     // full and raises its overflow flag, which the Read VBI FIFO window
     // waits for. The reset empties it and lowers the flag.
     int fields = 0;
-    while (!device->GetFifoOverflow() && fields < 100) {
+    while (!FifoOverflow(*device) && fields < 100) {
         test.clock.Advance(std::chrono::nanoseconds(16'683'350));
         ++fields;
     }
-    EXPECT_TRUE(device->GetFifoOverflow());
+    EXPECT_TRUE(FifoOverflow(*device));
     EXPECT_GT(fields, 1);
-    EXPECT_GT(device->GetVbiFifoCount(), 510u - 52u);
-    EXPECT_LE(device->GetVbiFifoCount(), 510u);
+    EXPECT_GT(FifoCount(*device), 510u - 52u);
+    EXPECT_LE(FifoCount(*device), 510u);
     Events();
     device->ResetVbiFifo();
     EXPECT_EQ(Events(), Write(0xF8, 0x00));
-    EXPECT_FALSE(device->GetFifoOverflow());
-    EXPECT_GT(device->GetVbiFifoCount(), 0u); // the field that begins now
+    EXPECT_FALSE(FifoOverflow(*device));
+    EXPECT_GT(FifoCount(*device), 0u); // the field that begins now
     Events();
     device->ClearInterrupts();
     EXPECT_EQ(Events(), Write(0x26, 0x01));
@@ -184,7 +185,7 @@ TEST_F(QMD8804Test, RegisterOperationsReadTheirStatusRegisters)
 {
     BuildOnRegisterFile();
     regs->SetRegister(0xF6, 0x10);
-    EXPECT_EQ(device->GetVbiFifoCount(), 32u);
+    EXPECT_EQ(FifoCount(*device), 32u);
     regs->SetRegister(0xE9, 0x7A);
     regs->SetRegister(0xE8, 0x71);
     Events();

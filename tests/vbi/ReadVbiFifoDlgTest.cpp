@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -418,4 +419,64 @@ TEST_F(ReadVbiFifoTest, AStartWithoutItsExpectedFileLeavesTheOutputOfTheRunBefor
     EXPECT_EQ(ReadWholeFile(test.Path("WST.HEX")), "00  FF  FF  \r\n");
     EXPECT_EQ(Events(), "");
     test.context.SetUi(&test.ui);
+}
+
+// A flag, count or upload the decoder refuses is reported at the bus and
+// shows nothing: no count, no bytes, no comparison.
+TEST_F(ReadVbiFifoTest, ARefusedReadShowsNothing)
+{
+    Open();
+    WriteFile(test.Path("CC.REF"), "11 11 11 11");
+    dialog->CheckDlgButton(IDC_FIFO_SAVE_OUTPUT, 1);
+    dialog->ClickItem(IDC_FIFO_COMPARE_YES);
+    const auto startFull = [&] {
+        dialog->ClickItem(IDC_FIFO_START);
+        while (decoder->PushVbiRecord(IdlA(7))) {
+        }
+        Events();
+    };
+    const auto endsWith = [](const std::string& events, const std::string& tail) {
+        return events.size() >= tail.size() && events.compare(events.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    startFull();
+    dialog->ShowFifoCount(12);
+
+    // The overflow flag: the wait goes on and nothing more is read.
+    board.Faults().NackSubAddress(kDecoder, 0xF1, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    dialog->UploadStep();
+    EXPECT_EQ(Events(), "S B8a F1n P");
+    EXPECT_TRUE(dialog->IsWaitingForFifo());
+    EXPECT_EQ(Text(IDC_FIFO_COUNT), "12");
+
+    // The full FIFO's count: the wait ends without an upload.
+    board.Faults().NackSubAddress(kDecoder, 0xBC, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    dialog->UploadStep();
+    std::string events = Events();
+    EXPECT_EQ(events.rfind("S B8a F1a P S B9a 01n P", 0), 0u) << events;
+    EXPECT_TRUE(endsWith(events, "S B8a BCn P")) << events;
+    EXPECT_EQ(Text(IDC_FIFO_COUNT), "12");
+    const auto showsNothing = [&] {
+        EXPECT_FALSE(dialog->IsWaitingForFifo());
+        EXPECT_EQ(Text(IDC_FIFO_STATUS), "Ready");
+        EXPECT_TRUE(dialog->IsDlgItemEnabled(IDC_FIFO_START));
+        EXPECT_FALSE(dialog->IsDlgItemEnabled(IDC_FIFO_STOP));
+        EXPECT_EQ(dialog->GetByteCount(), 0u);
+        EXPECT_EQ(Cell(0, 2), "");
+        EXPECT_EQ(Text(IDC_FIFO_COMPARE_RESULT), "");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(test.Path("CC.HEX"))));
+    };
+    showsNothing();
+
+    // The upload itself.
+    startFull();
+    board.Faults().NackSubAddress(kDecoder, 0xE2, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    dialog->UploadStep();
+    events = Events();
+    EXPECT_TRUE(endsWith(events, "S B8a BCa P S B9a EAn P S B8a E2n P")) << events;
+    EXPECT_EQ(Text(IDC_FIFO_COUNT), "468"); // read, so shown
+    showsNothing();
+    EXPECT_EQ(test.ui.PendingAnswers(), 0u);
 }

@@ -457,3 +457,47 @@ TEST_F(VbiReaderTest, ControlLinesMarkThePollTheRecordAndThePacket)
     EXPECT_EQ(std::count(record.begin(), record.end(), '@'), 3) << record;
     EXPECT_EQ(std::count(idle.begin(), idle.end(), '@'), 1) << idle;
 }
+
+// A status, count or overflow flag the decoder refuses is reported at the
+// bus and read as nothing: no flagged record, no empty FIFO, no lock state.
+TEST_F(VbiReaderTest, ARefusedReadIsActedOnAsNothing)
+{
+    const std::string poll = "S B8a F0a P S B9a 01n P S B8a F6a 01a P";
+    const std::string lock = "S B8a 3Aa P S B9a 0En P";
+    const struct {
+        const char* name;
+        BYTE refused;
+        std::string events;
+        int passes; // counted by the call
+        int fifoBytesLeft;
+    } cases[] = {
+        {"interrupt status", 0xF0, "S B8a F0n P", 0, 52},
+        {"FIFO count", 0xBC, poll + " " + lock + " S B8a BCn P", 0, 52},
+        {"overflow flag", 0xF1, poll + " " + lock + " S B8a BCa P S B9a 1An P S B8a F1n P", 0, 52},
+    };
+    Push(IdlA(7));
+    Events();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set.fifoCount = 99;
+        const int passes = client.passes;
+        board.Faults().NackSubAddress(kDecoder, c.refused, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+        EXPECT_EQ(Read(), "");
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(test.ui.PendingAnswers(), 0u);
+        EXPECT_EQ(client.passes - passes, c.passes);
+        EXPECT_EQ(set.fifoCount, c.refused == 0xF1 ? 52u : 99u);
+        EXPECT_EQ(set.bytesRead, 0u);
+        EXPECT_EQ(decoder->FifoBytes(), c.fifoBytesLeft);
+    }
+
+    // The record still waits; the lock state that was not read is left out
+    // of its line.
+    board.Faults().NackSubAddress(kDecoder, 0x3A, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    const std::string log = Read();
+    EXPECT_EQ(log.rfind("\nIDL-A Packet Count: 1  FIFO Count: 0  VSYNC: \n00: 00 FF FF 00", 0), 0u) << log;
+    EXPECT_EQ(Events().rfind(poll + " S B8a 3An P S B8a BCa P", 0), 0u);
+    EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], 1u);
+}
