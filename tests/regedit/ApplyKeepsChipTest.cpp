@@ -3,6 +3,7 @@
 // list or range shows among them): every page, opened and applied with
 // nothing changed, writes no register and shows no message.
 #include "decoder/VidDec3DYCNRPage.h"
+#include "decoder/VidDecLumaDataPathPage.h"
 #include "device/ChipClasses.h"
 #include "device/DataXfer.h"
 #include "device/Device.h"
@@ -165,6 +166,23 @@ protected:
         return faults;
     }
 
+    // The sheet opened on the page whose template holds the control.
+    CMyPage* ShowPageWith(int control)
+    {
+        sheet->CreateModeless();
+        for (DWORD i = 0; i < sheet->GetPageCount(); ++i) {
+            CMyPage* page = sheet->GetPageByIndex(i);
+            for (const CControlDef& item : page->Template().controls) {
+                if (item.id == control) {
+                    sheet->SetActivePage(static_cast<int>(i));
+                    Events();
+                    return page;
+                }
+            }
+        }
+        return nullptr;
+    }
+
     CMainFrame frame;
     CLumbraView view{frame};
     std::unique_ptr<CPlacingManager> manager;
@@ -185,7 +203,7 @@ TEST_P(ApplyKeepsChipTest, AnApplyWithNothingChangedWritesNothingAndShowsNothing
 // when the user changes something else, or nothing.
 TEST_F(ApplyKeepsChipTest, ValuesThePagesCannotShowStayOnTheChip)
 {
-    enum class Act { Apply, Click, StepUp };
+    enum class Act { Apply, Click, StepUp, ChooseApply, Drag };
     const struct {
         const char* what;
         CChipCase chip;
@@ -193,6 +211,7 @@ TEST_F(ApplyKeepsChipTest, ValuesThePagesCannotShowStayOnTheChip)
         int control; // the page is the one with this control
         Act act;
         const char* sent;
+        int to = 0; // the entry chosen, the position dragged to
     } cases[] = {
         {"Output Control list 1007 over field 34 = 2", kChips[0], {{0x0D, 0x10}}, 1007, Act::Apply, ""},
         {"AFE fine gain codes below 1024, an apply on another page", kChips[4],
@@ -206,31 +225,58 @@ TEST_F(ApplyKeepsChipTest, ValuesThePagesCannotShowStayOnTheChip)
          "S 40a 82a 01a P"},
         {"Encoder S-Video chroma delay 6, a Blank Level step", kChips[11], {{0x60, 0x06}}, 1121, Act::StepUp,
          "S 40a 5Ea 01a P"},
+        // HS/CS and VS/VBLK: an enable under a function other than 2 shows
+        // as another entry, which stores the enable clear (0x32 and 0x36 as
+        // the random contents of seeds 1 and 3 hold them).
+        {"GPIO HS/CS enable under function 0", kChips[4], {{0x32, 0xE5}, {0x36, 0x09}}, 1852, Act::Apply, ""},
+        {"GPIO HS/CS and VS/VBLK enables under functions 3 and 0", kChips[5], {{0x32, 0xC7}, {0x36, 0x38}}, 1852,
+         Act::Apply, ""},
+        {"QMD6650 GPIO enables under functions 3 and 0", kChips[10], {{0x32, 0xC7}, {0x36, 0x38}}, 1852, Act::Apply,
+         ""},
+        {"GPIO C_0 chosen Logic 0 beside those enables", kChips[4], {{0x32, 0xC7}, {0x36, 0x39}}, 1852,
+         Act::ChooseApply, "S B8a 36a 38a P", 0},
+        // The QMD6634 line's delay box takes -8..6; the 4-bit code 7 is
+        // delay 7.
+        {"QMD6634 luma delay 7", kChips[4], {{0x06, 0x07}}, 1052, Act::Apply, ""},
+        {"QMD6637 luma delay 7", kChips[5], {{0x06, 0x47}}, 1052, Act::Apply, ""},
+        {"QMD6634 luma delay 7, a brightness drag", kChips[4], {{0x06, 0x07}}, 1029, Act::Drag, "S B8a 09a 81a P",
+         0x81},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(Build(c.chip, 0));
         for (const auto& [sub, value] : c.held)
             Hold(*board.SlaveAt(c.chip.address), sub, value);
-        sheet->CreateModeless();
-        CMyPage* page = nullptr;
-        for (DWORD i = 0; i < sheet->GetPageCount() && page == nullptr; ++i) {
-            CMyPage* candidate = sheet->GetPageByIndex(i);
-            for (const CControlDef& control : candidate->Template().controls)
-                if (control.id == c.control)
-                    page = candidate;
-        }
+        CMyPage* page = ShowPageWith(c.control);
         ASSERT_NE(page, nullptr);
-        sheet->SetActivePage(static_cast<int>(page->GetPageIndex()));
-        Events();
         const std::size_t shown = test.ui.TextsSoFar().size();
         switch (c.act) {
         case Act::Apply: sheet->ClickButton(IDC_SHEET_APPLY); break;
         case Act::Click: page->ClickItem(c.control); break;
         case Act::StepUp: page->StepUpDown(c.control, 1); break;
+        case Act::ChooseApply:
+            page->ChooseItem(c.control, c.to);
+            sheet->ClickButton(IDC_SHEET_APPLY);
+            break;
+        case Act::Drag: page->DragSlider(c.control, c.to); break;
         }
         EXPECT_EQ(Events(), c.sent);
         EXPECT_EQ(test.ui.TextsSoFar().size(), shown);
+        sheet->ClickButton(IDC_SHEET_CANCEL);
+    }
+}
+
+// A luma delay the chip holds beyond the QMD6634 line's delay box range
+// shows as the chip holds it.
+TEST_F(ApplyKeepsChipTest, TheLumaDelayBeyondTheBoxRangeShowsAsTheChipHoldsIt)
+{
+    for (const CChipCase& chip : {kChips[4], kChips[5]}) {
+        SCOPED_TRACE(chip.name);
+        ASSERT_NO_FATAL_FAILURE(Build(chip, 0));
+        Hold(*board.SlaveAt(chip.address), 0x06, 0x07);
+        CMyPage* page = ShowPageWith(CVidDecLumaDataPathPage::kDelayValue);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetDlgItemText(CVidDecLumaDataPathPage::kDelayValue), "7");
         sheet->ClickButton(IDC_SHEET_CANCEL);
     }
 }
