@@ -56,6 +56,21 @@ protected:
         return Events();
     }
 
+    // A dataset whose third line is `line`: converting it is refused with
+    // `prompt`, and nothing of the dataset is sent.
+    void ExpectRefused(const std::string& line, const std::string& prompt)
+    {
+        SCOPED_TRACE(line);
+        Load("BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\n" + line + "\n");
+        test.ui.AnswerPrompt(kPromptAbort);
+        Events();
+        EXPECT_THROW(cmd.SendDatasetFromTextList(0), CUserException);
+        cmd.RunDataset(0);
+        EXPECT_EQ(Events(), "") << "nothing of the dataset is sent";
+        ASSERT_FALSE(test.ui.ShownSoFar().empty());
+        EXPECT_EQ(test.ui.ShownSoFar().back().text, prompt);
+    }
+
     std::shared_ptr<CSimRegisterChip> decoder;
     CCmdFile cmd;
 };
@@ -230,17 +245,8 @@ TEST_F(CmdFileRunTest, ANumberOrADataFieldTheRecordCannotHoldStopsTheConversion)
         {"TEST,VID_DEC,0x30105,0x1002C", wide("0X1002C", 16)},
         {test44, "TEST: the count is 44 but the line has 45 data bytes." + line3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        Load("BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\n" + c.line + "\n");
-        test.ui.AnswerPrompt(kPromptAbort);
-        Events();
-        EXPECT_THROW(cmd.SendDatasetFromTextList(0), CUserException);
-        cmd.RunDataset(0);
-        EXPECT_EQ(Events(), "") << "nothing of the dataset is sent";
-        ASSERT_FALSE(test.ui.ShownSoFar().empty());
-        EXPECT_EQ(test.ui.ShownSoFar().back().text, c.prompt);
-    }
+    for (const auto& c : cases)
+        ExpectRefused(c.line, c.prompt);
 }
 
 TEST_F(CmdFileRunTest, AWrMemLineMustSayWhereItsPayloadIs)
@@ -263,17 +269,8 @@ TEST_F(CmdFileRunTest, AWrMemLineMustSayWhereItsPayloadIs)
         {"WR_MEM,VID_DEC,wide.hex", "CRecWrMem::Extract()->Failed to convert numerical argument: 1234567 does not "
                                     "fit in 24 bits.\n" + Path("wide.hex") + ", line 2" + line3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        Load("BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\n" + c.line + "\n");
-        test.ui.AnswerPrompt(kPromptAbort);
-        Events();
-        EXPECT_THROW(cmd.SendDatasetFromTextList(0), CUserException);
-        cmd.RunDataset(0);
-        EXPECT_EQ(Events(), "");
-        ASSERT_FALSE(test.ui.ShownSoFar().empty());
-        EXPECT_EQ(test.ui.ShownSoFar().back().text, c.prompt);
-    }
+    for (const auto& c : cases)
+        ExpectRefused(c.line, c.prompt);
 }
 
 TEST_F(CmdFileRunTest, MissingCommandFileIsNotConverted)

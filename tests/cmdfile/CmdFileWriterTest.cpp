@@ -5,6 +5,7 @@
 #include "device/DeviceFixture.h"
 #include "device/DeviceManager.h"
 #include "support/BusFixture.h"
+#include "support/ScriptFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -192,11 +193,7 @@ TEST_F(CmdFileWriterTest, AnOpenerThatFindsNoEditorIsReported)
 {
     QTemporaryDir bin;
     const QString opener = bin.filePath("xdg-open");
-    QFile script(opener);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexit 3\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(WriteShellScript(opener, "exit 3\n"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ":" + path);
     const std::string file = Path("report.TXT");

@@ -1,6 +1,7 @@
 // Starting a program from the user interface: an argument list, never a
 // shell line, and a failure that says why.
 #include "platform/QtUiServices.h"
+#include "support/ScriptFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,10 @@ TEST(ProgramStart, ArgumentsReachTheProgramAsTheyAre)
 {
     QTemporaryDir dir;
     const QString script = dir.filePath("show");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // Writes each argument on a line of its own, then renames the result
     // into place so the test never reads half of it.
-    file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\nmv \"$0.tmp\" \"$0.txt\"\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(WriteShellScript(
+        script, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\nmv \"$0.tmp\" \"$0.txt\"\n"));
 
     const std::string tricky = "my file; touch " + dir.filePath("pwned").toStdString() + " $(id)";
     CQtUiServices ui;
@@ -49,11 +47,7 @@ TEST(ProgramStart, AProgramThatEndsInFailureSaysHowItEnded)
     // started, with its exit status.
     QTemporaryDir dir;
     const QString launcher = dir.filePath("no-application");
-    QFile file(launcher);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nexit 3\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(WriteShellScript(launcher, "exit 3\n"));
     CQtUiServices ui;
     std::vector<int> failures;
     EXPECT_EQ(ui.StartProgram({launcher.toStdString(), "a.txt"}, [&](int status) { failures.push_back(status); }), "");
