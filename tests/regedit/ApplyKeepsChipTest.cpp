@@ -452,6 +452,9 @@ struct CBeyondLearnt {
 const CBeyondLearnt kBeyondLearnt[] = {
     // What the page demands.
     {"QMV9902", "DTG", 1049, "a preset mode fills the breakpoint table and the timing values"},
+    {"QME1205", "Programmable I/O", 1091, "a direction chosen refills the pin's lists: its first polarity is written"},
+    {"QME1205", "Programmable I/O", 1100,
+     "RCM2 as input carries CBNI at once (SCN 0, CBLFM2 1, CBLFV2 0, HSINSEL 1) with its first polarity"},
     // Found by this test and not judged or mended yet: each moved control
     // wrote bits of other fields over random contents (seed 1 or 3).
     {"QMD4425", "Analog Video", 1033, "0x00 = 6A became 62"},
@@ -466,11 +469,6 @@ const CBeyondLearnt kBeyondLearnt[] = {
     {"QMD6650", "AFE Gain", 1798, "0x46-0x51, every channel's coarse and fine gain"},
     {"QMD6637", "Analog Video", 1729, "indirect address 0xE9/0xEA written where reset values wrote none"},
     {"QMD6650", "Analog Video", 1729, "indirect address 0xE9/0xEA written where reset values wrote none"},
-    {"QMD2281", "Chroma Data Path", 1042, "0x1A = E0 became E4"},
-    {"QMD2281A", "Output Control", 1020, "0x0F = 3F became 2B"},
-    {"QMD2281AM1", "Output Control", 1020, "0x0F = 3F became 2B"},
-    {"QME1205", "Programmable I/O", 1091, "0x6C = 7D became 65"},
-    {"QME1205", "Programmable I/O", 1100, "0x6C, 0x6D and 0x90 (6D = 95 became C5)"},
 };
 
 bool BeyondLearnt(const std::string& chip, const std::string& page, int control)
