@@ -85,6 +85,11 @@ void CQMD2281::LoadDeviceRegDB()
             db->ClearField();
         ApplyFieldEdits(*db, qmd2281::AppendedFields());
     }
+    // The comb-filter list writes its entry's whole code: a choice that
+    // moves one of the three fields writes all three.
+    if (GetDeviceClassName() == kClassName)
+        if (CDataXfer* xfer = GetDataXfer())
+            xfer->CoupleFields({13, 14, 15});
     if (CRegDB* db = GetRegDB2())
         LoadFieldRows(*db, qmd2281::IndirectFields());
 }

@@ -16,6 +16,7 @@
 #include "shell/LumbraView.h"
 
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -186,8 +187,9 @@ void CQMD2281::UpdateRegsFromPage(CDataXfer* xfer)
         if (format >= 0)
             xfer->SetField(26, format != 0 ? 7 : 0);
         // Fields 454 to 458 from the pin 24 and pin 23 lists; the pin 23
-        // list has the last word on 454.
-        DWORD pins[5] = {}; // 454 .. 458
+        // list has the last word on 454. A field neither list's entry sets
+        // keeps what the chip holds.
+        std::optional<DWORD> pins[5]; // 454 .. 458
         auto set = [&pins](DWORD field, DWORD value) { pins[field - 454] = value; };
         switch (output->Value(kPin24List)) {
         case 0: set(458, 0); break;
@@ -210,7 +212,8 @@ void CQMD2281::UpdateRegsFromPage(CDataXfer* xfer)
         xfer->SetField(459, 1);
         xfer->SetField(451, 0);
         for (DWORD field : {458u, 454u, 455u, 456u, 457u})
-            xfer->SetField(field, pins[field - 454]);
+            if (pins[field - 454])
+                xfer->SetField(field, *pins[field - 454]);
         xfer->SetField(460, output->Value(kClockList) > 0 ? 1 : 0);
         xfer->SetField(468, output->Value(kBlackOutput) != 0 ? 1 : 0);
     }

@@ -19,6 +19,9 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -236,6 +239,49 @@ TEST_F(QMD2281PagesTest, Qmd2281AM1ShowsVdpControlsByVersionAndChoosesTheRevisio
     Close();
     EXPECT_EQ(Open(6).Value(2098), 1);
     Close();
+}
+
+// A choice writes the code of the entry chosen, and only the fields that
+// code sets: the comb-filter list writes all three of its fields, while
+// the shared-pin fields no chosen entry sets keep the chip's bits.
+TEST_F(QMD2281PagesTest, AListChoiceWritesItsEntrysCodeAndNoOtherPinField)
+{
+    const struct {
+        const char* what;
+        DWORD chip;
+        std::vector<std::pair<BYTE, BYTE>> held;
+        int page;
+        int list;
+        int shown; // the entry the list shows the chip's code as
+        int entry;
+        std::string sent;
+    } cases[] = {
+        // 13, 14 and 15 all set show entry 7; entry 8 is 1, 0, 5.
+        {"comb list over a code with field 14 set", 7, {{0x1A, 0x0C}, {0x1B, 0x14}}, 3, 1042, 7, 8,
+         Join({W(0x1A, 0x08), W(0x1B, 0x54)})},
+        // Pin 24 HVLK, pin 23 GLCO with 455 set: VSYNC clears 458 alone.
+        {"pin 24 to VSYNC", 8, {{0x0F, 0x5F}, {0x03, 0x71}}, 6, 1020, 3, 0, W(0x0F, 0x5B)},
+        {"pin 24 to VSYNC on the QMD2281AM1", 9, {{0x0F, 0x5F}, {0x03, 0x71}}, 6, 1020, 3, 0, W(0x0F, 0x5B)},
+        // Pin 24 and pin 23 HVLK: GLCO sets 457 and keeps 455.
+        {"pin 23 to GLCO", 8, {{0x0F, 0x57}, {0x03, 0x71}}, 6, 1839, 3, 1, W(0x0F, 0x5F)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.chip == 7)
+            Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
+        else if (c.chip == 8)
+            Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
+        else
+            Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
+        for (const auto& [sub, value] : c.held)
+            model->Poke(sub, value);
+        CVidDecPage& page = Open(c.page);
+        EXPECT_EQ(page.GetCurSel(c.list), c.shown);
+        page.ChooseItem(c.list, c.entry);
+        Apply();
+        EXPECT_EQ(Events(), c.sent);
+        Close();
+    }
 }
 
 } // namespace

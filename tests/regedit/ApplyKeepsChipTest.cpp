@@ -450,7 +450,7 @@ struct CBeyondLearnt {
     const char* why;
 };
 const CBeyondLearnt kBeyondLearnt[] = {
-    // What the page demands.
+    // Each is what the page demands of that control.
     {"QMV9902", "DTG", 1049, "a preset mode fills the breakpoint table and the timing values"},
     {"QMD4425", "Analog Video", 1033, "an input writes its whole row of input bits, those its reading ignores too"},
     {"QMD6631", "Analog Video", 1033, "an input writes its whole row of input bits, those its reading ignores too"},
@@ -463,13 +463,9 @@ const CBeyondLearnt kBeyondLearnt[] = {
     {"QMD6650", "AFE Gain", 1798, "a Manual/Auto switch puts all eight gains back to their defaults"},
     {"QMD6637", "Analog Video", 1729, "an indirect field: its write sends the host port's address to 0xE8-0xEA"},
     {"QMD6650", "Analog Video", 1729, "an indirect field: its write sends the host port's address to 0xE8-0xEA"},
-    // Found by this test and not judged or mended yet: each moved control
-    // wrote bits of other fields over random contents (seed 1 or 3).
-    {"QMD2281", "Chroma Data Path", 1042, "0x1A = E0 became E4"},
-    {"QMD2281A", "Output Control", 1020, "0x0F = 3F became 2B"},
-    {"QMD2281AM1", "Output Control", 1020, "0x0F = 3F became 2B"},
-    {"QME1205", "Programmable I/O", 1091, "0x6C = 7D became 65"},
-    {"QME1205", "Programmable I/O", 1100, "0x6C, 0x6D and 0x90 (6D = 95 became C5)"},
+    {"QME1205", "Programmable I/O", 1091, "a direction chosen refills the pin's lists: its first polarity is written"},
+    {"QME1205", "Programmable I/O", 1100,
+     "RCM2 as input carries CBNI at once (SCN 0, CBLFM2 1, CBLFV2 0, HSINSEL 1) with its first polarity"},
 };
 
 bool BeyondLearnt(const std::string& chip, const std::string& page, int control)
