@@ -2,12 +2,12 @@
 
 void CSimFaults::NackAt(BYTE address, SimPhase phase, int dataIndex, int times)
 {
-    m_nacks.push_back({static_cast<BYTE>(address & 0xFE), phase, dataIndex, times, kAnyAddress});
+    m_nacks.push_back({static_cast<BYTE>(address & 0xFE), phase, dataIndex, times, kAnyAddress, 0});
 }
 
-void CSimFaults::NackSubAddress(BYTE address, BYTE subAddress, int times)
+void CSimFaults::NackSubAddress(BYTE address, BYTE subAddress, int times, int passOver)
 {
-    m_nacks.push_back({static_cast<BYTE>(address & 0xFE), SimPhase::SubAddress, 0, times, subAddress});
+    m_nacks.push_back({static_cast<BYTE>(address & 0xFE), SimPhase::SubAddress, 0, times, subAddress, passOver});
 }
 
 void CSimFaults::StretchAfterByte(int byteIndex, std::chrono::nanoseconds duration, int times, int address)
@@ -29,8 +29,14 @@ bool CSimFaults::TakeNack(BYTE address, SimPhase phase, int dataIndex, BYTE valu
     for (Nack& nack : m_nacks) {
         if (nack.address == (address & 0xFE) && nack.phase == phase
             && (phase != SimPhase::Data || nack.dataIndex == dataIndex)
-            && (nack.subAddress == kAnyAddress || nack.subAddress == value) && UseOnce(nack.remaining))
-            return true;
+            && (nack.subAddress == kAnyAddress || nack.subAddress == value)) {
+            if (nack.passOver > 0) {
+                --nack.passOver;
+                continue;
+            }
+            if (UseOnce(nack.remaining))
+                return true;
+        }
     }
     return false;
 }

@@ -20,8 +20,9 @@ public:
     // unacknowledged; for Data, dataIndex counts data bytes from 0.
     void NackAt(BYTE address, SimPhase phase, int dataIndex = 0, int times = kForever);
     // The slave at the (write) address leaves the sub-address byte
-    // unacknowledged when it is `subAddress`, and only then.
-    void NackSubAddress(BYTE address, BYTE subAddress, int times = kForever);
+    // unacknowledged when it is `subAddress`, and only then; the first
+    // `passOver` such bytes are still acknowledged.
+    void NackSubAddress(BYTE address, BYTE subAddress, int times = kForever, int passOver = 0);
     // After the acknowledge clock of byte `byteIndex` of a message (0 = the
     // address byte), the slave holds SCL low for `duration`.
     void StretchAfterByte(int byteIndex, std::chrono::nanoseconds duration, int times = 1,
@@ -58,6 +59,7 @@ private:
         int dataIndex;
         int remaining;
         int subAddress; // kAnyAddress: whatever byte is sent
+        int passOver;   // matches still acknowledged before the first NACK
     };
     struct Stretch {
         int address;

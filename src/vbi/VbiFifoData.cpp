@@ -164,7 +164,10 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
                 ++*idlaLogCount;
             return Step::Done;
         }
-        manager->ReadVbiFifo(slot, m_record.data(), kHeaderBytes);
+        // A header the decoder did not send (reported there) is still in
+        // the FIFO: the next pass reads it again.
+        if (!ReadFifoBytes(slot, m_record.data(), kHeaderBytes))
+            return Step::Return;
         m_counters.fifoCount -= kHeaderBytes;
         m_counters.bytesRead += kHeaderBytes;
         length = static_cast<DWORD>(m_record[5] & 0x3F) * 4;
@@ -179,17 +182,13 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
                                                static_cast<int>(service), static_cast<int>(m_counters.fifoCount),
                                                vsync.c_str()));
         // Its payload is passed over, so that it is not taken for the next
-        // header; what has not arrived yet is dropped with a FIFO reset.
-        DWORD skip = length;
-        if (skip > m_counters.fifoCount) {
+        // header; what has not arrived yet, or could not be read, is
+        // dropped with a FIFO reset.
+        BYTE discard[4 * 0x3F];
+        if (length > m_counters.fifoCount || (length > 0 && !ReadFifoBytes(slot, discard, length)))
             ResetFifo(slot);
-            skip = 0;
-        }
-        if (skip > 0) {
-            BYTE discard[4 * 0x3F];
-            manager->ReadVbiFifo(slot, discard, skip);
-            m_counters.fifoCount -= skip;
-        }
+        else
+            m_counters.fifoCount -= length;
         return Step::Done;
     }
     if (vps)
@@ -197,9 +196,29 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
     return ReadTeletext(idlaLogCount, set, slot, recordError, vsync);
 }
 
-CVbiFifoData::Step CVbiFifoData::ReadVps(CVbiReadSet& set, DWORD slot, bool recordError, const std::string& vsync)
+bool CVbiFifoData::ReadFifoBytes(DWORD slot, BYTE* buffer, DWORD count)
 {
     CDeviceManager* manager = Manager();
+    return manager != nullptr && manager->ReadVbiFifo(slot, buffer, count) == static_cast<int>(count);
+}
+
+std::optional<CVbiFifoData::Step> CVbiFifoData::ReadPayload(DWORD slot, DWORD bytes, bool recordError)
+{
+    const bool arrived = m_counters.fifoCount >= bytes;
+    if (arrived && ReadFifoBytes(slot, m_record.data() + kHeaderBytes, bytes)) {
+        m_pendingHeader = false;
+        m_counters.fifoCount -= bytes;
+        return std::nullopt;
+    }
+    m_pendingHeader = true;
+    m_pendingSlot = slot;
+    m_pendingError = recordError;
+    // A late payload ends a pass; a failed read is no pass.
+    return arrived ? Step::Return : Step::Done;
+}
+
+CVbiFifoData::Step CVbiFifoData::ReadVps(CVbiReadSet& set, DWORD slot, bool recordError, const std::string& vsync)
+{
     CVbiCaptureLog& log = CVbiCaptureLog::Global();
     const DWORD length = static_cast<DWORD>(m_record[5] & 0x3F) * 4;
     if (length != kVpsPayload) {
@@ -207,15 +226,8 @@ CVbiFifoData::Step CVbiFifoData::ReadVps(CVbiReadSet& set, DWORD slot, bool reco
         log.Append("\nWrong byte count for VPS.");
         return Step::Done;
     }
-    if (m_counters.fifoCount < kVpsPayload) {
-        m_pendingHeader = true;
-        m_pendingSlot = slot;
-        m_pendingError = recordError;
-        return Step::Done;
-    }
-    m_pendingHeader = false;
-    manager->ReadVbiFifo(slot, m_record.data() + kHeaderBytes, kVpsPayload);
-    m_counters.fifoCount -= kVpsPayload;
+    if (const std::optional<Step> unread = ReadPayload(slot, kVpsPayload, recordError))
+        return *unread;
     PulseLine(2);
     ++set.packets[CVbiReadSet::kVps];
     m_vpsDecoder->Decode(set.labels[2], set.programmeTypes[2], set.countries[2], set.networks[2]);
@@ -233,7 +245,6 @@ CVbiFifoData::Step CVbiFifoData::ReadVps(CVbiReadSet& set, DWORD slot, bool reco
 CVbiFifoData::Step CVbiFifoData::ReadTeletext(DWORD* idlaLogCount, CVbiReadSet& set, DWORD slot, bool recordError,
                                               const std::string& vsync)
 {
-    CDeviceManager* manager = Manager();
     CVbiCaptureLog& log = CVbiCaptureLog::Global();
     if (!m_pendingHeader) {
         const DWORD length = static_cast<DWORD>(m_record[5] & 0x3F) * 4;
@@ -243,17 +254,10 @@ CVbiFifoData::Step CVbiFifoData::ReadTeletext(DWORD* idlaLogCount, CVbiReadSet& 
             recordError = true;
         }
     }
-    if (m_counters.fifoCount < kTeletextPayload) {
-        m_pendingHeader = true;
-        m_pendingSlot = slot;
-        m_pendingError = recordError;
-        return Step::Done;
-    }
-    m_pendingHeader = false;
-    manager->ReadVbiFifo(slot, m_record.data() + kHeaderBytes, kTeletextPayload);
+    if (const std::optional<Step> unread = ReadPayload(slot, kTeletextPayload, recordError))
+        return *unread;
     if (m_client != nullptr && m_client->GetBitShift() != 0)
         Realign(m_client->GetBitShift());
-    m_counters.fifoCount -= kTeletextPayload;
 
     const DWORD o = m_packetOffset;
     if (m_record[o] == 0 && m_record[o + 1] == 0 && m_record[o + 2] == 0)

@@ -7,7 +7,9 @@
 // header (bytes 0-7) and payload (44 bytes of a teletext line, 16 of VPS).
 // It checks the record and the packet in it byte by byte, counts packets
 // and errors, decodes teletext 8/30 and VPS labels and appends what it
-// found to the program-wide capture log.
+// found to the program-wide capture log. A record whose header or payload
+// read failed (the decoder reports it) is neither decoded nor counted; it
+// stays in the FIFO and the next call reads it.
 //
 // Record layout: 0-2 preamble 00 FF FF; 4 data type; 5 bits 5-0 payload
 // words (a teletext line: 0x4B); 7 bit 4 the slicer's data error; the
@@ -20,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 class IVbiCaptureClient;
@@ -115,6 +118,13 @@ private:
     void CopyOut(CVbiReadSet& set) const;
     void CountPass();
     Step ReadRecord(DWORD* idlaLogCount, CVbiReadSet& set, DWORD slot, bool pausePoller);
+    // Whether all `count` bytes came; a failed read is reported by the
+    // decoder and takes nothing out of its FIFO.
+    bool ReadFifoBytes(DWORD slot, BYTE* buffer, DWORD count);
+    // Reads the payload of the header in the buffer. One that has not fully
+    // arrived, or whose read failed, leaves the header waiting for it; the
+    // step to end the call with is returned then.
+    std::optional<Step> ReadPayload(DWORD slot, DWORD bytes, bool recordError);
     Step ReadVps(CVbiReadSet& set, DWORD slot, bool recordError, const std::string& vsync);
     Step ReadTeletext(DWORD* idlaLogCount, CVbiReadSet& set, DWORD slot, bool recordError,
                       const std::string& vsync);
@@ -137,8 +147,9 @@ private:
     std::array<DWORD, 13> m_pilFlags{};
     CCounters m_counters{};
     std::array<BYTE, 16> m_crcCells{};
-    // A header read while its payload had not yet fully arrived: the next
-    // call reads the payload for it instead of a new header.
+    // A header read while its payload had not yet fully arrived, or whose
+    // payload read failed: the next call reads the payload for it instead
+    // of a new header.
     bool m_pendingHeader = false;
     bool m_pendingError = false;
     DWORD m_pendingSlot = 0;

@@ -501,3 +501,120 @@ TEST_F(VbiReaderTest, ARefusedReadIsActedOnAsNothing)
     EXPECT_EQ(Events().rfind(poll + " S B8a 3An P S B8a BCa P", 0), 0u);
     EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], 1u);
 }
+
+// A FIFO read the decoder refuses takes nothing out of its FIFO. The record
+// is neither decoded nor counted from what the buffer held before (the
+// record read just earlier), and the next call reads it whole: a refused
+// header is read again, a refused payload is read for the header that
+// waits for it.
+TEST_F(VbiReaderTest, ARecordWhoseReadFailedIsNeitherDecodedNorCounted)
+{
+    const Record idla = IdlA(7);
+    const Record vps = CSimVbiRecord::Vps(kVps, {.day = 24, .month = 12, .hour = 23, .minute = 59, .cni = 0x0DC1});
+    const std::string poll = "S B8a F0a P S B9a 01n P S B8a F6a 01a P S B8a 3Aa P S B9a 0En P";
+    const std::string overflow = "S B8a F1a P S B9a 00n P";
+    const struct {
+        const char* name;
+        const Record& record;
+        Record previous;
+        int passOver; // 0: the header read is refused, 1: the payload read
+        std::string events;
+        int fifoBytesLeft;
+        std::string nextEvents;
+        const char* nextLog;
+        CVbiReadSet::Service service;
+    } cases[] = {
+        {"IDL-A header", idla, IdlA(6), 0, poll + " S B8a BCa P S B9a 1An P " + overflow + " S B8a E2n P", 52,
+         poll + " S B8a BCa P S B9a 1An P " + overflow +
+             " S B8a E2a P S B9a 00a FFa FFa 00a 05a 4Ba 00a 00n P S B8a E2a P S B9a 27a 8Ca",
+         "\nIDL-A Packet Count: 2  FIFO Count: 0  VSYNC: Locked\n", CVbiReadSet::kIdlA},
+        {"IDL-A payload", idla, IdlA(6), 1,
+         poll + " S B8a BCa P S B9a 1An P " + overflow +
+             " S B8a E2a P S B9a 00a FFa FFa 00a 05a 4Ba 00a 00n P S B8a E2n P",
+         44, poll + " S B8a BCa P S B9a 16n P " + overflow + " S B8a E2a P S B9a 27a 8Ca",
+         "\nIDL-A Packet Count: 2  FIFO Count: 0  VSYNC: Locked\n", CVbiReadSet::kIdlA},
+        {"VPS header", vps, CSimVbiRecord::Vps(kVps, {.day = 1, .month = 1, .cni = 0x0AC1}), 0,
+         poll + " S B8a BCa P S B9a 0Cn P " + overflow + " S B8a E2n P", 24,
+         poll + " S B8a BCa P S B9a 0Cn P " + overflow +
+             " S B8a E2a P S B9a 00a FFa FFa 00a 04a 44a 00a 00n P S B8a E2a P S B9a 55a 51a",
+         "\nVPS Packet Count: 2  FIFO Count: 0  VSYNC: Locked  Country: Germany", CVbiReadSet::kVps},
+        {"VPS payload", vps, CSimVbiRecord::Vps(kVps, {.day = 1, .month = 1, .cni = 0x0AC1}), 1,
+         poll + " S B8a BCa P S B9a 0Cn P " + overflow +
+             " S B8a E2a P S B9a 00a FFa FFa 00a 04a 44a 00a 00n P S B8a E2n P",
+         16, poll + " S B8a BCa P S B9a 08n P " + overflow + " S B8a E2a P S B9a 55a 51a",
+         "\nVPS Packet Count: 2  FIFO Count: 0  VSYNC: Locked  Country: Germany", CVbiReadSet::kVps},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set = {};
+        client = {};
+        reader().ResetContinuity();
+        // The record read before leaves its bytes in the reader's buffer.
+        Push(c.previous);
+        Read();
+        Push(c.record);
+        Events();
+        const CVbiReadSet before = set;
+        const int passes = client.passes;
+        const std::size_t shown = test.ui.ShownSoFar().size();
+
+        board.Faults().NackSubAddress(kDecoder, 0xE2, 1, c.passOver);
+        test.ui.AnswerErrorReport(kReportContinue);
+        EXPECT_EQ(Read(), "");
+        EXPECT_EQ(Events(), c.events);
+        // Reported once, as the decoder reports a refused read.
+        EXPECT_EQ(test.ui.PendingAnswers(), 0u);
+        ASSERT_EQ(test.ui.ShownSoFar().size(), shown + 1);
+        EXPECT_EQ(test.ui.ShownSoFar().back().kind, CScriptedUiServices::Kind::ErrorReport);
+        EXPECT_EQ(test.ui.ShownSoFar().back().text, "Read,  Dev=0xB8, Addr=0xE2, Data=??\t - NO ACKN: RD1-SUB");
+        EXPECT_EQ(set.packets, before.packets);
+        EXPECT_EQ(set.errors, before.errors);
+        EXPECT_EQ(set.labels, before.labels);
+        EXPECT_EQ(set.droppedLines, 0u);
+        EXPECT_EQ(set.headerErrors, 0u);
+        EXPECT_EQ(set.fifoResets, 0u);
+        EXPECT_EQ(set.bytesRead, before.bytesRead + (c.passOver == 1 ? 8u : 0u));
+        EXPECT_EQ(client.passes, passes);
+        EXPECT_EQ(reader().HasPendingHeader(), c.passOver == 1);
+        EXPECT_EQ(decoder->FifoBytes(), c.fifoBytesLeft);
+
+        // The next call reads the record as it came.
+        const std::string log = Read();
+        EXPECT_EQ(log.rfind(c.nextLog, 0), 0u) << log;
+        EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+        const std::string events = Events();
+        EXPECT_EQ(events.rfind(c.nextEvents, 0), 0u) << events;
+        EXPECT_EQ(set.packets[c.service], 2u);
+        EXPECT_EQ(set.errors[c.service], 0u);
+        EXPECT_EQ(set.headerErrors, 0u);
+        EXPECT_EQ(set.droppedLines, 0u);
+        EXPECT_EQ(set.bytesRead, 16u);
+        EXPECT_EQ(client.passes, passes + 1);
+        EXPECT_FALSE(reader().HasPendingHeader());
+        EXPECT_EQ(decoder->FifoBytes(), 0);
+    }
+}
+
+// The payload of an unsupported record that could not be passed over is
+// dropped with a FIFO reset, so that it is not read as the next header.
+TEST_F(VbiReaderTest, AnUnsupportedPayloadThatCouldNotBePassedOverIsDroppedWithTheFifo)
+{
+    Push(CSimVbiRecord::Cc(1, 'H', 'i'));
+    Events();
+    board.Faults().NackSubAddress(kDecoder, 0xE2, 1, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(Read(), "\nError: Unsupported VBI data type code: 1, FIFO Count: 4  VSYNC: Locked");
+    EXPECT_EQ(Events(), "S B8a F0a P S B9a 01n P S B8a F6a 01a P S B8a 3Aa P S B9a 0En P S B8a BCa P S B9a 06n P "
+                        "S B8a F1a P S B9a 00n P S B8a E2a P S B9a 00a FFa FFa 00a 01a 41a 00a 00n P S B8a E2n P "
+                        "S B8a BFa 00a P");
+    EXPECT_EQ(test.ui.PendingAnswers(), 0u);
+    EXPECT_EQ(set.headerErrors, 1u);
+    EXPECT_EQ(decoder->FifoBytes(), 0);
+    EXPECT_FALSE(reader().HasPendingHeader());
+
+    Push(IdlA(1));
+    const std::string log = Read();
+    EXPECT_EQ(log.rfind("\nIDL-A Packet Count: 1  FIFO Count: 0  VSYNC: Locked\n", 0), 0u) << log;
+    EXPECT_EQ(set.headerErrors, 1u);
+    EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 0u);
+}
