@@ -47,18 +47,24 @@ protected:
         model->Poke(0x03, 0x61);
         BuildChip<Chip>(chipNumber, partName);
     }
+    // The line's chip by its configuration number: 7 the QMD2281, 8 the
+    // QMD2281A, 9 the QMD2281AM1.
+    void BuildLineChip(DWORD chipNumber)
+    {
+        if (chipNumber == 7)
+            Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
+        else if (chipNumber == 8)
+            Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
+        else
+            Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
+    }
 };
 
 TEST_F(QMD2281PagesTest, EveryChipOpensNineTabsAndAnApplyOfNothingSendsNothing)
 {
     for (int chip = 7; chip <= 9; ++chip) {
         SCOPED_TRACE(chip);
-        if (chip == 7)
-            Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
-        else if (chip == 8)
-            Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
-        else
-            Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
+        BuildLineChip(chip);
         ASSERT_NO_FATAL_FAILURE(ExpectEveryPageAppliesNothing(9));
     }
 }
@@ -72,12 +78,7 @@ TEST_F(QMD2281PagesTest, TheRegisterMapWindowListsTheMapAndReadAllReachesNothing
     } cases[] = {{7, 148}, {8, 149}, {9, 150}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chip);
-        if (c.chip == 7)
-            Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
-        else if (c.chip == 8)
-            Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
-        else
-            Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
+        BuildLineChip(c.chip);
         auto* window = dynamic_cast<CRegMapPropPage*>(device->GetRegMapPage());
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->CreateModeless());
@@ -267,12 +268,7 @@ TEST_F(QMD2281PagesTest, AListChoiceWritesItsEntrysCodeAndNoOtherPinField)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.chip == 7)
-            Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
-        else if (c.chip == 8)
-            Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
-        else
-            Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
+        BuildLineChip(c.chip);
         for (const auto& [sub, value] : c.held)
             model->Poke(sub, value);
         CVidDecPage& page = Open(c.page);
