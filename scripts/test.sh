@@ -13,7 +13,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 
 # Every build is a unity build: sources compile in batches of eight
 # (cmake/UnitySkip.cmake lists those that compile on their own), which
-# halves the time a build with an empty compiler cache takes.
+# takes about a third off a build with an empty compiler cache.
 echo "== release build and benchmarks"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBRA_BUILD_TESTS=OFF -DCMAKE_UNITY_BUILD=ON
 cmake --build build/release
