@@ -1,6 +1,7 @@
 #include "chips/QMD2281A.h"
 
 #include "chips/QMD2281Tables.h"
+#include "common/NumberText.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -167,7 +168,7 @@ void CQMD2281A::UpdatePageFromRegs(CDataXfer* xfer)
             agc->Value(box.id) = static_cast<int>(field(box.field));
     }
     if (CVidDecPage* status = page(8))
-        status->Text(kTestVersion) = FormatText("%2.2X", static_cast<unsigned>(field(503)));
+        status->Text(kTestVersion) = FormatNumber("%2.2X", static_cast<unsigned>(field(503)));
     if (CVidDecPage* macrovision = page(7)) {
         macrovision->Text(kDetection) = CopyProtectionText(field(426), field(80), field(46));
         for (const CFieldBox& count : kCounts)

@@ -1,6 +1,7 @@
 #include "chips/QMD2281AM1.h"
 
 #include "chips/QMD2281Tables.h"
+#include "common/NumberText.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -96,6 +97,6 @@ void CQMD2281AM1::UpdatePageFromRegs(CDataXfer* xfer)
         for (const CSlider& slider : kVdpSliders) {
             const DWORD value = xfer->GetField(slider.field);
             agc->Value(slider.slider) = static_cast<int>(value);
-            agc->Text(slider.text) = FormatText("%d", static_cast<int>(value));
+            agc->Text(slider.text) = FormatNumber("%d", static_cast<int>(value));
         }
 }

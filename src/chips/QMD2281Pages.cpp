@@ -7,6 +7,7 @@
 #include "chips/QMD2281.h"
 
 #include "chips/OlderDecoderTables.h"
+#include "common/NumberText.h"
 #include "decoder/VidDecMacrovisionPage.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
@@ -238,13 +239,13 @@ void CQMD2281::UpdatePageFromRegs(CDataXfer* xfer)
     if (CVidDecPage* analog = page(1)) {
         analog->Value(kInputList) = StdCodeToIndex(xfer);
         analog->Text(kGpclState) = field(459) == 1 && field(451) == 0 && field(453) != 0
-                                       ? FormatText("%d", static_cast<int>(field(452)))
+                                       ? FormatNumber("%d", static_cast<int>(field(452)))
                                        : "?";
     }
     if (CVidDecPage* agc = page(2)) {
         CDataXfer* indirect = GetIndDataXfer();
         const double step = indirect != nullptr ? indirect->GetField(84) : 0.0;
-        agc->Text(kGainText) = FormatText("%5.3lf / %5.3lf", 1.0 + 0.2 * field(401),
+        agc->Text(kGainText) = FormatNumber("%5.3lf / %5.3lf", 1.0 + 0.2 * field(401),
                                           1.0 + 0.25 * (field(400) / 16.0) * (step / 64.0));
     }
     if (CVidDecPage* sync = page(5)) {
@@ -258,9 +259,9 @@ void CQMD2281::UpdatePageFromRegs(CDataXfer* xfer)
         }
     }
     if (CVidDecPage* status = page(8)) {
-        status->Text(1703) = FormatText("%2.2X", static_cast<unsigned>(field(426)));
-        status->Text(1704) = FormatText("%2.2X", static_cast<unsigned>(field(80)));
-        status->Text(1709) = FormatText("%4.4lX", static_cast<unsigned long>(field(64)));
+        status->Text(1703) = FormatNumber("%2.2X", static_cast<unsigned>(field(426)));
+        status->Text(1704) = FormatNumber("%2.2X", static_cast<unsigned>(field(80)));
+        status->Text(1709) = FormatNumber("%4.4lX", static_cast<unsigned long>(field(64)));
     }
     if (CVidDecPage* output = page(6)) {
         const DWORD format = field(26);

@@ -5,6 +5,7 @@
 // no selection leaves its fields as the chip has them.
 #include "chips/QMD4402.h"
 
+#include "common/NumberText.h"
 #include "common/Util.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
@@ -158,6 +159,6 @@ void CQMD4402::UpdatePageFromRegs(CDataXfer* xfer)
     if (CVidDecPage* status = page(8)) {
         const BYTE version[3] = {static_cast<BYTE>(field(57)), static_cast<BYTE>(field(58)), ' '};
         status->Text(kFirmwareText) = CUtil::VersionToText(version);
-        status->Text(kAnalogDieId) = FormatText("%2.2lX", static_cast<unsigned long>(field(63)));
+        status->Text(kAnalogDieId) = FormatNumber("%2.2lX", static_cast<unsigned long>(field(63)));
     }
 }

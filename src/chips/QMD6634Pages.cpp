@@ -5,6 +5,7 @@
 // selection, and an apply then leaves the field as the chip has it.
 #include "chips/QMD6634.h"
 
+#include "common/NumberText.h"
 #include "decoder/VidDecAgcPage.h"
 #include "decoder/VidDecLumaDataPathPage.h"
 #include "decoder/VidDecMacrovisionPage.h"
@@ -361,7 +362,7 @@ void CQMD6634::UpdatePageFromRegs(CDataXfer* xfer)
     if (CVidDecPage* agc = page(2)) {
         for (const CFieldSlider& slider : kAgcSliders) {
             agc->Value(slider.slider) = static_cast<int>(field(slider.field));
-            agc->Text(slider.text) = FormatText("%d", agc->Value(slider.slider));
+            agc->Text(slider.text) = FormatNumber("%d", agc->Value(slider.slider));
         }
         // The front-end gain needs the sheet's AFE Gain page to convert it;
         // without one it is not shown.
@@ -372,11 +373,11 @@ void CQMD6634::UpdatePageFromRegs(CDataXfer* xfer)
                 double fine = 0.0;
                 afe->CodeToValue(0, static_cast<int>(field(401)), &coarse);
                 afe->CodeToValue(4, static_cast<int>(field(400)), &fine);
-                gain = FormatText("%5.3lf / %5.3lf", coarse, fine);
+                gain = FormatNumber("%5.3lf / %5.3lf", coarse, fine);
             }
         }
         agc->Text(2340) = gain;
-        agc->Text(1025) = FormatText("%5.3lf", field(521) / 128.0);
+        agc->Text(1025) = FormatNumber("%5.3lf", field(521) / 128.0);
         for (const CFieldBox& bit : kAgcBits)
             agc->Value(bit.id) = static_cast<int>(field(bit.field));
     }
@@ -398,7 +399,7 @@ void CQMD6634::UpdatePageFromRegs(CDataXfer* xfer)
     if (CVidDecPage* chroma = page(3)) {
         chroma->Value(1987) = static_cast<int>(field(13));
         chroma->Value(1059) = static_cast<int>(field(9));
-        chroma->Text(1045) = FormatText("%d", chroma->Value(1059));
+        chroma->Text(1045) = FormatNumber("%d", chroma->Value(1059));
         chroma->Value(2312) = static_cast<int>(field(522));
         chroma->Value(2311) = static_cast<int>(field(522));
     }
@@ -443,9 +444,9 @@ void CQMD6634::UpdatePageFromRegs(CDataXfer* xfer)
     if (CVidDecPage* status = page(8)) {
         status->Text(1024) = GetStdText(field(62));
         status->Text(1021) = field(66) != 0 ? "SQUARE PIXEL" : "ITU-R BT.601";
-        status->Text(1703) = FormatText("%2.2X", rom);
-        status->Text(1704) = FormatText("%2.2X", ram);
-        status->Text(1713) = FormatText("%2.2X", field(kFieldTest) & 0xFF);
-        status->Text(1709) = FormatText("%4.4lX", static_cast<unsigned long>(deviceId));
+        status->Text(1703) = FormatNumber("%2.2X", rom);
+        status->Text(1704) = FormatNumber("%2.2X", ram);
+        status->Text(1713) = FormatNumber("%2.2X", field(kFieldTest) & 0xFF);
+        status->Text(1709) = FormatNumber("%4.4lX", static_cast<unsigned long>(deviceId));
     }
 }

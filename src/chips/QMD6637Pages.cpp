@@ -4,6 +4,7 @@
 // class are skipped on chips built on it.
 #include "chips/QMD6637.h"
 
+#include "common/NumberText.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -144,7 +145,7 @@ void CQMD6637::UpdatePageFromRegs(CDataXfer* xfer)
             sync->Value(box.id) = field(box.field);
         for (const CFieldSlider& slider : kShakeSliders) {
             sync->Value(slider.slider) = field(slider.field);
-            sync->Text(slider.text) = FormatText("%d", field(slider.field));
+            sync->Text(slider.text) = FormatNumber("%d", field(slider.field));
         }
         if (feature) {
             sync->Value(kLinesPerFrameBox) = field(kFieldLinesPerFrame);

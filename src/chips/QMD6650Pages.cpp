@@ -5,6 +5,7 @@
 // and the controls its ROM version opens.
 #include "chips/QMD6650.h"
 
+#include "common/NumberText.h"
 #include "common/Util.h"
 #include "decoder/VidDecLumaDataPathPage.h"
 #include "decoder/VidDecMacrovisionPage.h"
@@ -224,7 +225,7 @@ void CQMD6650::UpdatePageFromRegs(CDataXfer* xfer)
     }
     if (CVidDecPage* output = page(6)) {
         for (const CFieldBox& box : kBlueScreen)
-            output->Text(box.id) = FormatText("%d", field(box.field));
+            output->Text(box.id) = FormatNumber("%d", field(box.field));
         const DWORD format = field(kFieldOutputFormat);
         output->Value(kOutputFormatList) = format < 2 ? static_cast<int>(format) : format == 3 || format == 4
                                                                                     ? static_cast<int>(format) - 1

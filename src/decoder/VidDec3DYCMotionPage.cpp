@@ -1,5 +1,6 @@
 #include "decoder/VidDec3DYCMotionPage.h"
 
+#include "common/NumberText.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/Device.h"
 #include "res/VidDecIds.h"
@@ -49,7 +50,7 @@ constexpr CCoring kCorings[] = {{kLumaList, kLumaCoring, 504}, {kChromaList, kCh
 
 std::string SliderText(const CSlider& s, int position)
 {
-    return s.eighths ? FormatText("%6.3lf", position * 0.125) : FormatText("%d", position);
+    return s.eighths ? FormatNumber("%6.3lf", position * 0.125) : FormatNumber("%d", position);
 }
 
 } // namespace

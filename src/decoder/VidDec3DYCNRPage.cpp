@@ -1,5 +1,6 @@
 #include "decoder/VidDec3DYCNRPage.h"
 
+#include "common/NumberText.h"
 #include "common/ScrollCodes.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -62,7 +63,7 @@ CVidDec3DYCNRPage::CVidDec3DYCNRPage(CDevice* device, DWORD pageIndex, CMySheet*
         RouteHScroll(s.slider);
         OnClicked(s.defaultButton, [this, s] {
             SliderPos(s.slider, s.defaultPosition);
-            SetControlText(FormatText("%d", s.defaultPosition), s.text);
+            SetControlText(FormatNumber("%d", s.defaultPosition), s.text);
             ApplyToDevice();
         });
     }
@@ -95,13 +96,13 @@ void CVidDec3DYCNRPage::UpdateControls()
 {
     for (const CSlider& s : kSliders) {
         Value(s.slider) = static_cast<int>(Field(s.field));
-        Text(s.text) = FormatText("%d", Value(s.slider));
+        Text(s.text) = FormatNumber("%d", Value(s.slider));
     }
     Value(k3DYC) = static_cast<int>(Field(496));
     Value(kSdramController) = static_cast<int>(Field(489));
     Value(kSdramSize) = static_cast<int>(Field(490));
-    Text(2192) = FormatText("%2.2X", Field(501));
-    Text(2193) = FormatText("%2.2X", Field(502));
+    Text(2192) = FormatNumber("%2.2X", Field(501));
+    Text(2193) = FormatNumber("%2.2X", Field(502));
     int tbc = 0;
     if (HasAutoFirmware()) {
         Value(k3DNR) = static_cast<int>(Field(499));
@@ -144,7 +145,7 @@ void CVidDec3DYCNRPage::OnHScroll(int, int position, int controlId)
 {
     for (const CSlider& s : kSliders)
         if (s.slider == controlId)
-            SetControlText(FormatText("%d", position), s.text);
+            SetControlText(FormatNumber("%d", position), s.text);
     ApplyToDevice();
 }
 
@@ -156,7 +157,7 @@ void CVidDec3DYCNRPage::OnVScroll(int code, int position, int scrollBarId)
         if (s.spin != scrollBarId)
             continue;
         Value(s.spin) = position & 0xFFFF;
-        SetControlText(FormatText("%d", position & 0xFFFF), s.edit);
+        SetControlText(FormatNumber("%d", position & 0xFFFF), s.edit);
     }
     ApplyToDevice();
 }
@@ -166,7 +167,7 @@ int CVidDec3DYCNRPage::OnIdleUpdate()
     int noise = 0;
     if (!m_capture.ReadLatched(kNoiseLow, kNoiseHigh, &noise, {kNoise}))
         return 0;
-    SetControlText(FormatText("%4.4X", noise), kNoise);
+    SetControlText(FormatNumber("%4.4X", noise), kNoise);
     m_capture.End();
     return noise;
 }

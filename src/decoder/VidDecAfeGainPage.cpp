@@ -434,7 +434,7 @@ void CVidDecAfeGainPage::OnSlider(int channel, int position)
 {
     double value = 0.0;
     PositionToValue(channel, position, &value);
-    SetControlText(FormatText("%lf", value), kEdits[channel]);
+    SetControlText(FormatNumber("%lf", value), kEdits[channel]);
     ApplyToDevice();
 }
 
@@ -452,7 +452,7 @@ void CVidDecAfeGainPage::SetChannel(int channel, int position)
     SliderPos(kSliders[channel], position);
     double value = 0.0;
     PositionToValue(channel, position, &value);
-    SetControlText(FormatText("%lf", value), kEdits[channel]);
+    SetControlText(FormatNumber("%lf", value), kEdits[channel]);
 }
 
 void CVidDecAfeGainPage::ResetToDefaults(int first, int last)
@@ -460,7 +460,7 @@ void CVidDecAfeGainPage::ResetToDefaults(int first, int last)
     for (int ch = first; ch <= last; ++ch) {
         const double value = ch < 4 ? m_variant.coarseDefault : m_variant.fineDefault;
         SliderPos(kSliders[ch], ValueToPosition(ch, 0, &value));
-        SetControlText(FormatText("%lf", value), kEdits[ch]);
+        SetControlText(FormatNumber("%lf", value), kEdits[ch]);
     }
 }
 
@@ -498,8 +498,8 @@ int CVidDecAfeGainPage::OnIdleUpdate()
     double fine = 0.0;
     CodeToValue(0, latched >> 12, &coarse);
     CodeToValue(7, latched & 0xFFF, &fine);
-    SetControlText(FormatText("%5.3lf", coarse), kCoarseStatusBox);
-    SetControlText(FormatText("%5.3lf", fine), kFineStatusBox);
+    SetControlText(FormatNumber("%5.3lf", coarse), kCoarseStatusBox);
+    SetControlText(FormatNumber("%5.3lf", fine), kFineStatusBox);
     m_capture.End();
     return 0;
 }

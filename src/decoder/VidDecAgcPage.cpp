@@ -1,5 +1,6 @@
 #include "decoder/VidDecAgcPage.h"
 
+#include "common/NumberText.h"
 #include "decoder/FamVidDec.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "decoder/VidDecSyncPage.h"
@@ -101,7 +102,7 @@ void CVidDecAgcPage::UpdateControls()
     Value(1034) = static_cast<int>(Field(1));
     Value(1038) = static_cast<int>(Field(3));
     Value(1022) = static_cast<int>(Field(4));
-    Text(kFrontEndGain) = FormatText("%8.3lf dB", Field(56) * 12.0 / 256.0 - 6.0);
+    Text(kFrontEndGain) = FormatNumber("%8.3lf dB", Field(56) * 12.0 / 256.0 - 6.0);
     Text(1010) = VidDecStatusText(2, Field(44));
     Text(1011) = VidDecStatusText(3, Field(45));
 }
@@ -117,7 +118,7 @@ void CVidDecAgcPage::OnHScroll(int, int position, int controlId)
 {
     for (const CSliderText& s : kSliders)
         if (s.slider == controlId)
-            SetControlText(FormatText("%d", position), s.text);
+            SetControlText(FormatNumber("%d", position), s.text);
     ApplyToDevice();
 }
 
@@ -126,7 +127,7 @@ void CVidDecAgcPage::SetDefault(int slider, int position)
     SliderPos(slider, position);
     for (const CSliderText& s : kSliders)
         if (s.slider == slider)
-            SetControlText(FormatText("%d", position), s.text);
+            SetControlText(FormatNumber("%d", position), s.text);
     ApplyToDevice();
 }
 
@@ -146,7 +147,7 @@ int CVidDecAgcPage::OnIdleUpdate()
     double coarseGain = 0.0;
     afe->CodeToValue(7, fine, &fineGain);
     afe->CodeToValue(0, coarse, &coarseGain);
-    SetControlText(FormatText("%5.3lf / %5.3lf", coarseGain, fineGain), kFrontEndGain);
+    SetControlText(FormatNumber("%5.3lf / %5.3lf", coarseGain, fineGain), kFrontEndGain);
     m_capture.End();
     return 0;
 }

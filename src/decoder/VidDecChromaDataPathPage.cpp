@@ -97,19 +97,19 @@ std::string CVidDecChromaDataPathPage::ThresholdDb(int position)
         upper = upDown->GetUpper();
     }
     const int n = InvertThreshold(position);
-    return FormatText("%5.3lf", -18.0 - 12.0 * n / (upper - lower));
+    return FormatNumber("%5.3lf", -18.0 - 12.0 * n / (upper - lower));
 }
 
 void CVidDecChromaDataPathPage::UpdateControls()
 {
     const int n = static_cast<int>(Field(9));
     Value(kThreshold) = InvertThreshold(n);
-    Text(kThresholdText) = FormatText("%5.3lf", -18.0 - 12.0 * n / 31.0);
+    Text(kThresholdText) = FormatNumber("%5.3lf", -18.0 - 12.0 * n / 31.0);
     const int hue = static_cast<int>(Field(11) & 0xFF);
     Value(kHue) = hue >= 128 ? hue - 128 : hue + 128;
-    Text(kHueText) = FormatText("%d", HueDegrees(Value(kHue)));
+    Text(kHueText) = FormatNumber("%d", HueDegrees(Value(kHue)));
     Value(kSaturation) = static_cast<int>(Field(10));
-    Text(kSaturationText) = FormatText("%d", Value(kSaturation));
+    Text(kSaturationText) = FormatNumber("%d", Value(kSaturation));
     for (const CFieldMember& plain : kPlainFields)
         Value(plain.id) = static_cast<int>(Field(plain.field));
 }
@@ -126,9 +126,9 @@ void CVidDecChromaDataPathPage::UpdateFields()
 void CVidDecChromaDataPathPage::OnHScroll(int, int position, int controlId)
 {
     if (controlId == kHue)
-        SetControlText(FormatText("%d", HueDegrees(position)), kHueText);
+        SetControlText(FormatNumber("%d", HueDegrees(position)), kHueText);
     else if (controlId == kSaturation)
-        SetControlText(FormatText("%d", position), kSaturationText);
+        SetControlText(FormatNumber("%d", position), kSaturationText);
     ApplyToDevice();
 }
 
@@ -139,14 +139,14 @@ void CVidDecChromaDataPathPage::OnVScroll(int code, int position, int controlId)
     position &= 0xFFFF;
     if (controlId == kThreshold) {
         if (m_device->HasWideIndirect()) {
-            SetControlText(FormatText("%d", position % 32), kThresholdText);
+            SetControlText(FormatNumber("%d", position % 32), kThresholdText);
         } else {
             Value(kThreshold) = position;
             SetControlText(ThresholdDb(position), kThresholdText);
         }
         ApplyToDevice();
     } else if (controlId == kPllSpeed) {
-        SetControlText(FormatText("%d", position), kPllSpeedText);
+        SetControlText(FormatNumber("%d", position), kPllSpeedText);
         ApplyToDevice();
     }
 }

@@ -1,5 +1,6 @@
 #include "decoder/VidDecComponentPage.h"
 
+#include "common/NumberText.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DeviceManager.h"
 #include "res/RegEditIds.h"
@@ -136,7 +137,7 @@ void CVidDecComponentGainOffsetPage::OnHScroll(int, int position, int controlId)
 {
     for (const CChannel& c : kChannels)
         if (c.slider == controlId)
-            SetControlText(FormatText("%d", position), c.edit);
+            SetControlText(FormatNumber("%d", position), c.edit);
     if (controlId == kChannels[kY].slider && IsDlgButtonChecked(kLock) != 0)
         FollowY(position);
     ApplyToDevice();
@@ -146,7 +147,7 @@ void CVidDecComponentGainOffsetPage::FollowY(int position)
 {
     for (int ch : {kPb, kPr}) {
         SliderPos(kChannels[ch].slider, position);
-        SetControlText(FormatText("%d", position), kChannels[ch].edit);
+        SetControlText(FormatNumber("%d", position), kChannels[ch].edit);
     }
 }
 
@@ -176,7 +177,7 @@ void CVidDecComponentGainOffsetPage::SetGroup(std::initializer_list<int> channel
 {
     for (int ch : channels) {
         SliderPos(kChannels[ch].slider, position);
-        SetControlText(FormatText("%d", position), kChannels[ch].edit);
+        SetControlText(FormatNumber("%d", position), kChannels[ch].edit);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "decoder/VidDecIfCompensationPage.h"
 
+#include "common/NumberText.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
 #include "res/VidDecIds.h"
@@ -97,6 +98,6 @@ void CVidDecIfCompensationPage::OnHScroll(int, int position, int controlId)
 {
     for (const CGain& gain : kGains)
         if (gain.slider == controlId)
-            SetControlText(FormatText("%4.2lf", position / 4.0), gain.edit);
+            SetControlText(FormatNumber("%4.2lf", position / 4.0), gain.edit);
     ApplyToDevice();
 }

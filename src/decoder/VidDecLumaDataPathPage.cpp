@@ -1,5 +1,6 @@
 #include "decoder/VidDecLumaDataPathPage.h"
 
+#include "common/NumberText.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
 #include "res/VidDecIds.h"
@@ -91,9 +92,9 @@ void CVidDecLumaDataPathPage::UpdateControls()
     Value(kDelayPosition) = code >= 8 ? 15 - code : code + 8;
     Value(kDelayValue) = Value(kDelayPosition) - 8;
     Value(kBrightness) = static_cast<int>(Field(22));
-    Text(kBrightnessText) = FormatText("%d", Value(kBrightness));
+    Text(kBrightnessText) = FormatNumber("%d", Value(kBrightness));
     Value(kContrast) = static_cast<int>(Field(23));
-    Text(kContrastText) = FormatText("%d", Value(kContrast));
+    Text(kContrastText) = FormatNumber("%d", Value(kContrast));
     for (const CFieldMember& plain : kPlainFields)
         Value(plain.id) = static_cast<int>(Field(plain.field));
 }
@@ -113,19 +114,19 @@ void CVidDecLumaDataPathPage::OnVScroll(int, int position, int controlId)
 {
     if (controlId != kDelayPosition)
         return;
-    SetControlText(FormatText("%d", (position & 0xFFFF) - DelayOffset()), kDelayValue);
+    SetControlText(FormatNumber("%d", (position & 0xFFFF) - DelayOffset()), kDelayValue);
     ApplyToDevice();
 }
 
 void CVidDecLumaDataPathPage::OnHScroll(int, int position, int controlId)
 {
-    SetControlText(FormatText("%d", position), controlId == kBrightness ? kBrightnessText : kContrastText);
+    SetControlText(FormatNumber("%d", position), controlId == kBrightness ? kBrightnessText : kContrastText);
     ApplyToDevice();
 }
 
 void CVidDecLumaDataPathPage::SetTrackbar(int trackbar, int text, int position)
 {
     SliderPos(trackbar, position);
-    SetControlText(FormatText("%d", position), text);
+    SetControlText(FormatNumber("%d", position), text);
     ApplyToDevice();
 }

@@ -1,5 +1,6 @@
 #include "decoder/VidDecMacrovisionPage.h"
 
+#include "common/NumberText.h"
 #include "common/ScrollCodes.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "res/VidDecIds.h"
@@ -78,7 +79,7 @@ void CVidDecMacrovisionPage::OnVScroll(int code, int position, int controlId)
         return;
     for (const CCount& count : kCounts) {
         if (count.spin == controlId) {
-            SetControlText(FormatText("%d", position & 0xFFFF), count.edit);
+            SetControlText(FormatNumber("%d", position & 0xFFFF), count.edit);
             ApplyToDevice();
         }
     }

@@ -3,6 +3,7 @@
 #include "chips/QMD6634.h"
 #include "chips/QMD6650.h"
 #include "common/DataExchange.h"
+#include "common/NumberText.h"
 #include "common/ScrollCodes.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -162,7 +163,7 @@ void CVidDecOutputControlPage::OnVScroll(int code, int position, int controlId)
             continue;
         Value(offset.spin) = position & 0xFFFF;
         Value(offset.edit) = Value(offset.spin) - kOffsetZero;
-        SetControlText(FormatText("%d", Value(offset.edit)), offset.edit);
+        SetControlText(FormatNumber("%d", Value(offset.edit)), offset.edit);
         ApplyToDevice();
         return;
     }

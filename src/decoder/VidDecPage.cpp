@@ -2,6 +2,7 @@
 
 #include "common/ControlRegistry.h"
 #include "common/DataExchange.h"
+#include "common/NumberText.h"
 #include "decoder/FamVidDec.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -173,7 +174,7 @@ void CVidDecPage::ExchangeMember(CDataExchange* pDX, const CMember& member)
         if (pDX->m_bSaveAndValidate)
             DDX_Text(pDX, id, Real(id));
         else
-            SetControlText(FormatText("%4.2lf", Real(id)), id);
+            SetControlText(FormatNumber("%4.2lf", Real(id)), id);
         break;
     case Ddx::Text: DDX_Text(pDX, id, Text(id)); break;
     case Ddx::Toggle: {

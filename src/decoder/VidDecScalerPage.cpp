@@ -1,5 +1,6 @@
 #include "decoder/VidDecScalerPage.h"
 
+#include "common/NumberText.h"
 #include "common/ScrollCodes.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -123,7 +124,7 @@ void CVidDecScalerPage::OnVScroll(int code, int position, int scrollBarId)
         if (avid.spin != scrollBarId)
             continue;
         m_typing = true;
-        SetControlText(FormatText("%d", (position & 0xFFFF) - 512), avid.edit);
+        SetControlText(FormatNumber("%d", (position & 0xFFFF) - 512), avid.edit);
         m_typing = false;
     }
     ApplyToDevice();
@@ -143,7 +144,7 @@ void CVidDecScalerPage::OnTyped(int edit, int spin)
     SetPos(spin, value + 512);
     if (value != typed) {
         m_typing = true;
-        SetControlText(FormatText("%d", value), edit);
+        SetControlText(FormatNumber("%d", value), edit);
         m_typing = false;
     }
 }

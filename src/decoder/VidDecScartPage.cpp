@@ -1,5 +1,6 @@
 #include "decoder/VidDecScartPage.h"
 
+#include "common/NumberText.h"
 #include "common/ScrollCodes.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "res/VidDecIds.h"
@@ -135,7 +136,7 @@ void CVidDecScartPage::OnVScroll(int code, int position, int scrollBarId)
         if (delay.spin == scrollBarId)
             edit = delay.edit;
     m_typing = true; // the edit follows the up-down, not the other way
-    SetControlText(FormatText("%d", Shown(scrollBarId, position)), edit);
+    SetControlText(FormatNumber("%d", Shown(scrollBarId, position)), edit);
     m_typing = false;
     ApplyToDevice();
 }
@@ -176,7 +177,7 @@ void CVidDecScartPage::OnTyped(int edit)
     }
     if (value != typed) {
         m_typing = true;
-        SetControlText(FormatText("%d", value), edit);
+        SetControlText(FormatNumber("%d", value), edit);
         m_typing = false;
     }
 }

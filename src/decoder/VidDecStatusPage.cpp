@@ -1,5 +1,6 @@
 #include "decoder/VidDecStatusPage.h"
 
+#include "common/NumberText.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
 #include "res/VidDecIds.h"
@@ -46,9 +47,9 @@ std::string CVidDecStatusPage::GetStatusText(int controlId, DWORD value) const
         if (box.id == controlId)
             return VidDecStatusText(box.index, value);
     if (controlId == 1021)
-        return FormatText("%d", static_cast<int>(value));
+        return FormatNumber("%d", static_cast<int>(value));
     if (controlId == 1023)
-        return FormatText("%8.3lf deg", value * 360.0 / 256.0);
+        return FormatNumber("%8.3lf deg", value * 360.0 / 256.0);
     return {};
 }
 
@@ -63,10 +64,10 @@ void CVidDecStatusPage::UpdateControls()
         Text(box.id) = GetStatusText(box.id, Field(box.field));
     Text(1023) = GetStatusText(1023, Field(55));
     Text(1024) = GetStandardName(Field(62));
-    Text(1709) = FormatText("%2.2lX", static_cast<unsigned long>(Field(64)));
+    Text(1709) = FormatNumber("%2.2lX", static_cast<unsigned long>(Field(64)));
     Text(1021) = Field(462) == 1 ? "ITU-R BT.601" : "SQUARE PIXEL";
-    Text(1703) = FormatText("%2.2X", Field(426));
-    Text(1704) = FormatText("%2.2X", Field(80));
+    Text(1703) = FormatNumber("%2.2X", Field(426));
+    Text(1704) = FormatNumber("%2.2X", Field(80));
 }
 
 void CVidDecStatusPage::OnClear()

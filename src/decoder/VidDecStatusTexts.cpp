@@ -1,8 +1,5 @@
 #include "decoder/VidDecStatusTexts.h"
 
-#include "common/NumberText.h"
-
-#include <cstdarg>
 #include <iterator>
 
 namespace {
@@ -72,13 +69,4 @@ std::string CopyProtectionAgcHighText(DWORD code)
 std::string CopyProtectionAgcLowText(DWORD code)
 {
     return kAgcLow[code & 7];
-}
-
-std::string FormatText(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string text = FormatNumberV(format, args);
-    va_end(args);
-    return text;
 }

@@ -31,6 +31,3 @@ std::string VidDecStandardName(DWORD code);
 std::string CopyProtectionTwoBitText(DWORD code);
 std::string CopyProtectionAgcHighText(DWORD code);
 std::string CopyProtectionAgcLowText(DWORD code);
-
-// snprintf into a std::string, with a decimal point in every locale.
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));

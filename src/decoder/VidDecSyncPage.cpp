@@ -2,6 +2,7 @@
 
 #include "chips/QMD6634.h"
 #include "chips/QMD6637.h"
+#include "common/NumberText.h"
 #include "common/ScrollCodes.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -162,7 +163,7 @@ void CVidDecSyncPage::OnVScroll(int code, int position, int controlId)
         if (pair.spin != controlId)
             continue;
         SetControlText(pair.chipConverts ? m_device->SpinToEdit(static_cast<DWORD>(pair.spin), position)
-                                         : FormatText("%d", position),
+                                         : FormatNumber("%d", position),
                        pair.edit);
         ApplyToDevice();
         return;
@@ -171,14 +172,14 @@ void CVidDecSyncPage::OnVScroll(int code, int position, int controlId)
 
 void CVidDecSyncPage::OnHScroll(int, int position, int controlId)
 {
-    SetControlText(FormatText("%d", position), controlId == 2141 ? 2143 : 1061);
+    SetControlText(FormatNumber("%d", position), controlId == 2141 ? 2143 : 1061);
     ApplyToDevice();
 }
 
 void CVidDecSyncPage::SetSliderDefault(int slider, int text, int position)
 {
     SliderPos(slider, position);
-    SetControlText(FormatText("%d", position), text);
+    SetControlText(FormatNumber("%d", position), text);
     ApplyToDevice();
 }
 
@@ -189,7 +190,7 @@ int CVidDecSyncPage::OnIdleUpdate()
     if (!m_capture.ReadLatched(kLinesLow, kLinesHigh, &latched, {kLinesPerFrame}))
         return 0;
     const long lines = latched & 0x3FF;
-    SetControlText(FormatText("%ld", lines), kLinesPerFrame);
+    SetControlText(FormatNumber("%ld", lines), kLinesPerFrame);
     m_capture.End();
     return static_cast<int>(lines);
 }

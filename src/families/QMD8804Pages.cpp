@@ -220,12 +220,12 @@ void CQMD8804ChromaPage::UpdateControls()
 {
     const DWORD threshold = Field(kThresholdField);
     Value(kThreshold) = static_cast<int>(~threshold & 31);
-    Text(kThresholdText) = FormatText("%5.3lf", -18.0 - (threshold * 12) / 31.0);
+    Text(kThresholdText) = FormatNumber("%5.3lf", -18.0 - (threshold * 12) / 31.0);
     Value(kSaturation) = static_cast<int>(Field(kSaturationField));
-    Text(kSaturationText) = FormatText("%d", Value(kSaturation));
+    Text(kSaturationText) = FormatNumber("%d", Value(kSaturation));
     const int hue = static_cast<int>(Field(kHueField) & 0xFF);
     Value(kHue) = hue < 128 ? hue + 128 : hue - 128;
-    Text(kHueText) = FormatText("%d", HueDegrees(Value(kHue)));
+    Text(kHueText) = FormatNumber("%d", HueDegrees(Value(kHue)));
     for (const CFieldMember& plain : kChromaFields)
         Value(plain.id) = static_cast<int>(Field(plain.field));
 }
@@ -248,9 +248,9 @@ void CQMD8804LumaPage::UpdateControls()
     Value(kDelayPosition) = code >= 8 ? 15 - code : code + 8;
     Value(kDelayValue) = Value(kDelayPosition) - 8;
     Value(kBrightness) = static_cast<int>(Field(kBrightnessField));
-    Text(kBrightnessText) = FormatText("%d", Value(kBrightness));
+    Text(kBrightnessText) = FormatNumber("%d", Value(kBrightness));
     Value(kContrast) = static_cast<int>(Field(kContrastField));
-    Text(kContrastText) = FormatText("%d", Value(kContrast));
+    Text(kContrastText) = FormatNumber("%d", Value(kContrast));
     for (const CFieldMember& plain : kLumaFields)
         Value(plain.id) = static_cast<int>(Field(plain.field));
 }
@@ -312,7 +312,7 @@ void CQMD8804CSCPage::UpdateControls()
     for (int f = 0; f < 9; ++f) {
         const DWORD code = m_bank1 != nullptr ? m_bank1->GetField(static_cast<DWORD>(f)) & 0xFFFF : 0;
         const int value = code >= 0x8000 ? static_cast<int>(code) - 0x10000 : static_cast<int>(code);
-        ShowCellText(kCoefficientCells[f], FormatText("%6.3lf", value / kScale));
+        ShowCellText(kCoefficientCells[f], FormatNumber("%6.3lf", value / kScale));
     }
     m_cscMode = static_cast<int>(m_bank0->GetField(kCscModeField));
 }
@@ -362,10 +362,10 @@ void CQMD8804StatusPage::UpdateControls()
 {
     for (const CStatusField& box : kStatusFields)
         Text(box.id) = GetStatusText(box.id, Field(box.field));
-    Text(1704) = FormatText("%ld", static_cast<long>(Field(190)));
-    Text(1703) = FormatText("%ld", static_cast<long>(Field(189)));
+    Text(1704) = FormatNumber("%ld", static_cast<long>(Field(190)));
+    Text(1703) = FormatNumber("%ld", static_cast<long>(Field(189)));
     const DWORD id = m_bank1 != nullptr ? m_bank1->GetField(240) : 0;
-    Text(1709) = FormatText("%8.8lX", static_cast<unsigned long>(id));
+    Text(1709) = FormatNumber("%8.8lX", static_cast<unsigned long>(id));
     Text(1021) = (Field(133) != 0) ? "SQUARE PIXEL" : "ITU-R BT.601";
 }
 
@@ -429,7 +429,7 @@ void CQMD8804SyncPage::OnVScroll(int code, int position, int controlId)
     for (const CSpinField& delta : kSyncDeltas)
         if (delta.spin == controlId)
             position -= 128;
-    SetControlText(FormatText("%d", position), [controlId] {
+    SetControlText(FormatNumber("%d", position), [controlId] {
         for (const CSpinField& spin : kSyncSpins)
             if (spin.spin == controlId)
                 return spin.box;
@@ -503,7 +503,7 @@ bool CQMD8804SliderPage::OnInitDialog()
 
 std::string CQMD8804SliderPage::BoxText(const CGroup& group, int position) const
 {
-    return group.gain ? FormatText("%6.2lf", position / 128.0) : FormatText("%d", position);
+    return group.gain ? FormatNumber("%6.2lf", position / 128.0) : FormatNumber("%d", position);
 }
 
 void CQMD8804SliderPage::SetChannel(const CGroup& group, int channel, int position)
@@ -642,7 +642,7 @@ void CQMD8804AnalogPage::OnHScroll(int code, int position, int controlId)
         CQMD8804SliderPage::OnHScroll(code, position, controlId);
         return;
     }
-    SetControlText(FormatText("%d", position), IDC_QA_CLOCK_PHASE_TEXT);
+    SetControlText(FormatNumber("%d", position), IDC_QA_CLOCK_PHASE_TEXT);
     ApplyToDevice();
 }
 
@@ -650,7 +650,7 @@ void CQMD8804AnalogPage::OnVScroll(int code, int position, int controlId)
 {
     if (code != SB_THUMBPOSITION)
         return;
-    SetControlText(FormatText("%d", position & 0xFFFF),
+    SetControlText(FormatNumber("%d", position & 0xFFFF),
                    controlId == IDC_QA_CLAMP_START_SPIN ? IDC_QA_CLAMP_START : IDC_QA_CLAMP_WIDTH);
     ApplyToDevice();
 }
@@ -667,7 +667,7 @@ void CQMD8804AnalogPage::UpdateControls()
     CQMD8804SliderPage::UpdateControls();
     for (const CFieldMember& plain : kAnalogFields)
         Value(plain.id) = static_cast<int>(Field(plain.field));
-    Text(IDC_QA_CLOCK_PHASE_TEXT) = FormatText("%d", Value(IDC_QA_CLOCK_PHASE));
+    Text(IDC_QA_CLOCK_PHASE_TEXT) = FormatNumber("%d", Value(IDC_QA_CLOCK_PHASE));
 }
 
 CQMD8804GainOffsetPage::CQMD8804GainOffsetPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)

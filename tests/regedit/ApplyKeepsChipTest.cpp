@@ -3,6 +3,7 @@
 // list or range shows among them): every page, opened and applied with
 // nothing changed, writes no register and shows no message.
 #include "common/UpDownCtrl.h"
+#include "common/NumberText.h"
 #include "decoder/VidDec3DYCNRPage.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "decoder/VidDecLumaDataPathPage.h"
@@ -387,8 +388,8 @@ std::vector<CSeenWrite> SeenWrites(const std::string& events)
 
 std::string FormatWrite(const CSeenWrite& write, std::optional<BYTE> before)
 {
-    return FormatText("%02X %02X over ", write.address, write.sub) +
-           (before ? FormatText("%02X", *before) : std::string("?")) + FormatText(" by %02X", write.value);
+    return FormatNumber("%02X %02X over ", write.address, write.sub) +
+           (before ? FormatNumber("%02X", *before) : std::string("?")) + FormatNumber(" by %02X", write.value);
 }
 
 class ApplyWritesWhatChangedTest : public ApplyKeepsChipTest {

@@ -17,6 +17,8 @@
 #include <QStyleOption>
 #include <QTabBar>
 
+#include <functional>
+
 namespace {
 
 // A text as the widget shows it: '&' marks a mnemonic, "&&" shows '&'.
@@ -154,31 +156,19 @@ void CheckCombo(const QComboBox* combo, std::vector<std::string>& faults)
     }
 }
 
-// Every tab shows whole without scrolling the bar.
-void CheckTabs(const QTabBar* tabs, std::vector<std::string>& faults)
+// Every tab of a tab bar, or of a property sheet's rows of tabs, shows
+// whole within them without scrolling.
+void CheckTabs(const QWidget* bar, int count, const std::function<QRect(int)>& tabRect,
+               const std::function<QString(int)>& tabText, std::vector<std::string>& faults)
 {
-    for (int i = 0; i < tabs->count(); ++i) {
-        const QRect tab = tabs->tabRect(i);
-        const QString text = Shown(tabs->tabText(i));
-        if (!tabs->rect().contains(tab))
+    for (int i = 0; i < count; ++i) {
+        const QRect tab = tabRect(i);
+        const QString text = Shown(tabText(i));
+        if (!bar->rect().contains(tab))
             faults.push_back("tab \"" + text.toStdString() + "\" lies outside its bar");
-        const int needed = tabs->fontMetrics().horizontalAdvance(text);
+        const int needed = bar->fontMetrics().horizontalAdvance(text);
         if (needed > tab.width())
-            faults.push_back(Describe(tabs, text, needed, tab.width()));
-    }
-}
-
-// A property sheet's rows of tabs: every tab whole in view.
-void CheckSheetTabs(const CSheetTabs* tabs, std::vector<std::string>& faults)
-{
-    for (int i = 0; i < tabs->Count(); ++i) {
-        const QRect tab = tabs->TabRect(i);
-        const QString text = Shown(tabs->TabText(i));
-        if (!tabs->rect().contains(tab))
-            faults.push_back("tab \"" + text.toStdString() + "\" lies outside its row");
-        const int needed = tabs->fontMetrics().horizontalAdvance(text);
-        if (needed > tab.width())
-            faults.push_back(Describe(tabs, text, needed, tab.width()));
+            faults.push_back(Describe(bar, text, needed, tab.width()));
     }
 }
 
@@ -213,9 +203,13 @@ std::vector<std::string> WindowFitFaults(const QWidget* window)
         else if (auto* combo = qobject_cast<const QComboBox*>(widget))
             CheckCombo(combo, faults);
         else if (auto* tabs = qobject_cast<const QTabBar*>(widget))
-            CheckTabs(tabs, faults);
+            CheckTabs(
+                tabs, tabs->count(), [tabs](int i) { return tabs->tabRect(i); },
+                [tabs](int i) { return tabs->tabText(i); }, faults);
         else if (auto* rows = dynamic_cast<const CSheetTabs*>(widget))
-            CheckSheetTabs(rows, faults);
+            CheckTabs(
+                rows, rows->Count(), [rows](int i) { return rows->TabRect(i); },
+                [rows](int i) { return rows->TabText(i); }, faults);
     }
     return faults;
 }
