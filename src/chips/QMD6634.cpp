@@ -545,12 +545,6 @@ bool CQMD6634::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
     return ReadOutputFormatFlag(&result3[1], 0);
 }
 
-bool CQMD6634::ReadIndirectByte(DWORD base, BYTE offset, BYTE* value, bool pausePoller)
-{
-    CReportOnce report;
-    return HostRead(base + offset, value, 1, GetI2CAddress(), pausePoller, report, base == kPatchMemory);
-}
-
 void CQMD6634::AckInterrupt()
 {
     if (CDataXfer* transfer = GetDataXfer()) {

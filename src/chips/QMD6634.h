@@ -134,7 +134,6 @@ protected:
     bool HostReadByte(DWORD address, BYTE* value, BYTE dev, CReportOnce& report);
     // The address configured for the video-decoder row.
     static BYTE ConfiguredDecoderAddress();
-    bool ReadIndirectByte(DWORD base, BYTE offset, BYTE* value, bool pausePoller) override;
 
 private:
     // The three address bytes, low byte first; `step` follows each write.

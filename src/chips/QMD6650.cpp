@@ -113,11 +113,6 @@ DWORD CQMD6650::StdIndexToField(int index, qmd6650::InputKind kind)
     return static_cast<DWORD>(index);
 }
 
-bool CQMD6650::GetDetectedStandard(BYTE* result3, DWORD pausePoller)
-{
-    return CFamVidDec::GetDetectedStandard(result3, pausePoller);
-}
-
 // Four bits: 1 to 7, 9 and 10 are standards, anything else none.
 bool CQMD6650::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
 {

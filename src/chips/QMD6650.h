@@ -38,7 +38,6 @@ public:
     void BuildRegMap() override;
     void BuildIndRegMap() override;
     void LoadIndRegAddrs() override;
-    bool GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
     bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
     int IndexToStdCode(DWORD listIndex) override;
     int StdCodeToIndex(CDataXfer* directXfer) override;

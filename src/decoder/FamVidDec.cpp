@@ -400,8 +400,11 @@ bool CFamVidDec::GetDetectedStandard(BYTE* result3, DWORD pausePoller)
 
 bool CFamVidDec::ReadIndirectByte(DWORD base, BYTE offset, BYTE* value, bool pausePoller)
 {
+    // An indirect read reports its failure on the bus: a report made on
+    // this thread meanwhile says the byte did not come.
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
     ReadIndirect(offset, 1, value, GetI2CAddress(), base, pausePoller, 0);
-    return true;
+    return CI2CBus::GetReportedFailures() == failuresBefore;
 }
 
 bool CFamVidDec::DecodeStandardStatus(BYTE statusCode, BYTE* result3)

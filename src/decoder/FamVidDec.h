@@ -141,8 +141,8 @@ public:
 
 protected:
     // One byte of the chip's indirect space, as ReadIndirect reads it; false
-    // when it was not read. Chips whose indirect read can tell override it.
-    virtual bool ReadIndirectByte(DWORD base, BYTE offset, BYTE* value, bool pausePoller);
+    // when it was not read.
+    bool ReadIndirectByte(DWORD base, BYTE offset, BYTE* value, bool pausePoller);
     // The first video encoder (the configuration's encoder row) that the
     // output-format steps program: its address, and the mode select of the
     // first encoder device (0 without one).
