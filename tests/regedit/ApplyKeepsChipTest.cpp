@@ -119,7 +119,6 @@ void FillRegisters(CSimSlave& slave, std::mt19937& random)
     }
 }
 
-// The manager, where a test puts a device of its own making.
 // A register as the chip holds it.
 void Hold(CSimSlave& slave, BYTE sub, BYTE value)
 {
@@ -129,6 +128,7 @@ void Hold(CSimSlave& slave, BYTE sub, BYTE value)
         file->SetRegister(sub, value);
 }
 
+// The manager, where a test puts a device of its own making.
 class CPlacingManager : public CDeviceManager {
 public:
     using CDeviceManager::CDeviceManager;

@@ -106,9 +106,6 @@ TEST_F(FaultsTest, ANackBelongsToOneAddressAndLastsUntilCleared)
     EXPECT_EQ(Events(), "S 88a 00a 00a P");
 }
 
-// A slave may hold SCL low after any byte for less than the master's 3000 ms
-// time-out: the message then completes as if nothing happened, only later by
-
 // A NACK tied to one sub-address lets every other register through, reads
 // and writes alike, and fails only the messages that name it.
 TEST_F(FaultsTest, ANackOfOneSubAddressLeavesTheOthersAlone)
@@ -123,6 +120,9 @@ TEST_F(FaultsTest, ANackOfOneSubAddressLeavesTheOthersAlone)
     EXPECT_EQ(value, 0x82);
     EXPECT_EQ(Events(), "S 88a 3Aa P S 89a 00n P S 88a 3Fn P S 88a 3Ea 01a P S 88a 3Fa P S 89a 82n P");
 }
+
+// A slave may hold SCL low after any byte for less than the master's 3000 ms
+// time-out: the message then completes as if nothing happened, only later by
 // the length of the stretch.
 TEST_F(FaultsTest, AStretchShorterThanTheTimeOutOnlyDelaysTheMessage)
 {

@@ -82,9 +82,7 @@ void CheckLabel(const QLabel* label, std::vector<std::string>& faults)
 {
     if (label->text().isEmpty())
         return;
-    const QString text = label->property("noPrefix").toBool() || label->textFormat() != Qt::PlainText
-                             ? label->text()
-                             : label->text();
+    const QString text = label->text();
     const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
     if (label->wordWrap()) {
         if (label->heightForWidth(label->width()) > label->height())
