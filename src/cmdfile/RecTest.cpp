@@ -5,6 +5,7 @@
 #include "cmdfile/RecordFields.h"
 #include "common/ByteOrder.h"
 #include "common/FileBuf.h"
+#include "common/NumberText.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
@@ -13,8 +14,6 @@
 #include "regedit/MyPage.h"
 #include "shell/ConfigTable.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -91,16 +90,6 @@ constexpr DWORD kSetUpSettleMs = 100;
 constexpr int kRowLimit = 256;
 constexpr const char* kBinHeading = "           Cnt      value ";
 
-std::string Format(const char* format, ...)
-{
-    char text[kRowLimit];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
 // A histogram of 16-bit counters over the values 0 to size - 1.
 class CBins {
 public:
@@ -115,7 +104,7 @@ public:
     {
         for (std::size_t bin = 0; bin < m_counts.size(); ++bin)
             if (m_counts[bin] != 0)
-                write(Format("            %4d   %4X", m_counts[bin], static_cast<unsigned>(bin)));
+                write(FormatNumber("            %4d   %4X", m_counts[bin], static_cast<unsigned>(bin)));
     }
 
 private:
@@ -144,7 +133,7 @@ struct CRecTest::Target {
 
 std::string CRecTest::IdText() const
 {
-    return Format("%2X.%2X.%2X.%2X", (m_testId >> 24) & 0xFF, (m_testId >> 16) & 0xFF, (m_testId >> 8) & 0xFF,
+    return FormatNumber("%2X.%2X.%2X.%2X", (m_testId >> 24) & 0xFF, (m_testId >> 16) & 0xFF, (m_testId >> 8) & 0xFF,
                   m_testId & 0xFF);
 }
 
@@ -250,7 +239,7 @@ void CRecTest::RunSingleRead(const Target& t, Work& work)
     const bool pass = value == work.head[2];
     m_payload[3] = value;
     m_payload[0] = pass ? kPass : kFail;
-    Row(t, Format("%s\t  %s\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!", value));
+    Row(t, FormatNumber("%s\t  %s\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!", value));
 }
 
 void CRecTest::RunChecks(const Target& t, Work& work, Kind kind)
@@ -264,7 +253,7 @@ void CRecTest::RunChecks(const Target& t, Work& work, Kind kind)
             pass = pass && values[k] == work.checks[k].expected;
         }
         m_payload[0] = pass ? kPass : kFail;
-        Row(t, Format("%s\t  %s\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!",
+        Row(t, FormatNumber("%s\t  %s\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!",
                       values[0], values[1], values[2], values[3], values[4]));
         return;
     }
@@ -285,7 +274,7 @@ void CRecTest::RunChecks(const Target& t, Work& work, Kind kind)
             pass = pass && values[k] == work.checks[k].expected;
         }
     m_payload[0] = pass ? kPass : kFail;
-    Row(t, Format("%s\t  %s\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!",
+    Row(t, FormatNumber("%s\t  %s\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!",
                   values[0], work.checks[0].expected, values[1], work.checks[1].expected, values[2],
                   work.checks[2].expected));
 }
@@ -343,13 +332,13 @@ void CRecTest::RunHistogram(const Target& t, Kind kind)
         if (kind == Kind::Histogram4) {
             offset = m_payload[4];
             base = static_cast<DWORD>(m_payload[3]) << 8;
-            write(Format("Data at (hex): %x%x", m_payload[3], m_payload[4]));
+            write(FormatNumber("Data at (hex): %x%x", m_payload[3], m_payload[4]));
         }
         CBins bins(65536);
         for (DWORD i = 0; i < samples; ++i) {
             const WORD value = ReadWord(t, offset, base, 2);
             bins.Add(value);
-            write(Format("cnt= %d  %4X", static_cast<int>(i), value));
+            write(FormatNumber("cnt= %d  %4X", static_cast<int>(i), value));
         }
         write(kBinHeading);
         if (kind == Kind::Histogram3)

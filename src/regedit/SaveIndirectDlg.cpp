@@ -3,6 +3,7 @@
 #include "common/DataExchange.h"
 #include "common/FileBuf.h"
 #include "common/MessageDlg.h"
+#include "common/NumberText.h"
 #include "common/Util.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
@@ -20,26 +21,13 @@
 #include <QLineEdit>
 #include <QString>
 
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
 constexpr DWORD kExtra = 0xFFFFFFFF;
 constexpr int kLineLimit = 255;
 constexpr int kSeparatorLength = 80;
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    char text[kLineLimit + 1];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 void Line(CFileBuf& file, const std::string& text)
 {
@@ -52,7 +40,7 @@ CSaveIndirectDlg::CSaveIndirectDlg(CDevice* device, CRegMapPropPage* owner, cons
     : CDialog(IDD_SAVE_INDIRECT), m_device(device), m_windowTitle(title), m_deviceIndex(device->GetDeviceIndex()),
       m_owner(owner), m_title(title)
 {
-    m_slaveText = Format("%2.2X", device->GetI2CAddress());
+    m_slaveText = FormatNumber("%2.2X", device->GetI2CAddress());
     OnClicked(IDC_SAVEIND_BROWSE, [this] { OnBrowse(); });
     OnClicked(IDC_SAVEIND_SAVE, [this] { OnSave(); });
     OnClicked(IDC_SAVEIND_CLOSE, [this] { OnClose(); });
@@ -154,8 +142,8 @@ void CSaveIndirectDlg::OnSave()
         return;
     first &= ~DWORD{3};
     last |= 3;
-    m_firstText = Format("%6.6lX", static_cast<unsigned long>(first));
-    m_lastText = Format("%6.6lX", static_cast<unsigned long>(last));
+    m_firstText = FormatNumber("%6.6lX", static_cast<unsigned long>(first));
+    m_lastText = FormatNumber("%6.6lX", static_cast<unsigned long>(last));
     LoadControls();
 
     CFileBuf file(4096);
@@ -185,7 +173,7 @@ bool CSaveIndirectDlg::WriteWords(CFileBuf& file, DWORD first, DWORD last, BYTE 
     Line(file, "");
     Line(file, "BEGIN_DATASET  // Indirect Registers saved by Lumbra v" + VersionText());
     Line(file, "");
-    Line(file, Format("DATASET_NAME,\"Saved Indirect Registers 0x%8.8lX thru 0x%8.8lX\"",
+    Line(file, FormatNumber("DATASET_NAME,\"Saved Indirect Registers 0x%8.8lX thru 0x%8.8lX\"",
                       static_cast<unsigned long>(first), static_cast<unsigned long>(last)));
     Line(file, "");
     CDeviceManager* manager = Manager();
@@ -198,22 +186,22 @@ bool CSaveIndirectDlg::WriteWords(CFileBuf& file, DWORD first, DWORD last, BYTE 
         if (manager != nullptr)
             manager->ReadIndirect(m_deviceIndex, 0, 4, b, slave, address, true, kExtra);
         if (CI2CBus::GetReportedFailures() != failuresBefore) {
-            ReportMessage(Format("The word at 0x%6.6lX could not be read; the file %s was not written.",
+            ReportMessage(FormatNumber("The word at 0x%6.6lX could not be read; the file %s was not written.",
                                  static_cast<unsigned long>(address), m_path.c_str()));
             return false;
         }
         const std::string dump =
-            Format("%6.6lX: %2.2X %2.2X %2.2X %2.2X", static_cast<unsigned long>(address), b[3], b[2], b[1], b[0]);
+            FormatNumber("%6.6lX: %2.2X %2.2X %2.2X %2.2X", static_cast<unsigned long>(address), b[3], b[2], b[1], b[0]);
         if (m_cmdForm == 0) {
             Line(file, dump);
         } else if (HasHostPort()) {
-            Line(file, Format("WR_REG,0x%2.2X,0x03,0xE8,0x%2.2lX,0x%2.2lX,0x%2.2lX", slave,
+            Line(file, FormatNumber("WR_REG,0x%2.2X,0x03,0xE8,0x%2.2lX,0x%2.2lX,0x%2.2lX", slave,
                               static_cast<unsigned long>(address & 0xFF), static_cast<unsigned long>((address >> 8) & 0xFF),
                               static_cast<unsigned long>((address >> 16) & 0xFF)));
-            Line(file, Format("WR_REG,0x%2.2X,0x04,0xE1,0x%2.2X,0x%2.2X,0x%2.2X,0x%2.2X", slave, b[0], b[1], b[2], b[3]) +
+            Line(file, FormatNumber("WR_REG,0x%2.2X,0x04,0xE1,0x%2.2X,0x%2.2X,0x%2.2X,0x%2.2X", slave, b[0], b[1], b[2], b[3]) +
                            "    //" + dump);
         } else {
-            Line(file, Format("WR_IND,%s,4,0x%8.8lX,0x%2.2X,0x%2.2X,0x%2.2X,0x%2.2X", m_device->GetFamilyName().c_str(),
+            Line(file, FormatNumber("WR_IND,%s,4,0x%8.8lX,0x%2.2X,0x%2.2X,0x%2.2X,0x%2.2X", m_device->GetFamilyName().c_str(),
                               static_cast<unsigned long>(address), b[0], b[1], b[2], b[3]) +
                            "    //" + dump);
         }

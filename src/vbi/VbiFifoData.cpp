@@ -1,5 +1,6 @@
 #include "vbi/VbiFifoData.h"
 
+#include "common/NumberText.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
@@ -7,8 +8,6 @@
 #include "vbi/VbiCaptureLog.h"
 #include "vbi/VbiCodes.h"
 
-#include <cstdarg>
-#include <cstdio>
 
 namespace {
 
@@ -23,17 +22,6 @@ constexpr int kPdcPacket = 30;
 constexpr DWORD kMaxQuietGap = 25;
 // Continuity jumps a broadcaster makes on purpose (previous, next).
 constexpr int kAcceptedJumps[][2] = {{68, 150}, {85, 169}, {60, 190}, {8, 242}};
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 bool IsHammingByte(BYTE byte)
 {
@@ -145,7 +133,7 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
         manager->ClearInterrupts(slot);
         ResetFifo(slot);
         ++m_counters.fifoResets;
-        log.Append(Format("\nFIFO RESET# %d: FIFO Overflow, FIFO Count: %d  VSYNC: %s",
+        log.Append(FormatNumber("\nFIFO RESET# %d: FIFO Overflow, FIFO Count: %d  VSYNC: %s",
                           static_cast<int>(m_counters.fifoResets), static_cast<int>(m_counters.fifoCount),
                           vsync.c_str()));
         return Step::Done;
@@ -178,7 +166,7 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
     const bool vps = service == 4 || service == 6;
     if (!teletext && !vps) {
         ++m_counters.headerErrors;
-        CVbiCaptureLog::Global().Append(Format("\nError: Unsupported VBI data type code: %d, FIFO Count: %d  VSYNC: %s",
+        CVbiCaptureLog::Global().Append(FormatNumber("\nError: Unsupported VBI data type code: %d, FIFO Count: %d  VSYNC: %s",
                                                static_cast<int>(service), static_cast<int>(m_counters.fifoCount),
                                                vsync.c_str()));
         // Its payload is passed over, so that it is not taken for the next
@@ -233,7 +221,7 @@ CVbiFifoData::Step CVbiFifoData::ReadVps(CVbiReadSet& set, DWORD slot, bool reco
     m_vpsDecoder->Decode(set.labels[2], set.programmeTypes[2], set.countries[2], set.networks[2]);
     if (CheckPilCodes() != 0 || recordError)
         ++set.errors[CVbiReadSet::kVps];
-    std::string text = Format("\nVPS Packet Count: %ld  FIFO Count: %d  VSYNC: %s  Country: %s  Network: %s",
+    std::string text = FormatNumber("\nVPS Packet Count: %ld  FIFO Count: %d  VSYNC: %s  Country: %s  Network: %s",
                               static_cast<long>(set.packets[CVbiReadSet::kVps]),
                               static_cast<int>(m_counters.fifoCount), vsync.c_str(), set.countries[2].c_str(),
                               set.networks[2].c_str());
@@ -250,7 +238,7 @@ CVbiFifoData::Step CVbiFifoData::ReadTeletext(DWORD* idlaLogCount, CVbiReadSet& 
         const DWORD length = static_cast<DWORD>(m_record[5] & 0x3F) * 4;
         if (length != kTeletextPayload) {
             ++m_counters.headerErrors;
-            log.Append(Format("\nError: DWORD count. Exp. 44 Act. %d", static_cast<int>(length)));
+            log.Append(FormatNumber("\nError: DWORD count. Exp. 44 Act. %d", static_cast<int>(length)));
             recordError = true;
         }
     }
@@ -273,7 +261,7 @@ CVbiFifoData::Step CVbiFifoData::ReadTeletext(DWORD* idlaLogCount, CVbiReadSet& 
 
     if (packet == kIdlAPacket) {
         ++*idlaLogCount;
-        std::string text = Format("\nIDL-A Packet Count: %ld  FIFO Count: %d  VSYNC: %s",
+        std::string text = FormatNumber("\nIDL-A Packet Count: %ld  FIFO Count: %d  VSYNC: %s",
                                   static_cast<long>(*idlaLogCount), static_cast<int>(m_counters.fifoCount),
                                   vsync.c_str());
         DumpHex(m_record.data(), text, kRecordBytes);
@@ -315,7 +303,7 @@ void CVbiFifoData::Handle830(int format, CVbiReadSet& set, bool recordError, con
         m_format1Decoder->Decode(set.labels[0], set.programmeTypes[0], set.countries[0], set.networks[0]);
     else
         m_format2Decoder->Decode(set.labels[1], set.programmeTypes[1], set.countries[1], set.networks[1]);
-    std::string text = Format("\nPDC 8/30 Format %d Packet Count: %ld  FIFO Count: %d  VSYNC: %s  Country: %s  "
+    std::string text = FormatNumber("\nPDC 8/30 Format %d Packet Count: %ld  FIFO Count: %d  VSYNC: %s  Country: %s  "
                               "Network: %s",
                               format, static_cast<long>(set.packets[service]), static_cast<int>(m_counters.fifoCount),
                               vsync.c_str(), set.countries[slotIndex].c_str(), set.networks[slotIndex].c_str());
@@ -358,7 +346,7 @@ int CVbiFifoData::CheckIdlAPacket(DWORD slot)
         }
     }
     if (outOfSync) {
-        log.Append(Format("\nFIFO RESET: Preamble: %2.2X %2.2X %2.2X Exp. 00 FF FF", m_record[0], m_record[1],
+        log.Append(FormatNumber("\nFIFO RESET: Preamble: %2.2X %2.2X %2.2X Exp. 00 FF FF", m_record[0], m_record[1],
                           m_record[2]));
         ResetFifo(slot);
         ++m_counters.fifoResets;
@@ -370,19 +358,19 @@ int CVbiFifoData::CheckIdlAPacket(DWORD slot)
         text += "\nError: TTX error bit set";
     }
     if (o == 9 && m_record[8] != kFramingCode) {
-        text += Format("\nError: Frame Code Exp. 27 Act. %2.2X", m_record[8]);
+        text += FormatNumber("\nError: Frame Code Exp. 27 Act. %2.2X", m_record[8]);
         m_idlaFlags[8] = 1;
     }
     for (DWORD i = o; i <= o + 5; ++i) {
         if (!IsHammingByte(m_record[i])) {
-            text += Format("\nError: Invalid Hamming code:%2.2X at offset:%d", m_record[i], static_cast<int>(i));
+            text += FormatNumber("\nError: Invalid Hamming code:%2.2X at offset:%d", m_record[i], static_cast<int>(i));
             m_idlaFlags[i] = 1;
         }
     }
     const BYTE sum = Checksum(m_record.data(), 8, 50);
     if (sum != m_record[51]) {
         ++m_counters.headerErrors;
-        text += Format("\nError: BV Checksum Exp. %2.2X, Act. %2.2X", m_record[51], sum);
+        text += FormatNumber("\nError: BV Checksum Exp. %2.2X, Act. %2.2X", m_record[51], sum);
     }
 
     // Continuity of the index at o + 6; gaps count the lines in between.
@@ -398,12 +386,12 @@ int CVbiFifoData::CheckIdlAPacket(DWORD slot)
         if (IsSweeping()) {
             if (gap > kMaxQuietGap) {
                 error = true;
-                text += Format("\nERROR: Discontinuity from %2.2X to %2.2X. Count as a CI byte error in sweep mode.",
+                text += FormatNumber("\nERROR: Discontinuity from %2.2X to %2.2X. Count as a CI byte error in sweep mode.",
                                prev, ci);
             }
         } else if (gap > kMaxQuietGap) {
             error = true;
-            text += Format("\nERROR: Discontinuity of %d lines from %2.2X to %2.2X. Count as a CI byte error.",
+            text += FormatNumber("\nERROR: Discontinuity of %d lines from %2.2X to %2.2X. Count as a CI byte error.",
                            static_cast<int>(gap), prev, ci);
         } else {
             m_counters.droppedLines += gap;
@@ -422,7 +410,7 @@ int CVbiFifoData::CheckIdlAPacket(DWORD slot)
     for (DWORD i = o + 7; i <= o + 41; ++i)
         CrcByte(m_record[i], &crc, false);
     if (crc != 0) {
-        text += Format("\nError: CRC: Calculated: %4.4X Expected: 0000", static_cast<unsigned>(crc));
+        text += FormatNumber("\nError: CRC: Calculated: %4.4X Expected: 0000", static_cast<unsigned>(crc));
         m_idlaFlags[o + 40] = 1;
         m_idlaFlags[o + 41] = 1;
     }
@@ -453,7 +441,7 @@ int CVbiFifoData::Check830Packet(bool format1)
         m_830Flags[0] = m_830Flags[1] = m_830Flags[2] = 1;
     }
     if (m_record[5] != kTeletextLength) {
-        text += Format("\nNN:0x%2.2X (0x4B)", m_record[5]);
+        text += FormatNumber("\nNN:0x%2.2X (0x4B)", m_record[5]);
         m_830Flags[5] = 1;
     }
     if (m_record[7] & kSlicerErrorBit) {
@@ -461,19 +449,19 @@ int CVbiFifoData::Check830Packet(bool format1)
         m_830Flags[7] = 1;
     }
     if (o == 9 && m_record[8] != kFramingCode) {
-        text += format1 ? Format("\nError: Frame Code Exp. 27 Act. %2.2X", m_record[8])
-                        : Format("\nFrame Code:0x%2.2X (0x27)", m_record[8]);
+        text += format1 ? FormatNumber("\nError: Frame Code Exp. 27 Act. %2.2X", m_record[8])
+                        : FormatNumber("\nFrame Code:0x%2.2X (0x27)", m_record[8]);
         m_830Flags[8] = 1;
     }
     for (DWORD i = o; i <= o + 8; ++i) {
         if (!IsHammingByte(m_record[i])) {
-            text += Format("\nInvalid Hamming code:0x%2.2X, at offset:%2.2d", m_record[i], static_cast<int>(i));
+            text += FormatNumber("\nInvalid Hamming code:0x%2.2X, at offset:%2.2d", m_record[i], static_cast<int>(i));
             m_830Flags[i] = 1;
         }
     }
     const BYTE sum = Checksum(m_record.data(), 8, 50);
     if (sum != m_record[51]) {
-        text += Format(format1 ? "\nBV Checksum read:0x%2.2X, Calculated:0x%2.2X" : "\nChecksum read:0x%2.2X, Calculated:0x%2.2X",
+        text += FormatNumber(format1 ? "\nBV Checksum read:0x%2.2X, Calculated:0x%2.2X" : "\nChecksum read:0x%2.2X, Calculated:0x%2.2X",
                        m_record[51], sum);
         m_830Flags[51] = 1;
     }
@@ -497,19 +485,19 @@ int CVbiFifoData::CheckPilCodes()
     std::string text;
     // Offsets: the record byte that holds the field's first bit.
     if (l.month == 0 || l.month > 12) {
-        text += Format("\nInvalid Month code 0x%2.2X at offset:%2.2d", l.month, 16);
+        text += FormatNumber("\nInvalid Month code 0x%2.2X at offset:%2.2d", l.month, 16);
         m_pilFlags[0] = 1;
     }
     if (l.day == 0) {
-        text += Format("\nInvalid Day code 0x%2.2X at offset:%2.2d", l.day, 16);
+        text += FormatNumber("\nInvalid Day code 0x%2.2X at offset:%2.2d", l.day, 16);
         m_pilFlags[1] = 1;
     }
     if (l.hour > 23) {
-        text += Format("\nInvalid hour code 0x%2.2X at offset:%2.2d", l.hour, 17);
+        text += FormatNumber("\nInvalid hour code 0x%2.2X at offset:%2.2d", l.hour, 17);
         m_pilFlags[2] = 1;
     }
     if (l.minute > 59) {
-        text += Format("\nInvalid minute code 0x%2.2X at offset:%2.2d", l.minute, 18);
+        text += FormatNumber("\nInvalid minute code 0x%2.2X at offset:%2.2d", l.minute, 18);
         m_pilFlags[3] = 1;
     }
     CVbiCaptureLog::Global().Append(text);
@@ -525,9 +513,9 @@ void CVbiFifoData::DumpHex(const BYTE* b, std::string& log, DWORD n)
 {
     DWORD i = 0;
     for (; i + 8 <= n; i += 8)
-        log += Format("\n%2.2d: %2.2X %2.2X %2.2X %2.2X  %2.2X %2.2X %2.2X %2.2X", static_cast<int>(i), b[i],
+        log += FormatNumber("\n%2.2d: %2.2X %2.2X %2.2X %2.2X  %2.2X %2.2X %2.2X %2.2X", static_cast<int>(i), b[i],
                       b[i + 1], b[i + 2], b[i + 3], b[i + 4], b[i + 5], b[i + 6], b[i + 7]);
-    log += Format("\n%2.2d: %2.2X %2.2X %2.2X %2.2X", static_cast<int>(i), b[i], b[i + 1], b[i + 2], b[i + 3]);
+    log += FormatNumber("\n%2.2d: %2.2X %2.2X %2.2X %2.2X", static_cast<int>(i), b[i], b[i + 1], b[i + 2], b[i + 3]);
 }
 
 void CVbiFifoData::CrcByte(BYTE byte, DWORD* crc, bool clearFirst)
