@@ -64,11 +64,11 @@ void CVbiFifoData::CountPass()
         m_client->CountPass();
 }
 
+// The manager's reset also drops a header of that slot waiting here.
 void CVbiFifoData::ResetFifo(DWORD slot)
 {
     if (CDeviceManager* manager = Manager())
         manager->ResetVbiFifo(slot);
-    m_pendingHeader = false;
 }
 
 void CVbiFifoData::CopyIn(const CVbiReadSet& set)
