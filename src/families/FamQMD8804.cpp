@@ -219,8 +219,9 @@ bool CFamQMD8804::WriteReg(BYTE sub, BYTE value, bool pausePoller)
 BYTE* CFamQMD8804::ReadOutputFormatFlag(BYTE* out, bool pausePoller)
 {
     BYTE value = 0;
-    ReadReg(kOutputRateControl, &value, pausePoller);
-    *out = (value & 0x80) != 0 ? 2 : 1;
+    // A flag the chip did not send stays as it was.
+    if (ReadReg(kOutputRateControl, &value, pausePoller))
+        *out = (value & 0x80) != 0 ? 2 : 1;
     return out;
 }
 
@@ -233,19 +234,22 @@ void CFamQMD8804::EnableVbiFifo(bool on)
     const BYTE dev = GetI2CAddress();
     if (on) {
         // The line modes are saved only as capture goes on: a second
-        // switch-on must not save the 0xFF written by the first.
+        // switch-on must not save the 0xFF written by the first. A save
+        // that could not be read whole keeps what was saved before.
         if (!m_captureOn) {
-            if (!ReadIndirectBytes(0, kLineModeCount, m_lineModes.data(), dev, kLineModeBase, true))
+            std::array<BYTE, kLineModeCount> saved = m_lineModes;
+            if (!ReadIndirectBytes(0, kLineModeCount, saved.data(), dev, kLineModeBase, true))
                 return;
+            m_lineModes = saved;
             m_captureOn = true;
         }
-        WriteIndirectBytes(0, kLineModeCount, all.data(), dev, kLineModeBase, true);
+        static_cast<void>(WriteIndirectBytes(0, kLineModeCount, all.data(), dev, kLineModeBase, true));
         return;
     }
-    if (!m_captureOn)
-        return;
-    m_captureOn = false;
-    WriteIndirectBytes(0, kLineModeCount, m_lineModes.data(), dev, kLineModeBase, true);
+    // Capture stays on, with the saved line modes, until the chip took them
+    // back: a refused restore is tried again at the next switch-off.
+    if (m_captureOn && WriteIndirectBytes(0, kLineModeCount, m_lineModes.data(), dev, kLineModeBase, true))
+        m_captureOn = false;
 }
 
 void CFamQMD8804::ClearInterrupts()
@@ -335,9 +339,8 @@ bool CFamQMD8804::ReadLineCount(WORD* count, DWORD pausePoller)
 {
     BYTE msb = 0;
     BYTE lsb = 0;
-    const bool msbRead = ReadReg(kVertCountMsb, &msb, pausePoller != 0);
-    const bool lsbRead = ReadReg(kVertCountLsb, &lsb, pausePoller != 0);
-    if (!msbRead || !lsbRead)
+    // The low byte alone is no count: a failed high byte ends the read.
+    if (!ReadReg(kVertCountMsb, &msb, pausePoller != 0) || !ReadReg(kVertCountLsb, &lsb, pausePoller != 0))
         return false;
     *count = static_cast<WORD>(((msb & 0x0F) << 8) | lsb);
     return true;

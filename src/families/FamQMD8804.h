@@ -46,11 +46,13 @@ public:
 
     // Byte access from base + offset onward. The first failure is reported
     // once through the bus's error report and ends the transfer; false then.
-    bool WriteIndirectBytes(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
-                            bool pausePoller);
-    bool ReadIndirectBytes(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller);
+    [[nodiscard]] bool WriteIndirectBytes(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
+                                          bool pausePoller);
+    [[nodiscard]] bool ReadIndirectBytes(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base,
+                                         bool pausePoller);
 
-    // 2 when the output format register's square-pixel bit is set, else 1.
+    // 2 when the output format register's square-pixel bit is set, else 1;
+    // a flag the chip could not be asked for stays as it was.
     BYTE* ReadOutputFormatFlag(BYTE* out, bool pausePoller);
 
     // The window the FIFO upload reports to; without one set here, the
@@ -87,6 +89,8 @@ private:
     std::unique_ptr<CRegDB> m_regDB2;
     IReadVbiFifoObserver* m_fifoWindow = nullptr;
     std::array<BYTE, kLineModeCount> m_lineModes{};
-    bool m_captureOn = false; // the line modes are saved and overwritten
+    // The line modes are saved and overwritten; off again only once the chip
+    // took the saved ones back.
+    bool m_captureOn = false;
     DWORD m_vbiFifoSize = kVbiFifoSize;
 };

@@ -265,13 +265,14 @@ void CQMD8804::ResetDevice(DWORD milliseconds)
 void CQMD8804::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
                              bool pausePoller, DWORD)
 {
-    WriteIndirectBytes(offset, count, data, i2cAddress, base, pausePoller);
+    // A failure has been reported; the register walks hear of it that way.
+    static_cast<void>(WriteIndirectBytes(offset, count, data, i2cAddress, base, pausePoller));
 }
 
 void CQMD8804::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
                             DWORD)
 {
-    ReadIndirectBytes(offset, count, data, i2cAddress, base, pausePoller);
+    static_cast<void>(ReadIndirectBytes(offset, count, data, i2cAddress, base, pausePoller));
 }
 
 DWORD CQMD8804::GetServiceDataSize(DWORD serviceCode)

@@ -273,6 +273,51 @@ TEST_F(QMD8804Test, SwitchingCaptureOnTwiceStillRestoresTheFirstLineModes)
     EXPECT_EQ(Events(), "");
 }
 
+TEST_F(QMD8804Test, ARefusedRestoreKeepsTheSavedLineModesUntilTheChipTakesThem)
+{
+    Build();
+    for (DWORD k = 0; k < 44; ++k)
+        chip->SetMemory(0x80000600 + k, static_cast<BYTE>(k + 1));
+    device->EnableVbiFifo(true);
+
+    // The restore's first address byte is refused: one report, and the
+    // line modes stay as capture left them.
+    board.Faults().NackAt(kAddress, SimPhase::Data, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    device->EnableVbiFifo(false);
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(chip->Memory(0x80000600), 0xFF);
+
+    // Capture is still on: switching it on saves nothing of the chip's
+    // 0xFF bytes, and the next switch-off restores the first line modes.
+    Events();
+    device->EnableVbiFifo(true);
+    EXPECT_EQ(Events().find("S B9a"), std::string::npos);
+    device->EnableVbiFifo(false);
+    for (DWORD k = 0; k < 44; ++k)
+        EXPECT_EQ(chip->Memory(0x80000600 + k), k + 1) << k;
+    Events();
+    device->EnableVbiFifo(false);
+    EXPECT_EQ(Events(), "");
+    test.ExpectScriptDone();
+}
+
+TEST_F(QMD8804Test, ALineCountWhoseHighByteFailedReadsNoMore)
+{
+    BuildOnRegisterFile();
+    regs->SetRegister(0xE9, 0x02);
+    regs->SetRegister(0xE8, 0x71);
+    board.Faults().NackSubAddress(kAddress, 0xE9, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    Events();
+    WORD lines = 7;
+    EXPECT_FALSE(device->ReadLineCount(&lines, 1));
+    EXPECT_EQ(lines, 7);
+    EXPECT_EQ(Events(), "S B8a E9n P");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    test.ExpectScriptDone();
+}
+
 TEST_F(QMD8804Test, PulseSetsAndClearsBit4OfChromaControl)
 {
     BuildOnRegisterFile();
