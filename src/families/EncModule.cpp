@@ -31,13 +31,14 @@ CEncModule::CEncModule(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BY
 
 void CEncModule::SetModeSelect(DWORD mode)
 {
-    m_mode = mode;
     const BYTE value = mode != 0 ? kModeOn : kModeOff;
     CI2CBus* bus = Ctx().Bus();
     if (bus == nullptr)
         return;
+    // The mode is the module's only once it took it.
     try {
         bus->WriteReg(GetI2CAddress(), m_modeRegister, value, true);
+        m_mode = mode;
     } catch (const CUserException& e) {
         bus->ReportError(true, GetI2CAddress(), m_modeRegister, value,
                          e.GetCode() != 0 ? e.GetCode() : bus->GetLastError());

@@ -16,8 +16,9 @@ public:
     static constexpr BYTE kModeOn = 0x43;
     static constexpr BYTE kModeOff = 0x41;
 
-    // Stores the word; writes 0x43 (non-zero) or 0x41 (zero) to the mode
-    // register. A refused write is reported; the word stays.
+    // Writes 0x43 (non-zero) or 0x41 (zero) to the mode register and keeps
+    // the word once the module took it. A refused write is reported; the
+    // word stays what the module holds.
     void SetModeSelect(DWORD mode) override;
     DWORD GetModeSelect() override { return m_mode; }
     void InitPropPage(DWORD pageIndex) override;

@@ -3,6 +3,7 @@
 #include "common/DataExchange.h"
 #include "common/NumberText.h"
 #include "families/QMA7720Fields.h"
+#include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -114,15 +115,19 @@ void CQMA7720PLLPage::OnPhaseDegreesChanged()
 }
 
 // Every phase from the lowest up, each applied and held for a while, then
-// the highest.
+// the highest. A phase the chip did not take (reported) ends the sweep
+// there: nothing is held at a phase that is not set.
 void CQMA7720PLLPage::OnSweep()
 {
     int min = 0, max = 0, step = 1;
     GetSliderStep(IDC_PLL_PHASE_SLIDER, &min, &max, &step, kSweepSteps);
+    const unsigned reportedBefore = CI2CBus::GetReportedFailures();
     for (int position = min; position < max; position += step) {
         SliderPos(IDC_PLL_PHASE_SLIDER, position);
         ShowDegrees(position);
         ApplyToDevice();
+        if (CI2CBus::GetReportedFailures() != reportedBefore)
+            return;
         WaitClockMs(kSweepPauseMs);
     }
     SliderPos(IDC_PLL_PHASE_SLIDER, max);

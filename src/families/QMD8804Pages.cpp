@@ -8,6 +8,7 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "decoder/VidDecStatusTexts.h"
+#include "i2c/I2CBus.h"
 #include "res/DacIds.h"
 #include "res/QMD8804Ids.h"
 
@@ -337,11 +338,12 @@ void CQMD8804CSCPage::ShowOwnControls()
 CQMD8804StatusPage::CQMD8804StatusPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
     : CVidDecStatusPage(device, pageIndex, sheet)
 {
-    // The QMD8804 keeps its lost-lock flag in its own register.
+    // The QMD8804 keeps its lost-lock flag in its own register. A clear the
+    // chip refused has been reported; the page then stays as it was.
     OnClicked(1708, [this] {
         const BYTE clear = 1;
-        m_bank0->WriteBlock(kClearLostLock, 1, &clear, -1);
-        RefreshFromDevice();
+        if (m_bank0->WriteBlock(kClearLostLock, 1, &clear, -1) >= 0)
+            RefreshFromDevice();
     });
 }
 
@@ -584,17 +586,21 @@ void CQMD8804SliderPage::Default(const CGroup& group)
     ApplyToDevice();
 }
 
-// Blocks the page for the sweep: 65 applies 100 ms apart.
+// Blocks the page for the sweep: 65 applies 100 ms apart. A step the chip
+// did not take (reported) ends the sweep there.
 void CQMD8804SliderPage::SingleStep(const CGroup& group)
 {
     CheckDlgButton(group.lock, 1);
     LockClicked(group);
     int min = 0, max = 0, step = 1;
     GetSliderStep(group.sliders[0], &min, &max, &step, kSweepDivisions);
+    const unsigned reportedBefore = CI2CBus::GetReportedFailures();
     for (int v = min; v < max; v += step) {
         for (int k = 0; k < 3; ++k)
             SetChannel(group, k, v);
         ApplyToDevice();
+        if (CI2CBus::GetReportedFailures() != reportedBefore)
+            return;
         WaitClockMs(kSweepPauseMs);
     }
     for (int k = 0; k < 3; ++k)

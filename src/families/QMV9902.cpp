@@ -209,7 +209,8 @@ int CQMV9902::SoftwareReset(CDevice& device, DWORD milliseconds)
     if (read < 0)
         return read; // reported by the transfer; a byte never read is not written back
     chipCtl = static_cast<BYTE>(chipCtl & ~0x01);
-    xfer->WriteBlock(kChipCtlReg, 1, &chipCtl, -1);
+    if (const int held = xfer->WriteBlock(kChipCtlReg, 1, &chipCtl, -1); held < 0)
+        return held; // reported; the chip was not put into reset
     CLumbraDoc::Delay(milliseconds & 0xFFFF);
     chipCtl = static_cast<BYTE>(chipCtl | 0x01);
     return xfer->WriteBlock(kChipCtlReg, 1, &chipCtl, -1);

@@ -210,7 +210,7 @@ TEST_F(EncoderTest, ModuleSubcarrierDefaultsFollowTheStandard)
     }
 }
 
-TEST_F(EncoderTest, ModeSelectWritesTheModeRegisterAndKeepsTheWord)
+TEST_F(EncoderTest, ModeSelectWritesTheModeRegisterAndKeepsTheWordTheModuleTook)
 {
     const struct {
         DWORD chip;
@@ -232,11 +232,12 @@ TEST_F(EncoderTest, ModeSelectWritesTheModeRegisterAndKeepsTheWord)
         EXPECT_EQ(Events(), m.events);
         EXPECT_EQ(words, (std::vector<DWORD>{1, 0, 7}));
     }
-    // A refused write is reported; the word stays.
+    // A refused write is reported; the module keeps its mode, and so does
+    // the word.
     board.Faults().NackAt(0x56, SimPhase::Data, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     manager->SetModeSelect(0, 0);
-    EXPECT_EQ(manager->GetModeSelect(0), 0u);
+    EXPECT_EQ(manager->GetModeSelect(0), 7u);
     EXPECT_EQ(test.ui.ShownSoFar().back().text.rfind("Write, Dev=0x56, Addr=0x42, Data=0x41 - ", 0), 0u);
 }
 

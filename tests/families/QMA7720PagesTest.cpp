@@ -262,6 +262,15 @@ TEST_F(DigitiserPagesTest, PhaseSliderDegreesAndSweep)
     EXPECT_LT(total, 3200);
     EXPECT_EQ(page.GetPos(IDC_PLL_PHASE_SLIDER), 31);
     EXPECT_EQ(page.GetDlgItemText(IDC_PLL_PHASE_DEGREES), "348.75");
+
+    // A phase the chip refuses ends the sweep there, unheld.
+    writes.clear();
+    board.Faults().NackSubAddress(kAddress, 0x04);
+    test.ui.AnswerTheRestByDefault();
+    const auto refused = test.clock.Elapsed();
+    page.ClickItem(IDC_PLL_SWEEP);
+    EXPECT_LT(test.clock.Elapsed() - refused, std::chrono::milliseconds(100));
+    board.Faults().Clear();
     Events();
 }
 

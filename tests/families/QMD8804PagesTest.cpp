@@ -168,6 +168,13 @@ TEST_F(QMD8804PagesTest, StatusShowsTheChipIdAndClearsLostLock)
     const std::string events = Events();
     EXPECT_EQ(events.rfind("S B8a E0a 01a P", 0), 0u) << events;
     EXPECT_EQ(events.find("39a"), std::string::npos);
+
+    // A clear the chip refused is the click's one report: nothing is read.
+    board.Faults().NackSubAddress(kAddress, 0xE0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    page.ClickItem(1708);
+    EXPECT_EQ(Events(), "S B8a E0n P");
+    test.ExpectScriptDone();
 }
 
 TEST_F(QMD8804PagesTest, OutputControlsApplyWithTheSheetButtons)
@@ -266,6 +273,14 @@ TEST_F(QMD8804PagesTest, DefaultAndSingleStepRunOnTheClock)
     EXPECT_EQ(events.rfind("S B8a 88a FFa P S B8a 89a FFa P S B8a 8Aa FFa P"), events.size() - 47);
     EXPECT_GE(test.clock.Now() - before, std::chrono::milliseconds(6400));
     EXPECT_TRUE(page.IsDlgButtonChecked(IDC_QG_GAIN_LOCK));
+
+    // A step the chip refuses ends the sweep there, unheld.
+    board.Faults().NackSubAddress(kAddress, 0x89);
+    test.ui.AnswerTheRestByDefault();
+    const auto refused = test.clock.Now();
+    page.ClickItem(IDC_QG_GAIN_STEP);
+    EXPECT_LT(test.clock.Now() - refused, std::chrono::milliseconds(100));
+    board.Faults().Clear();
 }
 
 TEST_F(QMD8804PagesTest, ComponentGainComesFromTheSliderPosition)

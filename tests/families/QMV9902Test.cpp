@@ -215,6 +215,11 @@ TEST_F(QMV9902Test, TheSoftwareResetPulsesBitZero)
     EXPECT_LT(CQMV9902::SoftwareReset(*device, 100), 0);
     EXPECT_EQ(Events(), "S 40a 03a P S 41n P");
     EXPECT_EQ(chip->GetRegister(0x03), 0xA5);
+
+    // A chip that did not go into reset is not taken out of it.
+    board.Faults().NackAt(kDac, SimPhase::Data, 0, 1);
+    EXPECT_LT(CQMV9902::SoftwareReset(*device, 100), 0);
+    EXPECT_EQ(Events(), "S 40a 03a P S 41a A5n P S 40a 03a A4n P");
 }
 
 TEST_F(QMV9902Test, TheResetButtonResetsTheChip)
