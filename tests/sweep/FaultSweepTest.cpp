@@ -8,6 +8,7 @@
 #include "sweep/DatasetSweep.h"
 // pages
 // families
+#include "sweep/FamiliesSweep.h"
 // tools
 // polling
 // command files
@@ -26,6 +27,7 @@ const SweepRow kSweepRows[] = {
     // pages
 
     // families
+    MakeSweepRow<QMD8804CaptureOffSweep>("QMD8804 VBI capture", "switch off: restore the saved line modes"),
 
     // tools
 
