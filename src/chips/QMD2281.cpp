@@ -345,23 +345,26 @@ void CQMD2281::LoadCRam(CFileBuf* file)
     RestoreLineModes(saved);
 }
 
-void CQMD2281::DumpCRam(CFileBuf* file)
+bool CQMD2281::DumpCRam(CFileBuf* file)
 {
     LineModes saved{};
     if (!SaveAndForceLineModes(saved))
-        return;
+        return false;
     std::array<BYTE, kCRamBytes> bytes{};
     bool ok = SetCRamAddress(0);
     for (DWORD i = 0; ok && i < kCRamBytes; ++i)
         ok = ReadOne(kCRamData, &bytes[i]);
+    bool dumped = false;
     if (ok && file != nullptr) {
         try {
             file->Write(bytes.data(), kCRamBytes);
+            dumped = true;
         } catch (const CFileException& e) {
             ReportMessage(e.what());
         }
     }
     RestoreLineModes(saved);
+    return dumped;
 }
 
 void CQMD2281::WriteCRamByte(DWORD address, BYTE value)

@@ -71,7 +71,7 @@ public:
     void AckInterrupt() override;
     void EnableInterrupt(bool on) override;
     void LoadCRam(CFileBuf* file) override;
-    void DumpCRam(CFileBuf* file) override;
+    [[nodiscard]] bool DumpCRam(CFileBuf* file) override;
     // The unlock pair (on) or 0x00, 0x00 (off) to 0x21 and 0x22, then 0xFF
     // and the write code of page 0x200 to 0x23 and 0x24: the lock word.
     void SetIndirectUnlock(bool on) override;

@@ -407,14 +407,14 @@ void CQMD6634::LoadCRam(CFileBuf* file)
             return;
 }
 
-void CQMD6634::DumpCRam(CFileBuf* file)
+bool CQMD6634::DumpCRam(CFileBuf* file)
 {
     CReportOnce report;
     const BYTE dev = ConfiguredDecoderAddress();
     std::array<BYTE, kLineTableBytes> lineTable{};
     for (DWORD i = 0; i < kLineTableBytes; ++i)
         if (!HostReadByte(kLineTable + i, &lineTable[i], dev, report))
-            return; // nothing changed yet, nothing to restore
+            return false; // nothing changed yet, nothing to restore
     BYTE globalMode = 0;
     BYTE fullFieldMode = 0;
     const auto readDirect = [&](BYTE sub, BYTE* value) {
@@ -434,7 +434,7 @@ void CQMD6634::DumpCRam(CFileBuf* file)
         }
     };
     if (!readDirect(kGlobalLineMode, &globalMode) || !readDirect(kFullFieldMode, &fullFieldMode))
-        return;
+        return false;
 
     // The line table off while the RAM is read.
     bool ok = true;
@@ -448,9 +448,11 @@ void CQMD6634::DumpCRam(CFileBuf* file)
     std::array<BYTE, kCRamBytes> bytes{};
     for (DWORD i = 0; ok && i < kCRamBytes; ++i)
         ok = HostReadByte(kCRam + i, &bytes[i], dev, report);
+    bool dumped = false;
     if (ok && file != nullptr) {
         try {
             file->Write(bytes.data(), kCRamBytes);
+            dumped = true;
         } catch (const CFileException& e) {
             ReportMessage(e.what());
         }
@@ -461,6 +463,7 @@ void CQMD6634::DumpCRam(CFileBuf* file)
         HostWriteByte(kLineTable + i, lineTable[i], dev, report);
     writeDirect(kGlobalLineMode, globalMode);
     writeDirect(kFullFieldMode, fullFieldMode);
+    return dumped;
 }
 
 // ---------------------------------------------------------------- VBI, status and interrupts

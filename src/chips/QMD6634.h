@@ -86,7 +86,7 @@ public:
     void AckInterrupt() override;
     void EnableInterrupt(bool on) override;
     void LoadCRam(CFileBuf* file) override;
-    void DumpCRam(CFileBuf* file) override;
+    [[nodiscard]] bool DumpCRam(CFileBuf* file) override;
     int PollIntBit01(DWORD* result, DWORD pausePoller) override;
     int PollIntBit40(DWORD* result, DWORD pausePoller) override;
     int PollIntBit10(DWORD* result, DWORD pausePoller) override;

@@ -381,7 +381,7 @@ int CFamVidDec::ReadVbiFifo(BYTE* buffer, DWORD count)
         return static_cast<int>(count);
     } catch (const CUserException& e) {
         Bus().ReportError(false, GetI2CAddress(), m_vbiFifoDataAddr, 0, e.GetCode());
-        return 0;
+        return e.GetCode() < 0 ? e.GetCode() : -1;
     }
 }
 

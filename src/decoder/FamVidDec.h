@@ -113,6 +113,7 @@ public:
     void EnableVbiFifo(bool on) override;
     void ClearInterrupts() override;
     void ResetVbiFifo() override;
+    int GetVbiFifoResetRegister() const override { return m_vbiFifoResetAddr; }
     bool GetFifoOverflow(bool* overflow) override;
     bool GetVbiFifoCount(DWORD* count) override;
     int ReadVbiFifo(BYTE* buffer, DWORD count) override;

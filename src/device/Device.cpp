@@ -576,6 +576,7 @@ DWORD CDevice::GetVbiFifoSize() { return 0; }
 void CDevice::EnableVbiFifo(bool) {}
 void CDevice::ClearInterrupts() {}
 void CDevice::ResetVbiFifo() {}
+int CDevice::GetVbiFifoResetRegister() const { return -1; }
 bool CDevice::GetFifoOverflow(bool* overflow)
 {
     *overflow = false;
@@ -604,7 +605,7 @@ void CDevice::ReadVersionFields(CDataXfer*, DWORD*, DWORD*, DWORD*) {}
 void CDevice::AckInterrupt() {}
 void CDevice::EnableInterrupt(bool) {}
 void CDevice::LoadCRam(CFileBuf*) {}
-void CDevice::DumpCRam(CFileBuf*) {}
+bool CDevice::DumpCRam(CFileBuf*) { return false; }
 CRegDB* CDevice::GetRegDB2() { return nullptr; }
 void CDevice::SetIndirectUnlock(bool) {}
 int CDevice::PollIntBit01(DWORD*, DWORD) { return 0; }

@@ -171,11 +171,17 @@ public:
     virtual void EnableVbiFifo(bool on);
     virtual void ClearInterrupts();
     virtual void ResetVbiFifo();
+    // The sub-address whose write resets the VBI FIFO; -1 for a device
+    // without one.
+    virtual int GetVbiFifoResetRegister() const;
     // The FIFO's overflow flag and its count in bytes: false when the
     // register could not be read (reported; the out value then holds no
     // reading).
     virtual bool GetFifoOverflow(bool* overflow);
     virtual bool GetVbiFifoCount(DWORD* count);
+    // count when every byte came; when the read failed, how many bytes
+    // came before it (their place in the FIFO is gone), or, when none did,
+    // the failure's negative I2C code.
     virtual int ReadVbiFifo(BYTE* buffer, DWORD count);
     virtual DWORD GetServiceDataSize(DWORD serviceCode);
     // The decoder's status reads: false when a register could not be read
@@ -198,9 +204,11 @@ public:
     virtual void ReadVersionFields(CDataXfer* directXfer, DWORD* a, DWORD* b, DWORD* c);
     virtual void AckInterrupt();
     virtual void EnableInterrupt(bool on);
-    // The VBI configuration RAM from and to an open file.
+    // The VBI configuration RAM from and to an open file. DumpCRam: true
+    // when the whole RAM was read and written into the file (a device
+    // without one dumps nothing).
     virtual void LoadCRam(CFileBuf* file);
-    virtual void DumpCRam(CFileBuf* file);
+    [[nodiscard]] virtual bool DumpCRam(CFileBuf* file);
     virtual CRegDB* GetRegDB2();
     virtual void SetIndirectUnlock(bool on);
     // 0, or a negative code when the status could not be read (reported;

@@ -594,9 +594,9 @@ void CDeviceManager::LoadCRam(CFileBuf* file, DWORD slot)
     Forward(slot, [&](CDevice& d) { d.LoadCRam(file); });
 }
 
-void CDeviceManager::DumpCRam(CFileBuf* file, DWORD slot)
+bool CDeviceManager::DumpCRam(CFileBuf* file, DWORD slot)
 {
-    Forward(slot, [&](CDevice& d) { d.DumpCRam(file); });
+    return Forward(slot, false, [&](CDevice& d) { return d.DumpCRam(file); });
 }
 
 CRegDB* CDeviceManager::GetRegDB2(DWORD slot)

@@ -146,7 +146,8 @@ public:
     void AckInterrupt(DWORD slot);
     void EnableInterrupt(DWORD slot, bool on);
     void LoadCRam(CFileBuf* file, DWORD slot);
-    void DumpCRam(CFileBuf* file, DWORD slot);
+    // False when nothing was dumped (an empty slot dumps nothing).
+    [[nodiscard]] bool DumpCRam(CFileBuf* file, DWORD slot);
     CRegDB* GetRegDB2(DWORD slot);
     void SetIndirectUnlock(DWORD slot, bool on);
     // The interrupt bit into *result; false when it was not read.

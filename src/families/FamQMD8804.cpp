@@ -262,6 +262,11 @@ void CFamQMD8804::ResetVbiFifo()
     WriteReg(kFifoReset, 0x00, true);
 }
 
+int CFamQMD8804::GetVbiFifoResetRegister() const
+{
+    return kFifoReset;
+}
+
 bool CFamQMD8804::GetFifoOverflow(bool* overflow)
 {
     BYTE value = 0;
@@ -284,18 +289,20 @@ int CFamQMD8804::ReadVbiFifo(BYTE* buffer, DWORD count)
     if (window != nullptr)
         window->SetStatusText(kUploadingText);
     DWORD i = 0;
+    int failure = 0;
     try {
         for (; i < count; ++i)
             Bus().ReadReg(GetI2CAddress(), kHostFifo, &buffer[i], true, GetRepeatedStart());
     } catch (const CUserException& e) {
         Bus().ReportError(false, GetI2CAddress(), kHostFifo, buffer[i], e.GetCode());
+        failure = e.GetCode() < 0 ? e.GetCode() : -1;
     }
     if (window != nullptr) {
         window->SetStatusText(kReadyText);
         window->EnableItem(kStartButton, true);
         window->EnableItem(kStopButton, false);
     }
-    return static_cast<int>(i);
+    return i == 0 && failure != 0 ? failure : static_cast<int>(i);
 }
 
 // ---------------------------------------------------------------- status

@@ -448,6 +448,8 @@ void CI2CBus::WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WOR
             ++*written;
     }
     StopOrFail();
+    if (II2CWriteListener* listener = m_writeListener.load())
+        listener->OnAcknowledgedWrite(dev, sub, count);
 }
 
 void CI2CBus::ReadMessage(BYTE dev, DWORD sub, BYTE* out, int count, bool repeatedStart, WORD* read)

@@ -22,6 +22,16 @@
 
 class CDatasetPoller;
 
+// Hears of every write message a slave acknowledged whole, on the thread
+// that wrote and while that thread holds the bus: the write address, the
+// first sub-address (kNoSubAddress when none was sent) and the number of
+// data bytes.
+class II2CWriteListener {
+public:
+    virtual ~II2CWriteListener() = default;
+    virtual void OnAcknowledgedWrite(BYTE dev, DWORD sub, int count) = 0;
+};
+
 class CI2CBus {
 public:
     static constexpr DWORD kNoSubAddress = 0xFFFFFFFF;
@@ -96,6 +106,8 @@ public:
     DWORD GetReadChannelMask() const { return m_readChannelMask; }
 
     void AttachPoller(CDatasetPoller* poller) { m_poller = poller; }
+    void AttachWriteListener(II2CWriteListener* listener) { m_writeListener = listener; }
+    II2CWriteListener* GetWriteListener() const { return m_writeListener; }
     CDatasetPoller* GetPoller() const { return m_poller; }
     // Holds the attached worker at its wait point and waits, at most
     // kPauseTimeout, until it is there. False when there was nothing to hold:
@@ -184,6 +196,7 @@ private:
     std::unique_ptr<CDelay> m_highDelay;
     std::unique_ptr<CDelay> m_lowDelay;
     std::atomic<CDatasetPoller*> m_poller{nullptr};
+    std::atomic<II2CWriteListener*> m_writeListener{nullptr};
 
     double m_knownLoopsPerUs = 0.0; // 0: calibrate every new delay
     std::atomic<DWORD> m_writeChannelMask{1};

@@ -7,6 +7,7 @@
 #include "common/Util.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/Loading.h"
@@ -20,8 +21,10 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <array>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -258,7 +261,9 @@ void CEditIndirectDlg::OnWrite()
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<BYTE>(m_data[static_cast<std::size_t>(i)]);
     EnableLoopControls(false);
-    for (int i = 0; i < m_loopCount; ++i)
+    // The device reports a write that failed; the first one ends the loop.
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    for (int i = 0; i < m_loopCount && CI2CBus::GetReportedFailures() == failuresBefore; ++i)
         manager->WriteIndirect(m_deviceIndex, static_cast<BYTE>(m_offset), static_cast<WORD>(m_addrMode), bytes,
                                m_i2cAddress, base, true, kExtra);
     EnableLoopControls(true);
@@ -298,13 +303,20 @@ void CEditIndirectDlg::OnRead()
     EnableLoopControls(false);
     std::vector<DWORD> values;
     std::vector<DWORD> counts;
-    BYTE bytes[4] = {};
+    // The bytes of the last read that succeeded.
+    std::optional<std::array<BYTE, 4>> last;
+    // The device reports a read that failed: the first one ends the loop,
+    // and what it left in the buffer is no reading.
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
     for (int i = 0; i < m_loopCount; ++i) {
         // A mode-2 read fills two bytes: the others must not be an earlier
         // read's.
-        std::fill(std::begin(bytes), std::end(bytes), BYTE{0});
-        manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(m_offset), static_cast<WORD>(m_addrMode), bytes,
-                              m_i2cAddress, base, true, kExtra);
+        std::array<BYTE, 4> bytes{};
+        manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(m_offset), static_cast<WORD>(m_addrMode),
+                              bytes.data(), m_i2cAddress, base, true, kExtra);
+        if (CI2CBus::GetReportedFailures() != failuresBefore)
+            break;
+        last = bytes;
         if (!m_histogramEnabled)
             continue;
         const DWORD value = CUtil::BytesToDword(bytes[0], bytes[1], bytes[2], bytes[3]) & mask;
@@ -317,7 +329,10 @@ void CEditIndirectDlg::OnRead()
         }
         ++counts[at];
     }
-    if (m_histogramEnabled) {
+    if (m_histogramEnabled && values.empty()) {
+        // Not one reading: the file stays as it was.
+        file.Abandon();
+    } else if (m_histogramEnabled) {
         // Highest count first; equal counts keep their first appearance.
         for (std::size_t a = 0; a < values.size(); ++a)
             for (std::size_t b = a + 1; b < values.size(); ++b)
@@ -343,10 +358,13 @@ void CEditIndirectDlg::OnRead()
         }
     }
     EnableLoopControls(true);
-    for (int i = 0; i < 4; ++i) {
-        m_data[static_cast<std::size_t>(i)] = bytes[i];
-        m_dataText[static_cast<std::size_t>(i)] = Hex2(bytes[i]);
-        SetPos(kDataSpins[i], bytes[i]);
+    // Without a reading the edits keep what they held.
+    if (last) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            m_data[i] = (*last)[i];
+            m_dataText[i] = Hex2((*last)[i]);
+            SetPos(kDataSpins[i], (*last)[i]);
+        }
     }
     ShowData();
 }

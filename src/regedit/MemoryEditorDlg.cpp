@@ -4,6 +4,9 @@
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
+#include "platform/UiServices.h"
+#include "regedit/Loading.h"
 #include "regedit/RangeBaseAddress.h"
 #include "regedit/RegMapPropPage.h"
 #include "res/EditorIds.h"
@@ -51,6 +54,8 @@ CMemoryEditorDlg::CMemoryEditorDlg(DWORD addrMode, CDevice* device, CLumbraView*
     OnClicked(IDC_MEM_PAGE_DOWN, [this] { OnPageDown(); });
     OnClicked(IDC_MEM_ENTER, [this] { OnEnter(); });
     OnClicked(IDC_MEM_APPLY, [this] { Apply(); });
+    for (int cell = 0; cell < kCells; ++cell)
+        OnEditChange(CellId(cell), [this] { OnCellEdited(); });
 }
 
 CDeviceManager* CMemoryEditorDlg::Manager() const
@@ -113,15 +118,25 @@ void CMemoryEditorDlg::SetRowLabels()
 
 void CMemoryEditorDlg::ClearCells()
 {
+    CLoading loading(m_loading);
     m_buffer.fill(0);
     for (int cell = 0; cell < kCells; ++cell)
         SetDlgItemText(CellId(cell), "");
+    m_typed = false;
 }
 
 void CMemoryEditorDlg::ShowCells()
 {
+    CLoading loading(m_loading);
     for (int cell = 0; cell < m_pageBytes; ++cell)
         SetDlgItemText(CellId(cell), Hex("%2.2X", m_buffer[static_cast<std::size_t>(cell)]));
+    m_typed = false;
+}
+
+void CMemoryEditorDlg::OnCellEdited()
+{
+    if (m_loading == 0)
+        m_typed = true;
 }
 
 void CMemoryEditorDlg::OnSelectorChange()
@@ -165,25 +180,26 @@ void CMemoryEditorDlg::OnReadAll()
     CDeviceManager* manager = Manager();
     if (manager == nullptr)
         return;
+    // The device reports a read that failed; the first one ends the page.
     const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    const auto failed = [failuresBefore] { return CI2CBus::GetReportedFailures() != failuresBefore; };
     std::array<BYTE, kCells> bytes{};
     if (m_addrMode == 4) {
         manager->ReadIndirect(m_deviceIndex, 0, kCells, bytes.data(), m_i2cAddress, m_baseAddress, true, kExtra);
     } else if (WordPages()) {
-        for (int i = 0; i < m_pageBytes; i += 2)
+        for (int i = 0; i < m_pageBytes && !failed(); i += 2)
             manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, bytes.data() + i, m_i2cAddress,
                                   m_baseAddress, true, kExtra);
     } else {
-        for (int i = 0; i < m_pageBytes; ++i) {
+        for (int i = 0; i < m_pageBytes && !failed(); ++i) {
             BYTE word[2] = {};
             manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress, true,
                                   kExtra);
             bytes[static_cast<std::size_t>(i)] = word[0];
         }
     }
-    // The device has reported a read that failed: no cell shows a byte
-    // the chip did not send.
-    if (CI2CBus::GetReportedFailures() != failuresBefore) {
+    // No cell shows a byte the chip did not send.
+    if (failed()) {
         ClearCells();
         return;
     }
@@ -191,44 +207,83 @@ void CMemoryEditorDlg::OnReadAll()
     ShowCells();
 }
 
-bool CMemoryEditorDlg::TakeCells()
+bool CMemoryEditorDlg::TakeCells(std::array<bool, kCells>& held)
 {
-    std::array<BYTE, kCells> bytes{};
+    std::array<BYTE, kCells> bytes = m_buffer;
+    std::array<bool, kCells> holds{};
     for (int cell = 0; cell < m_pageBytes; ++cell) {
         std::string text = GetDlgItemText(CellId(cell));
+        // An empty cell holds no byte: not one of the chip's, not one typed.
+        if (text.empty())
+            continue;
         DWORD value = 0;
         if (!CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(CellId(cell)), value))
             return false;
         bytes[static_cast<std::size_t>(cell)] = static_cast<BYTE>(value);
+        holds[static_cast<std::size_t>(cell)] = true;
     }
     m_buffer = bytes;
+    held = holds;
     return true;
 }
 
 bool CMemoryEditorDlg::Apply()
 {
-    if (!TakeCells())
+    std::array<bool, kCells> held{};
+    if (!TakeCells(held))
         return false;
     CDeviceManager* manager = Manager();
     if (manager == nullptr)
         return true;
+    // What was typed has gone to the chip; OK has nothing more to send.
+    if (WriteCells(*manager, held))
+        m_typed = false;
+    return true;
+}
+
+bool CMemoryEditorDlg::WriteCells(CDeviceManager& manager, const std::array<bool, kCells>& held)
+{
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    const auto failed = [failuresBefore] { return CI2CBus::GetReportedFailures() != failuresBefore; };
+    const auto holds = [&held](int cell) { return held[static_cast<std::size_t>(cell)]; };
     if (m_addrMode == 4) {
-        manager->WriteIndirect(m_deviceIndex, 0, kCells, m_buffer.data(), m_i2cAddress, m_baseAddress, true, kExtra);
-    } else if (WordPages()) {
-        for (int i = 0; i < m_pageBytes; i += 2) {
-            if (m_baseAddress + static_cast<DWORD>(i / 2) == kSkippedWord)
-                continue;
-            manager->WriteIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, m_buffer.data() + i, m_i2cAddress,
-                                   m_baseAddress, true, kExtra);
+        // Each run of cells that hold a byte is one write: a whole page is
+        // one write of 128 bytes.
+        for (int start = 0; start < m_pageBytes && !failed();) {
+            int end = start;
+            while (end < m_pageBytes && holds(end))
+                ++end;
+            if (end > start)
+                manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(start), static_cast<WORD>(end - start),
+                                      m_buffer.data() + start, m_i2cAddress, m_baseAddress, true, kExtra);
+            start = end + 1;
         }
+    } else if (WordPages()) {
+        std::string halfWords;
+        for (int i = 0; i < m_pageBytes && !failed(); i += 2) {
+            const DWORD address = m_baseAddress + static_cast<DWORD>(i / 2);
+            if (address == kSkippedWord || (!holds(i) && !holds(i + 1)))
+                continue;
+            // Half a word is no word: its other byte would be a guess.
+            if (!holds(i) || !holds(i + 1)) {
+                halfWords += (halfWords.empty() ? "" : " ") + Hex("%lX", address);
+                continue;
+            }
+            manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, m_buffer.data() + i, m_i2cAddress,
+                                  m_baseAddress, true, kExtra);
+        }
+        if (!halfWords.empty())
+            Ctx().Ui().MessageBox("Words not written (one byte was not read): " + halfWords, MsgIcon::Exclamation);
     } else {
-        for (int i = 0; i < m_pageBytes; ++i) {
+        for (int i = 0; i < m_pageBytes && !failed(); ++i) {
+            if (!holds(i))
+                continue;
             const BYTE word[2] = {m_buffer[static_cast<std::size_t>(i)], 0};
-            manager->WriteIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress, true,
-                                   kExtra);
+            manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress, true,
+                                  kExtra);
         }
     }
-    return true;
+    return !failed();
 }
 
 void CMemoryEditorDlg::ShowPage(DWORD base)
@@ -305,8 +360,9 @@ void CMemoryEditorDlg::Close()
 
 void CMemoryEditorDlg::OnOK()
 {
-    // A cell that is no byte keeps the window open with nothing written.
-    if (Apply())
+    // Nothing typed: nothing to apply. A cell that is no byte keeps the
+    // window open with nothing written.
+    if (!m_typed || Apply())
         Close();
 }
 

@@ -6,6 +6,12 @@
 // typed base address. On chips with 16-bit internal words (address mode 2)
 // two cells show one word, low byte first. Modeless, in the window list,
 // owned by the device's register-map window.
+//
+// A cell holds a byte only when the chip sent it (a Read All that
+// succeeded) or the user typed it; an empty cell holds none, and Apply
+// writes nothing of it (a word with one empty cell is not written, and the
+// window says which). OK writes only when the user typed since the page was
+// read or shown; otherwise it only closes.
 #include "common/Dialog.h"
 #include "platform/WinTypes.h"
 #include "regedit/MemoryGrid.h"
@@ -45,10 +51,15 @@ private:
     void ShowPage(DWORD base);
     void ClearCells();
     void ShowCells();
-    // The cells' texts into the buffer; false (with the message, nothing
-    // taken) at the first cell that is not a hexadecimal byte.
-    bool TakeCells();
+    // The cells' texts into the buffer, and which cells hold a byte (not
+    // empty); false (with the message, nothing taken) at the first cell
+    // that is not a hexadecimal byte.
+    bool TakeCells(std::array<bool, kCells>& held);
     bool Apply();
+    // The page's writes of the cells that hold a byte; false when one was
+    // refused (reported by the device, the rest not sent).
+    bool WriteCells(CDeviceManager& manager, const std::array<bool, kCells>& held);
+    void OnCellEdited();
     void Close();
 
     void OnSelectorChange();
@@ -79,4 +90,8 @@ private:
     CDeviceManager* m_manager = nullptr;
     DWORD m_baseAddress = 0;
     CMemoryGrid m_grid;
+    // Set while the window fills its cells itself.
+    int m_loading = 0;
+    // The user typed into a cell since the cells were last read or cleared.
+    bool m_typed = false;
 };

@@ -35,6 +35,7 @@ enum Column { kIndexColumn, kExpectedColumn, kActualColumn, kErrorColumn };
 constexpr int kCompareYes = 0;
 constexpr DWORD kOtherDefault = 32;
 constexpr DWORD kCRamBuffer = 4096;
+constexpr const char* kCRamNotDumpedText = "C-RAM not dumped: CRAM_OUT.BIN was left as it was.";
 
 std::string Hex(BYTE value)
 {
@@ -503,9 +504,14 @@ void CReadVbiFifoDlg::OnDumpCRam()
         Ctx().Ui().MessageBox("Cannot open CRAM_OUT.BIN.");
         return;
     }
+    // The file is written under a temporary name: a dump that did not
+    // complete leaves the old CRAM_OUT.BIN whole.
     DWORD slot = 0;
-    if (FindDecoder(&slot))
-        m_manager->DumpCRam(&file, slot);
+    if (!FindDecoder(&slot) || !m_manager->DumpCRam(&file, slot)) {
+        file.Abandon();
+        Ctx().Ui().MessageBox(kCRamNotDumpedText, MsgIcon::Exclamation);
+        return;
+    }
     try {
         file.Close();
     } catch (const CFileException& e) {

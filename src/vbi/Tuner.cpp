@@ -43,6 +43,15 @@ private:
     bool m_reportErrors;
 };
 
+// The code of a transfer that failed, never 0.
+int FailureCode(const CUserException& e)
+{
+    if (e.GetCode() != 0)
+        return e.GetCode();
+    const int last = Bus().GetLastError();
+    return last != 0 ? last : CI2CBus::kWrDev;
+}
+
 } // namespace
 
 CTuner::CTuner(int n) : m_defaultDividers(n, 0), m_currentDividers(n, 0), m_active(n, 0), m_count(n) {}
@@ -208,16 +217,41 @@ void CTuner::ReadIfStatus()
     m_ifStatus = status;
 }
 
-void CTuner::WritePll()
+int CTuner::WritePll()
 {
     m_lastTransfer = {true, m_pllAddress, CI2CBus::kNoSubAddress, m_pllMessage[0]};
-    Bus().WriteBlock(m_pllAddress, CI2CBus::kNoSubAddress, m_pllMessage.data(), kPllMessageSize, true, true, false);
+    try {
+        Bus().WriteBlock(m_pllAddress, CI2CBus::kNoSubAddress, m_pllMessage.data(), kPllMessageSize, true, true,
+                         false);
+    } catch (const CUserException& e) {
+        return FailureCode(e);
+    }
+    return 0;
 }
 
-void CTuner::WriteIf()
+int CTuner::WriteIf()
 {
     m_lastTransfer = {true, m_ifAddress, kIfSubAddress, m_ifMessage[0]};
-    Bus().WriteBlock(m_ifAddress, kIfSubAddress, m_ifMessage.data(), kIfMessageSize, true, true, true);
+    try {
+        Bus().WriteBlock(m_ifAddress, kIfSubAddress, m_ifMessage.data(), kIfMessageSize, true, true, true);
+    } catch (const CUserException& e) {
+        return FailureCode(e);
+    }
+    return 0;
+}
+
+int CTuner::SendChannel(int channel)
+{
+    const auto pll = m_pllMessage;
+    const auto ifBytes = m_ifMessage;
+    TuneChannel(channel);
+    if (const int code = WritePll(); code != 0) {
+        m_pllMessage = pll;
+        m_ifMessage = ifBytes;
+        return code;
+    }
+    m_pllTaken = true;
+    return WriteIf();
 }
 
 int CTuner::Probe()
@@ -246,6 +280,7 @@ void CTuner::ReportFailure(int code)
 
 void CTuner::BeginOperation(Operation operation, int first, int last, int channel, int fineTune)
 {
+    m_channelBefore = m_currentChannel;
     m_operation = operation;
     m_scanFirst = first;
     m_scanLast = last;
@@ -255,6 +290,7 @@ void CTuner::BeginOperation(Operation operation, int first, int last, int channe
     m_skipRequest = 0;
     m_cancelRequest = 0;
     m_endedOnFailure = false;
+    m_pllTaken = false;
 }
 
 void CTuner::StartScan()
@@ -275,7 +311,6 @@ void CTuner::StartScan()
 
 void CTuner::AddChannel(int channel)
 {
-    m_channelBeforeAdd = m_currentChannel;
     BeginOperation(Operation::Add, channel, channel, channel, 1);
     if (m_owner) {
         m_owner->SetBusy(true);
@@ -313,10 +348,13 @@ void CTuner::AbortOperation()
 
 void CTuner::EndOperation()
 {
-    if (m_operation == Operation::Add && (m_currentChannel < 0 || !m_active[m_currentChannel])) {
-        // The channel was not added: the channel that was current before
-        // stays current, while it is still in the list.
-        const int before = m_channelBeforeAdd;
+    const bool notAdded = m_operation == Operation::Add && (m_currentChannel < 0 || !m_active[m_currentChannel]);
+    const bool notTuned = m_operation == Operation::Tune && !m_pllTaken && m_currentChannel != m_channelBefore;
+    if (notAdded || notTuned) {
+        // The channel was not added, or the module never took it: the
+        // channel that was current before stays current, while it is still
+        // in the list.
+        const int before = m_channelBefore;
         m_currentChannel = before >= 0 && before < m_count && m_active[before] ? before : -1;
         ListActiveChannels();
     }
@@ -381,11 +419,15 @@ void CTuner::RunScanStep()
         default: break;
         }
     } catch (const CUserException& e) {
-        // Reported once; the operation ends where it stood.
-        ReportFailure(e.GetCode());
-        m_endedOnFailure = true;
-        EndOperation();
+        FailOperation(FailureCode(e));
     }
+}
+
+void CTuner::FailOperation(int code)
+{
+    ReportFailure(code);
+    m_endedOnFailure = true;
+    EndOperation();
 }
 
 void CTuner::ScanTuneChannel()
@@ -396,9 +438,10 @@ void CTuner::ScanTuneChannel()
         EndOperation();
         return;
     }
-    TuneChannel(m_currentChannel);
-    WritePll();
-    WriteIf();
+    if (const int code = SendChannel(m_currentChannel); code != 0) {
+        FailOperation(code);
+        return;
+    }
     if (m_owner)
         m_owner->ShowChannelActive(m_active[m_currentChannel] != 0);
     m_scanState = kCheckLock;

@@ -107,9 +107,15 @@ public:
     void ReadPllStatus();
     void ReadIfStatus();
     // The five PLL message bytes without sub-address; the three IF
-    // demodulator bytes at sub-address 0x00.
-    void WritePll();
-    void WriteIf();
+    // demodulator bytes at sub-address 0x00. 0, or the code of the failed
+    // transfer (not reported: ReportFailure does that).
+    [[nodiscard]] int WritePll();
+    [[nodiscard]] int WriteIf();
+    // Builds the channel's messages and sends both: 0, or the code of the
+    // transfer that failed (not reported). A PLL message the module refused
+    // leaves the messages as they were, so that they still say what the
+    // module is tuned to.
+    [[nodiscard]] int SendChannel(int channel);
     // Whether a tuner module answers at the IF demodulator's address. Shows
     // nothing; the bus's acknowledge and report settings are as before.
     int Probe();
@@ -162,6 +168,9 @@ private:
     void BeginOperation(Operation operation, int first, int last, int channel, int fineTune);
     // The view's tuner message, then state 0.
     void EndOperation();
+    // A transfer failed: reported once, and the operation ends where it
+    // stood.
+    void FailOperation(int code);
     // A channel the operation gives up: out of the list, default divider.
     void DropChannel(int channel);
     // After a channel is done: the next channel of a scan (past the range:
@@ -198,8 +207,11 @@ private:
 
     Operation m_operation = Operation::None;
     bool m_endedOnFailure = false;
-    // The channel that was current before an Add, current again when the
-    // channel cannot be added.
-    int m_channelBeforeAdd = -1;
+    // The channel that was current before the operation: current again
+    // when an Add does not add its channel, or a Tune ends before the
+    // module took its PLL message.
+    int m_channelBefore = -1;
+    // The module took a PLL message of this operation.
+    bool m_pllTaken = false;
     Transfer m_lastTransfer;
 };

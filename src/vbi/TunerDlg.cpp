@@ -441,12 +441,12 @@ bool CTunerDlg::OnApply()
     UpdateData(true);
     CTuner* tuner = GetCurrentTuner();
     const int channel = tuner->GetCurrentChannel();
-    if (channel != -1 && !Transfer([tuner, channel] {
-            tuner->TuneChannel(channel);
-            tuner->WritePll();
-            tuner->WriteIf();
-        }))
-        return false;
+    if (channel != -1) {
+        if (const int code = tuner->SendChannel(channel); code != 0) {
+            tuner->ReportFailure(code);
+            return false;
+        }
+    }
     UpdateDisplay();
     UpdateData(false);
     return true;

@@ -1,6 +1,7 @@
 #include "vbi/VbiFifoData.h"
 
 #include "common/NumberText.h"
+#include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
@@ -42,9 +43,24 @@ CVbiFifoData::CVbiFifoData()
       m_vpsDecoder(std::make_unique<CVbiVpsDecoder>(m_record.data()))
 {
     SetPacketOffset(8);
+    if (CI2CBus* bus = Ctx().Bus())
+        bus->AttachWriteListener(this);
 }
 
-CVbiFifoData::~CVbiFifoData() = default;
+CVbiFifoData::~CVbiFifoData()
+{
+    if (CI2CBus* bus = Ctx().Bus(); bus && bus->GetWriteListener() == this)
+        bus->AttachWriteListener(nullptr);
+}
+
+void CVbiFifoData::OnAcknowledgedWrite(BYTE dev, DWORD sub, int count)
+{
+    if (!m_pendingHeader || sub == CI2CBus::kNoSubAddress || dev != m_pendingAddress)
+        return;
+    const int reset = m_pendingResetRegister;
+    if (reset >= 0 && static_cast<DWORD>(reset) >= sub && static_cast<DWORD>(reset) - sub < static_cast<DWORD>(count))
+        m_pendingHeader = false;
+}
 
 void CVbiFifoData::SetPacketOffset(DWORD offset)
 {
@@ -67,8 +83,30 @@ void CVbiFifoData::CountPass()
 // The manager's reset also drops a header of that slot waiting here.
 void CVbiFifoData::ResetFifo(DWORD slot)
 {
-    if (CDeviceManager* manager = Manager())
-        manager->ResetVbiFifo(slot);
+    CDeviceManager* manager = Manager();
+    if (manager == nullptr)
+        return;
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    manager->ResetVbiFifo(slot);
+    m_resetOwed = CI2CBus::GetReportedFailures() != failuresBefore;
+    m_resetOwedSlot = slot;
+}
+
+bool CVbiFifoData::PayOwedReset(DWORD slot)
+{
+    if (!m_resetOwed || m_resetOwedSlot != slot)
+        return true;
+    ResetFifo(slot);
+    return !m_resetOwed;
+}
+
+// The read that failed may have left the bus held a while longer: the reset
+// is owed rather than tried at once, and the next call makes it first.
+void CVbiFifoData::DropRecord(DWORD slot)
+{
+    m_pendingHeader = false;
+    m_resetOwed = true;
+    m_resetOwedSlot = slot;
 }
 
 void CVbiFifoData::CopyIn(const CVbiReadSet& set)
@@ -104,6 +142,10 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
     if (manager == nullptr)
         return Step::Return;
     const DWORD pause = pausePoller ? 1 : 0;
+    // A FIFO whose reset failed holds the rest of a record: nothing is read
+    // from it until the reset went through.
+    if (!PayOwedReset(slot))
+        return Step::Return;
     // A status the decoder did not send (reported at the bus) flags
     // nothing, and a FIFO count or overflow flag it did not send leaves the
     // FIFO as it is until the next flagged pass: no pass is counted.
@@ -113,12 +155,17 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
     if (!polled || flagged == 0)
         return Step::Return;
 
+    // A step that failed (reported by the decoder) ends the pass, so that
+    // a held bus brings one report, not one per step; the record waits for
+    // the next pass.
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
     manager->ClearIntBit01(slot, pause);
     PulseLine(1);
     BYTE lock[3] = {};
-    // A lock state that was not read is shown as none.
     const bool lockRead = manager->GetLockStatus(slot, kVsyncLockCondition, lock, pause);
-    const std::string vsync = !lockRead ? "" : lock[0] != 0 ? "Locked" : "Not Locked";
+    if (!lockRead || CI2CBus::GetReportedFailures() != failuresBefore)
+        return Step::Return;
+    const std::string vsync = lock[0] != 0 ? "Locked" : "Not Locked";
 
     DWORD count = 0;
     if (!manager->GetVbiFifoCount(slot, &count))
@@ -152,10 +199,14 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
                 ++*idlaLogCount;
             return Step::Done;
         }
-        // A header the decoder did not send (reported there) is still in
-        // the FIFO: the next pass reads it again.
-        if (!ReadFifoBytes(slot, m_record.data(), kHeaderBytes))
-            return Step::Return;
+        // A header the decoder refused to send (reported there) is still in
+        // the FIFO: the next pass reads it again. One that may have lost
+        // bytes on the way is dropped with its record.
+        switch (ReadFifoBytes(slot, m_record.data(), kHeaderBytes)) {
+        case FifoRead::Whole: break;
+        case FifoRead::Untouched: return Step::Return;
+        case FifoRead::Lost: DropRecord(slot); return Step::Return;
+        }
         m_counters.fifoCount -= kHeaderBytes;
         m_counters.bytesRead += kHeaderBytes;
         length = static_cast<DWORD>(m_record[5] & 0x3F) * 4;
@@ -173,10 +224,15 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
         // header; what has not arrived yet, or could not be read, is
         // dropped with a FIFO reset.
         BYTE discard[4 * 0x3F];
-        if (length > m_counters.fifoCount || (length > 0 && !ReadFifoBytes(slot, discard, length)))
-            ResetFifo(slot);
-        else
+        const FifoRead passed = length > m_counters.fifoCount ? FifoRead::Untouched
+                                : length > 0                  ? ReadFifoBytes(slot, discard, length)
+                                                              : FifoRead::Whole;
+        if (passed == FifoRead::Whole)
             m_counters.fifoCount -= length;
+        else if (passed == FifoRead::Lost)
+            DropRecord(slot);
+        else
+            ResetFifo(slot);
         return Step::Done;
     }
     if (vps)
@@ -184,25 +240,60 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
     return ReadTeletext(idlaLogCount, set, slot, recordError, vsync);
 }
 
-bool CVbiFifoData::ReadFifoBytes(DWORD slot, BYTE* buffer, DWORD count)
+CVbiFifoData::FifoRead CVbiFifoData::ReadFifoBytes(DWORD slot, BYTE* buffer, DWORD count)
 {
     CDeviceManager* manager = Manager();
-    return manager != nullptr && manager->ReadVbiFifo(slot, buffer, count) == static_cast<int>(count);
+    if (manager == nullptr)
+        return FifoRead::Untouched;
+    const int got = manager->ReadVbiFifo(slot, buffer, count);
+    if (got == static_cast<int>(count))
+        return FifoRead::Whole;
+    // An address or sub-address left unacknowledged, or a worker that did
+    // not pause, ends the read before the first byte is clocked out. Any
+    // other failure, or bytes that came before it, took bytes out.
+    switch (got) {
+    case 0:
+    case CI2CBus::kRd1Dev:
+    case CI2CBus::kRd1Sub:
+    case CI2CBus::kRd2Dev:
+    case CI2CBus::kPauseFailed: return FifoRead::Untouched;
+    default: return FifoRead::Lost;
+    }
 }
 
 std::optional<CVbiFifoData::Step> CVbiFifoData::ReadPayload(DWORD slot, DWORD bytes, bool recordError)
 {
     const bool arrived = m_counters.fifoCount >= bytes;
-    if (arrived && ReadFifoBytes(slot, m_record.data() + kHeaderBytes, bytes)) {
-        m_pendingHeader = false;
-        m_counters.fifoCount -= bytes;
-        return std::nullopt;
+    if (arrived) {
+        switch (ReadFifoBytes(slot, m_record.data() + kHeaderBytes, bytes)) {
+        case FifoRead::Whole:
+            m_pendingHeader = false;
+            m_counters.fifoCount -= bytes;
+            return std::nullopt;
+        case FifoRead::Lost: DropRecord(slot); return Step::Return;
+        case FifoRead::Untouched: break;
+        }
     }
-    m_pendingHeader = true;
-    m_pendingSlot = slot;
-    m_pendingError = recordError;
+    KeepHeaderWaiting(slot, recordError);
     // A late payload ends a pass; a failed read is no pass.
     return arrived ? Step::Return : Step::Done;
+}
+
+void CVbiFifoData::KeepHeaderWaiting(DWORD slot, bool recordError)
+{
+    int address = -1;
+    int reset = -1;
+    if (CDeviceManager* manager = Manager()) {
+        if (const CDevice* device = manager->GetDevice(slot)) {
+            address = device->GetI2CAddress();
+            reset = device->GetVbiFifoResetRegister();
+        }
+    }
+    m_pendingSlot = slot;
+    m_pendingAddress = address;
+    m_pendingResetRegister = reset;
+    m_pendingError = recordError;
+    m_pendingHeader = true;
 }
 
 CVbiFifoData::Step CVbiFifoData::ReadVps(CVbiReadSet& set, DWORD slot, bool recordError, const std::string& vsync)

@@ -8,19 +8,29 @@
 // It checks the record and the packet in it byte by byte, counts packets
 // and errors, decodes teletext 8/30 and VPS labels and appends what it
 // found to the program-wide capture log. A record whose header or payload
-// read failed (the decoder reports it) is neither decoded nor counted; it
-// stays in the FIFO and the next call reads it.
+// read failed (the decoder reports it) is neither decoded nor counted. A
+// read refused before any byte was clocked out leaves the record in the
+// FIFO for the next call; one that failed later (a clock held past its
+// time-out) may have taken bytes out, so the record is dropped with a FIFO
+// reset and the next call starts on the next record.
+//
+// A header that waits for its payload is dropped by every reset of its
+// FIFO: the device manager's, and any acknowledged write of the decoder's
+// FIFO reset register (a dataset's, the register map's), which the reader
+// hears of from the bus.
 //
 // Record layout: 0-2 preamble 00 FF FF; 4 data type; 5 bits 5-0 payload
 // words (a teletext line: 0x4B); 7 bit 4 the slicer's data error; the
 // payload from byte 8. A teletext packet (two address bytes, designation)
 // starts at the packet offset: 9 when byte 8 holds the framing code, else 8.
+#include "i2c/I2CBus.h"
 #include "vbi/Poller.h"
 #include "vbi/Vbi830Format1Decoder.h"
 #include "vbi/Vbi830Format2Decoder.h"
 #include "vbi/VbiVpsDecoder.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +57,7 @@ struct CVbiReadSet {
     std::array<DWORD, kRunCount> runs{};
 };
 
-class CVbiFifoData : public CDatasetPoller {
+class CVbiFifoData : public CDatasetPoller, public II2CWriteListener {
 public:
     static constexpr DWORD kRecordBytes = 52;
     static constexpr DWORD kHeaderBytes = 8;
@@ -104,6 +114,9 @@ public:
         if (slot == m_pendingSlot)
             m_pendingHeader = false;
     }
+    // A write of the waiting header's decoder that covers its FIFO reset
+    // register drops the header.
+    void OnAcknowledgedWrite(BYTE dev, DWORD sub, int count) override;
     const CVbiVpsDecoder& VpsDecoder() const { return *m_vpsDecoder; }
 
 private:
@@ -113,18 +126,25 @@ private:
         std::array<DWORD, CVbiReadSet::kRunCount> runs;
     };
     enum class Step { Done, Return };
+    // How a FIFO read ended: every byte came; it failed before any byte left
+    // the FIFO; it failed after bytes may have left it.
+    enum class FifoRead { Whole, Untouched, Lost };
 
     void CopyIn(const CVbiReadSet& set);
     void CopyOut(CVbiReadSet& set) const;
     void CountPass();
     Step ReadRecord(DWORD* idlaLogCount, CVbiReadSet& set, DWORD slot, bool pausePoller);
-    // Whether all `count` bytes came; a failed read is reported by the
-    // decoder and takes nothing out of its FIFO.
-    bool ReadFifoBytes(DWORD slot, BYTE* buffer, DWORD count);
+    // A failed read is reported by the decoder.
+    FifoRead ReadFifoBytes(DWORD slot, BYTE* buffer, DWORD count);
     // Reads the payload of the header in the buffer. One that has not fully
-    // arrived, or whose read failed, leaves the header waiting for it; the
-    // step to end the call with is returned then.
+    // arrived, or whose read failed before a byte left the FIFO, leaves the
+    // header waiting for it; a read that may have taken bytes drops the
+    // record. The step to end the call with is returned then.
     std::optional<Step> ReadPayload(DWORD slot, DWORD bytes, bool recordError);
+    void KeepHeaderWaiting(DWORD slot, bool recordError);
+    // The record is lost to the reader: the FIFO is emptied before anything
+    // more is read from it, so that the next record starts on a boundary.
+    void DropRecord(DWORD slot);
     Step ReadVps(CVbiReadSet& set, DWORD slot, bool recordError, const std::string& vsync);
     Step ReadTeletext(DWORD* idlaLogCount, CVbiReadSet& set, DWORD slot, bool recordError,
                       const std::string& vsync);
@@ -132,7 +152,11 @@ private:
     int Check830Packet(bool format1);
     void Handle830(int format, CVbiReadSet& set, bool recordError, const std::string& vsync);
     bool IsSweeping() const;
+    // A reset that failed (reported by the decoder) is owed: the next call
+    // tries it again before it reads anything from that FIFO.
     void ResetFifo(DWORD slot);
+    // False while a reset of the slot's FIFO is owed and fails again.
+    bool PayOwedReset(DWORD slot);
 
     DWORD m_format1State = 0;
     DWORD m_format1Previous = 0;
@@ -150,9 +174,17 @@ private:
     // A header read while its payload had not yet fully arrived, or whose
     // payload read failed: the next call reads the payload for it instead
     // of a new header.
-    bool m_pendingHeader = false;
+    // The bus may tell of a write from another thread: the flag and what it
+    // is compared with are atomic.
+    std::atomic<bool> m_pendingHeader{false};
     bool m_pendingError = false;
-    DWORD m_pendingSlot = 0;
+    std::atomic<DWORD> m_pendingSlot{0};
+    // The waiting header's decoder: its write address and FIFO reset
+    // register (-1: none).
+    std::atomic<int> m_pendingAddress{-1};
+    std::atomic<int> m_pendingResetRegister{-1};
+    bool m_resetOwed = false;
+    DWORD m_resetOwedSlot = 0;
     std::unique_ptr<CVbi830Format1Decoder> m_format1Decoder;
     std::unique_ptr<CVbi830Format2Decoder> m_format2Decoder;
     std::unique_ptr<CVbiVpsDecoder> m_vpsDecoder;

@@ -325,7 +325,7 @@ TEST_F(QMD2281BusTest, DumpCRamReadsTheWholeRamIntoTheFile)
     {
         CFileBuf file(4096);
         ASSERT_TRUE(file.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeNoReport));
-        qmd2281->DumpCRam(&file);
+        EXPECT_TRUE(qmd2281->DumpCRam(&file));
     }
     std::string expected = Join({SaveAndForce(modes), W(0xC4, 0x00), W(0xC5, 0x00)});
     for (int i = 0; i < 512; ++i)

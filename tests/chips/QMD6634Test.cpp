@@ -613,7 +613,7 @@ TEST_F(QMD6634Test, ConfigurationRamDumpRestoresWhatItChanged)
     {
         CFileBuf out(512);
         ASSERT_TRUE(out.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite));
-        device->DumpCRam(&out);
+        EXPECT_TRUE(device->DumpCRam(&out));
         out.Close();
     }
     // Save the line table and the two modes, force them off, read the RAM,
@@ -649,7 +649,7 @@ TEST_F(QMD6634Test, ConfigurationRamDumpRestoresWhatItChanged)
     {
         CFileBuf out(512);
         ASSERT_TRUE(out.Open(path, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeReplace));
-        device->DumpCRam(&out);
+        EXPECT_FALSE(device->DumpCRam(&out));
         out.Close();
     }
     EXPECT_EQ(ReadWholeFile(path), "");

@@ -299,7 +299,7 @@ TEST_F(BusTest, EveryBaseOperationAnswersItsDefault)
     d.AckInterrupt();
     d.EnableInterrupt(true);
     d.LoadCRam(nullptr);
-    d.DumpCRam(nullptr);
+    EXPECT_FALSE(d.DumpCRam(nullptr));
     EXPECT_EQ(d.GetRegDB2(), nullptr);
     d.SetIndirectUnlock(true);
     EXPECT_EQ(d.PollIntBit01(&a, 1), 0);

@@ -33,6 +33,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -394,6 +395,165 @@ TEST_F(EditorTest, MemoryEditorOnSixteenBitWords)
     EXPECT_FALSE(editor.IsCreated());
     EXPECT_TRUE(page.IsDlgItemEnabled(IDC_REGMAP_EDIT_MEMORY));
     EXPECT_EQ(frame.GetWindowList().GetCount(), 1);
+}
+
+// A cell holds a byte only when the chip sent it or the user typed it. An
+// empty cell writes nothing, whatever left it empty, and OK with nothing
+// typed only closes; what the user typed into an unread page is written, and
+// only that.
+TEST_F(EditorTest, TheMemoryEditorWritesOnlyBytesTheChipSentOrTheUserTyped)
+{
+    CRegMapPropPage& page = OpenQmd();
+    Bytes chip(256);
+    for (int i = 0; i < 256; ++i)
+        chip[static_cast<std::size_t>(i)] = static_cast<BYTE>(0x80 ^ i);
+    decoder->PokeMemory(0x800000, chip);
+    const auto refuseNextRead = [&] {
+        board.Faults().NackAt(kQmd, SimPhase::AddressWrite, 0, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+    };
+    using Action = std::function<void(CMemoryEditorDlg&)>;
+    const struct {
+        const char* name;
+        Action before;
+        int press;
+    } cases[] = {
+        {"opened", [](CMemoryEditorDlg&) {}, IDOK},
+        {"opened", [](CMemoryEditorDlg&) {}, IDC_MEM_APPLY},
+        {"Read All refused",
+         [&](CMemoryEditorDlg& editor) {
+             refuseNextRead();
+             editor.ClickItem(IDC_MEM_READ_ALL);
+         },
+         IDOK},
+        {"Read All refused",
+         [&](CMemoryEditorDlg& editor) {
+             refuseNextRead();
+             editor.ClickItem(IDC_MEM_READ_ALL);
+         },
+         IDC_MEM_APPLY},
+        {"Page Down refused",
+         [&](CMemoryEditorDlg& editor) {
+             refuseNextRead();
+             editor.ClickItem(IDC_MEM_PAGE_DOWN);
+         },
+         IDC_MEM_APPLY},
+        {"read, nothing typed", [](CMemoryEditorDlg& editor) { editor.ClickItem(IDC_MEM_READ_ALL); }, IDOK},
+        {"read, then Enter",
+         [](CMemoryEditorDlg& editor) {
+             editor.ClickItem(IDC_MEM_READ_ALL);
+             editor.ClickItem(IDC_MEM_ENTER);
+         },
+         IDC_MEM_APPLY},
+        {"read, then another range",
+         [](CMemoryEditorDlg& editor) {
+             editor.ClickItem(IDC_MEM_READ_ALL);
+             editor.ChooseItem(IDC_EDIT_RANGE, 1);
+             editor.ChooseItem(IDC_EDIT_RANGE, 0);
+         },
+         IDC_MEM_APPLY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << ", " << (c.press == IDOK ? "OK" : "Apply"));
+        page.ClickItem(IDC_REGMAP_EDIT_MEMORY);
+        CMemoryEditorDlg& editor = *page.GetMemoryEditor();
+        ASSERT_TRUE(editor.IsCreated());
+        c.before(editor);
+        Events();
+        editor.ClickItem(c.press);
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(decoder->PeekMemory(0x800000, 256), chip);
+        EXPECT_EQ(editor.IsCreated(), c.press != IDOK);
+        if (editor.IsCreated())
+            editor.ClickItem(IDCANCEL);
+    }
+    test.ExpectScriptDone();
+
+    // Typed after a refused read: two runs of typed cells, two writes.
+    page.ClickItem(IDC_REGMAP_EDIT_MEMORY);
+    CMemoryEditorDlg& editor = *page.GetMemoryEditor();
+    refuseNextRead();
+    editor.ClickItem(IDC_MEM_READ_ALL);
+    editor.TypeText(IDC_MEM_FIRST_CELL + 1, "AB");
+    editor.TypeText(IDC_MEM_FIRST_CELL + 2, "CD");
+    editor.TypeText(IDC_MEM_FIRST_CELL + 5, "EF");
+    Events();
+    editor.ClickItem(IDOK);
+    EXPECT_EQ(Events(), "S B8a E8a 01a P S B8a E9a 00a P S B8a EAa 80a P S B8a E1a ABa CDa P "
+                        "S B8a E8a 05a P S B8a E9a 00a P S B8a EAa 80a P S B8a E0a EFa P");
+    chip[1] = 0xAB;
+    chip[2] = 0xCD;
+    chip[5] = 0xEF;
+    EXPECT_EQ(decoder->PeekMemory(0x800000, 256), chip);
+    EXPECT_FALSE(editor.IsCreated());
+}
+
+// On 16-bit words a refused read ends the page at once (one report), and a
+// word with only one typed byte is not written: its other byte would be a
+// guess.
+TEST_F(EditorTest, TheMemoryEditorWritesNoHalfWord)
+{
+    CRegMapPropPage& page = OpenWords(1);
+    page.ClickItem(IDC_REGMAP_EDIT_MEMORY);
+    CMemoryEditorDlg& editor = *page.GetMemoryEditor();
+    editor.ChooseItem(IDC_EDIT_RANGE, 1);
+    words->memory[0x201] = 0x77;
+    words->calls.clear();
+    words->failReadsAfter = 1;
+    test.ui.AnswerErrorReport(kReportContinue);
+    editor.ClickItem(IDC_MEM_READ_ALL);
+    EXPECT_EQ(words->calls.size(), 2u);
+    EXPECT_EQ(editor.GetDlgItemText(IDC_MEM_FIRST_CELL), "") << "no cell shows a byte of a page not read whole";
+    EXPECT_EQ(editor.GetDlgItemText(IDC_MEM_FIRST_CELL + 2), "");
+
+    words->failReadsAfter = -1;
+    words->calls.clear();
+    editor.TypeText(IDC_MEM_FIRST_CELL + 2, "EF");
+    editor.TypeText(IDC_MEM_FIRST_CELL + 6, "34");
+    editor.TypeText(IDC_MEM_FIRST_CELL + 7, "12");
+    test.ui.AnswerMessage();
+    editor.ClickItem(IDC_MEM_APPLY);
+    EXPECT_EQ(words->calls, (std::vector<Call>{{true, 3, 2, 0x200, {0x34, 0x12}}}));
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Words not written (one byte was not read): 201");
+    EXPECT_EQ(words->memory[0x201], 0x77);
+}
+
+// A refused read ends the loop: it is not counted in the histogram, and
+// without one reading DATA.TXT and the edits stay as they were.
+TEST_F(EditorTest, AnIndirectReadThatFailedEndsTheLoopAndCountsNothing)
+{
+    CRegMapPropPage& page = OpenQmd();
+    CEditIndirectDlg& editor = *page.GetIndirectEditor();
+    ASSERT_TRUE(editor.CreateModeless());
+    decoder->PokeMemory(0x800210, {0x01, 0x02, 0x03, 0x04});
+    editor.TypeText(IDC_IND_OFFSET, "10");
+    editor.ClickItem(IDC_IND_READ);
+    const std::string oneRead = Events();
+    editor.ClickItem(IDC_IND_HISTOGRAM);
+    editor.TypeText(IDC_IND_LOOP_COUNT, "3");
+    const struct {
+        const char* name;
+        int passOver; // reads that go through first
+        std::string events;
+        const char* histogram;
+        const char* data0;
+    } cases[] = {
+        {"the first read", 0, "S B8a E8n P", nullptr, "11"},
+        {"the second read", 1, oneRead + " S B8a E8n P", "04 03 02 01                    1\r\n", "01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(test.Path("DATA.TXT")) << "old\n";
+        for (int data : {IDC_IND_DATA0, IDC_IND_DATA1, IDC_IND_DATA2, IDC_IND_DATA3})
+            editor.TypeText(data, "11");
+        board.Faults().NackSubAddress(kQmd, 0xE8, 1, c.passOver);
+        test.ui.AnswerErrorReport(kReportContinue);
+        editor.ClickItem(IDC_IND_READ);
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(c.histogram ? Lines(File("DATA.TXT"), 3) : File("DATA.TXT"), c.histogram ? c.histogram : "old\n");
+        EXPECT_EQ(editor.GetDlgItemText(IDC_IND_DATA0), c.data0);
+        EXPECT_EQ(editor.GetDlgItemText(IDC_IND_DATA3), c.passOver == 0 ? "11" : "04");
+    }
 }
 
 // The memory editor as it opens: within a 1280 x 1024 screen, every shown

@@ -345,6 +345,37 @@ TEST_F(ReadVbiFifoTest, TheConfigurationRamGoesFromItsFileIntoTheChipAndBack)
     EXPECT_EQ(ReadWholeFile(test.Path("CRAM_OUT.BIN")), cram);
 }
 
+// A dump that did not read the whole RAM replaces nothing: the old
+// CRAM_OUT.BIN stays whole, and the window says so after the error report.
+TEST_F(ReadVbiFifoTest, AFailedDumpLeavesTheOldConfigurationRamFile)
+{
+    Open();
+    const std::string old(128, '\x5A');
+    const struct {
+        const char* name;
+        int passOver; // uses of sub-address 0xE0 that go through first
+    } cases[] = {
+        {"the first line-table read", 0},
+        {"the sixth RAM read", 18 + 18 + 5}, // line table read, forced off, five RAM bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(test.Path("CRAM_OUT.BIN"), old);
+        board.Faults().NackSubAddress(kDecoder, 0xE0, 1, c.passOver);
+        test.ui.AnswerErrorReport(kReportContinue);
+        test.ui.AnswerMessage();
+        const std::size_t shown = test.ui.ShownSoFar().size();
+        dialog->ClickItem(IDC_FIFO_DUMP_CRAM);
+        EXPECT_EQ(ReadWholeFile(test.Path("CRAM_OUT.BIN")), old);
+        ASSERT_EQ(test.ui.ShownSoFar().size(), shown + 2);
+        EXPECT_EQ(test.ui.ShownSoFar()[shown].kind, CScriptedUiServices::Kind::ErrorReport);
+        EXPECT_EQ(test.ui.ShownSoFar()[shown + 1].text, "C-RAM not dumped: CRAM_OUT.BIN was left as it was.");
+        EXPECT_EQ(QDir(test.dir.path()).entryList({"*CRAM_OUT*"}, QDir::Files | QDir::Hidden),
+                  QStringList{"CRAM_OUT.BIN"})
+            << "no temporary left";
+    }
+}
+
 // The window object outlives its window: opened again, it shows the service
 // the user chose last. The OTHER count it puts back into its box is no edit
 // of the user's.

@@ -4,7 +4,9 @@
 #include "vbi/TunerFixture.h"
 
 #include "common/ImageButton.h"
+#include "common/NumberText.h"
 #include "res/Icons.h"
+#include "sim/SimFaults.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -175,6 +177,52 @@ TEST_F(TunerDlgTest, SteppingThroughTheListAndRemovingAChannel)
     EXPECT_EQ(ChannelList(), (std::vector<std::string>{"7", "9"}));
     EXPECT_EQ(SelectedChannel(), "7");
     EXPECT_EQ(module->Divider(), tuner.GetDefaultDivider(7));
+}
+
+// A channel change whose PLL message the module refused tunes nothing: the
+// channel before stays current, selected and shown, and the messages still
+// say what the module is tuned to (Read All shows its frequency).
+TEST_F(TunerDlgTest, AChannelChangeTheModuleRefusedLeavesThePreviousChannel)
+{
+    module->SetCarriers({});
+    dialog.CreateModeless();
+    CTuner& tuner = Ntsc();
+    const struct {
+        const char* name;
+        int from;
+        int id;    // a button, or the channel list
+        int index; // the list entry chosen
+    } cases[] = {
+        {"Ch -", 9, IDC_TUNER_CHANNEL_DOWN, -1},
+        {"Ch +", 7, IDC_TUNER_CHANNEL_UP, -1},
+        {"list", 9, IDC_TUNER_CHANNEL_LIST, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int channel : {7, c.from})
+            Activate(tuner, channel);
+        ASSERT_EQ(SelectedChannel(), std::to_string(c.from));
+        const std::string rf = dialog.GetDlgItemText(IDC_TUNER_RF_FREQUENCY);
+        const std::size_t shown = test.ui.ShownSoFar().size();
+        board.Faults().NackAt(CTuner::kPllAddress, SimPhase::AddressWrite, 0, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+        if (c.id == IDC_TUNER_CHANNEL_LIST)
+            dialog.ChooseItem(c.id, c.index);
+        else
+            dialog.ClickItem(c.id);
+        RunToIdle(tuner);
+        ASSERT_EQ(test.ui.ShownSoFar().size(), shown + 1);
+        EXPECT_EQ(test.ui.ShownSoFar().back().kind, CScriptedUiServices::Kind::ErrorReport);
+        EXPECT_EQ(test.ui.ShownSoFar().back().text.rfind("Write, Dev=0xC6, Addr=0xFFFFFFFF", 0), 0u);
+        EXPECT_EQ(tuner.GetCurrentChannel(), c.from);
+        EXPECT_EQ(SelectedChannel(), std::to_string(c.from));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_RF_FREQUENCY), rf);
+        EXPECT_EQ(module->Divider(), tuner.GetDefaultDivider(c.from));
+        EXPECT_TRUE(dialog.IsDlgItemEnabled(IDC_TUNER_CHANNEL_DOWN));
+        dialog.ClickItem(IDC_TUNER_READ_ALL);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_RF_FREQUENCY),
+                  FormatNumber("%7.2lf", tuner.GetDefaultDivider(c.from) / 16.0 - tuner.GetIfFrequency()));
+    }
 }
 
 // Read All shows the status read back; Apply tunes the current channel and

@@ -215,6 +215,8 @@ TEST_F(TunerScanTest, CancelOperation)
     EXPECT_EQ(tuner.GetCurrentChannel(), 2);
     EXPECT_EQ(endMessages, 3);
 
+    // Cancelled before the module took it, the channel change tunes
+    // nothing: the channel before stays current.
     tuner.SetCurrentDivider(3, tuner.GetDefaultDivider(3) + 4);
     dialog.ClickItem(IDC_TUNER_CHANNEL_UP);
     dialog.ClickItem(IDC_TUNER_CANCEL_OPERATION);
@@ -222,7 +224,8 @@ TEST_F(TunerScanTest, CancelOperation)
     EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
     EXPECT_TRUE(tuner.IsChannelActive(3));
     EXPECT_EQ(tuner.GetCurrentDivider(3), tuner.GetDefaultDivider(3) + 4);
-    EXPECT_EQ(tuner.GetCurrentChannel(), 3);
+    EXPECT_EQ(tuner.GetCurrentChannel(), 2);
+    EXPECT_EQ(SelectedChannel(), "2");
 }
 
 // Remove All needs a selection in the channel list; during a scan it leaves

@@ -174,11 +174,11 @@ TEST(TunerTables, FindChannelByName)
 TEST_F(TunerTest, MessagesOfAChannelAndTheirTransfers)
 {
     Ntsc().TuneChannel(2);
-    Ntsc().WritePll();
-    Ntsc().WriteIf();
+    EXPECT_EQ(Ntsc().WritePll(), 0);
+    EXPECT_EQ(Ntsc().WriteIf(), 0);
     Pal().TuneChannel(Pal().FindChannel("S41")); // 8034 = 0x1F62
-    Pal().WritePll();
-    Pal().WriteIf();
+    EXPECT_EQ(Pal().WritePll(), 0);
+    EXPECT_EQ(Pal().WriteIf(), 0);
     EXPECT_EQ(Events(), "S C6a 06a 50a CEa 01a 40a P S 86a 00a 16a 10a 44a P "
                         "S C6a 1Fa 62a CEa 04a 40a P S 86a 00a 16a 70a 49a P");
     EXPECT_DOUBLE_EQ(module->TunedMHz().value_or(0), 463.225);
@@ -188,7 +188,7 @@ TEST_F(TunerTest, MessagesOfAChannelAndTheirTransfers)
     const BYTE expected[] = {0x12, 0x34, 0xCE, 0x04, 0x40};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Ntsc().GetMessageByte(CTuner::kPll, i), expected[i]) << i;
-    Ntsc().WritePll();
+    EXPECT_EQ(Ntsc().WritePll(), 0);
     EXPECT_EQ(Events(), "S C6a 12a 34a CEa 04a 40a P");
     EXPECT_EQ(module->Divider(), 0x1234);
 }
@@ -197,8 +197,8 @@ TEST_F(TunerTest, StatusBytesAreReadWithoutSubAddress)
 {
     module->SetCarriers({55.25});
     Ntsc().TuneChannel(2);
-    Ntsc().WritePll();
-    Ntsc().WriteIf();
+    EXPECT_EQ(Ntsc().WritePll(), 0);
+    EXPECT_EQ(Ntsc().WriteIf(), 0);
     Events();
     Ntsc().ReadPllStatus();
     test.clock.Advance(CSimTunerModule::kDefaultSettling);

@@ -2,7 +2,15 @@
 // checks, counters, decoded texts and log text.
 #include "vbi/VbiReaderFixture.h"
 
+#include "cmdfile/RecWrReg.h"
+#include "device/DataXfer.h"
+#include "device/Device.h"
+#include "sim/SimFaults.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -474,6 +482,7 @@ TEST_F(VbiReaderTest, ARefusedReadIsActedOnAsNothing)
         {"interrupt status", 0xF0, "S B8a F0n P", 0, 52},
         {"FIFO count", 0xBC, poll + " " + lock + " S B8a BCn P", 0, 52},
         {"overflow flag", 0xF1, poll + " " + lock + " S B8a BCa P S B9a 1An P S B8a F1n P", 0, 52},
+        {"lock status", 0x3A, poll + " S B8a 3An P", 0, 52},
     };
     Push(IdlA(7));
     Events();
@@ -492,13 +501,10 @@ TEST_F(VbiReaderTest, ARefusedReadIsActedOnAsNothing)
         EXPECT_EQ(decoder->FifoBytes(), c.fifoBytesLeft);
     }
 
-    // The record still waits; the lock state that was not read is left out
-    // of its line.
-    board.Faults().NackSubAddress(kDecoder, 0x3A, 1);
-    test.ui.AnswerErrorReport(kReportContinue);
+    // The record still waits, and the next pass reads it.
     const std::string log = Read();
-    EXPECT_EQ(log.rfind("\nIDL-A Packet Count: 1  FIFO Count: 0  VSYNC: \n00: 00 FF FF 00", 0), 0u) << log;
-    EXPECT_EQ(Events().rfind(poll + " S B8a 3An P S B8a BCa P", 0), 0u);
+    EXPECT_EQ(log.rfind("\nIDL-A Packet Count: 1  FIFO Count: 0  VSYNC: Locked\n00: 00 FF FF 00", 0), 0u) << log;
+    EXPECT_EQ(Events().rfind(poll + " " + lock + " S B8a BCa P", 0), 0u);
     EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], 1u);
 }
 
@@ -617,4 +623,109 @@ TEST_F(VbiReaderTest, AnUnsupportedPayloadThatCouldNotBePassedOverIsDroppedWithT
     EXPECT_EQ(log.rfind("\nIDL-A Packet Count: 1  FIFO Count: 0  VSYNC: Locked\n", 0), 0u) << log;
     EXPECT_EQ(set.headerErrors, 1u);
     EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 0u);
+}
+
+// A FIFO read that timed out after bytes had left the FIFO cannot be taken
+// up again where it stopped: the record is dropped with a FIFO reset, nothing
+// of it is counted, and the next record decodes. The bus may still be held
+// right after the time-out: the reset is owed, and the next call makes it
+// before it reads anything.
+TEST_F(VbiReaderTest, ARecordWhoseReadTimedOutIsDroppedWithTheFifo)
+{
+    // Data bytes of 0: the bus clear after the time-out clocks the rest of
+    // the byte that was cut off out of the slave.
+    const Record cut = CSimVbiRecord::Teletext(kTeletext, CSimVbiRecord::IdlA(2, 7, {}), true);
+    const struct {
+        const char* name;
+        int stretchedByte; // of the read message: 0 its address, then the data bytes
+        DWORD bytesRead;
+    } cases[] = {
+        {"header", 3, 0},
+        {"payload", 20, 8},
+    };
+    board.SetAccessCost(std::chrono::milliseconds(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set = {};
+        client = {};
+        reader().ResetContinuity();
+        Push(cut);
+        Push(IdlA(8));
+        Events();
+        board.Faults().StretchAfterByte(c.stretchedByte, std::chrono::milliseconds(3500), 1, kDecoder);
+        test.ui.AnswerErrorReport(kReportContinue); // the stuck clock
+        test.ui.AnswerErrorReport(kReportContinue); // the read
+        EXPECT_EQ(Read(), "");
+        EXPECT_EQ(test.ui.PendingAnswers(), 0u);
+        EXPECT_FALSE(reader().HasPendingHeader());
+        EXPECT_EQ(set.packets, CVbiReadSet{}.packets);
+        EXPECT_EQ(set.headerErrors, 0u);
+        EXPECT_EQ(set.bytesRead, c.bytesRead);
+        EXPECT_EQ(client.passes, 0);
+        EXPECT_GT(decoder->FifoBytes(), 0);
+
+        // The owed reset comes first.
+        test.clock.Advance(std::chrono::seconds(1));
+        Events();
+        EXPECT_EQ(Read(), "");
+        const std::string events = Events();
+        EXPECT_NE(events.find("P S B8a BFa 00a P S B8a F0a P"), std::string::npos) << events;
+        EXPECT_EQ(decoder->FifoBytes(), 0);
+
+        for (BYTE ci : {9, 10}) {
+            Push(IdlA(ci));
+            const std::string log = Read();
+            EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+            EXPECT_NE(log.find("IDL-A Packet Count"), std::string::npos) << log;
+        }
+        EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], 2u);
+        EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 0u);
+        EXPECT_EQ(set.headerErrors, 0u);
+    }
+}
+
+// Every reset of the FIFO drops a header that waits for its payload: also a
+// write of the decoder's FIFO reset register by a dataset or the register
+// map. A write of another register leaves it waiting.
+TEST_F(VbiReaderTest, AWriteOfTheFifoResetRegisterDropsTheWaitingHeader)
+{
+    CDataXfer* xfer = manager->GetDevice(0)->GetDataXfer();
+    const auto dataset = [](const std::string& line) {
+        CRecWrReg record(line, 0);
+        std::vector<BYTE> image(record.GetLength());
+        record.Serialize(image.data(), line);
+        record.Execute(nullptr, true);
+    };
+    const BYTE zero = 0;
+    const BYTE threshold = 0x80;
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        bool drops;
+    } cases[] = {
+        {"dataset", [&] { dataset("WR_REG,0XB8,1,0XBF,0X00"); }, true},
+        {"register map", [&] { xfer->WriteBlock(0xBF, 1, &zero, -1); }, true},
+        {"another register", [&] { xfer->WriteBlock(0xBD, 1, &threshold, -1); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Record late = IdlA(9);
+        Push(Record(late.begin(), late.begin() + 8));
+        EXPECT_EQ(Read(), "");
+        ASSERT_TRUE(reader().HasPendingHeader());
+        c.write();
+        EXPECT_EQ(reader().HasPendingHeader(), !c.drops);
+
+        const DWORD packets = set.packets[CVbiReadSet::kIdlA];
+        if (c.drops)
+            Push(IdlA(10));
+        else
+            Push(Record(late.begin() + 8, late.end()));
+        const std::string log = Read();
+        EXPECT_NE(log.find("IDL-A Packet Count"), std::string::npos) << log;
+        EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+        EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], packets + 1);
+        EXPECT_EQ(set.headerErrors, 0u);
+        reader().ResetContinuity();
+    }
 }
