@@ -524,9 +524,9 @@ bool CDeviceManager::ReadLineCount(DWORD slot, WORD* count, DWORD value)
     return Forward(slot, false, [&](CDevice& d) { return d.ReadLineCount(count, value); });
 }
 
-void CDeviceManager::WriteLineCount(DWORD slot, WORD count, DWORD value)
+bool CDeviceManager::WriteLineCount(DWORD slot, WORD count, DWORD value)
 {
-    Forward(slot, [&](CDevice& d) { d.WriteLineCount(count, value); });
+    return Forward(slot, false, [&](CDevice& d) { return d.WriteLineCount(count, value); });
 }
 
 void CDeviceManager::PulseControlBit(DWORD slot, DWORD value)

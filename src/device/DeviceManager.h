@@ -133,7 +133,7 @@ public:
     bool GetDetectedStandard(DWORD slot, BYTE* result3, DWORD value);
     bool GetLockStatus(DWORD slot, DWORD value, BYTE* result3, DWORD value2);
     bool ReadLineCount(DWORD slot, WORD* count, DWORD value);
-    void WriteLineCount(DWORD slot, WORD count, DWORD value);
+    [[nodiscard]] bool WriteLineCount(DWORD slot, WORD count, DWORD value);
     void PulseControlBit(DWORD slot, DWORD value);
     void SetOutputFormat(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e);
     void SetOutputFormatEx(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f, DWORD g);

@@ -59,11 +59,11 @@ CMySheet* CFamVidEnc::GetPropSheet() const
     return m_sheet.get();
 }
 
-void CFamVidEnc::WriteLineCount(WORD count, DWORD pausePoller)
+bool CFamVidEnc::WriteLineCount(WORD count, DWORD pausePoller)
 {
     CI2CBus* bus = Ctx().Bus();
     if (bus == nullptr)
-        return;
+        return false;
     const bool pause = pausePoller != 0;
     const BYTE address = GetI2CAddress();
     const WORD n = static_cast<WORD>(count - 1);
@@ -73,10 +73,12 @@ void CFamVidEnc::WriteLineCount(WORD count, DWORD pausePoller)
         bus->ReportError(isWrite, address, sub, data, e.GetCode() != 0 ? e.GetCode() : bus->GetLastError());
     };
 
+    bool taken = true;
     try {
         bus->WriteReg(address, kLineCountLow, low, pause);
     } catch (const CUserException& e) {
         report(true, kLineCountLow, low, e);
+        taken = false;
     }
     BYTE byte = 0;
     try {
@@ -85,12 +87,14 @@ void CFamVidEnc::WriteLineCount(WORD count, DWORD pausePoller)
         // Without the register's upper bits a write would clear bit 8 of
         // the first and last active lines: nothing is written.
         report(false, kLineCountHigh, byte, e);
-        return;
+        return false;
     }
     const BYTE merged = static_cast<BYTE>((byte & 0xFC) | (high & 0x03));
     try {
         bus->WriteReg(address, kLineCountHigh, merged, pause);
     } catch (const CUserException& e) {
         report(true, kLineCountHigh, merged, e);
+        return false;
     }
+    return taken;
 }

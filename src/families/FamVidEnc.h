@@ -37,8 +37,9 @@ public:
     const std::string& GetSheetCaption() const { return m_caption; }
 
     // Writes count - 1 into the encoder's 10-bit line-count field; the six
-    // upper bits of 0x7D stay as the chip holds them.
-    void WriteLineCount(WORD count, DWORD pausePoller) override;
+    // upper bits of 0x7D stay as the chip holds them. True when the chip
+    // took both registers.
+    [[nodiscard]] bool WriteLineCount(WORD count, DWORD pausePoller) override;
 
 private:
     std::unique_ptr<CVidEncSheet> m_sheet;

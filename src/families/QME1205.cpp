@@ -78,7 +78,7 @@ void CQME1205::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) {}
 void CQME1205::BuildIndRegMap() {}
 void CQME1205::LoadIndRegAddrs() {}
 
-void CQME1205::WriteLineCount(WORD count, DWORD pausePoller)
+bool CQME1205::WriteLineCount(WORD count, DWORD pausePoller)
 {
-    CFamVidEnc::WriteLineCount(count, pausePoller);
+    return CFamVidEnc::WriteLineCount(count, pausePoller);
 }

@@ -26,7 +26,7 @@ public:
                       DWORD extra) override;
     void BuildIndRegMap() override;
     void LoadIndRegAddrs() override;
-    void WriteLineCount(WORD count, DWORD pausePoller) override;
+    [[nodiscard]] bool WriteLineCount(WORD count, DWORD pausePoller) override;
 
 private:
     std::string m_title;

@@ -5,6 +5,7 @@
 #include "platform/AppContext.h"
 #include "res/I2CIds.h"
 #include "shell/LumbraView.h"
+#include "vbi/VbiFifoData.h"
 
 #include <QSlider>
 #include <algorithm>
@@ -84,23 +85,26 @@ void CI2CBitRateDlg::ShowRate()
 }
 
 // Real-time polling of the decoders is stopped while the new delays are
-// calibrated and put in place, and started again afterwards.
+// calibrated and put in place, and started again afterwards as it was: the
+// output device keeps what polling had set up, and nothing is written to it
+// for the change of rate.
 void CI2CBitRateDlg::OnOK()
 {
     CI2CBus* bus = Ctx().Bus();
     if (!bus)
         throw std::logic_error("CI2CBitRateDlg::OnOK()->No I2C bus.");
     CLumbraView* view = CLumbraView::Get();
-    CDeviceManager* manager = view != nullptr ? view->GetDeviceManager() : nullptr;
+    CDeviceManager* manager = m_manager != nullptr ? m_manager : view != nullptr ? view->GetDeviceManager() : nullptr;
     const bool polling = manager != nullptr && manager->IsPollingRunning(kFamilyVidDec);
+    constexpr bool kKeepApplied = true;
     if (polling)
-        manager->EnablePolling(kFamilyVidDec, false, false);
+        manager->GetVbiFifoData()->Enable(false, kKeepApplied);
     m_index = ClampIndex(PositionOf(GetPos(IDC_BIT_RATE_SLIDER)));
     const DWORD delay = kDelays[m_index];
     bus->SetLowDelay(delay);
     bus->SetHighDelay(delay);
     m_highDelay = m_lowDelay = delay;
     if (polling)
-        manager->EnablePolling(kFamilyVidDec, true, false);
+        manager->GetVbiFifoData()->Enable(true, kKeepApplied);
     EndDialog(IDOK);
 }

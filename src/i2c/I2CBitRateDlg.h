@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CDeviceManager;
+
 class CI2CBitRateDlg : public CDialog {
 public:
     static constexpr int kRateCount = 20;
@@ -18,6 +20,9 @@ public:
     void SetHighDelay(DWORD us) { m_highDelay = us; }
     DWORD GetLowDelay() const { return m_lowDelay; }
     DWORD GetHighDelay() const { return m_highDelay; }
+    // The devices whose real-time polling OK stops and starts again; null
+    // (the default) for the view's.
+    void SetDeviceManager(CDeviceManager* manager) { m_manager = manager; }
 
     // The step (1 to 20) whose delay is nearest; the lower step wins a tie.
     static int FindNearestRate(DWORD us);
@@ -37,4 +42,5 @@ private:
     int m_index = kRateCount;
     DWORD m_highDelay = 0;
     DWORD m_lowDelay = 0;
+    CDeviceManager* m_manager = nullptr;
 };

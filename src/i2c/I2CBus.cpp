@@ -1,5 +1,7 @@
 #include "i2c/I2CBus.h"
 
+#include "i2c/I2CReportRun.h"
+
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/ExitPath.h"
@@ -348,8 +350,16 @@ void CI2CBus::WaitForScl()
     }
 }
 
+namespace {
+thread_local unsigned t_reportedFailures = 0;
+} // namespace
+
 int CI2CBus::OnClockStuckLow()
 {
+    // A failure like any other: counted, and shown once in a run.
+    ++t_reportedFailures;
+    if (CI2CReportRun::Absorbs(false, 0, kSclStuck))
+        return kReportContinue;
     IUiServices& ui = Ctx().Ui();
     if (!ui.IsUiThread()) {
         // Not a thread for windows: the prompt is shown by the user interface
@@ -616,10 +626,6 @@ void CI2CBus::GetErrorText(std::string& out, BYTE, DWORD, int err, bool shortFor
     out = shortForm ? "UNKNOWN" : "UNKNOWN ERROR";
 }
 
-namespace {
-thread_local unsigned t_reportedFailures = 0;
-} // namespace
-
 unsigned CI2CBus::GetReportedFailures()
 {
     return t_reportedFailures;
@@ -628,6 +634,8 @@ unsigned CI2CBus::GetReportedFailures()
 int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
 {
     ++t_reportedFailures;
+    if (m_reportErrors && err < 0 && CI2CReportRun::Absorbs(isWrite, dev, err))
+        return kReportContinue; // shown once in this run already
     IUiServices& ui = Ctx().Ui();
     if (!ui.IsUiThread()) {
         // Shown by the user interface; this thread goes on at once.

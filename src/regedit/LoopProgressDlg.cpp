@@ -22,18 +22,25 @@ bool CLoopProgressDlg::OnInitDialog()
     return true;
 }
 
-bool CLoopProgressDlg::PassDone(int done)
+bool CLoopProgressDlg::PassDone(int done, bool failed)
 {
+    if (m_failedOnce) {
+        ++m_laterPasses;
+        m_laterFailed += failed ? 1 : 0;
+    }
+    const bool firstFailure = failed && !m_failedOnce;
+    m_failedOnce = m_failedOnce || failed;
     const auto now = Ctx().Clock().Now();
     if (!IsCreated()) {
-        if (m_stop || now - m_start < kShowAfter)
+        if (m_stop || (now - m_start < kShowAfter && !firstFailure))
             return !m_stop;
         Create();
         if (!IsCreated())
             return true; // the loop runs on without a window, as a short one does
         Window()->setWindowModality(Qt::ApplicationModal);
         Window()->show();
-    } else if (now - m_lastRefresh < kRefreshEvery) {
+    } else if (now - m_lastRefresh < kRefreshEvery && !failed) {
+        // A failed pass takes the user's Stop at once.
         return !m_stop;
     }
     m_lastRefresh = now;
@@ -49,4 +56,18 @@ void CLoopProgressDlg::ShowPasses(int done)
     std::snprintf(text, sizeof text, "Pass %d of %d", done, m_passes);
     SetDlgItemText(IDC_LOOP_PASSES, text);
     SetPos(IDC_LOOP_BAR, done);
+}
+
+std::string CLoopProgressDlg::LaterFailuresText() const
+{
+    if (m_laterFailed == 0)
+        return {};
+    char text[96];
+    if (m_laterFailed == m_laterPasses && m_laterPasses == 1)
+        std::snprintf(text, sizeof text, "The next pass failed too.");
+    else if (m_laterFailed == m_laterPasses)
+        std::snprintf(text, sizeof text, "The next %d passes failed too.", m_laterFailed);
+    else
+        std::snprintf(text, sizeof text, "%d of the next %d passes failed too.", m_laterFailed, m_laterPasses);
+    return text;
 }

@@ -8,6 +8,7 @@
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -54,6 +55,34 @@ void Tell(const char* text)
 {
     Ctx().Ui().MessageBox(text);
 }
+
+// Notes, when the command ends, whether it met an I2C failure.
+class COutcome {
+public:
+    explicit COutcome(bool& failed) : m_failed(failed), m_before(CI2CBus::GetReportedFailures()) {}
+    ~COutcome() { m_failed = CI2CBus::GetReportedFailures() != m_before; }
+    COutcome(const COutcome&) = delete;
+    COutcome& operator=(const COutcome&) = delete;
+
+private:
+    bool& m_failed;
+    unsigned m_before;
+};
+
+// Whether a pass met an I2C failure: the transfers report their own.
+class CPassFailures {
+public:
+    bool PassFailed()
+    {
+        const unsigned now = CI2CBus::GetReportedFailures();
+        const bool failed = now != m_seen;
+        m_seen = now;
+        return failed;
+    }
+
+private:
+    unsigned m_seen = CI2CBus::GetReportedFailures();
+};
 
 // Marks a repeated command as running while it lasts.
 class CRunning {
@@ -325,8 +354,9 @@ void CRegMapPropPage::OnActivate(int state)
     if (IsGeneric() || !m_view || !m_view->GetConfigDlg().IsAutoUpdateEnabled())
         return;
     // A loop in progress has the program's windows blocked; when its
-    // progress window closes, this one is activated again.
-    if (m_looping)
+    // progress window closes, this one is activated again. After a failure
+    // the user asks for the next read.
+    if (m_looping || m_lastCommandFailed)
         return;
     ReadAll(true);
 }
@@ -660,6 +690,7 @@ void CRegMapPropPage::OnWrite()
     m_dataText = Print(m_dataValue);
     SyncAddressSpin(reg, false);
     SetPos(IDC_REGMAP_DATA_SPIN, m_dataValue);
+    COutcome outcome(m_lastCommandFailed);
 
     DWORD group = 0;
     DWORD first = 0;
@@ -696,17 +727,24 @@ void CRegMapPropPage::WriteLooped(int reg)
     const BYTE value = static_cast<BYTE>(m_dataValue);
     bool arrived = false;
     EnableLoopControls(false);
+    std::string laterFailures;
     {
         CLoopProgressDlg progress(m_loopCount, m_title);
         CRunning running(m_looping);
+        // One report for the loop; the passes go on after it.
+        CI2CReportRun reports;
+        CPassFailures failures;
         for (int i = 0; i < m_loopCount;) {
             if (m_bank0->WriteBlock(static_cast<DWORD>(reg), 1, &value, I2CAddressForWrite()) >= 0)
                 arrived = true;
-            if (!progress.PassDone(++i))
+            if (!progress.PassDone(++i, failures.PassFailed()))
                 break;
         }
+        laterFailures = progress.LaterFailuresText();
     }
     EnableLoopControls(true);
+    if (!laterFailures.empty())
+        Tell(laterFailures.c_str());
     // Only a byte the chip took is shown as its value.
     if (!arrived)
         return;
@@ -755,6 +793,7 @@ void CRegMapPropPage::OnRead()
         address = static_cast<BYTE>(m_slaveAddress);
         repeatedStart = m_useRepeatedStart != 0;
     }
+    COutcome outcome(m_lastCommandFailed);
 
     CFileBuf file(4096);
     CRegHistogram histogram;
@@ -862,18 +901,24 @@ void CRegMapPropPage::ReadAll(bool refreshOnly)
     }
 
     EnableLoopControls(false);
+    COutcome outcome(m_lastCommandFailed);
     const bool repeatedStart = IsGeneric() ? m_useRepeatedStart != 0 : m_device->GetRepeatedStart();
     // The list shows the bytes once, after the last pass: refilling it on
     // every pass would cost far more than the bus does.
     CDataXfer::ReadMarks read;
+    std::string laterFailures;
     {
         CLoopProgressDlg progress(passes, m_title);
         CRunning running(m_looping);
+        // One report for all blocks of all passes; the passes go on after it.
+        CI2CReportRun reports;
+        CPassFailures failures;
         for (int pass = 0; pass < passes;) {
             ReadAllRegisters(repeatedStart, histogram.get(), mask, read);
-            if (!progress.PassDone(++pass))
+            if (!progress.PassDone(++pass, failures.PassFailed()))
                 break;
         }
+        laterFailures = progress.LaterFailuresText();
     }
     if (histogram) {
         histogram->SortAll();
@@ -884,6 +929,8 @@ void CRegMapPropPage::ReadAll(bool refreshOnly)
     EnableLoopControls(true);
     ShowReadRows(read);
     LoadControls();
+    if (!laterFailures.empty())
+        Tell(laterFailures.c_str());
 }
 
 // ---------------------------------------------------------------- factory

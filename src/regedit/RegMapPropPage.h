@@ -160,6 +160,11 @@ private:
     const CRegRecord* m_records = nullptr;
     int m_loading = 0;
     bool m_looping = false; // a repeated command is running
+    // The window's last command (its activation's read too) met an I2C
+    // failure: activation reads nothing until a command runs without one,
+    // so the activation that closing the report brings does not read and
+    // report again.
+    bool m_lastCommandFailed = false;
     std::unique_ptr<CMemoryEditorDlg> m_memoryEditor;
     std::unique_ptr<CEditIndirectDlg> m_indirectEditor;
     std::unique_ptr<CSaveIndirectDlg> m_saveIndirect;

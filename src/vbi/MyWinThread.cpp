@@ -51,6 +51,7 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
     m_ended = false;
     m_alive = true;
     bool failed = false;
+    bool held = false;
     while (!m_stop) {
         m_idle = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -72,6 +73,8 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
         for (const CJob& job : jobs) {
             if (job.type == 0)
                 continue;
+            // The jobs' device operations report their own I2C failures.
+            const unsigned reportedBefore = CI2CBus::GetReportedFailures();
             try {
                 runner(job.type, job.slotList.data(), job.slotCount);
             } catch (const CUserException&) {
@@ -79,13 +82,14 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
             } catch (const std::exception&) {
                 failed = true;
             }
-            if (failed)
+            held = CI2CBus::GetReportedFailures() != reportedBefore;
+            if (failed || held)
                 break;
         }
-        if (failed)
+        if (failed || held)
             break;
     }
-    if (failed)
+    if (failed || held)
         m_stop = true;
     m_idle = true;
     m_alive = false;
@@ -95,6 +99,11 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
             Ctx().Ui().MessageBox("Real-time polling will now be disabled.");
             if (onFailure)
                 onFailure();
+        });
+    else if (held)
+        Ctx().Ui().PostToUiThread([onHeld = m_onHeld] {
+            if (onHeld)
+                onHeld();
         });
 }
 

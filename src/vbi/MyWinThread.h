@@ -2,8 +2,10 @@
 // The polling worker thread and the flags it shares with the rest of the
 // system. The worker loops until told to stop: it waits 1 ms at its wait
 // point (idle), stays there while a bus transaction holds it or while an I2C
-// report it raised waits for the user's answer, then runs each job of its
-// job block once.
+// report raised earlier waits for the user's answer, then runs each job of
+// its job block once. A job that hands an I2C failure to the bus's report
+// ends the pass and the worker: polling is held, one report for the run,
+// until it is started again.
 #include "platform/WinTypes.h"
 
 #include <array>
@@ -43,6 +45,9 @@ public:
     // Runs on the user-interface thread after a job failed and the worker
     // ended, once the user has been told.
     void SetFailureHandler(std::function<void()> handler) { m_onFailure = std::move(handler); }
+    // Runs on the user-interface thread after a job's I2C failure was
+    // reported and the worker ended.
+    void SetHeldHandler(std::function<void()> handler) { m_onHeld = std::move(handler); }
 
     bool IsStarted() const { return m_started; }
     bool HasThread() const { return m_alive; }
@@ -64,5 +69,6 @@ private:
     std::atomic<bool> m_started{false};
     std::atomic<std::thread::id> m_threadId{};
     std::function<void()> m_onFailure;
+    std::function<void()> m_onHeld;
     std::thread m_thread;
 };

@@ -9,9 +9,12 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiCaptureDlg.h"
 #include "vbi/VbiCaptureLog.h"
+
+#include <QStatusBar>
 
 namespace {
 
@@ -39,6 +42,10 @@ CPoller::CPoller() : m_worker(std::make_unique<CMyWinThread>()), m_self(std::mak
     m_worker->SetFailureHandler([self] {
         if (const std::shared_ptr<CPoller*> poller = self.lock())
             (*poller)->OnWorkerFailure();
+    });
+    m_worker->SetHeldHandler([self] {
+        if (const std::shared_ptr<CPoller*> poller = self.lock())
+            (*poller)->OnWorkerHeld();
     });
 }
 
@@ -70,11 +77,13 @@ bool CPoller::FindOutputSlot(DWORD* slot) const
     return FindFirst(Manager(), kFamilyVidEnc, kFamilyQMV9902, slot);
 }
 
-bool CPoller::Enable(bool on)
+bool CPoller::Enable(bool on, bool keepApplied)
 {
     if (on == IsRunning())
         return on;
-    const auto clearApplied = [this] {
+    const auto clearApplied = [this, keepApplied] {
+        if (keepApplied)
+            return;
         m_standardApplied = false;
         m_lineCountApplied = false;
         m_outputLineCount = 0;
@@ -82,6 +91,8 @@ bool CPoller::Enable(bool on)
     if (on && m_pollingAllowed) {
         clearApplied();
         m_enabled = true;
+        if (m_held.exchange(false))
+            ShowStatus(nullptr);
         StartWorker();
     } else {
         // Stopped first, so that a pass still running cannot see the flags
@@ -89,7 +100,7 @@ bool CPoller::Enable(bool on)
         m_enabled = false;
         m_worker->StopPolling();
         clearApplied();
-        if (m_reapply)
+        if (m_reapply && !keepApplied)
             ReapplyLineCount(true);
     }
     return IsRunning();
@@ -156,6 +167,25 @@ void CPoller::OnWorkerFailure()
     m_enabled = false;
 }
 
+void CPoller::OnWorkerHeld()
+{
+    // The worker has ended on its own: let a later start find it stopped.
+    m_worker->StopPolling();
+    m_held = true;
+    ShowStatus(kHeldText);
+}
+
+void CPoller::ShowStatus(const char* text)
+{
+    CMainFrame* frame = CMainFrame::Get();
+    if (frame == nullptr)
+        return;
+    if (text != nullptr)
+        frame->statusBar()->showMessage(QString::fromUtf8(text));
+    else
+        frame->statusBar()->clearMessage();
+}
+
 void CPoller::ReadCurrentStandard()
 {
     m_standardFlag = 0;
@@ -177,8 +207,8 @@ void CPoller::ReapplyLineCount(bool pausePoller)
     if (!GetDetectedStandard(decoder, standard, pausePoller))
         return;
     const WORD lines = standard[0] == 1 || standard[0] == 3 || standard[0] == 5 ? 525 : 625;
-    m_outputLineCount = lines;
-    WriteLineCount(output, lines, pausePoller);
+    if (WriteLineCount(output, lines, pausePoller))
+        m_outputLineCount = lines;
 }
 
 bool CPoller::GetLockStatus(DWORD slot, DWORD condition, BYTE* result3, bool pausePoller)
@@ -199,10 +229,10 @@ bool CPoller::ReadLineCount(DWORD slot, WORD* count, bool pausePoller)
     return manager != nullptr && manager->ReadLineCount(slot, count, pausePoller ? 1 : 0);
 }
 
-void CPoller::WriteLineCount(DWORD slot, WORD count, bool pausePoller)
+bool CPoller::WriteLineCount(DWORD slot, WORD count, bool pausePoller)
 {
-    if (CDeviceManager* manager = Manager())
-        manager->WriteLineCount(slot, count, pausePoller ? 1 : 0);
+    CDeviceManager* manager = Manager();
+    return manager != nullptr && manager->WriteLineCount(slot, count, pausePoller ? 1 : 0);
 }
 
 void CPoller::PulseControlBit(DWORD slot, bool pausePoller)
@@ -258,7 +288,7 @@ int CDatasetPoller::GetDatasetIndex(DWORD standard, DWORD sampling)
     return base + (sampling == 2 ? 1 : 0);
 }
 
-void CDatasetPoller::RunBuiltinDataset(const BYTE* database, int index, bool pausePoller)
+bool CDatasetPoller::RunBuiltinDataset(const BYTE* database, int index, bool pausePoller)
 {
     if (CLumbraView* view = CLumbraView::Get())
         if (!view->GetBinFormat().IsNewFormat())
@@ -267,11 +297,15 @@ void CDatasetPoller::RunBuiltinDataset(const BYTE* database, int index, bool pau
     hdr.ParseHeader(database);
     const DWORD offset = hdr.GetRecordOffset(index);
     if (offset == 0)
-        return;
+        return true;
     CDataHdr dataHdr;
     dataHdr.ParseHeader(database + offset);
     CProcDset processor("", Manager());
-    processor.Process(dataHdr, database + offset + CDataHdr::kHeaderSize, pausePoller);
+    // The records report their own failures and go on: any report made
+    // meanwhile on this thread is one of theirs.
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    const int result = processor.Process(dataHdr, database + offset + CDataHdr::kHeaderSize, pausePoller);
+    return result == 0 && CI2CBus::GetReportedFailures() == failuresBefore;
 }
 
 int CDatasetPoller::PollVideoStandard(const DWORD* slotList, DWORD count)
@@ -302,6 +336,10 @@ int CDatasetPoller::PollVideoStandard(const DWORD* slotList, DWORD count)
         SetStandardApplied(true);
         return 0;
     }
+    // The decoder's operations report their own failures: any report made
+    // meanwhile on this thread means the set-up did not reach the chips.
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    bool taken = true;
     DWORD encoderSlot = 0;
     CDeviceManager* manager = Manager();
     if (manager != nullptr && manager->FindFamily(kFamilyVidEnc, &encoderSlot)) {
@@ -312,11 +350,14 @@ int CDatasetPoller::PollVideoStandard(const DWORD* slotList, DWORD count)
         else if (chip == kEncoderModule2)
             SetOutputFormatEx(decoder, 0, f.ntsc, f.pal, f.square, f.notSpecial, f.std9, f.std10);
         else
-            RunBuiltinDataset(BuiltinDatabase().data(), GetDatasetIndex(m_lastStandard, m_lastSampling), false);
+            taken = RunBuiltinDataset(BuiltinDatabase().data(), GetDatasetIndex(m_lastStandard, m_lastSampling),
+                                      false);
     }
     m_lineCountApplied = false;
     PulseControlBit(decoder, false);
-    SetStandardApplied(true);
+    // Set up only when the chips took it all; else the next pass sets the
+    // output device up again.
+    SetStandardApplied(taken && CI2CBus::GetReportedFailures() == failuresBefore);
     return 0;
 }
 
@@ -332,8 +373,10 @@ int CDatasetPoller::PollLineCount(const DWORD* slotList, DWORD count)
         return 0;
     if (m_lineCountApplied && lines == m_outputLineCount)
         return 0;
+    // A count the encoder did not take is written again on the next pass.
+    if (!WriteLineCount(slotList[1], lines, false))
+        return 0;
     m_lineCountApplied = true;
-    WriteLineCount(slotList[1], lines, false);
     m_outputLineCount = lines;
     return 0;
 }

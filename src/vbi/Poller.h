@@ -27,7 +27,16 @@ public:
 
     // Starts (when allowed) or stops the worker; a call that would not
     // change whether it runs does nothing. Returns whether it runs now.
-    bool Enable(bool on);
+    // keepApplied: a stop and start around a change of the bus (its bit
+    // rate) that leaves the output device as it was set up: what it took
+    // stays applied, and the stop re-applies nothing.
+    bool Enable(bool on, bool keepApplied = false);
+    // The worker stopped itself after an I2C failure of its own had been
+    // reported; it polls again once started anew (Enable), from the
+    // Real-Time Polling dialog.
+    bool IsHeld() const { return m_held; }
+    static constexpr const char* kHeldText =
+        "Real-time polling is held after an I2C failure. Restart it from Tools, Real-Time Polling.";
     // The worker has been started and its thread still runs.
     bool IsRunning() const { return m_worker->IsStarted() && m_worker->HasThread(); }
     bool IsOnWorkerThread() const { return m_worker->IsWorkerThread(); }
@@ -59,7 +68,8 @@ public:
     bool GetLockStatus(DWORD slot, DWORD condition, BYTE* result3, bool pausePoller);
     bool GetDetectedStandard(DWORD slot, BYTE* result3, bool pausePoller);
     bool ReadLineCount(DWORD slot, WORD* count, bool pausePoller);
-    void WriteLineCount(DWORD slot, WORD count, bool pausePoller);
+    // True only when the output device took the whole count.
+    [[nodiscard]] bool WriteLineCount(DWORD slot, WORD count, bool pausePoller);
     void PulseControlBit(DWORD slot, bool pausePoller);
     void SetOutputFormat(DWORD slot, DWORD a, DWORD ntsc, DWORD pal, DWORD square, DWORD notSpecial);
     void SetOutputFormatEx(DWORD slot, DWORD a, DWORD ntsc, DWORD pal, DWORD square, DWORD notSpecial, DWORD std9,
@@ -84,6 +94,10 @@ private:
     // After a job failed: the features are switched off and polling is
     // stopped and disallowed, on the user-interface thread.
     void OnWorkerFailure();
+    // After a job's I2C failure was reported: polling is held, and the main
+    // window's status says so until it is started again.
+    void OnWorkerHeld();
+    static void ShowStatus(const char* text);
     static void HandOverCaptureLog(std::string& shown);
 
     CDeviceManager* m_manager = nullptr;
@@ -92,6 +106,7 @@ private:
     std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_standardApplied{false};
     std::atomic<bool> m_reapply{false};
+    std::atomic<bool> m_held{false};
     // Lets work posted by the worker see whether this poller still exists.
     std::shared_ptr<CPoller*> m_self;
 };
@@ -112,7 +127,9 @@ public:
     // Job 1: reprograms the output device when the decoder detects a new
     // standard or sampling. Job 2: copies a new measured line count to the
     // output device. Both return 0. A status, standard or line count that
-    // could not be read changes nothing: the pass ends there.
+    // could not be read changes nothing: the pass ends there. A set-up or
+    // count the output device did not take whole is not applied: the next
+    // pass writes it again.
     int PollVideoStandard(const DWORD* slotList, DWORD count);
     int PollLineCount(const DWORD* slotList, DWORD count);
     static COutputFormat GetOutputFormatFlags(DWORD standard, DWORD sampling);
@@ -120,7 +137,9 @@ public:
     // pixels).
     static int GetDatasetIndex(DWORD standard, DWORD sampling);
     // Runs dataset `index` of a database through the dataset processor.
-    void RunBuiltinDataset(const BYTE* database, int index, bool pausePoller);
+    // True when every record ran and no I2C failure was met (a database
+    // without that dataset has nothing to run).
+    [[nodiscard]] bool RunBuiltinDataset(const BYTE* database, int index, bool pausePoller);
 
     DWORD GetLastStandard() const { return m_lastStandard; }
     DWORD GetLastSampling() const { return m_lastSampling; }

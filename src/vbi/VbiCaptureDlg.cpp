@@ -3,6 +3,8 @@
 #include "common/DataExchange.h"
 #include "common/NumberText.h"
 #include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "res/VbiIds.h"
@@ -204,7 +206,10 @@ void CVbiCaptureDlg::OnRun()
         reader->SetPacketOffset(m_frameCode != 0 ? 9 : 8);
     m_slice = m_sliceMin;
     m_offset = m_offsetMin;
-    WriteSetting(m_slice, m_offset);
+    if (!WriteSetting(m_slice, m_offset)) {
+        EndSweepUnset(m_slice, m_offset);
+        return;
+    }
     m_sweep = true;
     ShowContinuityDisplays(false);
     SetDlgItemText(IDC_CAP_BEST_RATE, kInitialRate);
@@ -244,18 +249,36 @@ void CVbiCaptureDlg::Start()
     if (CVbiFifoData* reader = Reader())
         reader->SetCaptureClient(this);
     DWORD slot = 0;
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
     if (FindDecoder(&slot)) {
+        CI2CReportRun reports; // a decoder that does not answer: one report
         m_manager->WriteLineIntReg(slot, m_field1 != 0 ? 1 : 0, m_field2 != 0 ? 1 : 0,
                                    static_cast<DWORD>(m_lineIndex + kFirstLine), 1);
         m_manager->ResetVbiFifo(slot);
         m_manager->ClearInterrupts(slot);
     }
+    const bool setUp = CI2CBus::GetReportedFailures() == failuresBefore;
     if (CVbiFifoData* reader = Reader())
         if (CRealTimePollingDlg* polling = reader->Dialog())
             polling->EnablePolling(kCaptureLogFeature, false);
     ++m_capturesStarted;
+    if (!setUp) {
+        HoldAfterFailure();
+        return;
+    }
     if (m_wakeIdle)
         m_wakeIdle();
+}
+
+void CVbiCaptureDlg::HoldAfterFailure()
+{
+    if (IsCreated())
+        OnStop();
+    else
+        m_stopRequested = true;
+    m_sweep = false;
+    if (IsCreated())
+        SetDlgItemText(IDC_CAP_MESSAGES, kHeldText);
 }
 
 void CVbiCaptureDlg::ResetCounters()
@@ -353,11 +376,26 @@ void CVbiCaptureDlg::CaptureStep()
     m_readerSet = m_shown;
     const DWORD idlaBefore = m_readerSet.packets[CVbiReadSet::kIdlA];
     const DWORD errorsBefore = m_readerSet.errors[CVbiReadSet::kIdlA];
-    reader->ReadFifo(&m_packetsSinceCiError, m_readerSet, slot, true);
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    {
+        CI2CReportRun reports; // one report for the step
+        reader->ReadFifo(&m_packetsSinceCiError, m_readerSet, slot, true);
+    }
     m_shown = m_readerSet;
     const std::string text = log.Text();
     if (IsCreated())
         SetDlgItemText(IDC_CAP_MESSAGES, text);
+    if (CI2CBus::GetReportedFailures() != failuresBefore) {
+        // What the reader took before the failure shows and is logged; a
+        // sweep setting is not measured on it. The next idle step would
+        // read and report again: the capture stops here.
+        ShowCounters();
+        ShowTexts();
+        if (!m_sweep && m_saveErrorLog != 0 && !text.empty())
+            WriteLogLine(m_errorLog, text);
+        HoldAfterFailure();
+        return;
+    }
 
     double rate = 1.0;
     if (!m_sweep) {
@@ -385,14 +423,34 @@ void CVbiCaptureDlg::CaptureStep()
         EndSweepSetting(rate);
 }
 
-void CVbiCaptureDlg::WriteSetting(int slice, int offset)
+bool CVbiCaptureDlg::WriteSetting(int slice, int offset)
 {
     DWORD slot = 0;
     if (!FindDecoder(&slot))
-        return;
+        return false;
+    // The decoder's writes report their own failures, once for the three.
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    CI2CReportRun reports;
     m_manager->SetVbiSliceLevel(slot, static_cast<DWORD>(slice));
     m_manager->SetVbiOffset(slot, static_cast<DWORD>(offset));
     m_manager->SetVbiOption(slot, static_cast<DWORD>(m_vdpGain));
+    return CI2CBus::GetReportedFailures() == failuresBefore;
+}
+
+void CVbiCaptureDlg::EndSweepUnset(int slice, int offset)
+{
+    m_sweep = false;
+    if (IsCreated())
+        OnStop();
+    TellUnset(slice, offset);
+}
+
+void CVbiCaptureDlg::TellUnset(int slice, int offset)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "The sweep has ended: Slice Level %d, VDP Offset %d could not be set.", slice,
+                  offset);
+    Ctx().Ui().MessageBox(text, MsgIcon::Exclamation);
 }
 
 // One setting measured: the lowest rate so far (an error-free one too;
@@ -420,15 +478,22 @@ void CVbiCaptureDlg::EndSweepSetting(double rate)
         m_offset = m_offsetMin;
         m_slice += m_sliceStep;
         if (m_slice > m_sliceMax) {
-            WriteSetting(m_bestSlice, m_bestOffset);
+            const bool applied = WriteSetting(m_bestSlice, m_bestOffset);
             m_slice = m_sliceMin;
             m_sweep = false;
             SetButtons(false);
             OnStop();
+            if (!applied)
+                TellUnset(m_bestSlice, m_bestOffset);
             return;
         }
     }
-    WriteSetting(m_slice, m_offset);
+    if (!WriteSetting(m_slice, m_offset)) {
+        // The decoder holds the previous setting (or part of this one):
+        // nothing more is measured or logged.
+        EndSweepUnset(m_slice, m_offset);
+        return;
+    }
     std::snprintf(line, sizeof line, "Slice Level: %d VDP Offset: %d", m_slice, m_offset);
     WriteLogLine(m_errorLog, line);
     std::snprintf(line, sizeof line, "Slice Level: %d\nVDP Offset: %d", m_slice, m_offset);

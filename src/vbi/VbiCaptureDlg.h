@@ -10,7 +10,11 @@
 // with the lowest block error rate.
 //
 // States: idle -> capturing (Capture) or sweeping (Run) -> Stop or the end
-// of the sweep -> stop requested -> idle at the next idle step.
+// of the sweep -> stop requested -> idle at the next idle step. A step or
+// start that meets an I2C failure (reported once) stops the capture as Stop
+// does and says so in the messages box: Capture or Run starts it again. A
+// sweep setting the decoder did not take is neither measured nor logged:
+// the sweep ends with a message naming it.
 #include "common/Dialog.h"
 #include "common/FileBuf.h"
 #include "vbi/VbiCaptureClient.h"
@@ -27,6 +31,8 @@ public:
     static constexpr const char* kErrorLogName = "ERROR_LOG.TXT";
     static constexpr const char* kSweepLogName = "SWEEP_LOG.TXT";
     static constexpr const char* kTitle = "Capture VBI Data";
+    static constexpr const char* kHeldText =
+        "Capture stopped after an I2C failure. Click Capture or Run to start again.";
 
     explicit CVbiCaptureDlg(CDeviceManager* manager);
     ~CVbiCaptureDlg() override;
@@ -81,7 +87,14 @@ private:
     void Start();
     void ResetCounters();
     void EndSweepSetting(double rate);
-    void WriteSetting(int slice, int offset);
+    // Writes slice level, VDP offset and gain to the decoder; true when it
+    // took all three.
+    [[nodiscard]] bool WriteSetting(int slice, int offset);
+    // A setting the decoder did not take ends the sweep, with a message.
+    void EndSweepUnset(int slice, int offset);
+    static void TellUnset(int slice, int offset);
+    // After an I2C failure: stops as Stop does and says so.
+    void HoldAfterFailure();
     void ShowCounters();
     void ShowTexts();
     void ShowContinuityDisplays(bool show);

@@ -41,7 +41,7 @@ TEST_F(EncoderTest, TheLineCountGoesToItsTenBitsKeepingTheRestOf7D)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         chip->SetRegister(0x7D, 0xB5);
-        Encoder().WriteLineCount(c.count, 1);
+        EXPECT_TRUE(Encoder().WriteLineCount(c.count, 1));
         EXPECT_EQ(Events(), c.events);
         EXPECT_EQ(chip->GetRegister(0x7D), c.merged);
     }
@@ -55,14 +55,14 @@ TEST_F(EncoderTest, AFailedStepOfTheLineCountIsReportedAndAFailedReadWritesNothi
 
     board.Faults().NackAt(0x40, SimPhase::Data, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
-    Encoder().WriteLineCount(525, 1);
+    EXPECT_FALSE(Encoder().WriteLineCount(525, 1));
     EXPECT_EQ(Events(), "S 40a 7Aa 0Cn P S 40a 7Da P S 41a 30n P S 40a 7Da 32a P");
     ASSERT_EQ(test.ui.ShownSoFar().size(), 1u);
     EXPECT_EQ(test.ui.ShownSoFar()[0].text.rfind("Write, Dev=0x40, Addr=0x7A, Data=0x0C - ", 0), 0u);
 
     board.Faults().NackAt(0x40, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
-    Encoder().WriteLineCount(625, 1);
+    EXPECT_FALSE(Encoder().WriteLineCount(625, 1));
     EXPECT_EQ(Events(), "S 40a 7Aa 70a P S 40a 7Da P S 41n P");
     ASSERT_EQ(test.ui.ShownSoFar().size(), 2u);
     EXPECT_EQ(test.ui.ShownSoFar()[1].text.rfind("Read,  Dev=0x40, Addr=0x7D", 0), 0u);
@@ -255,7 +255,7 @@ TEST_F(EncoderTest, ModulesReadWithARepeatedStartAndStartWithoutBlockTransfers)
         SCOPED_TRACE(m.chip);
         Build(m.chip, m.address);
         Chip<CSimRegisterChip>(m.address)->SetRegister(0x7D, 0x04);
-        Encoder().WriteLineCount(525, 1);
+        EXPECT_TRUE(Encoder().WriteLineCount(525, 1));
         EXPECT_EQ(Events(), m.events);
         EXPECT_FALSE(manager->GetMultiByteXfer(0));
         manager->ToggleMultiByteXfer(0);

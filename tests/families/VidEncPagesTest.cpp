@@ -241,7 +241,7 @@ TEST_F(VidEncPagesTest, SyncPageShowsWhatTheLineCountWriteLeft)
     chip->SetRegister(0x7D, 0x30);
     CVidEncSyncPage& page = Open(sheet->SyncPage());
     EXPECT_EQ(page.GetDlgItemText(IDC_SY_FIRST_LINE), "256");
-    Encoder().WriteLineCount(625, 1);
+    EXPECT_TRUE(Encoder().WriteLineCount(625, 1));
     EXPECT_EQ(page.GetDlgItemText(IDC_SY_HALF_LINES), "0"); // the shadow waits for a read
     page.ClickItem(IDC_READ_ALL);
     EXPECT_EQ(page.GetDlgItemText(IDC_SY_HALF_LINES), "624");

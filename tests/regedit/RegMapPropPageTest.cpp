@@ -10,7 +10,9 @@
 #include "res/RegEditIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "platform/QtUiServices.h"
 #include "sim/SimFaults.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,10 +21,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -634,6 +638,155 @@ TEST_F(RegMapTest, ActivationReadsAllWhenAutoUpdateIsOn)
     QApplication::sendEvent(page->Window(), &activate);
     EXPECT_EQ(Events(), "");
     device.reset();
+}
+
+// A chip that stops answering: the activation's read reports once for all
+// its blocks, and the activations the report's closing brings read nothing;
+// a command of the user's that goes through lets activation read again.
+TEST_F(RegMapTest, AFailedActivationReadIsNotRepeatedByTheActivationsItsReportBrings)
+{
+    CMainFrame frame;
+    CLumbraView view(frame); // "Auto-Update from Device" on
+    InstallRegMapWindows(&view);
+    Open();
+    QEvent activate(QEvent::WindowActivate);
+    board.Faults().NackAt(kChip, SimPhase::AddressWrite);
+    test.ui.AnswerErrorReport(kReportContinue);
+    QApplication::sendEvent(page->Window(), &activate);
+    EXPECT_EQ(Events(), "S 88n P S 88n P"); // both readable runs tried
+    for (int closed = 0; closed < 3; ++closed)
+        QApplication::sendEvent(page->Window(), &activate);
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(test.ui.TextsSoFar(),
+              std::vector<std::string>{"Read,  Dev=0x88, Addr=0x00, Data=??\t - NO ACKN: RD1-DEV"});
+
+    // The user's Read All, the chip still silent: its one report, and the
+    // activation after it reads nothing either.
+    test.ui.AnswerErrorReport(kReportContinue);
+    page->ClickItem(IDC_READ_ALL);
+    EXPECT_EQ(Events(), "S 88n P S 88n P");
+    QApplication::sendEvent(page->Window(), &activate);
+    EXPECT_EQ(Events(), "");
+
+    // The chip back: the user's read goes through, activation reads again.
+    board.Faults().Clear();
+    page->ClickItem(IDC_READ_ALL);
+    Events();
+    QApplication::sendEvent(page->Window(), &activate);
+    EXPECT_EQ(Events(), "S 88a 00a P S 89a 00a 00a 00a 00a 00a 00a 00n P S 88a 10a P S 89a 00n P");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
+}
+
+// A loop with the chip gone brings one report; the remaining passes still
+// run, and how many of them failed too is told once, at the end.
+TEST_F(RegMapTest, ALoopWithTheChipGoneReportsOnceAndCountsTheOtherPasses)
+{
+    Open();
+    board.Faults().NackAt(kChip, SimPhase::AddressWrite);
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "999");
+    Enter("02", "5A");
+    test.ui.AnswerErrorReport(kReportContinue);
+    test.ui.AnswerMessage();
+    page->ClickItem(IDC_REGMAP_WRITE);
+    EXPECT_EQ(Occurrences(Events(), "S 88n P"), 999);
+    EXPECT_EQ(test.ui.TextsSoFar(), (std::vector<std::string>{"Write, Dev=0x88, Addr=0x02, Data=0x5A - NO ACKN: WR-DEV",
+                                                              "The next 998 passes failed too."}));
+    EXPECT_EQ(List()->topLevelItem(2)->text(1), "-");
+
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "5");
+    test.ui.AnswerErrorReport(kReportContinue);
+    test.ui.AnswerMessage();
+    page->ClickItem(IDC_READ_ALL);
+    EXPECT_EQ(Occurrences(Events(), "S 88n P"), 10);
+    const std::vector<std::string> texts = test.ui.TextsSoFar();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[2], "Read,  Dev=0x88, Addr=0x00, Data=??\t - NO ACKN: RD1-DEV");
+    EXPECT_EQ(texts[3], "The next 4 passes failed too.");
+
+    // A chip that fails now and then: the count says which passes failed.
+    board.Faults().Clear();
+    board.Faults().NackSubAddress(kChip, 0x10, 2, 1); // the 2nd and 3rd reads of 0x10
+    test.ui.AnswerErrorReport(kReportContinue);
+    test.ui.AnswerMessage();
+    page->ClickItem(IDC_READ_ALL);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "1 of the next 3 passes failed too.");
+    Events();
+}
+
+// With the real dialogs and a window manager that activates the window
+// again as each dialog closes: an automatic read of a silent chip is
+// reported once; a looped Write shows one report, then its progress window
+// at once, where the user stops the loop, and the count of the passes that
+// failed after the first.
+TEST_F(RegMapTest, WithTheRealDialogsASilentChipBringsOneReportPerCommand)
+{
+    CQtUiServices realUi;
+    test.context.SetUi(&realUi);
+    CMainFrame frame;
+    CLumbraView view(frame);
+    InstallRegMapWindows(&view);
+    Open();
+    board.Faults().NackAt(kChip, SimPhase::AddressWrite);
+    int reports = 0;
+    int pending = 0; // activations posted and not yet handled
+    std::vector<std::string> messages;
+    int stoppedAt = 0;
+    const auto activateLater = [&] {
+        ++pending;
+        QMetaObject::invokeMethod(
+            page->Window(),
+            [&] {
+                QEvent activate(QEvent::WindowActivate);
+                QApplication::sendEvent(page->Window(), &activate);
+                --pending;
+            },
+            Qt::QueuedConnection);
+    };
+    CModalDriver driver(
+        [&](QDialog& dialog) {
+            QObject::connect(&dialog, &QDialog::finished, &dialog, activateLater);
+            if (dialog.windowTitle() == "I2C Error Report") {
+                ++reports;
+                ClickButton(dialog, "Continue");
+            } else if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                messages.push_back(box->text().toStdString());
+                ClickButton(dialog, "OK");
+            } else { // the loop's progress window, open at once: the user
+                     // stops the loop a few passes on
+                auto* watch = new QTimer(&dialog);
+                QObject::connect(watch, &QTimer::timeout, &dialog, [&stoppedAt, watch, window = &dialog] {
+                    int pass = 0;
+                    if (auto* label = window->findChild<QLabel*>())
+                        std::sscanf(label->text().toStdString().c_str(), "Pass %d of 999", &pass);
+                    if (pass < 10)
+                        return;
+                    stoppedAt = pass;
+                    watch->stop();
+                    ClickButton(*window, "Stop");
+                });
+                watch->start(0);
+            }
+        },
+        20);
+    activateLater();
+    for (int turns = 0; (pending > 0 || QApplication::activeModalWidget()) && turns < 100000; ++turns)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(Occurrences(Events(), "S 88n P"), 2);
+
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "999");
+    Enter("02", "5A");
+    page->ClickItem(IDC_REGMAP_WRITE);
+    for (int turns = 0; (pending > 0 || QApplication::activeModalWidget()) && turns < 100000; ++turns)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(reports, 2);
+    EXPECT_GE(stoppedAt, 10);
+    EXPECT_LT(stoppedAt, 999);
+    const int passes = Occurrences(Events(), "S 88n P");
+    EXPECT_LT(passes, 999);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The next " + std::to_string(passes - 1) + " passes failed too.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // A device of any family and chip, with the device flag and wide indirect

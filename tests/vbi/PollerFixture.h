@@ -5,6 +5,8 @@
 // encoder logs its line-count writes. They sit in a device manager on the
 // simulated module, with the polling dialog the poller asks.
 #include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
+#include "platform/AppContext.h"
 #include "support/BusFixture.h"
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiFifoData.h"
@@ -54,8 +56,11 @@ public:
     {
         if (failLock)
             throw std::runtime_error("lock status unreadable");
-        m_log.Add("lock " + std::to_string(condition) + " p" + std::to_string(pause) + Unread(lockUnread));
-        if (lockUnread)
+        m_log.Add("lock " + std::to_string(condition) + " p" + std::to_string(pause) +
+                  Unread(lockUnread || lockReported));
+        if (lockReported) // as the decoder family does with a failed read
+            Ctx().Bus()->ReportError(false, 0xB8, 0x3A, 0, CI2CBus::kRd1Dev);
+        if (lockUnread || lockReported)
             return false;
         result3[0] = locked ? 1 : 0;
         return true;
@@ -99,6 +104,8 @@ public:
     std::atomic<bool> lockUnread{false};
     std::atomic<bool> standardUnread{false};
     std::atomic<bool> linesUnread{false};
+    // The lock read fails and reports it, as the decoder family's does.
+    std::atomic<bool> lockReported{false};
     bool defaultPolling = true;
 
 private:
@@ -122,10 +129,15 @@ public:
         : CDevice(slot, family, chip, kEncoderAddress, "ENCODER"), m_log(log)
     {
     }
-    void WriteLineCount(WORD count, DWORD pause) override
+    bool WriteLineCount(WORD count, DWORD pause) override
     {
-        m_log.Add("write lines " + std::to_string(count) + " p" + std::to_string(pause));
+        m_log.Add("write lines " + std::to_string(count) + " p" + std::to_string(pause) +
+                  (refuseLines ? " refused" : ""));
+        return !refuseLines;
     }
+
+    // The chip does not take the count: the write tells so.
+    std::atomic<bool> refuseLines{false};
 
 private:
     CPollLog& m_log;

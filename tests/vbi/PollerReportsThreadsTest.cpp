@@ -1,16 +1,20 @@
-// I2C failures on the polling worker reach the user one report at a time,
-// with the real dialogs: the worker waits for each answer before it polls
-// on, and reports queued meanwhile follow one another, never one inside
-// another (which would end the program).
-#include "support/BusFixture.h"
+// I2C failures on the polling worker reach the user once per run of
+// polling, with the real dialogs: the failed pass ends, the worker stops and
+// polling is held (the main window's status says so) until it is started
+// again. A window manager that activates the main window again as each
+// report closes brings no new report, and nothing modal stands between the
+// user and Tools, Real-Time Polling once the report is answered.
+#include "chips/QMD6634PollingFixture.h"
 #include "support/ModalDriver.h"
 
 #include "platform/QtUiServices.h"
-#include "sim/SimFaults.h"
 #include "platform/UserException.h"
+#include "shell/MainFrame.h"
+#include "sim/SimFaults.h"
 #include "vbi/Poller.h"
 
 #include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -22,7 +26,7 @@ namespace {
 constexpr BYTE kAbsent = 0x50; // nothing answers there
 
 // The modal dialogs open now.
-int OpenModals()
+int OpenModalCount()
 {
     int open = 0;
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -31,12 +35,22 @@ int OpenModals()
     return open;
 }
 
-bool Shows(QDialog& dialog, const std::string& text)
+bool ShowsText(QDialog& dialog, const std::string& text)
 {
     for (QLabel* label : dialog.findChildren<QLabel*>())
         if (label->text().toStdString() == text)
             return true;
     return false;
+}
+
+// What a window manager does as a dialog closes: the window that was
+// active before it is activated again.
+void ActivateAgainWhenClosed(QDialog& report, QWidget& window)
+{
+    QObject::connect(&report, &QDialog::finished, &window, [&window] {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &activate);
+    });
 }
 
 } // namespace
@@ -59,7 +73,7 @@ protected:
     CQtUiServices ui;
 };
 
-TEST_F(PollerReportsThreadsTest, TwoWorkerFailuresAreAnsweredOneAfterTheOtherAndTheProgramRuns)
+TEST_F(PollerReportsThreadsTest, AWorkerFailureIsReportedOnceAndPollingHolds)
 {
     stuckBoard.SetAccessCost(1ms);
     stuckBoard.AddRegisterChip(kAbsent);
@@ -69,7 +83,7 @@ TEST_F(PollerReportsThreadsTest, TwoWorkerFailuresAreAnsweredOneAfterTheOtherAnd
         const char* name;
         IPortIo* port;
         IClock* clock;
-        std::string text; // of each report
+        std::string text;
     };
     const Case cases[] = {
         {"no acknowledge", &board, &steady, "Write, Dev=0x50, Addr=0x01, Data=0x02 - NO ACKN: WR-DEV"},
@@ -79,41 +93,89 @@ TEST_F(PollerReportsThreadsTest, TwoWorkerFailuresAreAnsweredOneAfterTheOtherAnd
         SCOPED_TRACE(c.name);
         test.context.SetPort(c.port);
         test.context.SetClock(c.clock);
-        std::atomic<int> failures{0};
-        int nested = 0;
-        int aheadOfTheUser = 0;
+        std::atomic<int> passes{0};
         int shownRight = 0;
+        int nested = 0;
         CModalDriver driver(
             [&](QDialog& report) {
-                nested += OpenModals() > 1 ? 1 : 0;
-                // The worker met no failure after the one this report tells of.
-                aheadOfTheUser += failures > driver.ActedOn() ? 1 : 0;
-                shownRight += Shows(report, c.text) ? 1 : 0;
+                nested += OpenModalCount() > 1 ? 1 : 0;
+                shownRight += ShowsText(report, c.text) ? 1 : 0;
                 ClickButton(report, "Continue");
             },
-            1000);
+            5);
         CDatasetPoller poller;
         poller.Worker().StartPolling([&] {
+            ++passes;
             try {
                 bus.WriteReg(kAbsent, 0x01, 0x02, false);
             } catch (const CUserException& e) {
-                        // The stuck clock prompts by itself; a bus still held by the
-                // slave that stalled fails at once, with nothing to tell.
-                if (e.GetCode() == CI2CBus::kBusBusy)
-                    return;
-                ++failures;
+                // The stuck clock prompts by itself.
                 if (e.GetCode() != CI2CBus::kSclStuck)
                     bus.ReportError(true, kAbsent, 0x01, 0x02, e.GetCode());
             }
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return driver.ActedOn() >= 2; }, 30000));
-        poller.StopWorker();
-        // What the worker queued before it stopped is answered too.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver.ActedOn() >= 1 && poller.IsHeld(); }, 30000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !bus.HasUnansweredReports(); }, 30000));
+        EXPECT_EQ(passes, 1);
+        EXPECT_FALSE(poller.Worker().HasThread());
+        EXPECT_EQ(driver.ActedOn(), 1);
+        EXPECT_EQ(shownRight, 1);
         EXPECT_EQ(nested, 0);
-        EXPECT_EQ(aheadOfTheUser, 0);
-        EXPECT_EQ(shownRight, driver.ActedOn());
-        EXPECT_EQ(failures, driver.ActedOn());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_FALSE(test.exitPath.IsShuttingDown());
     }
+}
+
+// The QMD6634 model gone from the module while polling runs: one report,
+// answered with Continue; the main window, activated again as it closes,
+// reads nothing; polling holds and the status says so. Started again from
+// the polling dialog, with the decoder still gone, polling brings one report
+// again and holds again.
+class PollerGoneDecoderThreadsTest : public QMD6634PollingTest {
+protected:
+    PollerGoneDecoderThreadsTest() { test.context.SetUi(&ui); }
+
+    CQtUiServices ui;
+    CMainFrame frame;
+};
+
+TEST_F(PollerGoneDecoderThreadsTest, OneReportPerStartAndTheStatusSaysPollingIsHeld)
+{
+    CVbiFifoData& poller = *manager->GetVbiFifoData();
+    frame.show();
+    manager->PollingAllowed(true, 0, true);
+    board.Faults().NackAt(kDev, SimPhase::AddressWrite);
+    int reports = 0;
+    CModalDriver driver(
+        [&](QDialog& report) {
+            ++reports;
+            EXPECT_TRUE(ShowsText(report, "Read,  Dev=0xB8, Addr=0x3A, Data=??\t - NO ACKN: RD1-DEV"));
+            ActivateAgainWhenClosed(report, frame);
+            ClickButton(report, "Continue");
+        },
+        10);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false) || poller.IsHeld());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return poller.IsHeld() && reports == start; }, 30000));
+        EXPECT_FALSE(poller.IsRunning());
+        EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), CPoller::kHeldText);
+        // Held: the worker has ended, so nothing more can be read or
+        // reported, and nothing modal stands open.
+        EXPECT_FALSE(poller.Worker().HasThread());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reports, start);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    EXPECT_EQ(log.Take(), ""); // the encoder was never written
+
+    // The decoder back: started again, polling runs and the status clears.
+    board.Faults().Clear();
+    ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
+    EXPECT_FALSE(poller.IsHeld());
+    EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return poller.IsStandardApplied(); }, 30000));
+    manager->EnablePolling(kFamilyVidDec, false, false);
+    EXPECT_EQ(reports, 2);
+    Events();
 }

@@ -3,6 +3,7 @@
 // seen on the wire), the line-count correction, and the poller's switching
 // and standard reads.
 #include "common/BuiltinDatabase.h"
+#include "sim/SimFaults.h"
 #include "vbi/PollerFixture.h"
 
 #include <cstdio>
@@ -151,6 +152,46 @@ TEST_F(PollerTest, LineCountIsWrittenOnlyWhenNewOrAfterAStandardChange)
     log.Take();
     poller().PollLineCount(kJob2, 2);
     EXPECT_EQ(log.Take(), "lock 257 p0; lines p0; write lines 524 p0");
+}
+
+// A set-up or line count the encoder did not take is not applied: the next
+// pass writes it again, and once the encoder took it the passes after only
+// read. (The encoder that refused one byte of the NTSC dataset once kept 25
+// registers of another standard for good.)
+TEST_F(PollerTest, WhatTheEncoderRefusedIsWrittenAgainOnTheNextPass)
+{
+    Build(1, 3);
+    decoder->standard = 1;
+    const std::string ntsc = DatasetEvents(0);
+    board.Faults().NackAt(kEncoderAddress, SimPhase::Data, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    poller().PollVideoStandard(kJob1, 1);
+    // "S 40a 3Aa 0Fn P": the block of 100 registers stops at its refused
+    // first byte.
+    const std::string refused = Events();
+    EXPECT_EQ(refused.rfind(ntsc.substr(0, 12) + "n P", 0), 0u) << refused;
+    EXPECT_FALSE(poller().IsStandardApplied());
+    ASSERT_EQ(test.ui.ShownSoFar().size(), 1u);
+    poller().PollVideoStandard(kJob1, 1);
+    EXPECT_EQ(Events(), ntsc);
+    EXPECT_TRUE(poller().IsStandardApplied());
+    for (int pass = 0; pass < 20; ++pass)
+        poller().PollVideoStandard(kJob1, 1);
+    EXPECT_EQ(Events(), "");
+    log.Take();
+
+    encoder->refuseLines = true;
+    poller().PollLineCount(kJob2, 2);
+    poller().PollLineCount(kJob2, 2);
+    EXPECT_FALSE(poller().IsLineCountApplied());
+    EXPECT_EQ(poller().GetOutputLineCount(), 0);
+    encoder->refuseLines = false;
+    poller().PollLineCount(kJob2, 2);
+    poller().PollLineCount(kJob2, 2);
+    EXPECT_EQ(log.Take(), "lock 257 p0; lines p0; write lines 525 p0 refused; "
+                          "lock 257 p0; lines p0; write lines 525 p0 refused; "
+                          "lock 257 p0; lines p0; write lines 525 p0; lock 257 p0; lines p0");
+    EXPECT_EQ(poller().GetOutputLineCount(), 525);
 }
 
 // A read that failed is no reading: the pass ends at it and the output

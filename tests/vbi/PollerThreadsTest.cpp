@@ -1,6 +1,8 @@
 // The polling worker on its own thread: it keeps the output device in step
 // once enabled, starts only once, stops, and a failing job ends polling
 // with the user told on the user-interface thread.
+#include "i2c/I2CBitRateDlg.h"
+#include "res/I2CIds.h"
 #include "vbi/PollerFixture.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,72 @@ TEST_F(PollerTest, FailingJobEndsPollingAndTellsTheUser)
     ASSERT_TRUE(Eventually([&] { return poller().IsStandardApplied(); }));
     manager->EnablePolling(kFamilyVidDec, false, false);
     Events();
+}
+
+// A job's I2C failure is reported once and holds polling: the pass ends at
+// it (the line-count job does not read and report again), the worker stops,
+// and it polls again only when started anew.
+TEST_F(PollerTest, AReportedFailureHoldsPollingUntilItIsStartedAgain)
+{
+    Build(1, 3);
+    manager->PollingAllowed(true, 0, true);
+    decoder->lockReported = true;
+    manager->EnablePolling(kFamilyVidDec, true, false);
+    // The report and the hold, both handed to the user interface.
+    ASSERT_TRUE(Eventually([&] { return test.ui.PostedCount() == 2 && !poller().Worker().HasThread(); }));
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(test.ui.RunPosted(), 2);
+    EXPECT_EQ(test.ui.TextsSoFar(),
+              std::vector<std::string>{"Read,  Dev=0xB8, Addr=0x3A, Data=??\t - NO ACKN: RD1-DEV"});
+    EXPECT_EQ(log.Take(), "lock 259 p0 failed");
+    EXPECT_TRUE(poller().IsHeld());
+    EXPECT_FALSE(poller().IsRunning());
+    EXPECT_FALSE(poller().Worker().IsStarted());
+    EXPECT_TRUE(dialog->IsPollingEnabled(1)); // the user's choice stays
+
+    decoder->lockReported = false;
+    EXPECT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
+    EXPECT_FALSE(poller().IsHeld());
+    ASSERT_TRUE(Eventually([&] { return poller().IsStandardApplied(); }));
+    manager->EnablePolling(kFamilyVidDec, false, false);
+    Events();
+}
+
+// A new bit rate stops and starts polling around the bus's new delays; the
+// output device keeps what polling set up and what the user wrote since:
+// nothing goes to the encoder for the change of rate.
+TEST_F(PollerTest, ANewBitRateLeavesTheEncoderAsPollingAndTheUserLeftIt)
+{
+    Build(1, 3);
+    manager->PollingAllowed(true, 0, true);
+    ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
+    ASSERT_TRUE(Eventually([&] { return poller().IsStandardApplied() && poller().IsLineCountApplied(); }));
+    bus.WriteReg(kEncoderAddress, 0x63, 0x55, true);
+    Events();
+    log.Take();
+
+    CI2CBitRateDlg rate;
+    rate.SetDeviceManager(manager.get());
+    test.ui.AnswerModal(IDD_I2C_BIT_RATE, IDCANCEL, [](CDialog& d) {
+        d.DragSlider(IDC_BIT_RATE_SLIDER, 21 - 10); // 100 kbit/s
+        d.ClickItem(IDOK);
+    });
+    EXPECT_EQ(rate.DoModal(), IDOK);
+    EXPECT_EQ(bus.GetLowDelay(), 8u);
+    EXPECT_TRUE(manager->IsPollingRunning(kFamilyVidDec));
+    // Passes go on after the restart, and only read.
+    std::string seen;
+    ASSERT_TRUE(Eventually([&] {
+        seen += log.Take();
+        std::size_t passes = 0;
+        for (std::size_t at = seen.find("lock 259"); at != std::string::npos; at = seen.find("lock 259", at + 1))
+            ++passes;
+        return passes >= 3;
+    }));
+    manager->EnablePolling(kFamilyVidDec, false, false);
+    EXPECT_EQ(seen.find("write"), std::string::npos) << seen;
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(encoderChipSim->GetRegister(0x63), 0x55);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The VBI Live Data Capture window: capture and sweep by idle steps on the
 // simulated module, its displays and its two log files.
+#include "platform/QtUiServices.h"
 #include "res/ViewMessages.h"
+#include "sim/SimFaults.h"
+#include "support/ModalDriver.h"
 #include "vbi/ReadVbiFifoDlg.h"
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiCaptureFixture.h"
@@ -364,4 +367,97 @@ TEST_F(VbiCaptureTest, DecodedTextsShowWholeAndASweepKeepsTheWindowWidth)
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog->Window()->width(), width);
     dialog->ClickItem(IDC_CAP_STOP);
+}
+
+// ---------------------------------------------------------------- failures
+
+// A setting the decoder does not take is neither measured nor logged: the
+// sweep ends there with one report and a message that names the setting,
+// and the decoder keeps the last setting it took.
+TEST_F(VbiCaptureTest, ASettingTheDecoderRefusesEndsTheSweepUnmeasured)
+{
+    Broadcast({{CSimVbiService::IdlA}, {CSimVbiService::IdlA}});
+    dialog->SetDlgItemText(IDC_CAP_SLICE_MIN, "20");
+    dialog->SetDlgItemText(IDC_CAP_SLICE_MAX, "20");
+    dialog->SetDlgItemText(IDC_CAP_OFFSET_MIN, "135");
+    dialog->SetDlgItemText(IDC_CAP_OFFSET_MAX, "137");
+    // The VDP offset register takes 135, then refuses 136.
+    board.Faults().NackSubAddress(kDecoder, 0xAD, 1, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    test.ui.AnswerMessage();
+    dialog->ClickItem(IDC_CAP_RUN);
+    StepUntil([&] { return !dialog->IsSweeping(); });
+    ASSERT_FALSE(dialog->IsSweeping());
+    EXPECT_TRUE(dialog->IsStopRequested());
+    EXPECT_TRUE(dialog->IsDlgItemEnabled(IDC_CAP_RUN));
+    EXPECT_EQ(test.ui.TextsSoFar(),
+              (std::vector<std::string>{"Write, Dev=0xB8, Addr=0xAD, Data=0x88 - NO ACKN: WR-SUB",
+                                        "The sweep has ended: Slice Level 20, VDP Offset 136 could not be set."}));
+    const std::string sweep = ReadWholeFile(test.Path("SWEEP_LOG.TXT"));
+    EXPECT_EQ(sweep.rfind("20 135 ", 0), 0u) << sweep;
+    EXPECT_EQ(sweep.find("\r\n"), sweep.size() - 2) << sweep; // that line alone
+    EXPECT_EQ(ReadWholeFile(test.Path("ERROR_LOG.TXT")).find("VDP Offset: 136"), std::string::npos);
+    EXPECT_EQ(decoder->Peek(0xAD), 135);
+    Events();
+}
+
+// A decoder that stops answering brings one report for the capture, not
+// one per idle step: the capture stops, says so, and starts again only when
+// the user asks.
+TEST_F(VbiCaptureTest, ADecoderThatStopsAnsweringStopsTheCaptureAfterOneReport)
+{
+    Broadcast({{CSimVbiService::IdlA}});
+    dialog->ClickItem(IDC_CAP_CAPTURE);
+    StepUntil([&] { return dialog->Shown().packets[CVbiReadSet::kIdlA] > 0; });
+    board.Faults().NackAt(kDecoder, SimPhase::AddressWrite);
+    test.ui.AnswerErrorReport(kReportContinue);
+    for (int step = 0; step < 50 && dialog->IsCaptureActive() && !dialog->IsStopRequested(); ++step)
+        dialog->CaptureStep();
+    EXPECT_TRUE(dialog->IsStopRequested());
+    ASSERT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(test.ui.TextsSoFar()[0].rfind("Read,  Dev=0xB8", 0), 0u) << test.ui.TextsSoFar()[0];
+    EXPECT_EQ(Text(IDC_CAP_MESSAGES), CVbiCaptureDlg::kHeldText);
+    EXPECT_TRUE(dialog->IsDlgItemEnabled(IDC_CAP_CAPTURE));
+    EXPECT_FALSE(dialog->IsDlgItemEnabled(IDC_CAP_STOP));
+
+    // Capture again, the decoder still silent: its start brings one report.
+    test.ui.AnswerErrorReport(kReportContinue);
+    dialog->ClickItem(IDC_CAP_CAPTURE);
+    EXPECT_TRUE(dialog->IsStopRequested());
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
+    board.Faults().Clear();
+    Events();
+}
+
+// The same with the real dialogs, the idle steps going on as long as the
+// capture asks for them, and a window manager that activates the capture
+// window again as the report closes: one report, answered, and the capture
+// stands stopped with nothing modal open.
+TEST_F(VbiCaptureTest, WithTheRealDialogsASilentDecoderBringsOneReport)
+{
+    CQtUiServices realUi;
+    test.context.SetUi(&realUi);
+    Broadcast({{CSimVbiService::IdlA}});
+    dialog->ClickItem(IDC_CAP_CAPTURE);
+    board.Faults().NackAt(kDecoder, SimPhase::AddressWrite);
+    int reports = 0;
+    CModalDriver driver(
+        [&](QDialog& report) {
+            ++reports;
+            QObject::connect(&report, &QDialog::finished, dialog->Window(), [this] {
+                QEvent activate(QEvent::WindowActivate);
+                QApplication::sendEvent(dialog->Window(), &activate);
+            }, Qt::QueuedConnection);
+            ClickButton(report, "Continue");
+        },
+        20);
+    for (int step = 0; step < 200 && dialog->IsCaptureActive() && !dialog->IsStopRequested(); ++step)
+        dialog->CaptureStep();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(dialog->IsStopRequested());
+    EXPECT_EQ(Text(IDC_CAP_MESSAGES), CVbiCaptureDlg::kHeldText);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    board.Faults().Clear();
+    Events();
 }

@@ -1,0 +1,43 @@
+#pragma once
+// One run of a repeated task on the calling thread: a register command
+// looped many times, say. The first I2C failure of the run is reported as
+// always; a failure like one reported already in the run (the same device,
+// direction and code, whatever the sub-address) is counted and not shown
+// again, so a chip that stops answering brings one report per run, not one
+// per pass. The bus asks the run of its thread before it shows a report.
+// Runs nest: an inner run is part of the outer one.
+#include "platform/WinTypes.h"
+
+#include <vector>
+
+class CI2CReportRun {
+public:
+    CI2CReportRun();
+    ~CI2CReportRun();
+    CI2CReportRun(const CI2CReportRun&) = delete;
+    CI2CReportRun& operator=(const CI2CReportRun&) = delete;
+
+    // For the bus: true when the calling thread runs a run that has shown
+    // this failure already; it is then counted and not shown. The first of
+    // its kind is noted and shown.
+    static bool Absorbs(bool isWrite, BYTE dev, int err);
+
+    // Failures handed to the run so far, shown or not.
+    unsigned Failures() const { return m_outer ? m_outer->Failures() : m_failures; }
+    // Of those, the ones not shown.
+    unsigned Absorbed() const { return m_outer ? m_outer->Absorbed() : m_absorbed; }
+
+private:
+    struct CKind {
+        bool isWrite;
+        BYTE dev;
+        int err;
+        bool operator==(const CKind&) const = default;
+    };
+    // The run this one is part of; null for the outermost, which the
+    // thread's failures go to.
+    CI2CReportRun* m_outer;
+    std::vector<CKind> m_shown;
+    unsigned m_failures = 0;
+    unsigned m_absorbed = 0;
+};
