@@ -281,7 +281,8 @@ CTraits Build4402()
             &Comb8Index,
             kSpins3,
             {6, 35, 44, 2},
-            false};
+            false,
+            {{0x1B, 0x03}, {0x20, 0x00}, {0xB4, 0x0F}, {0xB5, 0x3F}, {0xB6, 0x02}, {0xB7, 0x00}}};
 }
 
 } // namespace
@@ -299,6 +300,7 @@ const CTraits& Qmd4417()
         t.className = "CQMD4417";
         t.partName = "QMD4417CPFP";
         t.registers = Qmd4417Registers();
+        t.registerTests = {{0x1B, 0x03}, {0xB4, 0x0F}, {0xB5, 0x3F}, {0xB6, 0x00}, {0xB7, 0x00}};
         t.fieldEdits = {};
         t.inputs = kQmd4417Inputs;
         t.inputAnyIndex = false;
@@ -315,6 +317,7 @@ const CTraits& Qmd4425()
         t.className = "CQMD4425";
         t.partName = "QMD4425";
         t.registers = Qmd4425Registers();
+        t.registerTests = {};
         // The crop rows carry the Synchronization page's AVID crop to
         // registers 0x11 to 0x14.
         t.fieldEdits = {
@@ -352,6 +355,7 @@ const CTraits& Qmd6631()
         t.className = "CQMD6631";
         t.partName = "QMD6631PFP";
         t.registers = Qmd6631Registers();
+        t.registerTests = {{0x15, 0x01}};
         t.fieldEdits = {
             {CFieldEdit::Replace, 1, 15, 0, 4, 0x1B, 4}, {CFieldEdit::Append, 1, 74, 0, 1, 0x00, 2},
             {CFieldEdit::Append, 1, 75, 0, 1, 0x00, 3},  {CFieldEdit::Append, 1, 76, 0, 3, 0x15, 0},

@@ -47,6 +47,8 @@ struct CTraits {
     std::span<const CSpinOffset> spins;
     DWORD serviceSizes[4]; // service 1, 4, 5, any other
     bool hasCrop;          // AVID crop, Mode Selection and Output Control lists
+    // The registers whose test mask is narrower than their mask.
+    std::vector<CRegTestRow> registerTests;
 };
 
 const CTraits& Qmd4402();

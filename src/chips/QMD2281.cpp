@@ -59,6 +59,7 @@ CQMD2281::CQMD2281(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i
 void CQMD2281::BuildRegMap()
 {
     LoadRegMap(qmd2281::Registers());
+    LoadRegTests(qmd2281::RegisterTests());
 }
 
 void CQMD2281::AddStdDefaults()

@@ -48,6 +48,7 @@ void CQMD2281A::BuildRegMap()
 {
     CQMD2281::BuildRegMap();
     LoadRegMap(qmd2281::RegisterChangesA());
+    LoadRegTests(qmd2281::RegisterTestsA());
 }
 
 void CQMD2281A::LoadDeviceRegDB()

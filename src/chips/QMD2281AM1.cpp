@@ -37,6 +37,7 @@ void CQMD2281AM1::BuildRegMap()
 {
     CQMD2281A::BuildRegMap();
     LoadRegMap(qmd2281::RegisterChangesAM1());
+    LoadRegTests(qmd2281::RegisterTestsA());
 }
 
 void CQMD2281AM1::LoadDeviceRegDB()

@@ -168,6 +168,11 @@ constexpr CFieldEdit kAppended[] = {
 
 constexpr CFieldRow kIndirectFields[] = {{0, 84, 0, 6, 68, 0}};
 
+// Sub-address, test mask.
+constexpr CRegTestRow kRegisterTests[] = {{0x04, 0x1C}, {0x0D, 0x7F}, {0x15, 0x35}, {0x1D, 0x00}};
+// The A and AM1 changes of 0x04.
+constexpr CRegTestRow kRegisterTestsA[] = {{0x04, 0x3C}};
+
 constexpr CRegMapRow kChangesA[] = {
     {0x04, "Auto-Switch Standard Mask-Off", RW, 0x3F, -1, 0xFC},
     {0x30, "BT.656 Revision Select", RW, 0x01, -1, 0x00},
@@ -204,6 +209,8 @@ const std::vector<CRegMapRow>& Registers()
     return rows;
 }
 
+std::span<const CRegTestRow> RegisterTests() { return kRegisterTests; }
+std::span<const CRegTestRow> RegisterTestsA() { return kRegisterTestsA; }
 std::span<const CStdDefaultRow> StdDefaults() { return kStdDefaults; }
 std::span<const CIndRegRow> IndirectRegisters() { return kIndirect; }
 std::span<const CFieldEdit> FieldEdits() { return kEdits; }

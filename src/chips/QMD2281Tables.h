@@ -10,6 +10,10 @@
 namespace qmd2281 {
 
 const std::vector<CRegMapRow>& Registers();
+// The registers whose test mask is narrower than their mask: of the map,
+// and of the A and AM1 changes.
+std::span<const CRegTestRow> RegisterTests();
+std::span<const CRegTestRow> RegisterTestsA();
 std::span<const CStdDefaultRow> StdDefaults();
 std::span<const CIndRegRow> IndirectRegisters();
 constexpr std::size_t kIndNameWidth = 25;

@@ -27,6 +27,7 @@ CQMD4402::CQMD4402(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i
 void CQMD4402::BuildRegMap()
 {
     LoadRegMap(m_traits.registers);
+    LoadRegTests(m_traits.registerTests);
 }
 
 void CQMD4402::LoadDeviceRegDB()

@@ -50,6 +50,8 @@ constexpr BYTE kInputKinds[] = {0x01, 0x02, 0x03, 0x04, 0x11, 0x21, 0x31, 0x41};
 
 constexpr BYTE kHostAccessBit = 0x01;
 constexpr BYTE kStartCrcTest = 0x04;
+// The state of the internal test in the handshake byte.
+constexpr BYTE kHandshakeStateBits = 0x03;
 
 CI2CBus& Bus()
 {
@@ -90,6 +92,7 @@ CQMD6634::CQMD6634(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i
 void CQMD6634::BuildRegMap()
 {
     LoadRegMap(qmd6634::RegisterMap());
+    LoadRegTests(qmd6634::RegisterTests());
 }
 
 void CQMD6634::AddStdDefaults()
@@ -323,29 +326,30 @@ BYTE CQMD6634::ConfiguredDecoderAddress()
 
 // ---------------------------------------------------------------- handshake
 
-void CQMD6634::IndirectHandshake()
+bool CQMD6634::IndirectHandshake()
 {
     CReportOnce report;
     const BYTE dev = GetI2CAddress();
     BYTE config = 0;
     if (!HostReadByte(kInterruptConfig, &config, dev, report))
-        return;
+        return false;
     if (!HostWriteByte(kInterruptConfig, config | kHostAccessBit, dev, report))
-        return;
-    HostWriteByte(kHandshakeStatus, kStartCrcTest, dev, report);
+        return false;
+    const bool started = HostWriteByte(kHandshakeStatus, kStartCrcTest, dev, report);
     // The host access ends whether or not the test could be started.
-    HostWriteByte(kInterruptConfig, static_cast<BYTE>(config & ~kHostAccessBit), dev, report);
+    const bool released = HostWriteByte(kInterruptConfig, static_cast<BYTE>(config & ~kHostAccessBit), dev, report);
+    return started && released;
 }
 
 bool CQMD6634::IsIndirectBusy()
 {
     CReportOnce report;
     BYTE status = 0;
-    // A status that cannot be read ends the wait. The status byte is read
-    // whole: any value but 0 is an outcome, an invalid one included.
+    // A status that cannot be read ends the wait. The state is in the low
+    // two bits; the command bit (0x04) may still be set beside it.
     if (!HostReadByte(kHandshakeStatus, &status, GetI2CAddress(), report))
         return true;
-    return status != 0;
+    return (status & kHandshakeStateBits) != 0;
 }
 
 BYTE CQMD6634::GetIndirectStatus()
@@ -353,8 +357,8 @@ BYTE CQMD6634::GetIndirectStatus()
     CReportOnce report;
     BYTE status = 0;
     if (!HostReadByte(kHandshakeStatus, &status, GetI2CAddress(), report))
-        return 2; // invalid
-    return status;
+        return kIndirectStatusUnread;
+    return static_cast<BYTE>(status & kHandshakeStateBits);
 }
 
 int CQMD6634::ReadIndirectHandshake(DWORD count, BYTE* data, DWORD base)

@@ -98,7 +98,8 @@ public:
     // Reads count bytes of the chip's memory from `base` with the host
     // access requested; count, or 0 when the read failed.
     int ReadIndirectHandshake(DWORD count, BYTE* data, DWORD base) override;
-    void IndirectHandshake() override;
+    // False when the test was not started (reported).
+    [[nodiscard]] bool IndirectHandshake() override;
     bool IsIndirectBusy() override;
     BYTE GetIndirectStatus() override;
 

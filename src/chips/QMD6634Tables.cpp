@@ -574,12 +574,19 @@ constexpr CFieldRow kIndirectFields[] = {
     {1, 76, 0, 8, 22, 0},
 };
 
+// Sub-address, test mask, strobe.
+constexpr CRegTestRow kRegisterTests[] = {
+    {0x03, 0x03}, {0x06, 0x5F}, {0x31, 0x07}, {0x74, 0xBF}, {0xD9, 0x01}, {0xF5, 0x07},
+    {0xF6, 0x00, true}, {0xF7, 0x00, true},
+};
+
 constexpr BYTE kRegistersBeforeRom5[] = {0x69, 0x6C, 0x6F, 0x83, 0x97, 0x9A, 0x9B, 0x9E, 0x13, 0x15,
                                          0x30, 0x3E, 0x52, 0x53, 0x54, 0x55, 0x56, 0x72, 0x73};
 
 } // namespace
 
 std::span<const CRegMapRow> RegisterMap() { return kRegisterMap; }
+std::span<const CRegTestRow> RegisterTests() { return kRegisterTests; }
 std::span<const CStdDefaultRow> StdDefaults() { return kStdDefaults; }
 std::span<const CStdDefaultRow> IndStdDefaults() { return kIndStdDefaults; }
 std::span<const CFieldEdit> DirectFieldEdits() { return kDirectFieldEdits; }

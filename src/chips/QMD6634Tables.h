@@ -10,6 +10,9 @@
 namespace qmd6634 {
 
 std::span<const CRegMapRow> RegisterMap();
+// The registers whose test mask is narrower than their mask, and the
+// interrupt clears, which are strobes.
+std::span<const CRegTestRow> RegisterTests();
 std::span<const CStdDefaultRow> StdDefaults();
 std::span<const CStdDefaultRow> IndStdDefaults();
 std::span<const CFieldEdit> DirectFieldEdits();

@@ -35,6 +35,7 @@ void CQMD6637::BuildRegMap()
     for (BYTE reg : qmd6637::RemovedRegisters())
         ClearRegEntry(reg);
     LoadRegMap(qmd6637::RegisterChanges());
+    LoadRegTests(qmd6637::RegisterTests());
 }
 
 void CQMD6637::BuildIndRegMap()

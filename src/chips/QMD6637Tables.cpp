@@ -24,6 +24,9 @@ constexpr CRegMapRow kRegisterChanges[] = {
     {0x7F, "Analog Output Control", RW, 0x07, -1, 0x00},
 };
 
+// Sub-address, test mask.
+constexpr CRegTestRow kRegisterTests[] = {{0xF5, 0x0F}};
+
 constexpr CIndRegRow kIndirectRegisters[] = {
     {62, "Analog Output Control 2", 0xA0005E, RW, 0xFF, 0x00},
     {63, "Interrupt Configuration", 0xB00060, RW, 0xFF, 0x00},
@@ -80,6 +83,7 @@ constexpr BYTE kRegistersBeforeRom4[] = {0x69, 0x6C, 0x6F, 0x83, 0x97, 0x9A, 0x9
 
 std::span<const BYTE> RemovedRegisters() { return kRemovedRegisters; }
 std::span<const CRegMapRow> RegisterChanges() { return kRegisterChanges; }
+std::span<const CRegTestRow> RegisterTests() { return kRegisterTests; }
 std::span<const CIndRegRow> IndirectRegisters() { return kIndirectRegisters; }
 std::span<const CFieldEdit> DirectFieldEdits() { return kDirectFieldEdits; }
 std::span<const CFieldEdit> IndirectFieldEdits() { return kIndirectFieldEdits; }

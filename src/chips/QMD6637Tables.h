@@ -13,6 +13,8 @@ namespace qmd6637 {
 std::span<const BYTE> RemovedRegisters();
 // Direct registers added or redefined over the QMD6634's map.
 std::span<const CRegMapRow> RegisterChanges();
+// The changed registers whose test mask is narrower than their mask.
+std::span<const CRegTestRow> RegisterTests();
 // Indirect registers behind the QMD6634's.
 std::span<const CIndRegRow> IndirectRegisters();
 std::span<const CFieldEdit> DirectFieldEdits();

@@ -46,6 +46,7 @@ void CQMD6650::BuildRegMap()
     for (BYTE reg : qmd6650::RemovedRegisters())
         ClearRegEntry(reg);
     LoadRegMap(qmd6650::RegisterChanges());
+    LoadRegTests(qmd6650::RegisterTests());
     CLumbraView* view = CLumbraView::Get();
     if (view != nullptr && view->GetConfigDlg().IsExtendedMode())
         LoadRegMap(qmd6650::ExtendedRegisters());

@@ -68,6 +68,9 @@ constexpr CRegMapRow kRegisterChanges[] = {
     {0xDB, "Interlaced/Progressive Status", R, 0x01, -1, 0x00},
 };
 
+// Sub-address, test mask.
+constexpr CRegTestRow kRegisterTests[] = {{0x0D, 0xEF}};
+
 constexpr CRegMapRow kExtendedRegisters[] = {
     {0x2F, "Brightness and Contrast Range Extender", RW, 0xFF, -1, 0x00},
     {0x31, "GLCO/RTC", RW, 0xFF, -1, 0x05},
@@ -244,6 +247,7 @@ const char* const kStandardNames[] = {"(M,J)NTSC", "(B,D,G,H,I)PAL", "(M)PAL", "
 
 std::span<const BYTE> RemovedRegisters() { return kRemovedRegisters; }
 std::span<const CRegMapRow> RegisterChanges() { return kRegisterChanges; }
+std::span<const CRegTestRow> RegisterTests() { return kRegisterTests; }
 std::span<const CRegMapRow> ExtendedRegisters() { return kExtendedRegisters; }
 std::span<const CIndRegRow> IndirectRegisters() { return kIndirectRegisters; }
 std::span<const CFieldEdit> DirectFieldEdits() { return kDirectFieldEdits; }

@@ -14,6 +14,8 @@ namespace qmd6650 {
 std::span<const BYTE> RemovedRegisters();
 // Registers defined over the QMD6637's map, in definition order.
 std::span<const CRegMapRow> RegisterChanges();
+// The changed registers whose test mask is narrower than their mask.
+std::span<const CRegTestRow> RegisterTests();
 // Registers the full device lists add behind them.
 std::span<const CRegMapRow> ExtendedRegisters();
 // Internal registers behind the QMD6637's.

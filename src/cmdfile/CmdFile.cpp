@@ -85,20 +85,24 @@ std::string Field(const std::string& line, int n)
 
 // Reads the rest of a physical line that did not fit the line buffer, whose
 // first part is `text`; `length` grows by every character read. Only the
-// command part must fit: once the comment mark has been seen the rest is
-// read and dropped. False when the command part is too long.
+// command part must fit: what stands past the limit is read and dropped,
+// and only a double quote there counts (it may close a quote that protects
+// a "//" before the limit). False when the command part is too long.
 bool ReadRestOfLongLine(CFileBuf& file, std::string& text, DWORD& length, DWORD& eof)
 {
     // Enough to see a comment mark that starts just past the limit.
     constexpr std::size_t kKept = CCmdFile::kLineBufferSize + 2;
     char chunk[CCmdFile::kLineBufferSize];
+    bool quoteBeyond = false;
     while (file.WasLineCut() && eof == 0) {
         const DWORD got = file.ReadLine(chunk, sizeof chunk, &eof);
         length += got;
-        if (text.size() < kKept && text.find("//") == std::string::npos)
-            text.append(chunk, got);
+        const std::size_t kept = std::min<std::size_t>(got, kKept - std::min(kKept, text.size()));
+        text.append(chunk, kept);
+        quoteBeyond = quoteBeyond || std::string_view(chunk + kept, got - kept).find('"') != std::string_view::npos;
     }
-    const std::size_t comment = text.find("//");
+    // A quote past the kept text closes one left open in it.
+    const std::size_t comment = FindComment(quoteBeyond ? text + '"' : text);
     return (comment == std::string::npos ? text.size() : comment) <= CCmdFile::kLineBufferSize;
 }
 

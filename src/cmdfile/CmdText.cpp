@@ -49,20 +49,24 @@ int FieldOf(std::string_view line, int n, std::string& out, bool quoteAware)
 
 } // namespace
 
-int StripComment(std::string& text)
+std::size_t FindComment(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '"') {
-            // A quoted text that closes on the line keeps its "//"; a quote
-            // that never closes protects nothing.
             const std::size_t close = text.find('"', i + 1);
-            if (close != std::string::npos)
+            if (close != std::string_view::npos)
                 i = close;
         } else if (text.compare(i, 2, "//") == 0) {
-            text.erase(i);
-            break;
+            return i;
         }
     }
+    return std::string_view::npos;
+}
+
+int StripComment(std::string& text)
+{
+    if (const std::size_t comment = FindComment(text); comment != std::string::npos)
+        text.erase(comment);
     return static_cast<int>(text.size());
 }
 

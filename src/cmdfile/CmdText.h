@@ -10,6 +10,10 @@
 // Cuts the text at its first "//" outside a pair of double quotes (a name
 // such as "see http://x.y" keeps it); returns the number of characters left.
 int StripComment(std::string& text);
+// Where the comment of the text starts: its first "//" that stands outside
+// a pair of double quotes closing on the text; npos when it has none. A
+// quote that never closes protects nothing.
+std::size_t FindComment(std::string_view text);
 // Removes every character of `set` that stands outside double quotes;
 // returns the new length.
 int StripChars(std::string& text, std::string_view set);

@@ -54,21 +54,33 @@ void ReportFailedConversion(const std::string& text)
         ReportMessage(text);
 }
 
+// Whether a scanned number fits a field of T's width: up to the field's
+// largest value, or, when negative, down to the lowest two's-complement
+// value of that width (-128 in 8 bits).
+template <typename T>
+bool Fits(const Scanned& scanned)
+{
+    constexpr unsigned long long kLowest = (static_cast<unsigned long long>(std::numeric_limits<T>::max()) >> 1) + 1;
+    return !scanned.tooLarge && scanned.magnitude <= (scanned.negative ? kLowest : std::numeric_limits<T>::max());
+}
+
 // Converts the text into a field of T's width: a text that is no number,
-// and a number the field cannot hold (negative, or wider), are failures; a
-// value is never cut to fit. On a failure the 8-bit form stores 0, the
-// wider ones keep their value.
+// and a number the field cannot hold, are failures; a value is never cut to
+// fit. A negative number is taken as its two's-complement bit pattern in
+// the field (-1 is 0xFF in 8 bits). On a failure the 8-bit form stores 0,
+// the wider ones keep their value.
 template <typename T>
 void Convert(const std::string& text, T& value)
 {
     const Scanned scanned = Scan(text);
     if (!scanned.number) {
         ReportFailedConversion("CDataset::ConvertParameter()->Failed to convert numerical argument.");
-    } else if (scanned.negative || scanned.tooLarge || scanned.magnitude > std::numeric_limits<T>::max()) {
+    } else if (!Fits<T>(scanned)) {
         ReportFailedConversion("CDataset::ConvertParameter()->Failed to convert numerical argument: " + text +
                                " does not fit in " + std::to_string(std::numeric_limits<T>::digits) + " bits.");
     } else {
-        value = static_cast<T>(scanned.magnitude);
+        value = static_cast<T>(scanned.negative ? T{0} - static_cast<T>(scanned.magnitude)
+                                                : static_cast<T>(scanned.magnitude));
         return;
     }
     if constexpr (sizeof(T) == 1)

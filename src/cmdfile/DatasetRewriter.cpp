@@ -5,6 +5,8 @@
 #include "common/FileBuf.h"
 #include "common/MessageDlg.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr DWORD kBufferSize = 4096;
@@ -45,7 +47,6 @@ bool CDatasetRewriter::ReadFile(std::string& bytes) const
 {
     const std::string& path = m_cmdFile.GetPath();
     CFileBuf in(kBufferSize);
-    in.ReplaceCtrlZ(path.c_str());
     if (!in.Open(path, CFileBuf::modeRead | CFileBuf::modeCtrlZIsData)) {
         ReportMessage("Could not open command file:\n" + path);
         return false;
@@ -54,6 +55,11 @@ bool CDatasetRewriter::ReadFile(std::string& bytes) const
         bytes.resize(in.GetLength());
         bytes.resize(in.Read(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
         in.Close();
+        // A Ctrl-Z would end the text for a reader before the new dataset:
+        // the copy that is written back holds blanks in its place. Done
+        // here, not on the file, so a file that cannot be written is
+        // refused once, by the write.
+        std::ranges::replace(bytes, CFileBuf::kCtrlZ, ' ');
     } catch (const CFileException& e) {
         ReportMessage(e.what());
         return false;

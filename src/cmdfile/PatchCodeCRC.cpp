@@ -19,14 +19,15 @@ namespace {
 
 constexpr int kColumnWidth = 75;
 constexpr const char* kColumns[] = {"Offset", "File Data", "RAM Data"};
-// What the decoder says of its test, by its whole status byte: any value
-// other than these three is no outcome the test gives.
+// What the decoder says of its test, by the state it gives (the low two
+// bits of its status byte): any value other than these three is invalid.
 struct TestStatusText {
     BYTE status;
     const char* text;
 };
 constexpr TestStatusText kTestStatus[] = {{0, "IN PROGRESS"}, {1, "PASSED"}, {3, "FAILED"}};
 constexpr const char* kInvalidStatus = "INVALID";
+constexpr const char* kTestNotStarted = "The patch code CRC test could not be started.";
 
 const char* TestStatusTextOf(BYTE status)
 {
@@ -275,7 +276,14 @@ void CPatchCodeCRC::OnRunTest()
     EnableDlgItem(IDC_CRC_ABORT_TEST, true);
     m_abortRequested = false;
     SetText(IDC_CRC_TEST_STATUS, "Running...");
-    Manager()->IndirectHandshake(static_cast<DWORD>(m_slot));
+    if (!Manager()->IndirectHandshake(static_cast<DWORD>(m_slot))) {
+        // No test runs: an earlier outcome is not this one's.
+        EnableDlgItem(IDC_CRC_RUN_TEST, true);
+        EnableDlgItem(IDC_CRC_ABORT_TEST, false);
+        SetText(IDC_CRC_TEST_STATUS, "");
+        ReportMessage(kTestNotStarted);
+        return;
+    }
     m_testRunning = true;
     WakeIdle();
 }
@@ -305,8 +313,9 @@ void CPatchCodeCRC::EndTest(int how)
     }
     CDeviceManager* manager = Manager();
     const BYTE status = manager != nullptr && m_slot >= 0 ? manager->GetIndirectStatus(static_cast<DWORD>(m_slot))
-                                                          : BYTE{2};
-    SetText(IDC_CRC_TEST_STATUS, TestStatusTextOf(status));
+                                                          : CDevice::kIndirectStatusUnread;
+    // A status the decoder did not send (reported) is no outcome.
+    SetText(IDC_CRC_TEST_STATUS, status == CDevice::kIndirectStatusUnread ? "" : TestStatusTextOf(status));
 }
 
 void CPatchCodeCRC::RunIdleStep()

@@ -43,7 +43,7 @@ constexpr int kShortFormFields = 3;
 constexpr std::size_t kNameScanLimit = 256;
 constexpr DWORD kReaderSize = 4096;
 constexpr DWORD kLineSize = 256;
-// A hexadecimal payload line holds at most 32 characters.
+// A hexadecimal payload line is read in pieces of this size, and whole.
 constexpr DWORD kHexLineSize = 32;
 constexpr BYTE kDroppedFirstValue = 0x7E;
 
@@ -54,6 +54,34 @@ bool OpenPayload(CFileBuf& file, const std::string& name)
     if (CCmdFile::PromptUser(CLineContext::Locate("Could not open input file:\n" + name),
                              CCmdFile::kButtonsAbortExit) == kPromptAbort)
         throw CUserException();
+    return false;
+}
+
+bool IsBlank(const std::string& line)
+{
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The next line of a hexadecimal payload that holds anything, read whole
+// whatever its length, and the offset where it starts; false at the end of
+// the file. An empty line (or one of blanks) gives no value, whichever of
+// CR, LF or CR LF ends the lines.
+bool ReadHexLine(CFileBuf& file, std::string& line, DWORD& offset)
+{
+    char buffer[kHexLineSize];
+    for (DWORD eof = 0; eof == 0;) {
+        offset = file.GetPosition();
+        DWORD length = file.ReadLine(buffer, kHexLineSize, &eof);
+        if (eof != 0 && length == 0)
+            return false;
+        line.assign(buffer, length);
+        while (file.WasLineCut() && eof == 0) {
+            length = file.ReadLine(buffer, kHexLineSize, &eof);
+            line.append(buffer, length);
+        }
+        if (!IsBlank(line))
+            return true;
+    }
     return false;
 }
 
@@ -84,7 +112,7 @@ std::string AppendHexLine(const std::string& line, std::vector<BYTE>& payload)
 
 } // namespace
 
-std::string CRecWrMem::CheckFileField(const std::string& line, bool shortForm, bool hasFileField) const
+std::string CRecWrMem::CheckFileField(bool shortForm, bool hasFileField) const
 {
     if (shortForm && !hasFileField)
         return "WR_MEM: the line names no payload file.";
@@ -92,8 +120,8 @@ std::string CRecWrMem::CheckFileField(const std::string& line, bool shortForm, b
         return "WR_MEM: the payload file name is empty.";
     if (!hasFileField)
         return "WR_MEM: the line has no payload file field; leave it empty to give the data bytes on the line.";
-    if (const int extra = CountDataFields(line, kFirstDataField); !m_fileName.empty() && extra > 0)
-        return "WR_MEM: the line names a payload file and also carries " + std::to_string(extra) + " data bytes.";
+    // A line that names a file takes its payload from the file; data bytes
+    // after the name are not used.
     return {};
 }
 
@@ -122,7 +150,7 @@ CRecWrMem::CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLeng
         m_fileName = ContainsAnyOf(file, "\\/", kNameScanLimit) ? file : CUtil::MoveToDirectory(file, basePath);
         m_format = FormatOfExtension(m_fileName);
     }
-    m_problem = CheckFileField(line, shortForm, hasFileField);
+    m_problem = CheckFileField(shortForm, hasFileField);
     if (!m_problem.empty()) {
         m_count = 0;
         m_length = kFixedSize;
@@ -153,7 +181,8 @@ CRecWrMem::CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLeng
     // Reckoned wide: a payload near 4 GiB must not wrap the record length
     // into a small number that seems to fit.
     if (kFixedSize + size > CDatasetImage::kCapacity) {
-        m_problem = "WR_MEM: the payload of " + std::to_string(size) + " bytes in " + m_fileName +
+        // The file by the name it was found under on disk.
+        m_problem = "WR_MEM: the payload of " + std::to_string(size) + " bytes in " + ResolvePath(m_fileName) +
                     " does not fit the dataset image of " + std::to_string(CDatasetImage::kCapacity) + " bytes.";
         size = 0;
     }
@@ -203,15 +232,9 @@ std::uint64_t CRecWrMem::GetFileLenHex(const std::string& name)
     if (!OpenPayload(file, name))
         return 0;
     std::uint64_t lines = 0;
-    char buffer[kHexLineSize];
-    for (DWORD eof = 0;;) {
-        const DWORD length = file.ReadLine(buffer, kHexLineSize, &eof);
-        if (eof != 0 && length == 0)
-            break;
+    std::string line;
+    for (DWORD offset = 0; ReadHexLine(file, line, offset);)
         ++lines;
-        if (eof != 0)
-            break;
-    }
     file.Close();
     return 3 * lines;
 }
@@ -269,20 +292,14 @@ bool CRecWrMem::ReadPayload(std::vector<BYTE>& payload)
     if (m_format == kFormatCArray) {
         payload = ParseCArray(file);
     } else if (m_format == kFormatHex) {
-        char buffer[kHexLineSize];
-        for (DWORD eof = 0;;) {
-            const DWORD offset = file.GetPosition();
-            const DWORD length = file.ReadLine(buffer, kHexLineSize, &eof);
-            if (eof != 0 && length == 0)
-                break;
-            const std::string problem = AppendHexLine(std::string(buffer, length), payload);
+        std::string line;
+        for (DWORD offset = 0; ReadHexLine(file, line, offset);) {
+            const std::string problem = AppendHexLine(line, payload);
             if (!problem.empty()) {
                 // Named by the file as opened and the line in it.
                 m_problem = problem + "\n" + CCmdFile::DescribeOffset(file.GetPath(), offset);
                 return false;
             }
-            if (eof != 0)
-                break;
         }
     } else {
         payload.resize(m_count);

@@ -9,7 +9,8 @@
 //   Short: WR_MEM,<device>,<file>
 //   Long:  WR_MEM,<device>,<memory>,<count>,<address>,<format>,<file>[,<data>...]
 // A file name without "\" or "/" is taken from the command file's folder;
-// an empty file field takes <count> bytes from the line. The payload file's
+// an empty file field takes <count> bytes from the line; with a file named,
+// data bytes on the line are not used. The payload file's
 // format follows its extension: C (a C array), HEX (hexadecimal text, one
 // 24-bit value per line), BIN (raw), BIN2 (scrambled); any other: HEX.
 #include "cmdfile/Rec.h"
@@ -85,8 +86,8 @@ public:
 private:
     // What is wrong with the line's payload file field, or empty: the short
     // form must name a file; the long form must have the field (empty for
-    // data bytes on the line), and data bytes only without a file.
-    std::string CheckFileField(const std::string& line, bool shortForm, bool hasFileField) const;
+    // data bytes on the line; with a file, bytes on the line are not used).
+    std::string CheckFileField(bool shortForm, bool hasFileField) const;
     // Hands a payload that was sent to the keeper, or makes it forget the
     // one it kept when the download failed.
     void KeepPayload(CCmdFile* keeper, bool sent) const;

@@ -278,6 +278,23 @@ void CDevice::ApplyRegMasks(DWORD n, const DWORD* registers, BYTE* values, DWORD
         values[i] = static_cast<BYTE>(values[i] & GetRegMask(registers[i], bank));
 }
 
+BYTE CDevice::GetRegTestMask(DWORD reg) const
+{
+    return ValidReg(reg, kBankDirect) ? Record(reg, kBankDirect).GetTestMask() : 0;
+}
+
+void CDevice::ApplyRegTestMasks(DWORD n, const DWORD* registers, BYTE* values) const
+{
+    for (DWORD i = 0; i < n; ++i)
+        values[i] = static_cast<BYTE>(values[i] & GetRegTestMask(registers[i]));
+}
+
+void CDevice::LoadRegTests(std::span<const CRegTestRow> rows)
+{
+    for (const CRegTestRow& row : rows)
+        Record(row.sub, kBankDirect).SetTestRow(row);
+}
+
 int CDevice::GetRegListPos(DWORD subAddress) const
 {
     return subAddress < kDirectRegCount ? m_direct.reverseMap[subAddress] : -1;
@@ -404,7 +421,8 @@ DWORD CDevice::GetChangedRegs(DWORD* count, BYTE* values, BYTE* changed, DWORD b
         const CRegRecord& record = Record(reg, bank);
         const BYTE access = record.GetAccess();
         const BYTE mask = record.GetMask();
-        if (!(access & kRegReadable) || !(access & kRegWritable) || mask == 0) {
+        // A strobe's write is an action, which a dataset must not repeat.
+        if (!(access & kRegReadable) || !(access & kRegWritable) || mask == 0 || record.IsStrobe()) {
             changed[reg] = 0;
             values[reg] = 0;
             continue;
@@ -436,7 +454,7 @@ void CDevice::TestRegisters(std::string* report, DWORD* passed)
 }
 
 // One pass writes a pattern to every test register, reads it back and
-// compares under the mask. A bus failure ends the pass with its text. The
+// compares under the register's test mask. A bus failure ends the pass with its text. The
 // registers that may hold a pattern get the values they had before the pass
 // back on every way out: after a miscompare and a bus failure as well.
 bool CDevice::RunRegisterTestPass(int pass, std::string* report)
@@ -479,7 +497,7 @@ bool CDevice::RunRegisterTestPass(int pass, std::string* report)
     std::size_t touched = 0; // registers that may hold a pattern now
     for (std::size_t i = 0; ok && i < n; ++i) {
         const DWORD reg = m_testRegs[i];
-        const BYTE mask = GetRegMask(reg, kBankDirect);
+        const BYTE mask = GetRegTestMask(reg);
         ok = transact(false, reg, saved[i], [&] { bus->ReadReg(m_i2cAddress, reg, &saved[i], true, m_repeatedStart); });
         if (!ok)
             break;
@@ -494,7 +512,7 @@ bool CDevice::RunRegisterTestPass(int pass, std::string* report)
                       [&] { bus->ReadReg(m_i2cAddress, reg, &readBack[i], true, m_repeatedStart); });
         if (!ok)
             break;
-        readBack[i] = static_cast<BYTE>(readBack[i] & GetRegMask(reg, kBankDirect));
+        readBack[i] = static_cast<BYTE>(readBack[i] & GetRegTestMask(reg));
         if (readBack[i] != pattern[i]) {
             char wrote[32];
             std::snprintf(wrote, sizeof wrote, "Miscompare (Wrote 0x%2.2X)", pattern[i]);
@@ -619,6 +637,6 @@ int CDevice::AccessIndirectViaList(BYTE*, DWORD) { return 0; }
 int CDevice::WriteLineIntReg(DWORD, DWORD, DWORD, DWORD) { return 0; }
 int CDevice::CheckSiliconRev() { return 0; }
 int CDevice::ReadIndirectHandshake(DWORD, BYTE*, DWORD) { return 0; }
-void CDevice::IndirectHandshake() {}
+bool CDevice::IndirectHandshake() { return false; }
 bool CDevice::IsIndirectBusy() { return false; }
 BYTE CDevice::GetIndirectStatus() { return 0; }

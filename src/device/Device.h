@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
     DWORD GetRegExtra(DWORD reg, DWORD bank) const;
     void SetRegAccess(DWORD reg, BYTE access);
     void ApplyRegMasks(DWORD n, const DWORD* registers, BYTE* values, DWORD bank) const;
+    // The bits of a direct register that the register tests write and
+    // compare, and the same for a list of values.
+    BYTE GetRegTestMask(DWORD reg) const;
+    void ApplyRegTestMasks(DWORD n, const DWORD* registers, BYTE* values) const;
     int GetRegListPos(DWORD subAddress) const;
     bool GetRegGroup(DWORD reg, DWORD* group) const;
     DWORD GetGroupCount() const { return static_cast<DWORD>(m_groupFirst.size()); }
@@ -227,13 +232,20 @@ public:
     virtual int CheckSiliconRev();
     // size, or 0 when the bytes were not read (the buffer holds no reading).
     virtual int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD startAddress);
-    virtual void IndirectHandshake();
+    // Starts the chip's internal test; false when it was not started.
+    [[nodiscard]] virtual bool IndirectHandshake();
     virtual bool IsIndirectBusy();
+    // The state of the chip's internal test, 0 to 3, or kIndirectStatusUnread
+    // when it could not be read.
     virtual BYTE GetIndirectStatus();
+    static constexpr BYTE kIndirectStatusUnread = 0xFF;
     virtual ~CDevice();
 
 protected:
     void SetDeviceFlagValue(DWORD flag) { m_deviceFlag = flag; }
+    // The chip's table of direct registers whose test mask differs from
+    // their mask, and of its strobes; after the records are built.
+    void LoadRegTests(std::span<const CRegTestRow> rows);
 
 private:
     struct StdDefaultRow {

@@ -664,9 +664,9 @@ int CDeviceManager::ReadIndirectHandshake(DWORD slot, DWORD size, BYTE* buffer, 
     return Forward(slot, 0, [&](CDevice& d) { return d.ReadIndirectHandshake(size, buffer, startAddress); });
 }
 
-void CDeviceManager::IndirectHandshake(DWORD slot)
+bool CDeviceManager::IndirectHandshake(DWORD slot)
 {
-    Forward(slot, [](CDevice& d) { d.IndirectHandshake(); });
+    return Forward(slot, false, [](CDevice& d) { return d.IndirectHandshake(); });
 }
 
 bool CDeviceManager::IsIndirectBusy(DWORD slot)
@@ -676,5 +676,5 @@ bool CDeviceManager::IsIndirectBusy(DWORD slot)
 
 BYTE CDeviceManager::GetIndirectStatus(DWORD slot)
 {
-    return Forward(slot, BYTE{2}, [](CDevice& d) { return d.GetIndirectStatus(); });
+    return Forward(slot, CDevice::kIndirectStatusUnread, [](CDevice& d) { return d.GetIndirectStatus(); });
 }

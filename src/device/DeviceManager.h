@@ -160,7 +160,7 @@ public:
     int WriteLineIntReg(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d);
     int CheckSiliconRev(DWORD slot);
     int ReadIndirectHandshake(DWORD slot, DWORD size, BYTE* buffer, DWORD startAddress);
-    void IndirectHandshake(DWORD slot);
+    [[nodiscard]] bool IndirectHandshake(DWORD slot);
     bool IsIndirectBusy(DWORD slot);
     BYTE GetIndirectStatus(DWORD slot);
 

@@ -24,6 +24,8 @@ void CRegRecord::Init(DWORD number, const char* name, const char* fieldTableName
     m_fieldTableName = CutTo(fieldTableName, kFieldNameSize);
     m_access = access;
     m_mask = mask;
+    m_testMask = mask;
+    m_strobe = false;
     m_group = group;
     m_default = defaultValue;
     m_testFlag = (access & kRegTested) != 0;

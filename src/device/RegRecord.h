@@ -19,6 +19,17 @@ constexpr DWORD kIndirectRegCount = 1024;
 constexpr DWORD kBankDirect = 0;
 constexpr DWORD kBankIndirect = 1;
 
+// A register whose part in the register tests or in saved datasets is not
+// what its mask says. The mask holds every bit the chip's fields write, so
+// that a saved dataset keeps them; the tests write and compare only the bits
+// they were made for. A strobe acts when written (an interrupt clear, say):
+// no saved dataset writes it.
+struct CRegTestRow {
+    BYTE sub;
+    BYTE testMask;
+    bool strobe = false;
+};
+
 class CRegRecord {
 public:
     static constexpr std::size_t kNameSize = 64;      // name, with its terminator
@@ -37,6 +48,14 @@ public:
     BYTE GetMask() const { return m_mask; }
     BYTE GetDefault() const { return m_default; }
     bool GetTestFlag() const { return m_testFlag; }
+    // The bits the register tests write and compare; the mask unless set.
+    BYTE GetTestMask() const { return m_testMask; }
+    bool IsStrobe() const { return m_strobe; }
+    void SetTestRow(const CRegTestRow& row)
+    {
+        m_testMask = row.testMask;
+        m_strobe = row.strobe;
+    }
     void SetGroup(int group) { m_group = group; }
     int GetGroup() const { return m_group; }
     void SetExtra(DWORD extra) { m_extra = extra; }
@@ -52,6 +71,8 @@ private:
     BYTE m_mask = 0;
     BYTE m_default = 0;
     bool m_testFlag = false;
+    BYTE m_testMask = 0;
+    bool m_strobe = false;
     int m_group = -1;
     DWORD m_extra = 0xFFFFFFFF;
 };

@@ -139,6 +139,10 @@ constexpr CRegDef kDirectRegs[] = {
     {0xFF, "Full-Field Mode", kRW, 0xFF, -1},
 };
 
+// The registers whose test mask is narrower than their mask: sub-address,
+// test mask.
+constexpr CRegTestRow kQmd8804RegisterTests[] = {{0x8E, 0x44}, {0x8F, 0x02}, {0x95, 0x3F}, {0xFB, 0x03}};
+
 // The CSC coefficient bytes by record index.
 constexpr const char* kCscNames[] = {"CSC_BL1", "CSC_BH1", "CSC_GL1", "CSC_GH1", "CSC_GL2", "CSC_GH2",
                                      "CSC_RL1", "CSC_RH1", "CSC_RL2", "CSC_RH2", "CSC_BL2", "CSC_BH2",
@@ -214,6 +218,7 @@ void CQMD8804::BuildRegMap()
 {
     for (const CRegDef& reg : kDirectRegs)
         Record(reg.sub).Init(reg.sub, reg.name, "", reg.access, reg.mask, reg.group, 0, 0xFFFFFFFF);
+    LoadRegTests(kQmd8804RegisterTests);
 }
 
 void CQMD8804::BuildIndRegMap()

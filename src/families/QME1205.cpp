@@ -40,6 +40,10 @@ const CRegisterRun kRegisterMap[] = {
     {0x9E, {"TEST1", "TEST2", "TEST3"}, kReadWrite, 0x00},
 };
 
+// The registers the register tests leave alone although the pages write
+// them: sub-address, test mask.
+constexpr CRegTestRow kQme1205RegisterTests[] = {{0x6B, 0x00}, {0x6C, 0x00}, {0x6D, 0x00}, {0x6E, 0x00}, {0x6F, 0x00}};
+
 } // namespace
 
 CQME1205::CQME1205(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i2cAddress,
@@ -65,6 +69,7 @@ void CQME1205::BuildRegMap()
             ++reg;
         }
     }
+    LoadRegTests(kQme1205RegisterTests);
 }
 
 void CQME1205::ResetDevice(DWORD milliseconds)

@@ -215,7 +215,7 @@ bool CContI2CTestDlg::RunTestStep()
     m_patternStart = (m_patternStart + 1) & 0xFF;
 
     if (m_device && n > 0) {
-        m_device->ApplyRegMasks(m_count, m_subAddrs.data(), m_written.data(), kBankDirect);
+        m_device->ApplyRegTestMasks(m_count, m_subAddrs.data(), m_written.data());
         for (std::size_t i = 0; i < n; ++i)
             m_device->SetShadowReg(m_subAddrs[i], m_written[i], CHWRegs::kSetQuiet);
         CDataXfer* transfer = m_device->GetDataXfer();
@@ -226,7 +226,7 @@ bool CContI2CTestDlg::RunTestStep()
         transfer->ReadRegisters(CDataXfer::kOpReadable, 1, m_device->GetRepeatedStart(), record);
         for (std::size_t i = 0; i < n; ++i)
             m_readBack[i] = m_device->GetShadowReg(m_subAddrs[i]);
-        m_device->ApplyRegMasks(m_count, m_subAddrs.data(), m_readBack.data(), kBankDirect);
+        m_device->ApplyRegTestMasks(m_count, m_subAddrs.data(), m_readBack.data());
     }
 
     bool ended = false;
@@ -238,7 +238,10 @@ bool CContI2CTestDlg::RunTestStep()
     }
 
     ++m_pass;
-    m_bytesRebounded += static_cast<long>(m_count);
+    // Only a byte the chip took and sent back has rebounded.
+    for (std::size_t i = 0; i < n; ++i)
+        if (m_writeResults[i] == 0 && m_readResults[i] == 0)
+            ++m_bytesRebounded;
     ShowCounters();
     return ended;
 }

@@ -98,6 +98,7 @@ void CSimHostPort::Store(std::uint32_t address, BYTE value)
             m_busyLeft = m_busyPolls;
             m_testResult = m_outcome.value_or(TrailerOutcome());
             m_status = kCrcRunning;
+            m_commandKept = kStartCrcTest;
             ++m_testsStarted;
         }
         return;
@@ -114,12 +115,12 @@ BYTE CSimHostPort::Load(std::uint32_t address)
     if (m_testRunning) {
         if (m_busyLeft > 0) {
             --m_busyLeft;
-            return kCrcRunning;
+            return static_cast<BYTE>(m_commandKept | kCrcRunning);
         }
         m_testRunning = false;
-        m_status = m_testResult;
+        m_status = static_cast<BYTE>(m_testResult & kCrcStateBits);
     }
-    return m_status;
+    return static_cast<BYTE>(m_commandKept | m_status);
 }
 
 std::vector<BYTE> CSimHostPort::PatchImage() const

@@ -6,7 +6,8 @@
 // the chip's patch-code CRC test: 0x04, written while the host holds the
 // chip's memory (bit 0 of the host-access byte), starts it; the status in
 // its low two bits reads 0 while it runs, then 1 passed, 3 failed (2 would
-// be an invalid test).
+// be an invalid test). The command bit stays set beside the status, as on a
+// chip that leaves it there: a passed test reads 0x05.
 #include "sim/SimDecoderPersonality.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ public:
     static constexpr BYTE kCrcPassed = 0x01;
     static constexpr BYTE kCrcInvalid = 0x02;
     static constexpr BYTE kCrcFailed = 0x03;
+    static constexpr BYTE kCrcStateBits = 0x03;
 
     explicit CSimHostPort(const CSimHostPortLayout& layout);
 
@@ -42,8 +44,8 @@ public:
 
     // Reads of the status that show the test running before its outcome.
     void SetCrcBusyPolls(int polls) { m_busyPolls = polls; }
-    // The outcome of the following tests; unset, a test passes when the
-    // patch image's trailer signature matches it.
+    // The outcome (0 to 3) of the following tests; unset, a test passes
+    // when the patch image's trailer signature matches it.
     void SetCrcOutcome(std::optional<BYTE> outcome) { m_outcome = outcome; }
     int CrcTestsStarted() const { return m_testsStarted; }
 
@@ -66,6 +68,7 @@ private:
     bool m_testRunning = false;
     BYTE m_testResult = kCrcRunning;
     BYTE m_status = kCrcRunning;
+    BYTE m_commandKept = 0;
     std::optional<BYTE> m_outcome;
     int m_testsStarted = 0;
 };

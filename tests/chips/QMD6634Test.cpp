@@ -24,6 +24,8 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <set>
 #include <vector>
 
@@ -496,7 +498,7 @@ TEST_F(QMD6634Test, HandshakeRunsTheChipsPatchCodeTestUnderHostAccess)
     decoder->PokeMemory(CQMD6634::kInterruptConfig, {0x82});
     decoder->SetCrcBusyPolls(1);
     Events();
-    device->IndirectHandshake();
+    EXPECT_TRUE(device->IndirectHandshake());
     EXPECT_EQ(Events(), Join({HostReadByte(0xB00060, 0x82), HostWriteByte(0xB00060, 0x83),
                               HostWriteByte(0xB00063, 0x04), HostWriteByte(0xB00060, 0x82)}));
     EXPECT_EQ(decoder->CrcTestsStarted(), 1);
@@ -508,7 +510,7 @@ TEST_F(QMD6634Test, HandshakeRunsTheChipsPatchCodeTestUnderHostAccess)
 
     decoder->SetCrcBusyPolls(0);
     decoder->SetCrcOutcome(3);
-    device->IndirectHandshake();
+    EXPECT_TRUE(device->IndirectHandshake());
     EXPECT_EQ(decoder->CrcTestsStarted(), 2);
     EXPECT_EQ(device->GetIndirectStatus(), 3); // failed
 
@@ -528,19 +530,90 @@ TEST_F(QMD6634Test, HandshakeRunsTheChipsPatchCodeTestUnderHostAccess)
     EXPECT_EQ(data[0], 0);
 }
 
-TEST_F(QMD6634Test, TheTestStatusByteIsReadWhole)
+// The model keeps the command bit (0x04) set beside the state, as a chip
+// may: the state is the low two bits, whatever stands above them.
+TEST_F(QMD6634Test, TheTestStateIsTheLowTwoBitsOfTheStatusByte)
 {
     decoder->PokeMemory(CQMD6634::kInterruptConfig, {0x80});
-    for (BYTE status : {BYTE{1}, BYTE{3}, BYTE{2}, BYTE{4}, BYTE{5}, BYTE{7}, BYTE{0x81}, BYTE{0xFF}}) {
-        decoder->SetCrcOutcome(status);
+    for (BYTE state : {BYTE{1}, BYTE{3}, BYTE{2}}) {
+        decoder->SetCrcOutcome(state);
         decoder->SetCrcBusyPolls(1);
-        device->IndirectHandshake();
-        EXPECT_FALSE(device->IsIndirectBusy()) << int(status) << ": 0 while the test runs";
-        EXPECT_TRUE(device->IsIndirectBusy()) << int(status) << ": any other value is an outcome";
+        ASSERT_TRUE(device->IndirectHandshake());
         Events();
-        EXPECT_EQ(device->GetIndirectStatus(), status);
-        EXPECT_EQ(Events(), HostReadByte(CQMD6634::kHandshakeStatus, status));
+        EXPECT_FALSE(device->IsIndirectBusy()) << int(state) << ": 0x04 reads as running";
+        EXPECT_EQ(Events(), HostReadByte(CQMD6634::kHandshakeStatus, 0x04));
+        EXPECT_TRUE(device->IsIndirectBusy()) << int(state);
+        Events();
+        EXPECT_EQ(device->GetIndirectStatus(), state);
+        EXPECT_EQ(Events(), HostReadByte(CQMD6634::kHandshakeStatus, static_cast<BYTE>(0x04 | state)));
     }
+}
+
+// A start the chip did not take is no test: the handshake says so, after
+// giving the host access back.
+TEST_F(QMD6634Test, AHandshakeWhoseStartWasRefusedSaysSo)
+{
+    decoder->PokeMemory(CQMD6634::kInterruptConfig, {0x80});
+    // The third use of the data register is the start command.
+    board.Faults().NackSubAddress(kDev, 0xE0, 1, 2);
+    test.ui.AnswerErrorReport(kReportContinue);
+    Events();
+    EXPECT_FALSE(device->IndirectHandshake());
+    EXPECT_EQ(Events(), Join({HostReadByte(0xB00060, 0x80), HostWriteByte(0xB00060, 0x81),
+                              AddressEvents(0xB00063), "S B8a E0n P", HostWriteByte(0xB00060, 0x80)}));
+    EXPECT_EQ(decoder->CrcTestsStarted(), 0);
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+}
+
+// The bytes a trace wrote to each sub-address of the device, single-byte
+// writes only, in order.
+std::map<BYTE, std::vector<BYTE>> SingleWrites(const std::string& events)
+{
+    static const std::regex write(R"(S B8a ([0-9A-F]{2})a ([0-9A-F]{2})[an] P)");
+    std::map<BYTE, std::vector<BYTE>> writes;
+    for (std::sregex_iterator it(events.begin(), events.end(), write), end; it != end; ++it)
+        writes[static_cast<BYTE>(std::stoi((*it)[1], nullptr, 16))].push_back(
+            static_cast<BYTE>(std::stoi((*it)[2], nullptr, 16)));
+    return writes;
+}
+
+// The masks take in every bit the pages write, for saved datasets; the
+// register test writes and compares only the bits it was made for.
+TEST_F(QMD6634Test, TheRegisterTestWritesOnlyItsTestBits)
+{
+    std::string report;
+    DWORD passed = 0;
+    device->TestRegisters(&report, &passed);
+    EXPECT_EQ(report, "QMD6634PFP...PASSED");
+    EXPECT_EQ(passed, 1u);
+    const std::map<BYTE, std::vector<BYTE>> writes = SingleWrites(Events());
+    for (const auto& [sub, testMask] : {std::pair<BYTE, BYTE>{0xF5, 0x07}, {0xD9, 0x01}}) {
+        SCOPED_TRACE(sub);
+        ASSERT_EQ(writes.count(sub), 1u);
+        ASSERT_EQ(writes.at(sub).size(), 4u) << "two passes, each a pattern and the value back";
+        for (BYTE value : writes.at(sub))
+            EXPECT_EQ(value & ~testMask, 0) << int(value);
+    }
+    EXPECT_NE(writes.at(0xF5)[0] | writes.at(0xF5)[2], 0) << "the test bits do get a pattern";
+}
+
+// A saved dataset holds no interrupt clear: replaying it would clear what
+// is pending. Page-written bits beyond the test masks stay saved.
+TEST_F(QMD6634Test, ASavedDatasetHoldsNoStrobeButEveryPageBit)
+{
+    decoder->Poke(0x03, 0x07); // bit 2: a page's field beyond the test mask
+    device->SetCompareAll(true);
+    std::vector<BYTE> values(256), changed(256);
+    DWORD count = 0;
+    bool failed = true;
+    device->GetChangedRegs(&count, values.data(), changed.data(), kBankDirect, 1, 0, &failed);
+    Events();
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(changed[0xF6], 0);
+    EXPECT_EQ(changed[0xF7], 0);
+    EXPECT_EQ(changed[0xF5], 1);
+    EXPECT_EQ(changed[0x03], 1);
+    EXPECT_EQ(values[0x03], 0x07);
 }
 
 TEST_F(QMD6634Test, ConfigurationRamLoadsOnlyAWholeFile)

@@ -306,6 +306,7 @@ TEST_F(CmdFileLoadTest, OnlyTheCommandPartOfALineMustFitTheBuffer)
         {"the comment mark just past the buffer", command(256) + longComment, command(256)},
         {"the comment mark across the buffer's end", command(255) + longComment, command(255)},
         {"a line that is all comment", longComment, ""},
+        {"a quoted \"//\" before a long comment", "DATASET_NAME,\"a//b\" " + longComment, "DATASET_NAME,\"a//b\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,7 +322,9 @@ TEST_F(CmdFileLoadTest, ACommandLongerThanTheBufferIsRefused)
 {
     // 257 characters before the comment mark.
     Write("long.cmd", "BEGIN_DATASET\nDATASET_NAME,\"" + std::string(242, 'x') + "\"// and a comment\n");
-    for (const char* name : {"long_line.cmd", "long.cmd"}) {
+    // A "//" inside the quotes is text, not the start of a comment.
+    Write("quoted.cmd", "BEGIN_DATASET\nDATASET_NAME,\"PAL B/G see http://" + std::string(250, 'x') + "\"\n");
+    for (const char* name : {"long_line.cmd", "long.cmd", "quoted.cmd"}) {
         SCOPED_TRACE(name);
         test.ui.AnswerPrompt(kPromptAbort);
         EXPECT_THROW(cmd.Open(Path(name)), CUserException);

@@ -97,6 +97,21 @@ TEST_F(CmdFileRunTest, ProgramWritesEveryRecordInFileOrder)
     EXPECT_EQ(test.ui.WaitCursorDepth(), 0);
 }
 
+// Lines stored files may hold: a long WR_MEM form that names its file and
+// also carries data bytes (the file's payload goes, the bytes are not used),
+// and negative numbers, taken as their bit pattern in the field.
+TEST_F(CmdFileRunTest, StoredFormsOfWrMemAndNegativeNumbersRun)
+{
+    std::ofstream(Path("code.bin"), std::ios::binary) << "\x0A\x0B\x0C";
+    EXPECT_EQ(Program("BEGIN_DATASET\n"
+                      "WR_MEM,0x88,MEM0,2,0,BIN,code.bin,0x01,0x02\n"
+                      "WR_REG,VID_DEC,1,0x10,-1\n"
+                      "WR_REG,VID_DEC,1,0x11,-128\n"
+                      "END_DATASET\n"),
+              "S 88a 7Ea 0Aa 0Ba 0Ca P S 88a 10a FFa P S 88a 11a 80a P");
+    EXPECT_TRUE(test.ui.ShownSoFar().empty());
+}
+
 TEST_F(CmdFileRunTest, TheImageHoldsTheRecordsBackToBack)
 {
     Load("BEGIN_DATASET\nDATASET_NAME,\"x\"\nWR_REG,VID_DEC,2,0x10,0x01,0x02\nWR_IND,VID_DEC,1,0x00800614,0x2A\n"
@@ -225,6 +240,8 @@ TEST_F(CmdFileRunTest, ANumberOrADataFieldTheRecordCannotHoldStopsTheConversion)
     } cases[] = {
         {"WR_REG,VID_DEC,1,0x110,0x05", wide("0X110", 8)},
         {"WR_REG,VID_DEC,1,0x10,0x105", wide("0X105", 8)},
+        {"WR_REG,VID_DEC,1,0x10,-129", wide("-129", 8)},
+        {"WAIT,-32769", wide("-32769", 16)},
         {"WR_REG,0x188,1,0x10,0x05", wide("0X188", 8)},
         {"WR_REG,VID_DEC,0x10001,0x10,0x05", wide("0X10001", 16)},
         {"WR_REG,VID_DEC,1,0x10,0x05,0x06", "WR_REG: the count is 1 but the line has 2 data bytes." + line3},
@@ -235,8 +252,6 @@ TEST_F(CmdFileRunTest, ANumberOrADataFieldTheRecordCannotHoldStopsTheConversion)
         {"WR_MEM,0X5C,MEM0,1,0x100000000,BIN,,0x01", wide("0X100000000", 32)},
         {"WR_MEM,0X5C,MEM0,1,0,BIN,,0x101", wide("0X101", 8)},
         {"WR_MEM,0X5C,MEM0,1,0,BIN,,0x01,0x02", "WR_MEM: the count is 1 but the line has 2 data bytes." + line3},
-        {"WR_MEM,0X5C,MEM0,0,0,BIN,code.bin,0x01",
-         "WR_MEM: the line names a payload file and also carries 1 data bytes." + line3},
         {"WAIT,65536", wide("65536", 16)},
         {"RESET,VID_DEC,0x10000", wide("0X10000", 16)},
         {"RESET,0x1FF,10", wide("0X1FF", 8)},
@@ -254,6 +269,7 @@ TEST_F(CmdFileRunTest, AWrMemLineMustSayWhereItsPayloadIs)
     const std::string line3 = "\n" + Path("prog.cmd") + ", line 3";
     std::ofstream(Path("bad.hex")) << "123456\n\n12X456\n";
     std::ofstream(Path("wide.hex")) << "123456\r\n1234567\r\n";
+    std::ofstream(Path("long.hex")) << "123456\r\n\r\n" << std::string(30, ' ') << "12345X\r\n";
     const struct {
         std::string line;
         std::string prompt;
@@ -268,6 +284,9 @@ TEST_F(CmdFileRunTest, AWrMemLineMustSayWhereItsPayloadIs)
          "CRecWrMem::Extract()->Failed to convert numerical argument.\n" + Path("bad.hex") + ", line 3" + line3},
         {"WR_MEM,VID_DEC,wide.hex", "CRecWrMem::Extract()->Failed to convert numerical argument: 1234567 does not "
                                     "fit in 24 bits.\n" + Path("wide.hex") + ", line 2" + line3},
+        // Refused whole, not cut into pieces that each look like a value.
+        {"WR_MEM,VID_DEC,long.hex",
+         "CRecWrMem::Extract()->Failed to convert numerical argument.\n" + Path("long.hex") + ", line 3" + line3},
     };
     for (const auto& c : cases)
         ExpectRefused(c.line, c.prompt);

@@ -77,20 +77,28 @@ TEST_F(DatasetRewriterTest, AppendKeepsEveryByteBeforeTheNewDataset)
     Load("three.cmd", kThreeDatasets);
     EXPECT_TRUE(rewriter.Append(WriteNew));
     EXPECT_EQ(Read("three.cmd"), std::string(kThreeDatasets) + "\r\nNEW\r\n");
+    // A Ctrl-Z, which would hide the new dataset from a reader, becomes a blank.
+    Load("ended.cmd", std::string(kThreeDatasets) + "\x1A");
+    EXPECT_TRUE(rewriter.Append(WriteNew));
+    EXPECT_EQ(Read("ended.cmd"), std::string(kThreeDatasets) + " \r\nNEW\r\n");
 }
 
+// The refusal is shown once, also when the file holds a Ctrl-Z that the
+// save would blank.
 TEST_F(DatasetRewriterTest, ACommandFileMadeReadOnlyIsNotSavedOver)
 {
-    Load("three.cmd", kThreeDatasets);
+    const std::string text = std::string(kThreeDatasets) + "\x1A";
+    Load("three.cmd", text);
     ASSERT_EQ(::chmod(Path("three.cmd").c_str(), 0444), 0);
     for (const bool replace : {false, true}) {
         SCOPED_TRACE(replace ? "replace" : "append");
+        const std::size_t shown = test.ui.TextsSoFar().size();
         test.ui.AnswerModal(IDD_MESSAGE, IDOK);
         EXPECT_FALSE(replace ? rewriter.Replace(1, WriteNew) : rewriter.Append(WriteNew));
-        ASSERT_FALSE(test.ui.TextsSoFar().empty());
+        ASSERT_EQ(test.ui.TextsSoFar().size(), shown + 1);
         EXPECT_EQ(test.ui.TextsSoFar().back(),
                   "CFileBuf::OpenForWrite()->Failed to open file \"" + Path("three.cmd") + "\" for writing.");
-        EXPECT_EQ(Read("three.cmd"), kThreeDatasets);
+        EXPECT_EQ(Read("three.cmd"), text);
     }
 }
 

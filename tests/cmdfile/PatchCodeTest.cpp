@@ -336,17 +336,62 @@ TEST_F(PatchDownloadTest, TheDecodersTestStatusShowsAsTheChipGivesIt)
     Program(0);
     CPatchCodeCRC& crc = Verify();
     decoder->SetCrcBusyPolls(0);
+    // The model keeps the command bit beside the state: 0x05, 0x07, 0x06.
     const struct {
-        BYTE status;
+        BYTE state;
         const char* text;
-    } cases[] = {{1, "PASSED"}, {3, "FAILED"}, {2, "INVALID"}, {5, "INVALID"}, {0x81, "INVALID"},
-                 {7, "INVALID"}, {4, "INVALID"}, {0xFF, "INVALID"}};
+    } cases[] = {{1, "PASSED"}, {3, "FAILED"}, {2, "INVALID"}};
     for (const auto& c : cases) {
-        decoder->SetCrcOutcome(c.status);
+        decoder->SetCrcOutcome(c.state);
         crc.ClickItem(IDC_CRC_RUN_TEST);
-        EXPECT_EQ(RunIdle(crc), 1) << int(c.status) << ": any status but 0 ends the test";
-        EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), c.text) << int(c.status);
+        EXPECT_EQ(RunIdle(crc), 1) << int(c.state) << ": any state but 0 ends the test";
+        EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), c.text) << int(c.state);
     }
+}
+
+// A status the decoder did not send shows no outcome; the read is reported.
+TEST_F(PatchDownloadTest, AnUnreadStatusShowsNoOutcome)
+{
+    Start(kDatasets);
+    Program(0);
+    CPatchCodeCRC& crc = Verify();
+    decoder->SetCrcBusyPolls(1);
+    crc.ClickItem(IDC_CRC_RUN_TEST);
+    const std::size_t shown = test.ui.TextsSoFar().size();
+    // The first poll reads 0x04 (running), the second the outcome, then
+    // the status read is refused.
+    board.Faults().NackSubAddress(kDev, 0xE0, 1, 2);
+    test.ui.AnswerErrorReport(kReportContinue);
+    RunIdle(crc);
+    EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), "");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), shown + 1);
+}
+
+// A start the decoder refused runs no test: the window shows no status (not
+// the last run's) and says so once beside the I2C error report.
+TEST_F(PatchDownloadTest, ARefusedStartShowsNoStatus)
+{
+    Start(kDatasets);
+    Program(0);
+    CPatchCodeCRC& crc = Verify();
+    decoder->SetCrcBusyPolls(0);
+    crc.ClickItem(IDC_CRC_RUN_TEST);
+    RunIdle(crc);
+    ASSERT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), "PASSED");
+
+    const std::size_t shown = test.ui.TextsSoFar().size();
+    board.Faults().NackSubAddress(kDev, 0xE0, 1, 2); // the start command to 0xB00063
+    test.ui.AnswerErrorReport(kReportContinue);
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    crc.ClickItem(IDC_CRC_RUN_TEST);
+    EXPECT_FALSE(crc.HasIdleWork());
+    EXPECT_EQ(decoder->CrcTestsStarted(), 1);
+    EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), "");
+    EXPECT_TRUE(crc.IsDlgItemEnabled(IDC_CRC_RUN_TEST));
+    EXPECT_FALSE(crc.IsDlgItemEnabled(IDC_CRC_ABORT_TEST));
+    const std::vector<std::string> texts = test.ui.TextsSoFar();
+    ASSERT_EQ(texts.size(), shown + 2);
+    EXPECT_EQ(texts.back(), "The patch code CRC test could not be started.");
 }
 
 // A patch RAM the chip would not send is compared with nothing: no result,
@@ -535,11 +580,12 @@ protected:
     CPatchCodeCRC crc;
 };
 
-TEST_F(PatchCodeCRCTest, TheTestsStatusByteIsReadWhole)
+TEST_F(PatchCodeCRCTest, TheStateTheDeviceGivesIsShownByItsText)
 {
     ASSERT_TRUE(crc.Create());
-    // Only 0, 1 and 3 are outcomes of the test; the bits above the low two
-    // make any of them another value, which is no outcome.
+    // Only 0, 1 and 3 are outcomes of the test; the device gives its state,
+    // and any other value is shown as invalid, but for the one that says
+    // the state could not be read, which shows none.
     const std::map<int, std::string> known = {{0, "IN PROGRESS"}, {1, "PASSED"}, {3, "FAILED"}};
     for (int status = 0; status <= 0xFF; ++status) {
         probe->indirectStatus = static_cast<BYTE>(status);
@@ -547,7 +593,10 @@ TEST_F(PatchCodeCRCTest, TheTestsStatusByteIsReadWhole)
         EXPECT_TRUE(crc.HasIdleWork());
         crc.RunIdleStep();
         const auto it = known.find(status);
-        EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), it != known.end() ? it->second : "INVALID") << status;
+        const std::string expected = it != known.end() ? it->second
+                                     : status == CDevice::kIndirectStatusUnread ? ""
+                                                                                : "INVALID";
+        EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), expected) << status;
     }
     EXPECT_EQ(probe->handshakes, 256);
 }

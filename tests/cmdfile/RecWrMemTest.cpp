@@ -78,6 +78,35 @@ TEST_F(RecWrMemTest, PayloadFormats)
               (Bytes{20, 0, 0, 0, 1, 0, 0x82, 0x5C, 0x01, 3, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x02, 0x03}));
 }
 
+// A hexadecimal line is one value whatever its length, blanks around it
+// allowed; empty lines give nothing, whichever line ends the file uses. The
+// measured length and the bytes read agree.
+TEST_F(RecWrMemTest, HexadecimalLinesAreReadWhole)
+{
+    const Bytes six = {0x12, 0x34, 0x56, 0xAB, 0xCD, 0xEF};
+    const struct {
+        const char* name;
+        std::string text;
+        Bytes payload;
+    } cases[] = {
+        {"thirty blanks before the value", std::string(30, ' ') + "123456\r\n", {0x12, 0x34, 0x56}},
+        {"blanks and tabs around a 0x value", "\t 0x123456" + std::string(40, ' ') + "\r\nABCDEF\r\n", six},
+        {"leading zeros past the read size", std::string(40, '0') + "ABCDEF\n", {0xAB, 0xCD, 0xEF}},
+        {"empty lines, LF", "\n123456\n\n\nABCDEF\n\n", six},
+        {"empty lines, CR", "\r123456\r\r\rABCDEF\r\r", six},
+        {"empty lines, CR LF", "\r\n123456\r\n\r\n\r\nABCDEF\r\n\r\n", six},
+        {"a line of blanks", "123456\r\n   \r\nABCDEF", six},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("CODE.HEX", c.text);
+        const Bytes image = Image("WR_MEM,VID_DEC,CODE.HEX");
+        ASSERT_EQ(image.size(), 17 + c.payload.size());
+        EXPECT_EQ(image[0], 17 + c.payload.size());
+        EXPECT_EQ(Bytes(image.begin() + 17, image.end()), c.payload);
+    }
+}
+
 TEST_F(RecWrMemTest, MissingPayloadFileStopsTheLoadOrTheConversion)
 {
     Write("prog.cmd", "BEGIN_DATASET\nWR_MEM,VID_DEC,GONE.BIN\n");
@@ -104,7 +133,9 @@ TEST_F(RecWrMemTest, APayloadThatCannotFitIsRefusedBeforeItIsRead)
         bool fits;
     } cases[] = {{0xFFFFFFF0u, false}, {0x100000010u, false}, {CDatasetImage::kCapacity - 16, false},
                  {CDatasetImage::kCapacity - 17, true}};
-    Write("prog.cmd", "BEGIN_DATASET\nWR_MEM,VID_DEC,BIG.BIN\nEND_DATASET\n");
+    // The line names the file in another case: the message names it as
+    // it was found on disk.
+    Write("prog.cmd", "BEGIN_DATASET\nWR_MEM,VID_DEC,big.bin\nEND_DATASET\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         Write("BIG.BIN", "");

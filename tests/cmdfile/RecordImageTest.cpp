@@ -190,15 +190,50 @@ TEST_F(RecordTest, NumericArguments)
     EXPECT_TRUE(test.ui.TextsSoFar().empty());
 }
 
+// A negative number within its field's width is taken as its two's-complement
+// bit pattern, down to the lowest value the width holds.
+TEST_F(RecordTest, NegativeNumbersAreTheirBitPatternInTheField)
+{
+    const struct {
+        const char* text;
+        BYTE narrow;
+        WORD middle;
+        DWORD wide;
+    } cases[] = {
+        {"-1", 0xFF, 0xFFFF, 0xFFFFFFFF},
+        {"-128", 0x80, 0xFF80, 0xFFFFFF80},
+        {"-2", 0xFE, 0xFFFE, 0xFFFFFFFE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        BYTE narrow = 7;
+        WORD middle = 7;
+        DWORD wide = 7;
+        CDataset::ConvertParameter(c.text, narrow);
+        CDataset::ConvertParameter(c.text, middle);
+        CDataset::ConvertParameter(c.text, wide);
+        EXPECT_EQ(narrow, c.narrow);
+        EXPECT_EQ(middle, c.middle);
+        EXPECT_EQ(wide, c.wide);
+    }
+    WORD middle = 7;
+    CDataset::ConvertParameter("-32768", middle);
+    EXPECT_EQ(middle, 0x8000);
+    DWORD wide = 7;
+    CDataset::ConvertParameter("-2147483648", wide);
+    EXPECT_EQ(wide, 0x80000000u);
+    EXPECT_TRUE(test.ui.TextsSoFar().empty());
+}
+
 TEST_F(RecordTest, ANumberTooWideForItsFieldDoesNotConvert)
 {
     // Never cut to fit: 0x110 as a sub-address would write register 0x10.
     const struct {
         const char* text;
         int bits;
-    } cases[] = {{"0X110", 8},    {"256", 8},          {"-1", 8},     {"0X10000", 16}, {"65536", 16},
-                 {"-1", 16},      {"0X100000000", 32}, {"-1", 32},    {"4294967296", 32},
-                 {"0X1000000000000000000", 32}};
+    } cases[] = {{"0X110", 8},         {"256", 8},        {"-129", 8},        {"0X10000", 16},
+                 {"65536", 16},        {"-32769", 16},    {"0X100000000", 32}, {"-2147483649", 32},
+                 {"4294967296", 32},   {"-99999999999999999999", 32},           {"0X1000000000000000000", 32}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.bits) + " bits");
         test.ui.AnswerModal(IDD_MESSAGE, IDOK);

@@ -4,6 +4,8 @@
 #include "device/DataXfer.h"
 #include "device/RegDB.h"
 #include "families/EncModule.h"
+#include "i2c/ContI2CTestDlg.h"
+#include "res/I2CIds.h"
 #include "families/VidEncColorModPage.h"
 #include "families/VidEncDigitalInputPage.h"
 #include "families/VidEncProgIOPage.h"
@@ -20,6 +22,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -67,6 +71,53 @@ TEST_F(EncoderTest, AFailedStepOfTheLineCountIsReportedAndAFailedReadWritesNothi
     ASSERT_EQ(test.ui.ShownSoFar().size(), 2u);
     EXPECT_EQ(test.ui.ShownSoFar()[1].text.rfind("Read,  Dev=0x40, Addr=0x7D", 0), 0u);
     EXPECT_EQ(chip->GetRegister(0x7D), 0x32); // not merged into 0
+}
+
+// The pages write Line Select, the sync control and the H trigger (0x6B
+// to 0x6F), so a saved dataset keeps them; the register tests give their
+// bits no pattern: the system test writes them 00 and puts the values back,
+// the continuous test writes them 00.
+TEST_F(EncoderTest, TheRegisterTestsPutNoPatternIntoTheQme1205sPageRegisters)
+{
+    Build(kQme1205, 0x40);
+    auto chip = Chip<CSimRegisterChip>(0x40);
+    for (BYTE sub = 0x6B; sub <= 0x6F; ++sub)
+        chip->SetRegister(sub, 0x15);
+    const auto writesTo = [](const std::string& events, BYTE sub) {
+        char head[32];
+        std::snprintf(head, sizeof head, "S 40a %2.2Xa ", sub);
+        std::vector<std::string> values;
+        const std::size_t length = std::strlen(head);
+        for (std::size_t at = events.find(head); at != std::string::npos; at = events.find(head, at + 1))
+            if (events.compare(at + length, 1, "P") != 0)
+                values.push_back(events.substr(at + length, 2));
+        return values;
+    };
+    std::string report;
+    DWORD passed = 0;
+    manager->TestRegisters(0, &report, &passed);
+    EXPECT_EQ(passed, 1u) << report;
+    std::string events = Events();
+    for (BYTE sub = 0x6B; sub <= 0x6F; ++sub) {
+        SCOPED_TRACE(int(sub));
+        EXPECT_EQ(writesTo(events, sub), (std::vector<std::string>{"00", "15", "00", "15"}));
+    }
+    // The register before them (0x66, index 13, whole mask) takes the pattern.
+    EXPECT_EQ(writesTo(events, 0x66), (std::vector<std::string>{"0D", "00", "F2", "00"}));
+
+    CContI2CTestDlg& cont = *manager->GetContI2CTestDlg();
+    cont.SetDeviceSlot(0);
+    ASSERT_TRUE(cont.Create());
+    cont.ClickItem(IDC_CONT_I2C_GO);
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_FALSE(cont.RunTestStep());
+    Events();
+    EXPECT_EQ(cont.GetCount(IDC_CONT_I2C_LIST), 0);
+    EXPECT_EQ(chip->GetRegister(0x66), 0x0F) << "the third pass starts at 2";
+    for (BYTE sub = 0x6B; sub <= 0x6F; ++sub)
+        EXPECT_EQ(chip->GetRegister(sub), 0x00) << int(sub);
+    cont.SetRunning(false);
+    cont.Destroy();
 }
 
 TEST_F(EncoderTest, TheCatalogueFitsTheQme1205sMap)

@@ -160,6 +160,7 @@ TEST_F(ContI2CTestDlgTest, ARefusedReadIsListedWithItsTextAndNoReadValue)
                                  std::regex(R"(\d\d/\d\d/\d{4}  \d\d:\d\d:\d\d [AP]M)")))
         << dialog.GetItemText(IDC_CONT_I2C_LIST, 0, 6);
     EXPECT_EQ(dialog.GetDlgItemText(IDC_CONT_I2C_ERRORS), "1");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_CONT_I2C_BYTES), "3") << "the byte not read back has not rebounded";
 }
 
 // One counted block: the refused byte carries its code, the bytes after it
@@ -178,6 +179,7 @@ TEST_F(ContI2CTestDlgTest, ABlockRefusedMidWayListsTheRefusedAndTheSkippedRegist
     EXPECT_EQ(Row(0), (std::vector<std::string>{"1", "2", "02", "02", "77", "NO ACKN: WR-DATA"}));
     EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "3", "03", "--", "--", "SKIPPED"}));
     EXPECT_EQ(dialog.GetDlgItemText(IDC_CONT_I2C_ERRORS), "2");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_CONT_I2C_BYTES), "2") << "only registers 0 and 1 went and came back";
 }
 
 TEST_F(ContI2CTestDlgTest, StopOnFirstErrorEndsTheRunAtTheFirstRow)

@@ -100,7 +100,8 @@ TEST_F(HostPortTest, TheChipsOwnAreasIgnoreHostWrites)
 namespace {
 
 // The host's side of the chip's CRC test: under the host-access bit, the
-// start command, then reads of the status byte.
+// start command, then reads of the status byte, which keeps the command bit
+// (0x04) beside the state in its low two bits.
 struct CrcCase {
     const char* what;
     Bytes image;
@@ -115,12 +116,12 @@ TEST_F(HostPortTest, TheCrcTestRunsUnderHostAccessAndReportsItsOutcome)
 {
     const CrcCase cases[] = {
         // 01 00 signs as 0x8448; "abcd" as 0x49D5.
-        {"trailer matches", {0x01, 0x00, 0x48, 0x84}, std::nullopt, 2, {0x00, 0x00, 0x01, 0x01}},
-        {"longer image matches", {'a', 'b', 'c', 'd', 0xD5, 0x49}, std::nullopt, 0, {0x01, 0x01}},
-        {"trailer differs", {'a', 'b', 'c', 'd', 0xD5, 0x4A}, std::nullopt, 1, {0x00, 0x03, 0x03}},
-        {"too short for a trailer", {0x01, 0x00}, std::nullopt, 0, {0x03}},
-        {"outcome set: invalid", {0x01, 0x00, 0x48, 0x84}, BYTE{0x02}, 1, {0x00, 0x02}},
-        {"outcome set: failed", {0x01, 0x00, 0x48, 0x84}, BYTE{0x03}, 0, {0x03}},
+        {"trailer matches", {0x01, 0x00, 0x48, 0x84}, std::nullopt, 2, {0x04, 0x04, 0x05, 0x05}},
+        {"longer image matches", {'a', 'b', 'c', 'd', 0xD5, 0x49}, std::nullopt, 0, {0x05, 0x05}},
+        {"trailer differs", {'a', 'b', 'c', 'd', 0xD5, 0x4A}, std::nullopt, 1, {0x04, 0x07, 0x07}},
+        {"too short for a trailer", {0x01, 0x00}, std::nullopt, 0, {0x07}},
+        {"outcome set: invalid", {0x01, 0x00, 0x48, 0x84}, BYTE{0x02}, 1, {0x04, 0x06}},
+        {"outcome set: failed", {0x01, 0x00, 0x48, 0x84}, BYTE{0x03}, 0, {0x07}},
     };
     for (const CrcCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +161,7 @@ TEST_F(HostPortTest, TheStartCommandNeedsHostAccess)
     EXPECT_EQ(decoder->CrcTestsStarted(), 0);
     HostWrite(kCommand, {0x04});
     EXPECT_EQ(decoder->CrcTestsStarted(), 1);
-    EXPECT_EQ(HostRead(kCommand, 1), Bytes{0x01});
+    EXPECT_EQ(HostRead(kCommand, 1), Bytes{0x05}); // passed, the command bit kept
     // The host-access byte keeps what the host wrote (bit 1 is the chip's
     // silicon flag, set here as the chip would have it).
     decoder->PokeMemory(kHostAccess, {0x03});

@@ -62,7 +62,11 @@ public:
         ++firmwareReads;
         return firmwareLevel;
     }
-    void IndirectHandshake() override { ++handshakes; }
+    bool IndirectHandshake() override
+    {
+        ++handshakes;
+        return handshakeStarts;
+    }
     bool IsIndirectBusy() override { return testDone; }
     BYTE GetIndirectStatus() override { return indirectStatus; }
     int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD base) override
@@ -75,6 +79,7 @@ public:
     DWORD firmwareLevel = 1;
     int firmwareReads = 0;
     int handshakes = 0;
+    bool handshakeStarts = true;
     bool testDone = true;
     BYTE indirectStatus = 1;
 
