@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -142,6 +143,14 @@ QWidget* MakeWidget(const CControlDef& def, QWidget* parent)
         }
         auto* edit = new QLineEdit(caption, parent);
         edit->setReadOnly(def.flags & kReadOnly);
+        if (def.flags & kReadOnly) {
+            // A box the user cannot type in looks it: the window's colour
+            // behind its text, not an input field's.
+            QPalette palette = edit->palette();
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                palette.setBrush(group, QPalette::Base, palette.brush(group, QPalette::Window));
+            edit->setPalette(palette);
+        }
         return edit;
     }
     case CtlKind::PushButton: {

@@ -124,12 +124,17 @@ std::optional<std::string> CQtUiServices::ChooseFile(const FileChoice& choice)
     QString start = QString::fromStdString(choice.folder);
     if (!isPattern && !initial.isEmpty())
         start = start.isEmpty() ? initial : start + '/' + initial;
-    QWidget* parent = QApplication::activeWindow();
-    const QString chosen = choice.save ? QFileDialog::getSaveFileName(parent, QString(), start, filter)
-                                       : QFileDialog::getOpenFileName(parent, QString(), start, filter);
-    if (chosen.isEmpty())
+    QFileDialog dialog(QApplication::activeWindow(), QString(), start, filter);
+    dialog.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The chooser adds the default extension itself, so that its question
+    // before replacing a file is about the file that will be written.
+    dialog.setDefaultSuffix(QString::fromStdString(choice.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    QString path = chosen;
+    QString path = dialog.selectedFiles().constFirst();
+    if (path.isEmpty())
+        return std::nullopt;
     if (QFileInfo(path).suffix().isEmpty() && !choice.defaultExtension.empty())
         path += '.' + QString::fromStdString(choice.defaultExtension);
     return path.toStdString();

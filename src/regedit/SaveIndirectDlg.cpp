@@ -28,6 +28,7 @@ namespace {
 constexpr DWORD kExtra = 0xFFFFFFFF;
 constexpr int kLineLimit = 255;
 constexpr int kSeparatorLength = 80;
+constexpr const char* kNoFileText = "No file to save to: choose one with Browse... first.";
 
 void Line(CFileBuf& file, const std::string& text)
 {
@@ -118,7 +119,10 @@ void CSaveIndirectDlg::OnCheckDword(int id)
 
 void CSaveIndirectDlg::OnBrowse()
 {
+    // The file is written, so the chooser takes a new name and asks
+    // before an existing file is replaced.
     FileChoice choice;
+    choice.save = true;
     choice.initialName = "*.CMD";
     choice.defaultExtension = "CMD";
     const std::string path = GetDlgItemText(IDC_SAVEIND_PATH);
@@ -132,6 +136,10 @@ void CSaveIndirectDlg::OnSave()
 {
     if (!UpdateData(true))
         return;
+    if (m_path.empty()) {
+        Ctx().Ui().MessageBox(kNoFileText, MsgIcon::Exclamation);
+        return;
+    }
     // Everything typed is checked before the file is touched.
     DWORD slave = 0;
     DWORD first = 0;

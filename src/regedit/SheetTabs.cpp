@@ -1,8 +1,9 @@
 #include "regedit/SheetTabs.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QStyleOptionTab>
-#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -28,6 +29,15 @@ QRect CSheetTabs::TabRect(int index) const
 QString CSheetTabs::TabText(int index) const
 {
     return m_pages->tabText(index);
+}
+
+QRect CSheetTabs::TabTextRect(int index) const
+{
+    QStyleOptionTab option;
+    InitOption(&option, index);
+    option.rect = TabRect(index);
+    // The style's text area may reach past the tab; the text stays in it.
+    return style()->subElementRect(QStyle::SE_TabBarTabText, &option, this) & option.rect;
 }
 
 void CSheetTabs::InitOption(QStyleOptionTab* option, int index) const
@@ -108,26 +118,30 @@ void CSheetTabs::resizeEvent(QResizeEvent* event)
         setFixedHeight(rows);
 }
 
+void CSheetTabs::PaintTab(QPainter& painter, int index) const
+{
+    PaintTab(painter, index, TabRect(index));
+}
+
+void CSheetTabs::PaintTab(QPainter& painter, int index, const QRect& rect) const
+{
+    if (rect.isNull())
+        return;
+    QStyleOptionTab option;
+    InitOption(&option, index);
+    option.rect = rect;
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+    painter.restore();
+}
+
 void CSheetTabs::paintEvent(QPaintEvent*)
 {
-    QStylePainter painter(this);
+    QPainter painter(this);
     const std::vector<QRect> rects = Flow(width());
-    const int current = m_pages->currentIndex();
-    // The tab shown is drawn last, over its neighbours' edges.
-    for (int index = 0; index < static_cast<int>(rects.size()); ++index) {
-        if (index == current)
-            continue;
-        QStyleOptionTab option;
-        InitOption(&option, index);
-        option.rect = rects[index];
-        painter.drawControl(QStyle::CE_TabBarTab, option);
-    }
-    if (current >= 0 && current < static_cast<int>(rects.size())) {
-        QStyleOptionTab option;
-        InitOption(&option, current);
-        option.rect = rects[current];
-        painter.drawControl(QStyle::CE_TabBarTab, option);
-    }
+    for (int index = 0; index < static_cast<int>(rects.size()); ++index)
+        PaintTab(painter, index, rects[index]);
 }
 
 void CSheetTabs::mousePressEvent(QMouseEvent* event)

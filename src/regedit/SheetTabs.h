@@ -1,12 +1,14 @@
 #pragma once
 // The tabs of a property sheet, in as many rows as the sheet's width needs:
 // every tab stays in view, without scrolling, on a sheet narrower than one
-// row of all its tabs. It shows the tabs of a tab widget whose own bar it
-// hides; a click on a tab shows that page.
+// row of all its tabs, and none draws over another, the selected one
+// included. It shows the tabs of a tab widget whose own bar it hides; a
+// click on a tab shows that page.
 #include <QRect>
 #include <QWidget>
 #include <vector>
 
+class QPainter;
 class QStyleOptionTab;
 class QTabWidget;
 
@@ -19,8 +21,13 @@ public:
     int Count() const;
     // Where tab `index` stands at the present width.
     QRect TabRect(int index) const;
-    // The text of tab `index` as it is shown.
+    // The text of tab `index` as it is shown, and where it stands.
     QString TabText(int index) const;
+    QRect TabTextRect(int index) const;
+    // Paints tab `index` as the rows show it, and nothing outside its
+    // place: the tab shown, which the style draws reaching down to its
+    // page, does not cover a tab of the row beneath it.
+    void PaintTab(QPainter& painter, int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +41,7 @@ protected:
 
 private:
     void InitOption(QStyleOptionTab* option, int index) const;
+    void PaintTab(QPainter& painter, int index, const QRect& rect) const;
     QSize TabSize(int index) const;
     // The tabs in index order, left to right and row under row, within
     // `width`.

@@ -8,6 +8,8 @@
 #include "res/ShellIds.h"
 #include "shell/DeviceLists.h"
 
+#include <QAbstractButton>
+
 #include <stdexcept>
 
 namespace {
@@ -51,9 +53,6 @@ CConfigDlg::CConfigDlg(QWidget* parent) : CDialog(IDD_CONFIG, parent)
     OnSelChange(IDC_CONFIG_DECODER_LIST,
                 [this] { ShowDecoderAddressButtons(DecoderChip(GetCurSel(IDC_CONFIG_DECODER_LIST))); });
     OnSelChange(IDC_CONFIG_ENCODER_LIST, [this] { LabelEncoderAddressButtons(GetCurSel(IDC_CONFIG_ENCODER_LIST)); });
-    OnClicked(IDC_CONFIG_SYSTEM_TEST, [this] { ToggleOption(IDC_CONFIG_SYSTEM_TEST, m_systemTest); });
-    OnClicked(IDC_CONFIG_ACK_CHECK, [this] { ToggleOption(IDC_CONFIG_ACK_CHECK, m_ackCheck); });
-    OnClicked(IDC_CONFIG_AUTO_UPDATE, [this] { ToggleOption(IDC_CONFIG_AUTO_UPDATE, m_autoUpdate); });
 }
 
 void CConfigDlg::RunAtStartUp()
@@ -167,14 +166,15 @@ bool CConfigDlg::OnInitDialog()
     if (decoderChip != DeviceLists::kQuadDecoderChip && m_decoderAddress >= 2)
         m_decoderAddress = 0; // BCh and BEh are hidden for this chip
     ShowDecoderAddressButtons(decoderChip);
+    MakeOptionButtons();
     CDialog::OnInitDialog();
     LabelEncoderAddressButtons(m_encoderIndex);
     FillDeviceLists();
     SetCurSel(IDC_CONFIG_DECODER_LIST, m_decoderIndex);
     SetCurSel(IDC_CONFIG_ENCODER_LIST, m_encoderIndex);
-    ShowOption(IDC_CONFIG_SYSTEM_TEST, m_systemTest);
-    ShowOption(IDC_CONFIG_ACK_CHECK, m_ackCheck);
-    ShowOption(IDC_CONFIG_AUTO_UPDATE, m_autoUpdate);
+    ShowOption(IDC_CONFIG_SYSTEM_TEST, m_systemTest != 0);
+    ShowOption(IDC_CONFIG_ACK_CHECK, m_ackCheck != 0);
+    ShowOption(IDC_CONFIG_AUTO_UPDATE, m_autoUpdate != 0);
     ShowQmd8804(m_fullLists);
     return true;
 }
@@ -194,6 +194,9 @@ void CConfigDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_CONFIG_PARALLEL_PORT, m_pcInterface);
     DDX_Check(pDX, IDC_CONFIG_DECODER_DVB, m_decoderDvb);
     DDX_Check(pDX, IDC_CONFIG_QMA7720_DVB, m_qma7720Dvb);
+    DDX_Check(pDX, IDC_CONFIG_SYSTEM_TEST, m_systemTest);
+    DDX_Check(pDX, IDC_CONFIG_ACK_CHECK, m_ackCheck);
+    DDX_Check(pDX, IDC_CONFIG_AUTO_UPDATE, m_autoUpdate);
 }
 
 void CConfigDlg::ShowDecoderAddressButtons(int decoderChip)
@@ -240,10 +243,18 @@ void CConfigDlg::ShowOption(int id, bool option)
     SetDlgItemText(id, OptionText(option));
 }
 
-void CConfigDlg::ToggleOption(int id, bool& option)
+// Each option button holds its option's state: a click or a program's
+// CheckDlgButton flips it, its text says which state it is in, and OK takes
+// the states as the options.
+void CConfigDlg::MakeOptionButtons()
 {
-    option = !option;
-    ShowOption(id, option);
+    for (int id : {IDC_CONFIG_SYSTEM_TEST, IDC_CONFIG_ACK_CHECK, IDC_CONFIG_AUTO_UPDATE}) {
+        auto* button = Controls().As<QAbstractButton>(id);
+        if (!button)
+            continue;
+        button->setCheckable(true);
+        QObject::connect(button, &QAbstractButton::toggled, Window(), [this, id](bool on) { ShowOption(id, on); });
+    }
 }
 
 void CConfigDlg::OnOK()
@@ -260,8 +271,8 @@ void CConfigDlg::OnOK()
     CI2CBus* bus = Ctx().Bus();
     if (!bus)
         throw std::logic_error("CConfigDlg::OnOK()->No I2C bus.");
-    bus->SetCheckAck(m_ackCheck);
-    bus->SetReportErrors(m_ackCheck);
+    bus->SetCheckAck(m_ackCheck != 0);
+    bus->SetReportErrors(m_ackCheck != 0);
     EndDialog(IDOK);
     bus->SetNoHardware(m_pcInterface != 0);
 }

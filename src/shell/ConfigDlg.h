@@ -18,11 +18,11 @@ public:
     // through the one exit path and does not return.
     void RunAtStartUp();
 
-    bool IsAutoUpdateEnabled() const { return m_autoUpdate; }
+    bool IsAutoUpdateEnabled() const { return m_autoUpdate != 0; }
     bool IsExtendedMode() const { return m_fullLists; }
     bool IsDecoderDvb() const { return m_decoderDvb != 0; }
     bool IsDigitiserDvb() const { return m_qma7720Dvb != 0; }
-    bool IsSystemTestEnabled() const { return m_systemTest; }
+    bool IsSystemTestEnabled() const { return m_systemTest != 0; }
 
     // Alt+D / Alt+d: switches between the short and the full device lists,
     // keeping the chosen chips where the new lists hold them. With the
@@ -44,7 +44,7 @@ private:
     void ShowDecoderAddressButtons(int decoderChip);
     void LabelEncoderAddressButtons(int encoderIndex);
     void FillDeviceLists();
-    void ToggleOption(int id, bool& option);
+    void MakeOptionButtons();
     void ShowOption(int id, bool option);
 
     int m_decoderIndex = 0;
@@ -64,7 +64,9 @@ private:
     int Qmd8804Chip() const;
     void ShowQmd8804(bool show);
     bool m_fullLists = false;
-    bool m_ackCheck = true;
-    bool m_autoUpdate = true;
-    bool m_systemTest = true;
+    // The option buttons stay pressed while their option is on; the
+    // options take the buttons' states on OK.
+    int m_ackCheck = 1;
+    int m_autoUpdate = 1;
+    int m_systemTest = 1;
 };

@@ -106,7 +106,7 @@ TEST_P(ExamplesTest, EveryDatasetProgramsWithoutAMessage)
         datasets += ProgramEvery(name);
         EXPECT_EQ(Reports(), std::vector<std::string>{});
     }
-    EXPECT_EQ(datasets, 9);
+    EXPECT_EQ(datasets, 10);
 
     // What the last datasets left on the module.
     ASSERT_NE(Generic(), nullptr);
@@ -123,16 +123,30 @@ TEST_P(ExamplesTest, EveryDatasetProgramsWithoutAMessage)
     }
 }
 
+// The register tests' reports: every test of a configured device runs and
+// passes; a test of the decoder writes no row without one.
 TEST_P(ExamplesTest, TheTestReportPassesEveryTestThatRan)
 {
-    ProgramEvery("register-test.cmd");
-    const std::string report = ReadWholeFile(test.Path("register-test.TXT"));
-    ASSERT_FALSE(test.ui.StartedPrograms().empty());
-    EXPECT_EQ(test.ui.StartedPrograms().back().back(), test.Path("register-test.TXT"));
-    std::string rows = " 0. 3. 1. 1\t  PASS\t    5A\r\n";
-    if (WithDecoder())
-        rows += " 0. 3. 1. 2\t  PASS\t    66\r\n 0. 3. 1. 3\t  PASS\t    34\r\n";
-    EXPECT_EQ(report, "\t   I2C  DEFAULT TEST\r\n\r\nTest ID\t\t STATUS  VALUE\r\n" + rows);
+    const struct {
+        const char* file;
+        const char* report;
+        std::string rows;
+        std::string decoderRows;
+    } cases[] = {
+        {"register-test.cmd", "register-test.TXT", " 0. 3. 1. 1\t  PASS\t    5A\r\n",
+         " 0. 3. 1. 2\t  PASS\t    66\r\n 0. 3. 1. 3\t  PASS\t    34\r\n"},
+        {"internal-test.cmd", "internal-test.TXT", "",
+         " 0. 3. 2. 0\t  PASS\t   700\t  150E\t    73\t     0\t     0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ProgramEvery(c.file);
+        EXPECT_EQ(Reports(), std::vector<std::string>{});
+        ASSERT_FALSE(test.ui.StartedPrograms().empty());
+        EXPECT_EQ(test.ui.StartedPrograms().back().back(), test.Path(c.report));
+        EXPECT_EQ(ReadWholeFile(test.Path(c.report)), "\t   I2C  DEFAULT TEST\r\n\r\nTest ID\t\t STATUS  VALUE\r\n" +
+                                                           c.rows + (WithDecoder() ? c.decoderRows : ""));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ExamplesTest, ::testing::Bool(),

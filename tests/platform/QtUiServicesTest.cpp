@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -267,5 +268,43 @@ TEST_F(QtUiServicesTest, TheFileChooserGivesTheChosenPath)
         });
         EXPECT_EQ(ui.ChooseFile(choice), c.result);
         EXPECT_TRUE(driver.Acted());
+    }
+}
+
+// A save chooser takes a name that does not exist yet, and asks before it
+// replaces a file, the one the default extension names included.
+TEST_F(QtUiServicesTest, TheSaveChooserAsksBeforeReplacingTheFileItWillWrite)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    std::ofstream(folder + "/old.CMD") << "kept\n";
+    const FileChoice choice{true, "*.CMD", "CMD", folder};
+    const struct {
+        const char* typed;
+        int dialogs; // the chooser, and its question when a file is there
+    } cases[] = {{"new", 1}, {"old", 2}, {"old.CMD", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString question;
+        CModalDriver driver(
+            [&](QDialog& shown) {
+                if (auto* chooser = qobject_cast<QFileDialog*>(&shown)) {
+                    chooser->selectFile(QString::fromStdString(c.typed));
+                    // Accepted from the event loop: its question opens a
+                    // modal loop of its own.
+                    QTimer::singleShot(0, chooser, [&shown] { shown.accept(); });
+                    return;
+                }
+                for (QLabel* label : shown.findChildren<QLabel*>())
+                    question += label->text();
+                ClickButton(shown, "Yes");
+            },
+            c.dialogs);
+        const std::string name = c.typed == std::string("new") ? "new.CMD" : "old.CMD";
+        EXPECT_EQ(ui.ChooseFile(choice), folder + "/" + name);
+        EXPECT_EQ(driver.ActedOn(), c.dialogs);
+        if (c.dialogs == 2) {
+            EXPECT_TRUE(question.contains("old.CMD already exists")) << question.toStdString();
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include "common/DialogTemplate.h"
 #include "common/FileBuf.h"
 #include "device/DeviceManager.h"
+#include "platform/QtUiServices.h"
 #include "regedit/EditIndirectDlg.h"
 #include "regedit/MemoryEditorDlg.h"
 #include "regedit/RangeBaseAddress.h"
@@ -22,10 +23,12 @@
 #include "sim/SimFaults.h"
 #include "sim/SimQmd6634.h"
 #include "support/BusFixture.h"
+#include "support/ModalDriver.h"
 #include "support/RecordingDevice.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -727,6 +730,45 @@ TEST_F(SaveIndirectTest, TheFileRestoresEachWordThroughTheHostPort)
 
     dialog.PressEscape();
     EXPECT_TRUE(page.IsDlgItemEnabled(IDC_REGMAP_SAVE_INDIRECT));
+}
+
+// The file is chosen to be written: Browse asks for a file to save, which
+// may be a new one; the path box only shows the choice, and looks it; Save
+// to Disk before a choice says to make one and reads nothing.
+TEST_F(SaveIndirectTest, BrowseChoosesAFileToWriteAndSavingWithoutOneSaysSo)
+{
+    CSaveIndirectDlg& dialog = OpenSave(OpenWide(kFamilyVidDec, kQmd));
+    test.ui.AnswerMessage();
+    SaveAgain(dialog, "0", "7");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "No file to save to: choose one with Browse... first.");
+    EXPECT_TRUE(words->calls.empty());
+
+    auto* path = qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_SAVEIND_PATH));
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(path->isReadOnly());
+    EXPECT_EQ(path->palette().color(QPalette::Base), path->palette().color(QPalette::Window));
+    Browse(dialog, "new.CMD");
+    const FileChoice asked = test.ui.ShownSoFar().back().fileChoice;
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.initialName, "*.CMD");
+    EXPECT_EQ(asked.defaultExtension, "CMD");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_PATH), test.Path("new.CMD"));
+
+    // The real chooser takes a name no file has yet.
+    CQtUiServices qt;
+    test.context.SetUi(&qt);
+    CModalDriver driver([](QDialog& shown) {
+        auto* chooser = qobject_cast<QFileDialog*>(&shown);
+        ASSERT_NE(chooser, nullptr);
+        chooser->selectFile("ind");
+        shown.accept(); // the chooser's own accept: as its Save button does
+    });
+    dialog.ClickItem(IDC_SAVEIND_BROWSE);
+    test.context.SetUi(&test.ui);
+    EXPECT_TRUE(driver.Acted());
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_PATH), test.Path("ind.CMD"));
+    SaveAgain(dialog, "0", "7");
+    EXPECT_NE(File("ind.CMD").find("END_DATASET"), std::string::npos);
 }
 
 TEST_F(SaveIndirectTest, BadInputOrAFailedReadKeepTheOldFile)

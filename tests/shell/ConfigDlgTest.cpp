@@ -317,6 +317,32 @@ TEST_F(ConfigDlgTest, OptionButtonsToggleAndAcknowledgeCheckingReachesTheBus)
         EXPECT_EQ(Stored(name), 0) << name; // the options are not kept
 }
 
+// An option button set by program, as data exchange sets it, is the option
+// OK takes; its text follows, and a click after it flips it back.
+TEST_F(ConfigDlgTest, AnOptionButtonSetByProgramIsTheOptionOnOk)
+{
+    const int ids[] = {IDC_CONFIG_SYSTEM_TEST, IDC_CONFIG_ACK_CHECK, IDC_CONFIG_AUTO_UPDATE};
+    for (int off : ids) {
+        SCOPED_TRACE(off);
+        CConfigDlg dlg;
+        Run(dlg, [off](CDialog& d) {
+            for (int id : {IDC_CONFIG_SYSTEM_TEST, IDC_CONFIG_ACK_CHECK, IDC_CONFIG_AUTO_UPDATE})
+                EXPECT_TRUE(d.IsDlgButtonChecked(id)) << id;
+            d.CheckDlgButton(off, 0);
+            EXPECT_EQ(d.GetDlgItemText(off), "DISABLE ");
+            d.ClickItem(off);
+            EXPECT_TRUE(d.IsDlgButtonChecked(off));
+            EXPECT_EQ(d.GetDlgItemText(off), "ENABLE");
+            d.CheckDlgButton(off, 0);
+            d.ClickItem(IDOK);
+        });
+        EXPECT_EQ(dlg.IsSystemTestEnabled(), off != IDC_CONFIG_SYSTEM_TEST);
+        EXPECT_EQ(bus.GetCheckAck(), off != IDC_CONFIG_ACK_CHECK);
+        EXPECT_EQ(bus.GetReportErrors(), off != IDC_CONFIG_ACK_CHECK);
+        EXPECT_EQ(dlg.IsAutoUpdateEnabled(), off != IDC_CONFIG_AUTO_UPDATE);
+    }
+}
+
 TEST_F(ConfigDlgTest, ChipsOfTheFullListsOnlyOpenAsNotUsed)
 {
     StoreProfile({{"Video Decoder Device", 2}, {"Video Encoder Device", 3}, {"Video Encoder I2C Addr", 1}});

@@ -200,7 +200,8 @@ class SheetFitTest : public WindowsFitTest, public ::testing::WithParamInterface
 
 // The sheet opens at its largest page, every tab in view; each page shown
 // the first time by a click on its tab neither grows the window nor cuts
-// anything on the page.
+// anything on the page, and with it selected every tab of every row shows
+// whole, none drawn over another.
 TEST_P(SheetFitTest, EveryPageFitsTheSheetAsItOpens)
 {
     StartWith(GetParam());

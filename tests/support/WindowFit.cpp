@@ -10,7 +10,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -170,6 +172,36 @@ void CheckTabs(const QWidget* bar, int count, const std::function<QRect(int)>& t
     }
 }
 
+// No tab of a sheet's rows draws over the text of another: each tab's text
+// as the rows show it, the selected one among them, looks as it does with
+// the tab drawn alone.
+void CheckTabsUncovered(const CSheetTabs* rows, std::vector<std::string>& faults)
+{
+    // Grabbing paints the widget and changes nothing of it.
+    const QImage shown =
+        const_cast<CSheetTabs*>(rows)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const qreal ratio = shown.devicePixelRatio();
+    for (int i = 0; i < rows->Count(); ++i) {
+        QImage alone(shown.size(), QImage::Format_ARGB32);
+        alone.setDevicePixelRatio(ratio);
+        alone.fill(rows->palette().color(rows->backgroundRole()));
+        {
+            QPainter painter(&alone);
+            rows->PaintTab(painter, i);
+        }
+        const QRect text = rows->TabTextRect(i);
+        const QRect pixels(QPoint(qRound(text.left() * ratio), qRound(text.top() * ratio)),
+                           QSize(qRound(text.width() * ratio), qRound(text.height() * ratio)));
+        int covered = 0;
+        for (int y = pixels.top(); y <= pixels.bottom() && y < shown.height(); ++y)
+            for (int x = pixels.left(); x <= pixels.right() && x < shown.width(); ++x)
+                covered += shown.pixel(x, y) != alone.pixel(x, y);
+        if (covered > 0)
+            faults.push_back("tab \"" + Shown(rows->TabText(i)).toStdString() + "\" is covered: " +
+                             std::to_string(covered) + " pixels of its text show another tab");
+    }
+}
+
 } // namespace
 
 std::vector<std::string> WindowFitFaults(const QWidget* window)
@@ -204,10 +236,12 @@ std::vector<std::string> WindowFitFaults(const QWidget* window)
             CheckTabs(
                 tabs, tabs->count(), [tabs](int i) { return tabs->tabRect(i); },
                 [tabs](int i) { return tabs->tabText(i); }, faults);
-        else if (auto* rows = dynamic_cast<const CSheetTabs*>(widget))
+        else if (auto* rows = dynamic_cast<const CSheetTabs*>(widget)) {
             CheckTabs(
                 rows, rows->Count(), [rows](int i) { return rows->TabRect(i); },
                 [rows](int i) { return rows->TabText(i); }, faults);
+            CheckTabsUncovered(rows, faults);
+        }
     }
     return faults;
 }
