@@ -10,6 +10,7 @@
 // families
 // tools
 // polling
+#include "sweep/PollingSweep.h"
 // command files
 
 #include <gtest/gtest.h>
@@ -30,6 +31,10 @@ const SweepRow kSweepRows[] = {
     // tools
 
     // polling
+    MakeSweepRow<PollingPassSweep>("Real-time polling", "a pass applying the encoder's dataset"),
+    MakeSweepRow<SlicerSweepStepSweep>("Live capture", "Run: the first slicer setting and the capture start"),
+    MakeSweepRow<RegMapReadAllSweep>("Register map", "Read All"),
+    MakeSweepRow<RegMapWriteSweep>("Register map", "Write, loop count 3"),
 
     // command files
 
