@@ -1,5 +1,7 @@
 #include "i2c/I2CReportRun.h"
 
+#include "i2c/I2CBus.h"
+
 #include <algorithm>
 
 namespace {
@@ -24,7 +26,10 @@ bool CI2CReportRun::Absorbs(bool isWrite, BYTE dev, int err)
         return false;
     CI2CReportRun& run = *t_run;
     ++run.m_failures;
-    const CKind kind{isWrite, dev, err};
+    // A clock or data line held low is the bus's failure, whichever device
+    // and direction met it: the time-out and the busy bus after it are one.
+    const bool busHeld = err == CI2CBus::kSclStuck || err == CI2CBus::kBusBusy;
+    const CKind kind = busHeld ? CKind{false, 0, CI2CBus::kSclStuck} : CKind{isWrite, dev, err};
     if (std::find(run.m_shown.begin(), run.m_shown.end(), kind) == run.m_shown.end()) {
         run.m_shown.push_back(kind);
         return false;

@@ -4,7 +4,8 @@
 // always; a failure like one reported already in the run (the same device,
 // direction and code, whatever the sub-address) is counted and not shown
 // again, so a chip that stops answering brings one report per run, not one
-// per pass. The bus asks the run of its thread before it shows a report.
+// per pass. A clock held past its time-out and the busy bus after it are one
+// failure of the bus. The bus asks the run of its thread before it shows a report.
 // Runs nest: an inner run is part of the outer one.
 #include "platform/WinTypes.h"
 

@@ -767,18 +767,22 @@ TEST_F(RegMapTest, WithTheRealDialogsASilentChipBringsOneReportPerCommand)
                 watch->start(0);
             }
         },
-        20);
+        2000); // as many as a window that reported on every pass would show
+    // Until the window is left alone; a window that went on reading and
+    // reporting would end here after 5 reports.
+    const auto settle = [&] {
+        for (int turns = 0; (pending > 0 || QApplication::activeModalWidget()) && reports < 5 && turns < 10000; ++turns)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
     activateLater();
-    for (int turns = 0; (pending > 0 || QApplication::activeModalWidget()) && turns < 100000; ++turns)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    settle();
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(Occurrences(Events(), "S 88n P"), 2);
 
     page->TypeText(IDC_REGMAP_LOOP_COUNT, "999");
     Enter("02", "5A");
     page->ClickItem(IDC_REGMAP_WRITE);
-    for (int turns = 0; (pending > 0 || QApplication::activeModalWidget()) && turns < 100000; ++turns)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    settle();
     EXPECT_EQ(reports, 2);
     EXPECT_GE(stoppedAt, 10);
     EXPECT_LT(stoppedAt, 999);

@@ -11,6 +11,7 @@
 #include "sweep/FamiliesSweep.h"
 // tools
 // polling
+#include "sweep/PollingSweep.h"
 // command files
 
 #include <gtest/gtest.h>
@@ -32,6 +33,10 @@ const SweepRow kSweepRows[] = {
     // tools
 
     // polling
+    MakeSweepRow<PollingPassSweep>("Real-time polling", "a pass applying the encoder's dataset"),
+    MakeSweepRow<SlicerSweepStepSweep>("Live capture", "Run: the first slicer setting and the capture start"),
+    MakeSweepRow<RegMapReadAllSweep>("Register map", "Read All"),
+    MakeSweepRow<RegMapWriteSweep>("Register map", "Write, loop count 3"),
 
     // command files
 

@@ -451,7 +451,8 @@ TEST_F(VbiCaptureTest, WithTheRealDialogsASilentDecoderBringsOneReport)
             ClickButton(report, "Continue");
         },
         20);
-    for (int step = 0; step < 200 && dialog->IsCaptureActive() && !dialog->IsStopRequested(); ++step)
+    // (A capture that went on reporting would end here after 5 reports.)
+    for (int step = 0; step < 200 && reports < 5 && dialog->IsCaptureActive() && !dialog->IsStopRequested(); ++step)
         dialog->CaptureStep();
     QCoreApplication::processEvents();
     EXPECT_EQ(reports, 1);
