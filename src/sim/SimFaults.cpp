@@ -15,6 +15,20 @@ void CSimFaults::StretchAfterByte(int byteIndex, std::chrono::nanoseconds durati
     m_stretches.push_back({address == kAnyAddress ? address : (address & 0xFE), byteIndex, duration, times});
 }
 
+void CSimFaults::FaultAtMessage(int message, SimMessageFault fault, int dataIndex, std::chrono::nanoseconds hold)
+{
+    m_messageFault = {m_messages + message + 1, fault, dataIndex, hold, false};
+}
+
+bool CSimFaults::TakeMessageFault(SimMessageFault fault, int dataIndex)
+{
+    MessageFault& placed = m_messageFault;
+    if (placed.struck || placed.message != m_messages || placed.fault != fault || placed.dataIndex != dataIndex)
+        return false;
+    placed.struck = true;
+    return true;
+}
+
 bool CSimFaults::UseOnce(int& remaining)
 {
     if (remaining == 0)
@@ -26,6 +40,11 @@ bool CSimFaults::UseOnce(int& remaining)
 
 bool CSimFaults::TakeNack(BYTE address, SimPhase phase, int dataIndex, BYTE value)
 {
+    const bool isAddress = phase == SimPhase::AddressWrite || phase == SimPhase::AddressRead;
+    if ((isAddress && TakeMessageFault(SimMessageFault::NackAddress, 0))
+        || (phase == SimPhase::SubAddress && TakeMessageFault(SimMessageFault::NackSubAddress, 0))
+        || (phase == SimPhase::Data && TakeMessageFault(SimMessageFault::NackData, dataIndex)))
+        return true;
     for (Nack& nack : m_nacks) {
         if (nack.address == (address & 0xFE) && nack.phase == phase
             && (phase != SimPhase::Data || nack.dataIndex == dataIndex)
@@ -41,8 +60,10 @@ bool CSimFaults::TakeNack(BYTE address, SimPhase phase, int dataIndex, BYTE valu
     return false;
 }
 
-std::optional<std::chrono::nanoseconds> CSimFaults::TakeStretch(BYTE address, int byteIndex)
+std::optional<std::chrono::nanoseconds> CSimFaults::TakeStretch(BYTE address, int byteIndex, bool read)
 {
+    if (read && byteIndex == 1 && TakeMessageFault(SimMessageFault::HoldClock, 0))
+        return m_messageFault.hold;
     for (Stretch& stretch : m_stretches) {
         if ((stretch.address == kAnyAddress || stretch.address == (address & 0xFE))
             && stretch.byteIndex == byteIndex && UseOnce(stretch.remaining))

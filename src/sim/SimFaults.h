@@ -11,6 +11,11 @@
 // data bytes; a read message is the address with the read bit.
 enum class SimPhase { AddressWrite, AddressRead, SubAddress, Data };
 
+// A fault placed on one message by its number, whatever slave it goes to:
+// the address byte, the sub-address or a data byte left unacknowledged, or
+// the clock held low after the first data byte of a read.
+enum class SimMessageFault { NackAddress, NackSubAddress, NackData, HoldClock };
+
 class CSimFaults {
 public:
     static constexpr int kForever = -1;
@@ -27,6 +32,19 @@ public:
     // address byte), the slave holds SCL low for `duration`.
     void StretchAfterByte(int byteIndex, std::chrono::nanoseconds duration, int times = 1,
                           int address = kAnyAddress);
+
+    // Message `message` from now (0 = the next START or repeated START)
+    // meets the fault once: for NackData at data byte `dataIndex`, for
+    // HoldClock for `hold` after the first byte the slave sent. A message
+    // without such a byte goes through untouched.
+    void FaultAtMessage(int message, SimMessageFault fault, int dataIndex = 0,
+                        std::chrono::nanoseconds hold = std::chrono::nanoseconds{0});
+    // The fault placed with FaultAtMessage has struck.
+    bool MessageFaultStruck() const { return m_messageFault.struck; }
+    // A START or repeated START begins a message (the protocol engine says so).
+    void BeginMessage() { ++m_messages; }
+    // Messages begun since the faults were made or cleared.
+    int MessageCount() const { return m_messages; }
 
     // A slave holds the line low for good (until the flag is cleared) ...
     bool sclStuckLow = false;
@@ -48,7 +66,8 @@ public:
     // Asked by the protocol engine with the byte on the wire; each match
     // uses up one of its times.
     bool TakeNack(BYTE address, SimPhase phase, int dataIndex, BYTE value);
-    std::optional<std::chrono::nanoseconds> TakeStretch(BYTE address, int byteIndex);
+    // read: the message reads from the slave.
+    std::optional<std::chrono::nanoseconds> TakeStretch(BYTE address, int byteIndex, bool read);
 
     void Clear();
 
@@ -67,8 +86,19 @@ private:
         std::chrono::nanoseconds duration;
         int remaining;
     };
+    struct MessageFault {
+        int message = -1; // counted like m_messages; -1: none placed
+        SimMessageFault fault = SimMessageFault::NackAddress;
+        int dataIndex = 0;
+        std::chrono::nanoseconds hold{0};
+        bool struck = false;
+    };
     static bool UseOnce(int& remaining);
+    // The placed fault matches this byte of the current message: uses it up.
+    bool TakeMessageFault(SimMessageFault fault, int dataIndex);
 
     std::vector<Nack> m_nacks;
     std::vector<Stretch> m_stretches;
+    MessageFault m_messageFault;
+    int m_messages = 0;
 };

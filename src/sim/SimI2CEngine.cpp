@@ -28,6 +28,7 @@ std::vector<BYTE> CSimI2CEngine::Addresses() const
 void CSimI2CEngine::OnStart()
 {
     // START or repeated START: every slave listens for an address again.
+    m_faults.BeginMessage();
     m_state = State::Receive;
     m_slave = nullptr;
     m_byteIndex = 0;
@@ -127,7 +128,7 @@ bool CSimI2CEngine::AcceptByte(BYTE value)
 
 void CSimI2CEngine::EndOfNinthClock(time_point now)
 {
-    if (const auto stretch = m_faults.TakeStretch(m_address, m_byteIndex))
+    if (const auto stretch = m_faults.TakeStretch(m_address, m_byteIndex, m_read))
         m_stretchUntil = now + std::chrono::duration_cast<time_point::duration>(*stretch);
     ++m_byteIndex;
 }

@@ -248,3 +248,55 @@ TEST_F(FaultsTest, AnAbsentPortReadsFFAndIgnoresWrites)
     board.Faults().portAbsent = false;
     EXPECT_EQ(board.Read(kLptData), 0x12);
 }
+
+TEST_F(FaultsTest, AFaultPlacedOnAMessageStrikesThatMessageOnlyAndOnce)
+{
+    const BYTE data[] = {0x01, 0x02, 0x03};
+    BYTE out[2] = {};
+    // Message 0 writes, message 1 sets the pointer, message 2 reads.
+    const auto transactions = [&] {
+        CodeOf([&] { bus.WriteBlock(kChip, 0x10, data, 3, true, true, true); });
+        CodeOf([&] { bus.ReadBlock(kChip, 0x10, out, 2, true, true, true, true); });
+    };
+    struct Case {
+        int message;
+        SimMessageFault fault;
+        int dataIndex;
+        const char* events;
+    };
+    const Case cases[] = {
+        {0, SimMessageFault::NackAddress, 0, "S 88n P S 88a 10a Sr 89a 5Aa 5Bn P"},
+        {0, SimMessageFault::NackSubAddress, 0, "S 88a 10n P S 88a 10a Sr 89a 5Aa 5Bn P"},
+        {0, SimMessageFault::NackData, 2, "S 88a 10a 01a 02a 03n P S 88a 10a Sr 89a 01a 02n P"},
+        {1, SimMessageFault::NackSubAddress, 0, "S 88a 10a 01a 02a 03a P S 88a 10n P"},
+        {2, SimMessageFault::NackAddress, 0, "S 88a 10a 01a 02a 03a P S 88a 10a Sr 89n P"},
+        // A message without the byte the fault names goes through.
+        {1, SimMessageFault::NackData, 0, "S 88a 10a 01a 02a 03a P S 88a 10a Sr 89a 01a 02n P"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        chip->SetRegister(0x10, 0x5A);
+        chip->SetRegister(0x11, 0x5B);
+        board.Faults().Clear();
+        board.Faults().FaultAtMessage(c.message, c.fault, c.dataIndex);
+        transactions();
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(board.Faults().MessageFaultStruck(), c.message != 1 || c.fault != SimMessageFault::NackData);
+        transactions(); // used up
+        EXPECT_EQ(Events(), "S 88a 10a 01a 02a 03a P S 88a 10a Sr 89a 01a 02n P");
+    }
+}
+
+TEST_F(FaultsTest, AClockHeldInAReadMessageHoldsItAfterTheFirstByteSent)
+{
+    BYTE out[2] = {};
+    chip->SetRegister(0x10, 0x5A);
+    chip->SetRegister(0x11, 0x5B);
+    board.SetAccessCost(1ms);
+    board.Faults().FaultAtMessage(1, SimMessageFault::HoldClock, 0, 2500ms);
+    const auto before = test.clock.Elapsed();
+    bus.ReadBlock(kChip, 0x10, out, 2, true, true, true, true);
+    EXPECT_GE(test.clock.Elapsed() - before, 2500ms);
+    EXPECT_TRUE(board.Faults().MessageFaultStruck());
+    EXPECT_EQ(Events(), "S 88a 10a Sr 89a 5Aa 5Bn P");
+}

@@ -1,0 +1,108 @@
+// Every tool's main path on the simulated module, run once for every bus
+// message of a clean run with a fault at that message: nothing the chip did
+// not send or take is written, shown, counted, logged or left on disk, and
+// each failure reaches the user once. One table of (tool, path) rows; the
+// rows' cases live in the headers beside this file, one per area.
+#include "support/FaultSweep.h"
+
+#include "sweep/DatasetSweep.h"
+// pages
+// families
+// tools
+// polling
+// command files
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+const SweepRow kSweepRows[] = {
+    // datasets
+    MakeSweepRow<ProgramDatasetSweep>("System Initialization", "PROGRAM a dataset of single and block writes"),
+    // pages
+
+    // families
+
+    // tools
+
+    // polling
+
+    // command files
+
+};
+
+// The rule on bits itself, on traces: a write is founded bit by bit on what
+// the chip sent or took in that run, or on what the clean run wrote there.
+TEST(FaultSweepRule, AWriteIsFoundedOnlyOnBytesReadTakenOrChosen)
+{
+    const std::string clean = "S B8a 10a Sr B9a 86a 19a B2n P S B8a 11a 3Da P";
+    struct Case {
+        const char* faulted;
+        std::vector<std::string> unfounded;
+    };
+    const Case cases[] = {
+        // The chosen byte alone, after the read that founded the others.
+        {"S B8a 10a Sr B9a 86a 19a B2n P S B8a 11a 3Da P", {}},
+        // Reads refused: zeros in registers nobody read.
+        {"S B8a 10a Sr B9n P S B8a 10a 00a 3Da 00a P",
+         {"dev 0xB8 reg 0x10: wrote 0x00 (bits 0xFF neither read nor chosen)",
+          "dev 0xB8 reg 0x12: wrote 0x00 (bits 0xFF neither read nor chosen)"}},
+        // Read whole, then written back with what was read.
+        {"S B8a 10a Sr B9a 86a 19a B2n P S B8a 10a 86a 3Da B2a P", {}},
+        // A byte the chip refused is offered all the same: it counts.
+        {"S B8a 12a 01n P", {"dev 0xB8 reg 0x12: wrote 0x01 (bits 0xFF neither read nor chosen)"}},
+        // Bits that some chosen byte has founded are founded.
+        {"S B8a 11a 3Fa P", {"dev 0xB8 reg 0x11: wrote 0x3F (bits 0x02 neither read nor chosen)"}},
+        // A byte the chip took founds a later write of it.
+        {"S B8a 11a 3Da P S B8a 11a 3Da P", {}},
+        // The sub-address pointer survives STOP.
+        {"S B8a 20a P S B9a 44a P S B8a 20a 44a P", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faulted);
+        EXPECT_EQ(UnfoundedWrites(clean, c.faulted, {}), c.unfounded);
+    }
+    EXPECT_TRUE(UnfoundedWrites(clean, "S B8a 12a 01a P", [](BYTE, int reg, BYTE) { return reg == 0x12; }).empty());
+}
+
+TEST(FaultSweepRule, EveryMessageOfTheCleanRunGetsTheFaultsItsBytesAllow)
+{
+    const auto faults = SweepFaultsFor("S B8a 10a Sr B9a 86a 19n P S B8a 11a 3Da 00a P S 88n P");
+    std::vector<std::string> described;
+    for (const SweepFault& fault : faults)
+        described.push_back(fault.Describe());
+    EXPECT_EQ(described, (std::vector<std::string>{
+                             "NACK on the address of message 0",
+                             "NACK on the sub-address of message 0",
+                             "NACK on the address of message 1",
+                             "clock held past its time-out in the read of message 1",
+                             "NACK on the address of message 2",
+                             "NACK on the sub-address of message 2",
+                             "NACK on data byte 0 of message 2",
+                             "NACK on data byte 1 of message 2",
+                             "NACK on the address of message 3",
+                         }));
+}
+
+class FaultSweep : public ::testing::TestWithParam<SweepRow> {};
+
+TEST_P(FaultSweep, NothingUnknownIsWrittenShownCountedOrLogged)
+{
+    RunFaultSweep(GetParam());
+}
+
+std::string RowName(const ::testing::TestParamInfo<SweepRow>& info)
+{
+    std::string name = std::to_string(info.index) + "_";
+    for (const char* c = info.param.tool; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, FaultSweep, ::testing::ValuesIn(kSweepRows), RowName);
+
+} // namespace
