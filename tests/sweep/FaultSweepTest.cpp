@@ -11,6 +11,7 @@
 // tools
 // polling
 // command files
+#include "sweep/CmdFileSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ const SweepRow kSweepRows[] = {
     // polling
 
     // command files
+    MakeSweepRow<WrMemDownloadSweep>("System Initialization", "PROGRAM a WR_MEM download into the patch memory"),
 
 };
 
