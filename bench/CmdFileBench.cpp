@@ -1,6 +1,8 @@
 // Loading and converting a large command file: 100,000 lines in 100
 // datasets of WR_REG lines, loaded and cut into datasets, then every
-// dataset converted into the dataset image.
+// dataset converted into the dataset image. Beside the load, the least a
+// reader of the file must do (read each line and split it at its commas),
+// and the load's time over it, measured in the same run ("x_baseline").
 #include "cmdfile/CmdFile.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
@@ -11,9 +13,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +41,45 @@ std::string WriteLargeFile(const QTemporaryDir& dir)
         out << "END_DATASET\r\n";
     }
     return path;
+}
+
+// The baseline: every line read with getline and split at its commas.
+std::size_t GetlineAndSplit(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::vector<std::string> fields;
+    std::size_t count = 0;
+    while (std::getline(in, line)) {
+        fields.clear();
+        std::size_t start = 0;
+        for (std::size_t comma = line.find(','); comma != std::string::npos; comma = line.find(',', start)) {
+            fields.emplace_back(line, start, comma - start);
+            start = comma + 1;
+        }
+        fields.emplace_back(line, start);
+        count += fields.size();
+    }
+    return count;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// The best of a few runs of the baseline, in seconds.
+double BaselineSeconds(const std::string& path)
+{
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(GetlineAndSplit(path));
+        best = std::min(best, Seconds(Clock::now() - start));
+    }
+    return best;
 }
 
 class CBenchContext {
@@ -77,15 +121,30 @@ void BM_LoadLargeCommandFile(benchmark::State& state)
     QTemporaryDir dir;
     const std::string path = WriteLargeFile(dir);
     CCmdFile cmd;
+    double best = 1e9;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(cmd.Open(path));
         cmd.Recount();
+        best = std::min(best, Seconds(Clock::now() - start));
     }
     state.counters["datasets"] = cmd.GetDatasetCount();
     state.counters["lines"] = cmd.GetLineCount();
+    // Best against best, so that a stray slow run on either side does not
+    // move the ratio.
+    state.counters["x_baseline"] = best / BaselineSeconds(path);
     context.Check(state);
 }
 BENCHMARK(BM_LoadLargeCommandFile)->Unit(benchmark::kMillisecond);
+
+void BM_GetlineAndSplitBaseline(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string path = WriteLargeFile(dir);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetlineAndSplit(path));
+}
+BENCHMARK(BM_GetlineAndSplitBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertLargeCommandFile(benchmark::State& state)
 {

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include <sys/stat.h>
 
@@ -199,13 +200,16 @@ int CCmdFile::Load(CFileBuf& file)
     const std::size_t sourceIndex = m_openSources.size() - 1;
     int lineCount = 0;
     char buffer[kLineBufferSize];
+    // Kept across lines, so that their buffers are reused.
+    std::string text;
+    std::string keyWord;
     for (;;) {
         m_openSources[sourceIndex].offset = file.GetPosition();
         DWORD eof = 0;
         DWORD length = file.ReadLine(buffer, kLineBufferSize, &eof);
         if (eof != 0 && length == 0)
             break;
-        std::string text(buffer, length);
+        text.assign(buffer, length);
         // A byte-order mark may open a file written as UTF-8.
         if (m_openSources[sourceIndex].offset == 0 && text.starts_with(kByteOrderMark))
             text.erase(0, kByteOrderMark.size());
@@ -224,16 +228,19 @@ int CCmdFile::Load(CFileBuf& file)
             throw CUserException();
         }
         if (StripComment(text) > 0 && StripChars(text, kStrippedChars) > 0) {
-            // A file name keeps the case it was written in.
-            const std::string asWritten = text;
-            ToUpperOutsideQuotes(text);
-            const std::string keyWord = Field(text, 0);
+            // The key word as the whole line upper-cased would give it.
+            keyWord.clear();
+            GetField(text, 0, keyWord);
+            ToUpperOutsideQuotes(keyWord);
             if (keyWord == "INCLUDE") {
-                Include(Field(asWritten, 1), m_openSources[sourceIndex], lineCount);
+                // A file name keeps the case it was written in.
+                Include(Field(text, 1), m_openSources[sourceIndex], lineCount);
             } else if (keyWord == "VERSION") {
+                ToUpperOutsideQuotes(text);
                 m_version = Field(text, 1);
                 RemoveChar(m_version, '"');
             } else {
+                ToUpperOutsideQuotes(text);
                 // Only arguments go on a line after one that ends in ",".
                 if (!m_lines->Current()->text.empty() && CDataset::FindKeyWord(keyWord) >= 0) {
                     PromptAbort("A command follows a line that ends in \",\" and would become part of it:\n" +
@@ -322,11 +329,22 @@ void CCmdFile::RememberFile(const std::string& name)
 void CCmdFile::AppendText(const std::string& text, const OpenSource& source)
 {
     TEXTLISTNODE* current = m_lines->Current();
-    if (current != nullptr && current->text.empty()) {
+    if (current == nullptr) {
+        TextListAppendString(m_lines.get(), text.c_str()); // reports the missing line
+        return;
+    }
+    if (current->text.empty()) {
         m_origins.resize(static_cast<std::size_t>(m_lines->GetCount()));
         m_origins.back() = {source.file, source.offset};
     }
-    TextListAppendString(m_lines.get(), text.c_str());
+    // Straight onto the open line, as TextListAppendString would put it,
+    // without a copy of the line so far.
+    try {
+        current->text += text;
+        current->valueA = static_cast<DWORD>(current->text.size());
+    } catch (const std::bad_alloc&) {
+        ReportMessage("TextListAppendString()-> Out of memory.");
+    }
 }
 
 std::string CCmdFile::DescribeLine(int listLine) const
@@ -439,11 +457,13 @@ int CCmdFile::CountDatasets()
             m_lineInfo.SetRecord(current, first, end - first, name);
     };
     const int count = m_lines->GetCount();
+    // Kept across lines, so that their buffers are reused.
+    std::string text;
+    std::string keyWord;
     for (int n = 0; n < count; ++n) {
-        std::string text;
         if (m_lines->GetLineTextFromFirst(n, text) <= 0)
             continue; // the open last line
-        std::string keyWord;
+        keyWord.clear();
         GetFieldFromText(text.c_str(), 0, keyWord);
         if (keyWord == "BEGIN_DATASET") {
             if (current >= 0) {

@@ -72,13 +72,13 @@ int StripComment(std::string& text)
 
 int StripChars(std::string& text, std::string_view set)
 {
-    std::string kept;
-    kept.reserve(text.size());
+    // In place: what is kept moves down over what is removed.
+    std::size_t kept = 0;
     ForEachWithQuotes(text, [&](std::size_t i, bool quoted) {
         if (quoted || set.find(text[i]) == std::string_view::npos)
-            kept.push_back(text[i]);
+            text[kept++] = text[i];
     });
-    text.swap(kept);
+    text.resize(kept);
     return static_cast<int>(text.size());
 }
 

@@ -13,6 +13,7 @@
 // polling
 #include "sweep/PollingSweep.h"
 // command files
+#include "sweep/CmdFileSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ const SweepRow kSweepRows[] = {
     MakeSweepRow<RegMapWriteSweep>("Register map", "Write, loop count 3"),
 
     // command files
+    MakeSweepRow<WrMemDownloadSweep>("System Initialization", "PROGRAM a WR_MEM download into the patch memory"),
 
 };
 
