@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, the
-# benchmarks once in a release build (run, not asserted), and the release
-# program end to end on an X display of its own (Xvfb), driven by xdotool.
+# benchmarks once in a release build that compiles the tests as well (run,
+# not asserted), and the release program end to end on an X display of its
+# own (Xvfb), driven by xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,8 +15,11 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # Every build is a unity build: sources compile in batches of eight
 # (cmake/UnitySkip.cmake lists those that compile on their own), which
 # takes about a third off a build with an empty compiler cache.
-echo "== release build and benchmarks"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBRA_BUILD_TESTS=OFF -DCMAKE_UNITY_BUILD=ON
+echo "== release build, its tests compiled, and benchmarks"
+# The tests are compiled optimised too, so that warnings only an
+# optimising compiler gives stop CI as they stop a developer's build; they
+# run under the sanitizers below.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBRA_BUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON
 cmake --build build/release
 for bench in build/release/bench/bench_*; do
   if [ -f "$bench" ] && [ -x "$bench" ]; then
