@@ -212,6 +212,9 @@ void CQMD2281::UpdateRegsFromPage(CDataXfer* xfer)
         xfer->SetField(452, GpclLevelForInput(input));
         xfer->SetField(459, 1);
         xfer->SetField(451, 0);
+        // The GPCL set-up holds whatever the user moved.
+        for (DWORD field : {459u, 451u, 453u, 452u})
+            xfer->ForceField(field);
         for (DWORD field : {458u, 454u, 455u, 456u, 457u})
             if (pins[field - 454])
                 xfer->SetField(field, *pins[field - 454]);

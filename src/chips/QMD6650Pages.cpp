@@ -309,7 +309,9 @@ void CQMD6650::UpdateRegsFromPage(CDataXfer* xfer)
         for (const CFieldBox& box : kAdaptToggles)
             set(box.field, output->Value(box.id));
     }
+    // Chroma bit 4 is kept clear whatever the user moved.
     xfer->SetField(kFieldChromaBit4, 0);
+    xfer->ForceField(kFieldChromaBit4);
     if (CVidDecPage* sync = page(5))
         for (const CFieldSpin& threshold : kWeakSignal)
             set(threshold.field, sync->Value(threshold.edit));

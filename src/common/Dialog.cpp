@@ -744,14 +744,18 @@ bool CDialog::UpdateData(bool saveAndValidate)
     } catch (const CUserException&) {
         return false;
     }
-    if (m_changedOnly && !saveAndValidate) {
-        m_loadedState.clear();
-        m_changedSinceLoad.clear();
-        for (const auto& [id, widget] : m_controls.All())
-            if (widget)
-                m_loadedState[id] = ShownState(widget);
-    }
+    if (m_changedOnly && !saveAndValidate)
+        TakeShownAsLoaded();
     return true;
+}
+
+void CDialog::TakeShownAsLoaded()
+{
+    m_loadedState.clear();
+    m_changedSinceLoad.clear();
+    for (const auto& [id, widget] : m_controls.All())
+        if (widget)
+            m_loadedState[id] = ShownState(widget);
 }
 
 bool CDialog::ChangedSinceLoad(int id)

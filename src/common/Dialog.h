@@ -119,6 +119,9 @@ protected:
     // (and checks) only the controls whose state differs from what the last
     // load showed; the others leave their members as they are.
     void ExchangeChangedOnly() { m_changedOnly = true; }
+    // The controls as they stand now count as what the last load showed,
+    // for a dialog that could not load them.
+    void TakeShownAsLoaded();
 
 public:
     // Whether the control shows something other than what the last load

@@ -224,8 +224,12 @@ void CVidDecAfeGainPage::ChannelsToFields()
         bank->SetField(m_variant.firstField + static_cast<DWORD>(ch), static_cast<DWORD>(ValueToCode(ch, 0, &value)));
     }
     m_bank0->SetField(kLumaModeField, static_cast<DWORD>(m_lumaMode));
-    if (!IsQmd6650())
+    if (!IsQmd6650()) {
         m_bank0->SetField(kChromaModeField, static_cast<DWORD>(m_chromaMode));
+        // Manual luma takes manual chroma with it, whatever the chip holds.
+        if (m_lumaMode == 0)
+            m_bank0->ForceField(kChromaModeField);
+    }
 }
 
 void CVidDecAfeGainPage::FieldsToChannels()

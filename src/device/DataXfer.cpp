@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -126,43 +127,80 @@ DWORD CDataXfer::IndirectExtra(DWORD reg) const
 
 int CDataXfer::ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart)
 {
-    return ReadMarked(bank, op, flagged, repeatedStart, nullptr);
-}
-
-int CDataXfer::ReadMarked(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart, ReadMarks* read)
-{
-    CDevice* owner = GetOwner();
-    if (!owner)
-        return 0;
     DWORD filter = 0, mode = 0;
     GetRunFilter(op, &filter, &mode);
-    int result = 0;
+    return ReadMarked(bank, filter, mode, flagged, repeatedStart, true, nullptr);
+}
+
+int CDataXfer::ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedStart)
+{
+    CDevice* owner = GetOwner();
+    std::array<BYTE, kMaxRegisters> buffer{};
     std::span<BYTE> bytes = RegisterBytes();
-    const auto mark = [read](DWORD first, DWORD count) {
-        for (DWORD reg = first; read && reg < first + count; ++reg)
-            read->set(reg);
-    };
+    std::copy_n(bytes.begin() + first, count, buffer.begin());
+    int code = 0;
+    if (bank == kBankDirect) {
+        code = ReadBlock(first, static_cast<WORD>(count), buffer.data(), -1, repeatedStart);
+    } else {
+        // An indirect read reports its own failure and tells nothing back.
+        for (DWORD reg = first; reg < first + count && code >= 0; ++reg) {
+            const unsigned reportedBefore = CI2CBus::GetReportedFailures();
+            owner->ReadIndirect(0, 1, &buffer[reg - first], owner->GetI2CAddress(), owner->GetIndRegAddr(reg), true,
+                                IndirectExtra(reg));
+            if (CI2CBus::GetReportedFailures() != reportedBefore)
+                code = -1;
+        }
+    }
+    for (DWORD reg = first; reg < first + count; ++reg)
+        SetRegisterKnown(reg, code >= 0);
+    if (code >= 0)
+        std::copy_n(buffer.begin(), count, bytes.begin() + first);
+    return code;
+}
+
+int CDataXfer::ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, bool repeatedStart, bool stop,
+                          ReadMarks* read)
+{
+    if (!GetOwner())
+        return 0;
+    int result = 0;
     ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
-        if (bank == kBankDirect) {
-            const int code = ReadBlock(first, static_cast<WORD>(count), &bytes[first], -1, repeatedStart);
-            Keep(result, code);
-            if (code >= 0)
-                mark(first, count);
+        // After a failure a stopping walk reads nothing more: what was not
+        // read is not known.
+        if (stop && result < 0) {
+            for (DWORD reg = first; reg < first + count; ++reg)
+                SetRegisterKnown(reg, false);
             return;
         }
-        // An indirect read reports its own failure and tells nothing back.
-        for (DWORD reg = first; reg < first + count; ++reg) {
-            const unsigned reportedBefore = CI2CBus::GetReportedFailures();
-            owner->ReadIndirect(0, 1, &bytes[reg], owner->GetI2CAddress(), owner->GetIndRegAddr(reg), true,
-                                IndirectExtra(reg));
-            if (CI2CBus::GetReportedFailures() == reportedBefore)
-                mark(reg, 1);
-        }
+        const int code = ReadStretch(bank, first, count, repeatedStart);
+        Keep(result, code);
+        for (DWORD reg = first; read && code >= 0 && reg < first + count; ++reg)
+            read->set(reg);
     });
     return result;
 }
 
-int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged)
+int CDataXfer::ReadUnknown(const RegisterMarks& wanted, bool repeatedStart, RegisterMarks* unreadable)
+{
+    RegisterMarks unknown;
+    for (DWORD reg = 0; reg < GetRegisterCount(); ++reg)
+        unknown[reg] = wanted[reg] && !IsRegisterKnown(reg);
+    if (unknown.none())
+        return 0;
+    // The dirty flags pick the registers to read, as they pick those to write.
+    std::span<DWORD> dirty = RegisterDirtyFlags();
+    const std::vector<DWORD> kept(dirty.begin(), dirty.end());
+    for (DWORD reg = 0; reg < GetRegisterCount(); ++reg)
+        dirty[reg] = unknown[reg] ? 1 : 0;
+    const int result = ReadMarked(GetBank(), kRegReadable, kRunsContaining, 1, repeatedStart, true, nullptr);
+    std::copy(kept.begin(), kept.end(), dirty.begin());
+    if (unreadable)
+        for (DWORD reg = 0; reg < GetRegisterCount(); ++reg)
+            (*unreadable)[reg] = unknown[reg] && !IsRegisterAccessible(reg, kRegReadable);
+    return result;
+}
+
+int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged, RegisterMarks* sent)
 {
     CDevice* owner = GetOwner();
     if (!owner)
@@ -174,15 +212,38 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged)
     // A stretch never holds more than the bank, so one fixed buffer serves
     // every stretch and nothing is allocated on the way.
     std::array<BYTE, kMaxRegisters> buffer{};
+    // A byte that is not the chip's (or wholly chosen) goes nowhere: then
+    // nothing is sent.
+    bool known = true;
     ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
+        for (DWORD reg = first; reg < first + count; ++reg)
+            known = known && IsRegisterKnown(reg);
+    });
+    if (!known) {
+        ClearRegisterDirtyFlags();
+        return kUnknownBytes;
+    }
+    ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
+        if (result < 0)
+            return;
         std::copy_n(bytes.begin() + first, count, buffer.begin());
         if (bank == kBankDirect) {
-            Keep(result, WriteBlock(first, static_cast<WORD>(count), buffer.data(), -1));
-            return;
+            result = WriteBlock(first, static_cast<WORD>(count), buffer.data(), -1);
+        } else {
+            for (DWORD i = 0; i < count && result >= 0; ++i) {
+                const unsigned reportedBefore = CI2CBus::GetReportedFailures();
+                owner->WriteIndirect(0, 1, &buffer[i], owner->GetI2CAddress(), owner->GetIndRegAddr(first + i), true,
+                                     IndirectExtra(first + i));
+                if (CI2CBus::GetReportedFailures() != reportedBefore)
+                    result = -1;
+            }
         }
-        for (DWORD i = 0; i < count; ++i)
-            owner->WriteIndirect(0, 1, &buffer[i], owner->GetI2CAddress(), owner->GetIndRegAddr(first + i), true,
-                                 IndirectExtra(first + i));
+        // The chip may have taken part of a block it refused.
+        for (DWORD reg = first; reg < first + count; ++reg) {
+            SetRegisterKnown(reg, result >= 0);
+            if (sent && result >= 0)
+                sent->set(reg);
+        }
     });
     ClearRegisterDirtyFlags();
     return result;
@@ -193,7 +254,10 @@ bool CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedS
     // An indirect read reports its own failure and tells nothing back; any
     // report made meanwhile on this thread belongs to this bank.
     const unsigned reportedBefore = CI2CBus::GetReportedFailures();
-    const int result = ReadMarked(bank, op, 0, repeatedStart, read);
+    DWORD filter = 0, mode = 0;
+    GetRunFilter(op, &filter, &mode);
+    // The register map reads every run whatever failed before it.
+    const int result = ReadMarked(bank, filter, mode, 0, repeatedStart, false, read);
     CopyShadowBytes(out);
     return result >= 0 && CI2CBus::GetReportedFailures() == reportedBefore;
 }

@@ -3,12 +3,16 @@
 // walks the bank's runs with the shadow's iterator, picks runs by an
 // operation code, and sends each stretch of consecutive registers as one
 // block transfer (direct bank) or register by register through the device's
-// indirect access (indirect bank). A failed transfer is reported once with
-// the I2C error report and the walk goes on; the result then carries the
-// negative I2C code.
+// indirect access (indirect bank). A failed transfer is reported with the
+// I2C error report and ends the walk (one failure, one report); the result
+// then carries the negative I2C code.
+//
+// Every walk keeps the shadow's known marks: a register read or written
+// without fault is known, one whose transfer failed or that a failed walk
+// never reached is unknown. A failed read leaves the shadow's bytes as they
+// were.
 #include "device/HWRegs.h"
 
-#include <bitset>
 #include <functional>
 
 class IRegMapWindow;
@@ -38,14 +42,25 @@ public:
     int ReadBlockCounted(DWORD first, WORD count, BYTE* buffer, WORD* read, int i2cAddress, bool repeatedStart);
 
     // Which registers of the bank a read brought from the chip.
-    using ReadMarks = std::bitset<kMaxRegisters>;
+    using ReadMarks = RegisterMarks;
 
-    int ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart);
-    int WriteRegisters(DWORD bank, DWORD op, DWORD flagged);
-    // Reads the bank's runs of `op` into the shadow and copies the whole
-    // bank's bytes into out. False when a register of those runs could not
-    // be read (the failure has been reported): out then holds bytes the chip
-    // never sent. read, when given, marks each register whose byte the chip
+    [[nodiscard]] int ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart);
+    // Sends the dirty registers of the runs of `op` (flagged) or all of
+    // them. When a register to send is not known, nothing is sent and the
+    // result is kUnknownBytes. sent, when given, marks each register the
+    // chip acknowledged.
+    [[nodiscard]] int WriteRegisters(DWORD bank, DWORD op, DWORD flagged, RegisterMarks* sent = nullptr);
+    // Reads again the registers of `wanted` whose bytes are not known.
+    // Negative when a read failed (reported); registers that no read can
+    // bring (write-only ones) are left in *unreadable.
+    [[nodiscard]] int ReadUnknown(const RegisterMarks& wanted, bool repeatedStart, RegisterMarks* unreadable);
+    // A write that was refused because a register byte was not known.
+    static constexpr int kUnknownBytes = -2;
+    // Reads the bank's runs of `op` into the shadow, every run whatever
+    // failed before it, and copies the whole bank's bytes into out. False
+    // when a register of those runs could not be read (each failure has been
+    // reported): out then holds bytes the chip never sent (the shadow's
+    // bytes from before). read, when given, marks each register whose byte the chip
     // sent in this call; a register of a transfer that failed stays unmarked.
     bool ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart, ReadMarks* read = nullptr);
     void CopyShadowBytes(BYTE* out) const;
@@ -69,7 +84,12 @@ private:
     void ForEachStretch(DWORD filter, DWORD mode, DWORD flagged, Visit visit);
     template <typename Body>
     int Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes, int i2cAddress, Body body);
-    int ReadMarked(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart, ReadMarks* read);
+    // stop: the walk ends at the first failure.
+    int ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, bool repeatedStart, bool stop,
+                   ReadMarks* read);
+    // One stretch read into the shadow: its bytes and known marks change
+    // only when the chip sent them all.
+    int ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedStart);
     int TestPass(bool isRead, DWORD flagged, bool repeatedStart, const TestRecorder& record);
     DWORD IndirectExtra(DWORD reg) const;
     BYTE Address(int i2cAddress) const;

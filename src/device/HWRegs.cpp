@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 namespace {
 
@@ -36,6 +37,7 @@ CHWRegs::CHWRegs(CDevice* owner, DWORD bank)
       m_owner(owner),
       m_bank(bank == kBankDirect ? kBankDirect : kBankIndirect)
 {
+    m_fieldPage.fill(-1);
 }
 
 // ----- fields
@@ -44,6 +46,8 @@ void CHWRegs::SetField(DWORD field, DWORD value)
 {
     if (field >= kFieldCount)
         return;
+    if (m_storingPage >= 0)
+        m_fieldPage[field] = m_storingPage;
     if (m_fieldValues[field] != value) {
         m_fieldValues[field] = value;
         m_fieldDirty[field] = 1;
@@ -91,8 +95,17 @@ DWORD CHWRegs::GetFieldByName(CRegDB* db, const std::string& name)
 
 // ----- what the pages store with nothing changed
 
+void CHWRegs::ForceField(DWORD field)
+{
+    if (field >= kFieldCount)
+        return;
+    m_forced.set(field);
+    m_fieldPage[field] = m_storingPage;
+}
+
 void CHWRegs::RecordUnchangedStore()
 {
+    m_forced.reset();
     m_unchangedStore = m_fieldValues;
     m_fieldValues = m_loadedValues;
     ClearFieldDirtyFlags();
@@ -110,6 +123,16 @@ void CHWRegs::RestoreUnmovedFields()
             if (any && inside(field))
                 moved[field] = true;
     }
+    // A page that writes anything writes what its rules force as well; what
+    // the device's own rules force goes with anything written.
+    std::set<int> writing;
+    for (DWORD field = 0; field < kFieldCount; ++field)
+        if (moved[field] && !m_forced[field])
+            writing.insert({-1, m_fieldPage[field]});
+    for (DWORD field = 0; field < kFieldCount; ++field)
+        if (m_forced[field] && writing.contains(m_fieldPage[field]))
+            moved[field] = true;
+    m_forced.reset();
     for (DWORD field = 0; field < kFieldCount; ++field) {
         if (!moved[field]) {
             m_fieldValues[field] = m_loadedValues[field];
@@ -124,6 +147,9 @@ void CHWRegs::SetRegister(DWORD reg, BYTE value, DWORD mode)
 {
     if (reg >= m_regCount)
         return;
+    // A byte put whole into the shadow to be sent is the caller's choice.
+    if (mode == kSetIfChanged || mode == kSetDirty)
+        m_known[reg] = true;
     switch (mode) {
     case kSetIfChanged:
         if (m_regBytes[reg] != value) {
@@ -169,6 +195,65 @@ void CHWRegs::ClearRegisterDirtyFlags()
     std::fill_n(m_regDirty.begin(), m_regCount, 0);
 }
 
+void CHWRegs::SetRegisterKnown(DWORD reg, bool known)
+{
+    if (reg < m_regCount)
+        m_known[reg] = known;
+}
+
+bool CHWRegs::AllKnown(DWORD filter) const
+{
+    const DWORD runs = RunCount();
+    for (DWORD i = 0; i < runs; ++i) {
+        const CRegDescriptor& run = m_runs->runs[i];
+        if (!RunTaken(run, filter, kRunsContaining))
+            continue;
+        const DWORD end = static_cast<DWORD>(std::min<std::uint64_t>(std::uint64_t{run.GetFirst()} + run.GetCount(), m_regCount));
+        for (DWORD reg = run.GetFirst(); reg < end; ++reg)
+            if (!m_known[reg])
+                return false;
+    }
+    return true;
+}
+
+CHWRegs::RegisterMarks CHWRegs::RegistersMovedFieldsKeep() const
+{
+    // The bits of each register the moved fields set.
+    std::array<DWORD, kMaxRegisters> chosen{};
+    RegisterMarks written;
+    ForEachMapRow([&](const MapRow& row) {
+        if (row.rdwr != kRdwrWritten || m_fieldDirty[row.fadr] == 0)
+            return;
+        written.set(row.radr);
+        chosen[row.radr] |= row.width >= 8 ? 0xFF : ShiftLeft(LowBits(row.width), row.rpos) & 0xFF;
+    });
+    RegisterMarks keep;
+    for (DWORD reg = 0; reg < m_regCount; ++reg)
+        if (written[reg] && chosen[reg] != 0xFF)
+            keep.set(reg);
+    // A group with a written register goes to the chip whole.
+    if (m_owner && m_bank == kBankDirect) {
+        for (DWORD g = 0; g < m_owner->GetGroupCount(); ++g) {
+            DWORD first = 0;
+            DWORD last = 0;
+            if (!m_owner->GetGroupRange(g, &first, &last))
+                continue;
+            last = std::min(last, m_regCount - 1);
+            bool any = false;
+            for (DWORD reg = first; reg <= last; ++reg)
+                any = any || written[reg];
+            for (DWORD reg = first; any && reg <= last; ++reg)
+                if (!written[reg] || chosen[reg] != 0xFF)
+                    keep.set(reg);
+        }
+    }
+    // Only what goes to the chip matters: registers of writable runs.
+    for (DWORD reg = 0; reg < m_regCount; ++reg)
+        if (keep[reg] && !IsRegisterAccessible(reg, kRegWritable))
+            keep.reset(reg);
+    return keep;
+}
+
 void CHWRegs::SetTestFlag(DWORD reg, DWORD flag)
 {
     if (reg < kTestFlagCount)
@@ -201,6 +286,16 @@ void CHWRegs::ForEachMapRow(Visit visit) const
 
 void CHWRegs::FieldsToRegisters()
 {
+    // A register every bit of which the moved fields set holds nothing but
+    // their bits: its old byte does not matter.
+    std::array<DWORD, kMaxRegisters> chosen{};
+    ForEachMapRow([&](const MapRow& row) {
+        if (row.rdwr == kRdwrWritten && m_fieldDirty[row.fadr] != 0)
+            chosen[row.radr] |= row.width >= 8 ? 0xFF : ShiftLeft(LowBits(row.width), row.rpos) & 0xFF;
+    });
+    for (DWORD reg = 0; reg < m_regCount; ++reg)
+        if (chosen[reg] == 0xFF)
+            m_known[reg] = true;
     ForEachMapRow([this](const MapRow& row) {
         if (row.rdwr != kRdwrWritten || m_fieldDirty[row.fadr] == 0)
             return;

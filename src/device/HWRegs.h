@@ -10,6 +10,11 @@
 // transfer (CDataXfer, derived from this class) sends only dirty registers.
 // After a read, RegistersToFields spreads the bytes back into the fields.
 //
+// The shadow also knows, register by register, whether its byte is the
+// chip's: a register is known once the chip sent its byte in a read that
+// completed or took it in a write that was acknowledged, and unknown again
+// when a read or write of it failed. Nothing unknown may be written.
+//
 // Every index is checked: field numbers outside 0-1023 and register numbers
 // outside the bank are ignored by the setters and read as 0; map rows that
 // point outside either are skipped.
@@ -17,6 +22,7 @@
 #include "platform/WinTypes.h"
 
 #include <array>
+#include <bitset>
 #include <initializer_list>
 #include <vector>
 #include <span>
@@ -33,7 +39,8 @@ public:
     static constexpr DWORD kRowStride = 6;
     static constexpr DWORD kMaxMapRows = 1024; // read even when no end marker comes
 
-    // SetRegister modes.
+    // SetRegister modes. A byte stored to be sent (the first two) counts as
+    // known: the caller chose all of it.
     static constexpr DWORD kSetIfChanged = 0; // store; dirty only when the byte changed
     static constexpr DWORD kSetDirty = 1;     // store and mark dirty
     static constexpr DWORD kSetQuiet = 2;     // store, leave the flag alone
@@ -42,6 +49,9 @@ public:
     static constexpr DWORD kRunsContaining = 0; // every filter bit set in the run's access
     static constexpr DWORD kRunsEqual = 1;      // run access equals the filter (any mode but 0 and 2)
     static constexpr DWORD kRunsAll = 2;        // every run; flagged selects by test flag
+
+    // One mark per register of a bank.
+    using RegisterMarks = std::bitset<kMaxRegisters>;
 
     CHWRegs() : CHWRegs(nullptr, kBankDirect) {}
     // Bank 0 has 256 registers, bank 1 has 1024. A null owner has no groups.
@@ -62,6 +72,7 @@ public:
     // Stores the value; the field turns dirty only when the value changes.
     void SetField(DWORD field, DWORD value);
     DWORD GetField(DWORD field) const;
+    const std::array<DWORD, kFieldCount>& GetFields() const { return m_fieldValues; }
     bool IsFieldDirty(DWORD field) const;
     void ClearFieldDirtyFlags();
     // Finds the field by name in db; a name that is not there has been
@@ -84,6 +95,25 @@ public:
     // Fields one control stores together: when one of them moves, all of
     // them are written as the page stored them.
     void CoupleFields(std::initializer_list<DWORD> fields) { m_coupled.emplace_back(fields); }
+    // Pages store one after another; the fields each stores are its own.
+    // -1: no page is storing.
+    void SetStoringPage(int page) { m_storingPage = page; }
+    // A field the storing page's own rules set whatever the user moved: it
+    // is written with anything else that page writes (stored by no page: with
+    // anything written at all).
+    void ForceField(DWORD field);
+
+    // ----- which register bytes are the chip's
+    bool IsRegisterKnown(DWORD reg) const { return reg < m_regCount && m_known[reg]; }
+    void SetRegisterKnown(DWORD reg, bool known);
+    const RegisterMarks& KnownRegisters() const { return m_known; }
+    // Registers of writable runs whose old bits the moved fields leave
+    // standing (a register every bit of which the moved fields set needs
+    // none), together with every register of a group written whole.
+    RegisterMarks RegistersMovedFieldsKeep() const;
+    // True when every register of the runs that have every filter bit is
+    // known.
+    bool AllKnown(DWORD filter) const;
 
     // ----- registers
     void SetRegister(DWORD reg, BYTE value, DWORD mode);
@@ -149,6 +179,12 @@ private:
     std::array<DWORD, kFieldCount> m_loadedValues{};
     std::array<DWORD, kFieldCount> m_unchangedStore{};
     std::vector<std::vector<DWORD>> m_coupled;
+    // The page that stored each field last (-1: none), and the fields pages
+    // force.
+    std::array<int, kFieldCount> m_fieldPage{};
+    std::bitset<kFieldCount> m_forced;
+    int m_storingPage = -1;
+    RegisterMarks m_known;
     std::array<BYTE, kMaxRegisters> m_regBytes{};
     std::array<DWORD, kMaxRegisters> m_regDirty{};
     const DWORD* m_fieldMap = nullptr;

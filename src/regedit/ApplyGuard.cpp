@@ -5,10 +5,11 @@
 
 namespace {
 
-void PutBack(CDataXfer& bank, const BYTE* bytes)
+void PutBack(CDataXfer& bank, const BYTE* bytes, const CHWRegs::RegisterMarks& sent)
 {
     for (DWORD reg = 0; reg < bank.GetRegisterCount(); ++reg)
-        bank.SetRegister(reg, bytes[reg], CHWRegs::kSetQuiet);
+        if (!sent[reg])
+            bank.SetRegister(reg, bytes[reg], CHWRegs::kSetQuiet);
 }
 
 } // namespace
@@ -26,9 +27,9 @@ bool CApplyGuard::Failed() const
     return CI2CBus::GetReportedFailures() != m_failures;
 }
 
-void CApplyGuard::Restore() const
+void CApplyGuard::Restore(const CHWRegs::RegisterMarks& sent0, const CHWRegs::RegisterMarks& sent1) const
 {
-    PutBack(*m_bank0, m_bytes0.data());
+    PutBack(*m_bank0, m_bytes0.data(), sent0);
     if (m_bank1 != nullptr)
-        PutBack(*m_bank1, m_bytes1.data());
+        PutBack(*m_bank1, m_bytes1.data(), sent1);
 }

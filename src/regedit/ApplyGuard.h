@@ -1,10 +1,10 @@
 #pragma once
 // Keeps a page from showing what never reached the chip. Made at the start
 // of an apply, it keeps the register bytes of the page's banks as the page
-// showed them. When a transfer of the apply failed (it has been reported),
-// Recover puts those bytes back and the page reads the chip again: readable
-// registers then hold what the chip holds, the others what the page showed
-// before the apply.
+// showed them. When the apply did not go through (a transfer failed and has
+// been reported, or it wrote nothing), Restore puts those bytes back for
+// every register the chip did not acknowledge: the page then shows what it
+// showed before, and a register whose write failed is not known.
 #include "device/HWRegs.h"
 
 #include <array>
@@ -18,8 +18,9 @@ public:
 
     // Some transfer on this thread failed since the guard was made.
     bool Failed() const;
-    // The banks' register bytes as they were when the guard was made.
-    void Restore() const;
+    // The banks' register bytes as they were when the guard was made, but
+    // for the registers in sent0/sent1 (what the chip acknowledged).
+    void Restore(const CHWRegs::RegisterMarks& sent0, const CHWRegs::RegisterMarks& sent1) const;
 
 private:
     using CBytes = std::array<BYTE, CHWRegs::kMaxRegisters>;

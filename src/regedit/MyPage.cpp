@@ -61,11 +61,37 @@ void CMyPage::OnVScroll(int, int, int) {}
 
 // ---------------------------------------------------------------- data path
 
-void CMyPage::ReadBanks()
+bool CMyPage::ReadBanks()
 {
-    m_bank0->ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, m_device->GetRepeatedStart());
-    if (UsesBank1())
-        m_bank1->ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, m_device->GetRepeatedStart());
+    const bool repeatedStart = m_device->GetRepeatedStart();
+    bool read = m_bank0->ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0;
+    if (UsesBank1()) {
+        if (read)
+            read = m_bank1->ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0;
+        else
+            for (DWORD reg = 0; reg < m_bank1->GetRegisterCount(); ++reg)
+                m_bank1->SetRegisterKnown(reg, false);
+    }
+    m_sheet->NoteRead(read);
+    return read;
+}
+
+bool CMyPage::ShadowKnown() const
+{
+    return m_bank0->AllKnown(kRegReadable) && (!UsesBank1() || m_bank1->AllKnown(kRegReadable));
+}
+
+void CMyPage::ShowShadow(bool revert)
+{
+    if (!IsCreated())
+        return;
+    if (ShadowKnown() || (revert && m_shownChip)) {
+        m_sheet->NotifyPage(m_pageIndex, false);
+        m_shownChip = true;
+    } else if (!m_shownChip) {
+        // What a save keeps is what the controls show now.
+        TakeShownAsLoaded();
+    }
 }
 
 void CMyPage::LoadAllPages()
@@ -98,20 +124,75 @@ void CMyPage::RecordUnchangedStore()
 
 void CMyPage::StoreAllPages()
 {
-    for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i)
+    const auto storing = [this](int page) {
+        m_bank0->SetStoringPage(page);
+        if (UsesBank1())
+            m_bank1->SetStoringPage(page);
+    };
+    for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i) {
+        storing(static_cast<int>(i));
         m_sheet->UpdatePageFields(i);
+    }
+    storing(-1);
     m_device->UpdateRegsFromPage(m_bank0);
 }
 
 void CMyPage::RefreshFromDevice()
 {
-    ReadBanks();
+    // A failure has been told; the page shows what the shadow knows.
+    m_refusedApply.clear();
+    static_cast<void>(ReadBanks());
+    ReloadPages();
+}
+
+void CMyPage::ReloadPages(bool revert)
+{
     m_bank0->MarkAllDirty();
     if (UsesBank1())
         m_bank1->MarkAllDirty();
     LoadAllPages();
-    m_sheet->NotifyPage(m_pageIndex, false);
+    ShowShadow(revert);
     RecordUnchangedStore();
+}
+
+bool CMyPage::ReadWhatApplyKeeps()
+{
+    const bool repeatedStart = m_device->GetRepeatedStart();
+    CHWRegs::RegisterMarks unreadable0;
+    CHWRegs::RegisterMarks unreadable1;
+    if (m_bank0->ReadUnknown(m_bank0->RegistersMovedFieldsKeep(), repeatedStart, &unreadable0) < 0)
+        return false;
+    if (UsesBank1()
+        && m_bank1->ReadUnknown(m_bank1->RegistersMovedFieldsKeep(), repeatedStart, &unreadable1) < 0)
+        return false;
+    if (unreadable0.none() && unreadable1.none())
+        return true;
+    std::string names;
+    const auto list = [&names](const CHWRegs::RegisterMarks& marks, DWORD count, bool indirect) {
+        for (DWORD reg = 0; reg < count; ++reg)
+            if (marks[reg])
+                names += (names.empty() ? "" : ", ") + FormatNumber(indirect ? "0x%3.3X" : "0x%2.2X", reg);
+    };
+    list(unreadable0, m_bank0->GetRegisterCount(), false);
+    if (UsesBank1())
+        list(unreadable1, m_bank1->GetRegisterCount(), true);
+    Ctx().Ui().MessageBox("Nothing was written: the chip's bytes of register(s) " + names
+                          + " are not known and cannot be read.");
+    return false;
+}
+
+bool CMyPage::WriteBanks(const CApplyGuard& guard)
+{
+    CHWRegs::RegisterMarks sent0;
+    CHWRegs::RegisterMarks sent1;
+    int written = m_bank0->WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1, &sent0);
+    if (UsesBank1() && written >= 0)
+        written = m_bank1->WriteRegisters(kBankIndirect, CDataXfer::kOpWritable, 1, &sent1);
+    if (written >= 0 && !guard.Failed())
+        return true;
+    // What the chip did not take is not shown as taken.
+    guard.Restore(sent0, sent1);
+    return false;
 }
 
 int CMyPage::ApplyToDevice()
@@ -120,29 +201,35 @@ int CMyPage::ApplyToDevice()
     // apply: nothing of any page is written.
     if (!m_sheet->NotifyPage(m_pageIndex, true) && IsCreated())
         return 0;
-    const CApplyGuard guard(m_bank0, UsesBank1() ? m_bank1 : nullptr);
     StoreAllPages();
     m_bank0->RestoreUnmovedFields();
     if (UsesBank1())
         m_bank1->RestoreUnmovedFields();
-    m_bank0->FieldsToRegisters();
-    m_bank0->MarkRegisterGroupsDirty();
+    // The bits a write keeps must be the chip's.
+    std::vector<DWORD> fields(m_bank0->GetFields().begin(), m_bank0->GetFields().end());
     if (UsesBank1())
-        m_bank1->FieldsToRegisters();
-    m_bank0->WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1);
-    if (UsesBank1())
-        m_bank1->WriteRegisters(kBankIndirect, CDataXfer::kOpWritable, 1);
-    // A write the chip refused: the page shows what the chip holds.
-    if (guard.Failed()) {
-        guard.Restore();
-        ReadBanks();
+        fields.insert(fields.end(), m_bank1->GetFields().begin(), m_bank1->GetFields().end());
+    bool readable = false;
+    bool written = false;
+    if (m_refusedApply.empty() || fields != m_refusedApply) {
+        readable = ReadWhatApplyKeeps();
+        m_refusedApply = readable ? std::vector<DWORD>{} : std::move(fields);
     }
-    m_bank0->MarkAllDirty();
-    if (UsesBank1())
-        m_bank1->MarkAllDirty();
-    LoadAllPages();
-    m_sheet->NotifyPage(m_pageIndex, false);
-    RecordUnchangedStore();
+    if (readable) {
+        const CApplyGuard guard(m_bank0, UsesBank1() ? m_bank1 : nullptr);
+        m_bank0->FieldsToRegisters();
+        m_bank0->MarkRegisterGroupsDirty();
+        if (UsesBank1())
+            m_bank1->FieldsToRegisters();
+        // A refused write has been told; the page shows what it showed.
+        written = WriteBanks(guard);
+    } else {
+        m_bank0->ClearRegisterDirtyFlags();
+        if (UsesBank1())
+            m_bank1->ClearRegisterDirtyFlags();
+    }
+    // What did not reach the chip is not shown as if it had.
+    ReloadPages(!written);
     return 1;
 }
 
@@ -170,24 +257,35 @@ bool CMyPage::OnInitDialog()
 {
     Window()->setWindowFlags(Qt::Widget);
     SetWindowText(m_caption);
+    m_shownChip = false;
+    // A failure has been told; the page shows what the shadow knows.
     if (m_readOnCreate)
-        ReadBanks();
+        static_cast<void>(ReadBanks());
     m_bank0->MarkAllDirty();
     if (UsesBank1())
         m_bank1->MarkAllDirty();
     LoadAllPages();
     m_device->InitPropPage(m_pageIndex);
-    UpdateData(false);
+    if (ShadowKnown()) {
+        UpdateData(false);
+        m_shownChip = true;
+    } else {
+        TakeShownAsLoaded();
+    }
     m_initialised = 1;
     return true;
 }
 
 bool CMyPage::OnSetActive()
 {
-    if (m_initialised)
+    if (m_initialised) {
         m_initialised = 0; // just created and read
-    else
+    } else if (m_sheet->IsReadHeld()) {
+        // The last read failed: the user reads again when he wants to.
+        ReloadPages();
+    } else {
         RefreshFromDevice();
+    }
     return true;
 }
 

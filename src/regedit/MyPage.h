@@ -16,7 +16,9 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
+class CApplyGuard;
 class CDataExchange;
 class CDataXfer;
 class CDevice;
@@ -46,14 +48,31 @@ public:
     int OnIdleUpdate() override;
 
     // ----- the data path
-    void ReadBanks();
+    // Reads the page's banks; it stops at the first failure (reported), and
+    // what was not read is not known. The sheet holds its reads after one
+    // that failed.
+    [[nodiscard]] bool ReadBanks();
     void LoadAllPages();
     // Read All: the chip, then every page from the fields.
     void RefreshFromDevice();
+    // Shows the page from the shadow: when a register of its banks is not
+    // known, the controls stay as they were (as the template made them,
+    // before the page showed the chip once), never showing bytes nobody read.
+    // revert: an apply did not go through; a page that has shown the chip
+    // shows again what it showed before it.
+    void ShowShadow(bool revert = false);
+    // True when every readable register of the page's banks is known.
+    bool ShadowKnown() const;
     // Writes what changed on any page, then reloads every page; 0 (and
-    // nothing written) when this page refused a value. After a write the
-    // chip refused, the pages show the chip read again.
+    // nothing written) when this page refused a value. A register whose old
+    // bits the write keeps and whose byte is not known is read first; when
+    // that read fails, or no read can bring it, nothing is written. After a
+    // write the chip refused, the pages show what they showed before, and
+    // the registers of the refused transfer are not known.
     int ApplyToDevice();
+    // The user asks for an apply (Apply, OK): one refused before is tried
+    // again.
+    void ForgetRefusedApply() { m_refusedApply.clear(); }
     // After the page showed the chip: records where the pages put every
     // field with nothing changed. An apply writes only the fields the
     // user's changes move away from there; the others keep the chip's
@@ -139,7 +158,16 @@ private:
     void Init(const std::string& caption);
     // Every page's members into the fields, and the device's own part.
     void StoreAllPages();
+    // Every page from the shadow as it stands, this one shown.
+    void ReloadPages(bool revert = false);
     bool UsesBank1() const;
+    // Reads the registers of unknown bytes that an apply keeps bits of; false
+    // (told) when one could not be read.
+    bool ReadWhatApplyKeeps();
+    // Writes the banks' dirty registers; false when a transfer failed or a
+    // byte was not known (the failure has been told). What the chip did not
+    // take goes back to the bytes the guard kept.
+    bool WriteBanks(const CApplyGuard& guard);
 
     DWORD m_scartPage = 0;
     DWORD m_3dycnrPage = 0;
@@ -147,6 +175,12 @@ private:
     DWORD m_gpioPage = 0;
     DWORD m_initialised = 0;
     bool m_readOnCreate = true;
+    // The controls have shown the chip since the widgets were made.
+    bool m_shownChip = false;
+    // The fields of an apply that wrote nothing because a read it needed
+    // failed: the same apply again (the further notifications of one move)
+    // neither reads nor reports again.
+    std::vector<DWORD> m_refusedApply;
     DWORD m_pageIndex;
     std::string m_caption;
 };

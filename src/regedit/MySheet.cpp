@@ -164,7 +164,8 @@ void CMySheet::BuildPages()
 {
     for (int index = 0; index < m_tabs->count(); ++index)
         BuildPage(index, index == 0);
-    NotifyPage(0, false);
+    if (CMyPage* page = GetPageByIndex(0))
+        page->ShowShadow();
 }
 
 void CMySheet::BuildPage(int index, bool readChip)
@@ -282,6 +283,8 @@ void CMySheet::OnApply()
 bool CMySheet::ApplyActivePage()
 {
     CMyPage* page = GetPageByIndex(static_cast<DWORD>(GetActiveIndex()));
+    if (page != nullptr)
+        page->ForgetRefusedApply();
     return page == nullptr || page->ApplyToDevice() != 0;
 }
 
@@ -289,7 +292,7 @@ void CMySheet::OnActivate(int state)
 {
     if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
         SetActivePage(static_cast<int>(m_rememberedPage));
-        if (AutoUpdate())
+        if (AutoUpdate() && !m_readHeld)
             if (CMyPage* page = GetPageByIndex(m_rememberedPage))
                 page->RefreshFromDevice();
     } else if (state == WA_INACTIVE) {

@@ -2,7 +2,8 @@
 // The base of every family's property sheet: a modeless window of pages by
 // page index with its own OK, Cancel and Apply buttons under them. It
 // returns to the page that was active when the window lost activation and,
-// with "Auto-Update from Device" on, reads the device again for it. OK and
+// with "Auto-Update from Device" on, reads the device again for it (not
+// after a read that failed: the report's closing must not read again). OK and
 // Apply write what the pages changed; OK and Cancel close the window; the
 // sheet object and its pages live on with the device.
 #include "common/ControlRegistry.h"
@@ -35,6 +36,11 @@ public:
     void LoadPage(DWORD index);
     // The page's exchange with its controls; false when it refused a value.
     bool NotifyPage(DWORD index, bool save);
+
+    // The pages' last read of the chip failed: pages shown or activations
+    // do not read again until the user asks (Read All, or a moved control).
+    void NoteRead(bool succeeded) { m_readHeld = !succeeded; }
+    bool IsReadHeld() const { return m_readHeld; }
 
     void SetAfeGainPageIndex(int index) { m_afeGainPageIndex = index; }
     int GetAfeGainPageIndex() const { return m_afeGainPageIndex; }
@@ -90,6 +96,7 @@ private:
     CRegDB* m_regDB;
     DWORD m_constant;
     DWORD m_rememberedPage = 0;
+    bool m_readHeld = false;
     DWORD m_pageCount;
     std::string m_caption;
     QPointer<QWidget> m_window;

@@ -189,7 +189,7 @@ TEST_F(QMD2290Test, TheTransferMovesEachByteHalfAloneInsideTheUnlock)
                                              {73, 0xA0}, {74, 0xBC}, {75, 0xDE}};
     for (const auto& [position, value] : values)
         indirect.SetRegister(position, value, 0);
-    indirect.WriteRegisters(kBankIndirect, CDataXfer::kOpWritable, 0);
+    EXPECT_EQ(indirect.WriteRegisters(kBankIndirect, CDataXfer::kOpWritable, 0), 0);
     // The pair at 0x36E (page 0x300): each half reads the word, keeps the
     // other half and writes the word back.
     const std::string pair =
@@ -207,7 +207,7 @@ TEST_F(QMD2290Test, TheTransferMovesEachByteHalfAloneInsideTheUnlock)
 
     for (const auto& [position, value] : values)
         indirect.SetRegister(position, 0, 0);
-    indirect.ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, false);
+    EXPECT_EQ(indirect.ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, false), 0);
     for (const auto& [position, value] : values)
         EXPECT_EQ(indirect.GetRegister(position), value) << position;
 }

@@ -149,7 +149,7 @@ TEST_F(QMD6634Test, ABlankedRegisterIsNeitherListedNorTransferred)
     EXPECT_EQ(name, "");
     device->ToggleMultiByteXfer();
     Events();
-    device->GetDataXfer()->ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
+    EXPECT_EQ(device->GetDataXfer()->ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false), 0);
     const std::string events = Events();
     EXPECT_EQ(events.rfind("S B8a 3Ba P S B9a", 0), 0u) << events; // the read-only run now starts at 0x3B
     EXPECT_EQ(events.find("S B8a 3Aa"), std::string::npos);
@@ -284,7 +284,7 @@ TEST_F(QMD6634Test, FieldsOnBitsTheMapsMasksLeaveOutStickOnTheChip)
     // lie; an apply writes them and a read finds them again.
     CDataXfer& shadow = *device->GetDataXfer();
     const auto read = [&] {
-        shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false);
+        EXPECT_EQ(shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false), 0);
         shadow.MarkAllDirty();
         shadow.RegistersToFields();
         shadow.ClearFieldDirtyFlags();
@@ -296,7 +296,7 @@ TEST_F(QMD6634Test, FieldsOnBitsTheMapsMasksLeaveOutStickOnTheChip)
         shadow.SetField(field, 1);
     }
     shadow.FieldsToRegisters();
-    shadow.WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 0);
+    EXPECT_EQ(shadow.WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 0), 0);
     read();
     for (const DWORD field : fields)
         EXPECT_EQ(shadow.GetField(field), 1u) << field;
@@ -933,7 +933,7 @@ TEST_F(QMD6634Test, VersionGates)
     // page's read does.
     CDataXfer& shadow = *device->GetDataXfer();
     const auto readStatus = [&] {
-        shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
+        EXPECT_EQ(shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false), 0);
         shadow.MarkAllDirty();
         shadow.RegistersToFields();
     };

@@ -145,7 +145,7 @@ TEST_F(QMD6650Test, ItsBlankedRegisterIsNeverRead)
         if (runs)
             device->ToggleMultiByteXfer();
         Events();
-        device->GetDataXfer()->ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
+        EXPECT_EQ(device->GetDataXfer()->ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false), 0);
         const std::string events = Events();
         EXPECT_EQ(events.find("B8a 3Ea"), std::string::npos) << events;
         EXPECT_NE(events.find("S B8a 3Fa"), std::string::npos) << events;

@@ -64,7 +64,7 @@ TEST_F(DataXferTest, EveryOperationTakesItsRunsOneBlockEach)
         SCOPED_TRACE(testing::Message() << "op " << c.op << (c.read ? " read" : " write"));
         // Shadow byte r holds r, so a write shows which registers went.
         for (DWORD r = 0; r < 0x20; ++r)
-            Direct().SetRegister(r, static_cast<BYTE>(r), CHWRegs::kSetQuiet);
+            Direct().SetRegister(r, static_cast<BYTE>(r), CHWRegs::kSetDirty);
         Events();
         const int result = c.read ? Direct().ReadRegisters(kBankDirect, c.op, 0, false)
                                   : Direct().WriteRegisters(kBankDirect, c.op, 0);
@@ -85,7 +85,7 @@ TEST_F(DataXferTest, ReadBytesLandInTheShadowAndLeaveTheDirtyFlags)
 
     // The repeated-start flag reaches the bus.
     Events();
-    Direct().ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, true);
+    EXPECT_EQ(Direct().ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, true), 0);
     EXPECT_EQ(Events(), "S 88a 04a Sr 89a A4a A5n P");
 
     // The buffer form copies the whole bank.
@@ -117,13 +117,16 @@ TEST_F(DataXferTest, WithoutMultiByteOptionEveryRegisterIsATransactionOfItsOwn)
     for (DWORD r = 0; r < 4; ++r)
         Direct().SetRegister(r, static_cast<BYTE>(0x50 + r), CHWRegs::kSetDirty);
     Events();
-    Direct().WriteRegisters(kBankDirect, CDataXfer::kOpReadWrite, 1);
+    EXPECT_EQ(Direct().WriteRegisters(kBankDirect, CDataXfer::kOpReadWrite, 1), 0);
     EXPECT_EQ(Events(), "S 88a 00a 50a P S 88a 01a 51a P S 88a 02a 52a P S 88a 03a 53a P");
-    Direct().ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
+    EXPECT_EQ(Direct().ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false), 0);
     EXPECT_EQ(Events(), "S 88a 04a P S 89a A4n P S 88a 05a P S 89a A5n P");
 }
 
-TEST_F(DataXferTest, ANackMidRunIsReportedOnceReturnsItsCodeAndTheWalkGoesOn)
+// One failure, one report: the walk ends at the failed transfer. What it
+// did not read or write is not known, and a failed read leaves the shadow's
+// bytes as they were.
+TEST_F(DataXferTest, ANackMidRunIsReportedOnceReturnsItsCodeAndTheWalkStops)
 {
     for (DWORD r = 0; r < 0x10; ++r)
         Direct().SetRegister(r, static_cast<BYTE>(0x30 + r), CHWRegs::kSetDirty);
@@ -131,17 +134,43 @@ TEST_F(DataXferTest, ANackMidRunIsReportedOnceReturnsItsCodeAndTheWalkGoesOn)
     test.ui.AnswerErrorReport(kReportContinue);
     Events();
     EXPECT_EQ(Direct().WriteRegisters(kBankDirect, CDataXfer::kOpReadWrite, 1), CI2CBus::kWrData);
-    EXPECT_EQ(Events(), "S 88a 00a 30a 31a 32n P S 88a 08a 38a 39a 3Aa 3Ba 3Ca 3Da 3Ea 3Fa P");
+    EXPECT_EQ(Events(), "S 88a 00a 30a 31a 32n P");
     EXPECT_EQ(test.ui.TextsSoFar(),
               std::vector<std::string>{"Write, Dev=0x88, Addr=0x00, Data=0x30 - NO ACKN: WR-DATA"});
+    EXPECT_FALSE(Direct().IsRegisterKnown(0x00)); // the chip may have taken part of it
+    EXPECT_TRUE(Direct().IsRegisterKnown(0x08));
 
     // A read whose second phase finds no slave.
     board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     EXPECT_EQ(Direct().ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false), CI2CBus::kRd2Dev);
+    EXPECT_EQ(Events(), "S 88a 00a P S 89n P");
     EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
     EXPECT_EQ(test.ui.TextsSoFar().back(), "Read,  Dev=0x88, Addr=0x00, Data=??\t - NO ACKN: RD2-DEV");
-    EXPECT_EQ(Direct().GetRegister(0x04), 0xA4); // the later runs were still read
+    for (DWORD r : {0x00u, 0x04u, 0x08u}) {
+        EXPECT_FALSE(Direct().IsRegisterKnown(r)) << r;
+        EXPECT_EQ(Direct().GetRegister(r), 0x30 + r) << r;
+    }
+
+    // Nothing unknown is written: the write sends nothing at all.
+    Direct().SetRegisterDirty(0x08, 1);
+    Direct().SetRegisterDirty(0x00, 1);
+    EXPECT_EQ(Direct().WriteRegisters(kBankDirect, CDataXfer::kOpReadWrite, 1), CDataXfer::kUnknownBytes);
+    EXPECT_EQ(Events(), "");
+
+    // A read again of what is unknown among the wanted registers, stretch by
+    // stretch; then they are known.
+    CHWRegs::RegisterMarks wanted;
+    wanted.set(0x01).set(0x02).set(0x05).set(0x10);
+    CHWRegs::RegisterMarks unreadable;
+    EXPECT_EQ(Direct().ReadUnknown(wanted, false, &unreadable), 0);
+    // (0x01 holds what the refused block left there.)
+    EXPECT_EQ(Events(), "S 88a 01a P S 89a 31a A2n P S 88a 05a P S 89a A5n P");
+    EXPECT_TRUE(Direct().IsRegisterKnown(0x01) && Direct().IsRegisterKnown(0x05));
+    EXPECT_EQ(Direct().GetRegister(0x02), 0xA2);
+    // 0x10 is write-only: no read brings it.
+    EXPECT_EQ(unreadable.count(), 1u);
+    EXPECT_TRUE(unreadable[0x10]);
 }
 
 // Saving settings must know when a bank holds bytes the chip never sent: a
@@ -228,7 +257,7 @@ TEST_F(DataXferTest, AChangedFieldWritesItsWholeGroupAndNothingElse)
     regs.SetFieldMap(db.GetFieldTable());
 
     // Read, spread into the fields, start clean: what a page does first.
-    regs.ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false);
+    EXPECT_EQ(regs.ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false), 0);
     regs.MarkAllDirty();
     regs.RegistersToFields();
     regs.ClearFieldDirtyFlags();
@@ -237,7 +266,7 @@ TEST_F(DataXferTest, AChangedFieldWritesItsWholeGroupAndNothingElse)
     auto apply = [&] {
         regs.FieldsToRegisters();
         regs.MarkRegisterGroupsDirty();
-        regs.WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1);
+        EXPECT_EQ(regs.WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1), 0);
         return Events();
     };
     regs.SetField(1, 0); // the value it already has

@@ -87,7 +87,7 @@ TEST_F(GenericI2CTest, ReadAllIsOneBlockOfEveryRegisterOrOneTransactionPerRegist
         ASSERT_EQ(xfer.GetRegister(r), ChipValue(r)) << r;
 
     device->ToggleMultiByteXfer();
-    xfer.ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, true);
+    EXPECT_EQ(xfer.ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, true), 0);
     std::string expected;
     for (DWORD r = 0; r < 256; ++r) {
         if (r)

@@ -138,10 +138,13 @@ TEST_F(DigitiserTest, TheCatalogueIsSoundOnEachBoardAndMode)
 TEST_F(DigitiserTest, TheDividerSpansTwoRegistersWrittenTogether)
 {
     Build(true);
+    // Only bytes read from the chip are written back around the field.
+    EXPECT_EQ(Shadow().ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false), 0);
+    Events();
     Shadow().SetField(QMA7720Field::kDivider, 0xABC);
     Shadow().FieldsToRegisters();
     Shadow().MarkRegisterGroupsDirty();
-    Shadow().WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1);
+    EXPECT_EQ(Shadow().WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1), 0);
     EXPECT_EQ(Events(), "S B8a 01a ABa P S B8a 02a C0a P");
     EXPECT_EQ(chip->GetRegister(0x01), 0xAB);
     EXPECT_EQ(chip->GetRegister(0x02), 0xC0);
@@ -149,7 +152,7 @@ TEST_F(DigitiserTest, TheDividerSpansTwoRegistersWrittenTogether)
     // The other way: what the chip holds comes back as one number.
     chip->SetRegister(0x01, 0x54);
     chip->SetRegister(0x02, 0x00);
-    Shadow().ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false);
+    EXPECT_EQ(Shadow().ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false), 0);
     Shadow().MarkAllDirty();
     Shadow().RegistersToFields();
     EXPECT_EQ(Shadow().GetField(QMA7720Field::kDivider), 1344u);
@@ -164,10 +167,12 @@ TEST_F(DigitiserTest, TitleAddressModeTransfersAndSheet)
     EXPECT_FALSE(device->GetMultiByteXfer());
     device->ToggleMultiByteXfer();
     EXPECT_TRUE(device->GetMultiByteXfer());
+    EXPECT_EQ(Shadow().ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false), 0);
+    Events();
     Shadow().SetField(QMA7720Field::kDivider, 0x123);
     Shadow().FieldsToRegisters();
     Shadow().MarkRegisterGroupsDirty();
-    Shadow().WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1);
+    EXPECT_EQ(Shadow().WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1), 0);
     EXPECT_EQ(Events(), "S B8a 01a 12a 30a P"); // one burst now
 
     ASSERT_NE(device->GetPropSheet(), nullptr);

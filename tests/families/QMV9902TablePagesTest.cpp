@@ -42,30 +42,29 @@ TEST_F(TablePagesTest, InputControlsAreBoundToTheirFields)
     EXPECT_EQ(Events(), "");
 }
 
-// A write the chip refuses leaves the page showing what the chip holds: the
-// apply reads the chip again (as Read All does), and the toggle shows the
-// polarity 0x82 still has, not the one that never arrived.
+// A write the chip refuses leaves the page showing what it showed before,
+// not the polarity that never arrived, with one report; the refused register
+// is read again before the next write over it.
 TEST_F(TablePagesTest, ARefusedWriteShowsWhatTheChipHolds)
 {
     Poke({{0x82, 0x01}});
     Open(0);
     CQMV9902InputPage& page = Sheet().InputPage();
     page.ClickItem(IDC_READ_ALL);
-    const std::string readAll = Events();
-    ASSERT_NE(readAll.find("S 40a 82a P S 41a 01n P"), std::string::npos);
+    ASSERT_NE(Events().find("S 40a 82a P S 41a 01n P"), std::string::npos);
     EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_POL), "+");
 
     board.Faults().NackAt(kDac, SimPhase::Data, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     page.ClickItem(IDC_IN_HS_POL);
-    EXPECT_EQ(Events(), "S 40a 82a 00n P " + readAll);
+    EXPECT_EQ(Events(), "S 40a 82a 00n P");
     EXPECT_EQ(chip->GetRegister(0x82), 0x01);
     EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_POL), "+");
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
 
-    // Taken, the click shows and nothing is read.
+    // Taken, the click shows.
     page.ClickItem(IDC_IN_HS_POL);
-    EXPECT_EQ(Events(), "S 40a 82a 00a P");
+    EXPECT_EQ(Events(), "S 40a 82a P S 41a 01n P S 40a 82a 00a P");
     EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_POL), "-");
 }
 

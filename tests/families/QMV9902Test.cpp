@@ -60,13 +60,13 @@ TEST_F(QMV9902Test, TheCatalogueFitsTheRegisterMap)
 TEST_F(QMV9902Test, AFieldOfTwoPiecesPutsEachRegistersBitsInPlace)
 {
     Poke({{0x50, 0x05}, {0x58, 0x00}});
-    Bank().ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false);
+    EXPECT_EQ(Bank().ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false), 0);
     Bank().MarkAllDirty();
     Bank().RegistersToFields();
     Events();
     Bank().SetField(98, 0x7FF);
     Bank().FieldsToRegisters();
-    Bank().WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1);
+    EXPECT_EQ(Bank().WriteRegisters(kBankDirect, CDataXfer::kOpWritable, 1), 0);
     EXPECT_EQ(Events(), "S 40a 50a 75a P S 40a 58a FFa P");
     EXPECT_EQ(Bank().GetField(99), 0x500u); // breakpoint 2 keeps its high bits
 }

@@ -36,6 +36,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -359,6 +360,20 @@ public:
         return true;
     }
 
+    // The first register of the chip that holds a bit of the units.
+    std::optional<BYTE> FirstRegister(const std::set<CUnit>& units) const
+    {
+        for (CUnit unit : units)
+            if (unit < kFieldUnit && (unit >> 8) == m_address)
+                return static_cast<BYTE>(unit & 0xFF);
+        for (const auto& [sub, bitFields] : m_fields)
+            for (const std::set<DWORD>& fields : bitFields)
+                for (DWORD field : fields)
+                    if (units.contains(kFieldUnit | field))
+                        return sub;
+        return std::nullopt;
+    }
+
 private:
     BYTE m_address;
     std::map<BYTE, std::array<std::set<DWORD>, 8>> m_fields;
@@ -435,7 +450,19 @@ protected:
         }
         return result;
     }
+
+    // (page, control) -> the units its moves touched at the chip's reset
+    // values.
+    void Learn(const CChipCase& chip, std::map<std::pair<DWORD, int>, std::set<CUnit>>& learnt);
+    // Every learnt control of every page moved and applied once, its writes
+    // checked against what it moves.
+    void WalkMovingControls(const CChipCase& chip, const std::map<std::pair<DWORD, int>, std::set<CUnit>>& learnt,
+                            const std::string& what, std::vector<std::string>& faults);
+    void Check(const CMoveResult& result, const std::set<CUnit>& units, const std::string& what,
+               std::vector<std::string>& faults);
 };
+
+using CLearnt = std::map<std::pair<DWORD, int>, std::set<CUnit>>;
 
 // Controls tried on each page, spread over its controls: the run stays
 // short under the sanitizers.
@@ -469,6 +496,42 @@ const CBeyondLearnt kBeyondLearnt[] = {
      "RCM2 as input carries CBNI at once (SCN 0, CBLFM2 1, CBLFV2 0, HSINSEL 1) with its first polarity"},
 };
 
+// Fields a page's own rules set whatever the user moves: they go with the
+// first write of that page (page null: of any page, the chip's own set-up)
+// when the chip holds other bits.
+struct CForced {
+    const char* chip;
+    const char* page;
+    std::vector<DWORD> fields;
+    std::vector<BYTE> registers; // where they lie
+};
+const CForced kForced[] = {
+    {"QMD6634", "AFE Gain", {348}, {0x01}}, // manual luma takes manual chroma
+    {"QMD6637", "AFE Gain", {348}, {0x01}},
+    // The GPCL set-up that drives the board's analog switch.
+    {"QMD2281", nullptr, {459, 451, 453, 452}, {0x03, 0x0F}},
+    {"QMD2281A", nullptr, {459, 451, 453, 452}, {0x03, 0x0F}},
+    {"QMD2281AM1", nullptr, {459, 451, 453, 452}, {0x03, 0x0F}},
+    {"QMD2290", nullptr, {459, 451, 453, 452}, {0x03, 0x0F}},
+    {"QMD6650", nullptr, {510}, {0x0D}}, // chroma bit 4 clear
+};
+
+// What a move on the page may write: what it was learnt to write, and what
+// the page forces.
+std::set<CUnit> MayWrite(const CChipCase& chip, const std::string& page, const std::set<CUnit>& learnt)
+{
+    std::set<CUnit> units = learnt;
+    for (const CForced& forced : kForced) {
+        if (std::string(chip.name) != forced.chip || (forced.page != nullptr && page != forced.page))
+            continue;
+        for (DWORD field : forced.fields)
+            units.insert(kFieldUnit | field);
+        for (BYTE sub : forced.registers)
+            units.insert(RegisterUnit(chip.address, sub));
+    }
+    return units;
+}
+
 bool BeyondLearnt(const std::string& chip, const std::string& page, int control)
 {
     return std::any_of(std::begin(kBeyondLearnt), std::end(kBeyondLearnt), [&](const CBeyondLearnt& known) {
@@ -483,8 +546,74 @@ TEST_P(ApplyWritesWhatChangedTest, AMovedControlWritesOnlyItsOwnFields)
 {
     const CChipCase& chip = GetParam();
     test.ui.AnswerTheRestByDefault();
-    // (page, control) -> the units its moves touched at reset values.
-    std::map<std::pair<DWORD, int>, std::set<CUnit>> learnt;
+    CLearnt learnt;
+    ASSERT_NO_FATAL_FAILURE(Learn(chip, learnt));
+    const CFieldBits bits(*manager->GetDevice(0)->GetDataXfer(), chip.address);
+
+    std::vector<std::string> faults;
+    for (unsigned seed : kMoveSeeds) {
+        ASSERT_NO_FATAL_FAILURE(Build(chip, seed));
+        WalkMovingControls(chip, learnt, "seed " + std::to_string(seed), faults);
+    }
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// After reads the chip refused (every read, or for each page the first
+// register a sample control writes), a moved control and Apply write no bit
+// that was not read from the chip or chosen by the user: over random
+// contents, a changed bit lies in the fields the control moves.
+TEST_P(ApplyWritesWhatChangedTest, AfterRefusedReadsAMovedControlWritesOnlyWhatItChose)
+{
+    const CChipCase& chip = GetParam();
+    test.ui.AnswerTheRestByDefault();
+    CLearnt learnt;
+    ASSERT_NO_FATAL_FAILURE(Learn(chip, learnt));
+
+    std::vector<std::string> faults;
+    // Every read refused from the start: nothing is known.
+    ASSERT_NO_FATAL_FAILURE(Build(chip, 1));
+    board.Faults().NackAt(chip.address, SimPhase::AddressRead);
+    WalkMovingControls(chip, learnt, "all reads refused", faults);
+    board.Faults().Clear();
+
+    // The sheet showed the chip, the chip changed, and a Read All on the
+    // page was refused at one register the page writes: the stale bytes
+    // must not go back.
+    ASSERT_NO_FATAL_FAILURE(Build(chip, 1));
+    sheet->CreateModeless();
+    for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
+        sheet->SetActivePage(static_cast<int>(index));
+        Events();
+        CMyPage& page = *sheet->GetPageByIndex(index);
+        for (const CMovable& control : MovableControls(page)) {
+            const auto units = learnt.find({index, control.id});
+            if (units == learnt.end() || BeyondLearnt(chip.name, page.GetCaption(), control.id))
+                continue;
+            const std::optional<BYTE> sample =
+                CFieldBits(*manager->GetDevice(0)->GetDataXfer(), chip.address).FirstRegister(units->second);
+            if (!sample)
+                continue;
+            std::mt19937 random(index + 7);
+            FillRegisters(*board.SlaveAt(chip.address), random);
+            board.Faults().NackSubAddress(chip.address, *sample);
+            const auto& items = page.Template().controls;
+            if (std::any_of(items.begin(), items.end(), [](const CControlDef& d) { return d.id == IDC_READ_ALL; }))
+                page.ClickItem(IDC_READ_ALL);
+            else
+                sheet->OnActivate(WA_ACTIVE); // "Auto-Update from Device" is on
+            const CMoveResult result = MoveAndApply(page, control, chip.address);
+            board.Faults().Clear();
+            Check(result, MayWrite(chip, page.GetCaption(), units->second), page.GetCaption() + ", register " + FormatNumber("%02X", *sample) +
+                                             " refused, control " + std::to_string(control.id), faults);
+            break; // a sample per page
+        }
+    }
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+void ApplyWritesWhatChangedTest::Learn(const CChipCase& chip, CLearnt& learnt)
+{
     ASSERT_NO_FATAL_FAILURE(Build(chip, 0));
     const CFieldBits bits(*manager->GetDevice(0)->GetDataXfer(), chip.address);
     sheet->CreateModeless();
@@ -507,32 +636,38 @@ TEST_P(ApplyWritesWhatChangedTest, AMovedControlWritesOnlyItsOwnFields)
         }
     }
     sheet->ClickButton(IDC_SHEET_CANCEL);
-
-    std::vector<std::string> faults;
-    for (unsigned seed : kMoveSeeds) {
-        ASSERT_NO_FATAL_FAILURE(Build(chip, seed));
-        sheet->CreateModeless();
-        for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
-            sheet->SetActivePage(static_cast<int>(index));
-            Events();
-            CMyPage& page = *sheet->GetPageByIndex(index);
-            for (const CMovable& control : MovableControls(page)) {
-                const auto units = learnt.find({index, control.id});
-                if (units == learnt.end() || BeyondLearnt(chip.name, page.GetCaption(), control.id))
-                    continue;
-                const CMoveResult result = MoveAndApply(page, control, chip.address);
-                for (std::size_t w = 0; w < result.writes.size(); ++w) {
-                    const CSeenWrite& write = result.writes[w];
-                    if (!bits.Within(write.address, write.sub, result.before[w], write.value, units->second))
-                        faults.push_back("seed " + std::to_string(seed) + ", " + page.GetCaption() + ", control " +
-                                         std::to_string(control.id) + ": " + FormatWrite(write, result.before[w]));
-                }
-            }
-        }
-        sheet->ClickButton(IDC_SHEET_CANCEL);
-    }
-    EXPECT_EQ(faults, std::vector<std::string>{});
 }
+
+void ApplyWritesWhatChangedTest::WalkMovingControls(const CChipCase& chip, const CLearnt& learnt,
+                                                    const std::string& what, std::vector<std::string>& faults)
+{
+    sheet->CreateModeless();
+    for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
+        sheet->SetActivePage(static_cast<int>(index));
+        Events();
+        CMyPage& page = *sheet->GetPageByIndex(index);
+        for (const CMovable& control : MovableControls(page)) {
+            const auto units = learnt.find({index, control.id});
+            if (units == learnt.end() || BeyondLearnt(chip.name, page.GetCaption(), control.id))
+                continue;
+            Check(MoveAndApply(page, control, chip.address), MayWrite(chip, page.GetCaption(), units->second),
+                  what + ", " + page.GetCaption() + ", control " + std::to_string(control.id), faults);
+        }
+    }
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+}
+
+void ApplyWritesWhatChangedTest::Check(const CMoveResult& result, const std::set<CUnit>& units,
+                                       const std::string& what, std::vector<std::string>& faults)
+{
+    const CFieldBits bits(*manager->GetDevice(0)->GetDataXfer(), GetParam().address);
+    for (std::size_t w = 0; w < result.writes.size(); ++w) {
+        const CSeenWrite& write = result.writes[w];
+        if (!bits.Within(write.address, write.sub, result.before[w], write.value, units))
+            faults.push_back(what + ": " + FormatWrite(write, result.before[w]));
+    }
+}
+
 
 INSTANTIATE_TEST_SUITE_P(EveryChipClass, ApplyWritesWhatChangedTest, ::testing::ValuesIn(kChips),
                          CaseName);
@@ -600,6 +735,49 @@ TEST_F(ApplyKeepsChipTest, ValuesThePagesCannotShowStayOnTheChip)
         }
         EXPECT_EQ(Events(), c.sent);
         EXPECT_EQ(test.ui.TextsSoFar().size(), shown);
+        sheet->ClickButton(IDC_SHEET_CANCEL);
+    }
+}
+
+// Fields a page's own rules set whatever the user moves (beside the
+// couplings above): on a chip holding other bits they go with the first
+// write of that page, while an apply with nothing changed still sends
+// nothing.
+TEST_F(ApplyKeepsChipTest, FieldsAPageForcesGoWithItsFirstWrite)
+{
+    const struct {
+        const char* what;
+        CChipCase chip;
+        std::vector<std::pair<BYTE, BYTE>> held;
+        int control; // the page is the one with this control
+        std::function<void(CMyPage&)> act;
+        const char* sent;
+    } cases[] = {
+        {"QMD6634 AFE Gain: manual luma forces manual chroma (field 348)", kChips[4], {{0x01, 0x02}}, 1994,
+         [](CMyPage& p) { p.DragSlider(1994, 9); }, "S B8a 01a 00a P S B8a 46a 90a P"},
+        {"QMD2281 GPCL set-up with the box ticked: fields 459, 451, 453 and 452 for S-Video", kChips[6], {}, 1033,
+         [this](CMyPage& p) {
+             p.ClickItem(2027);
+             p.ChooseItem(1033, 2);
+             sheet->ClickButton(IDC_SHEET_APPLY);
+         },
+         // 0x03: 451 = 0 (bit 7), 453 = 1 (bit 5), 452 = 1 (bit 6: the first decoder's input as
+         // the view's device manager holds it, none here); 0x0F: 459 = 1 (bit 1).
+         "S B8a 00a 01a P S B8a 03a 61a P S B8a 0Fa 0Aa P"},
+        {"QMD6650 chroma bit 4 (field 510) kept clear, a brightness drag", kChips[10], {{0x0D, 0x10}}, 1029,
+         [](CMyPage& p) { p.DragSlider(1029, 0x81); }, "S B8a 09a 81a P S B8a 0Da 00a P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Build(c.chip, 0));
+        for (const auto& [sub, value] : c.held)
+            Hold(*board.SlaveAt(c.chip.address), sub, value);
+        CMyPage* page = ShowPageWith(c.control);
+        ASSERT_NE(page, nullptr);
+        sheet->ClickButton(IDC_SHEET_APPLY);
+        EXPECT_EQ(Events(), "");
+        c.act(*page);
+        EXPECT_EQ(Events(), c.sent);
         sheet->ClickButton(IDC_SHEET_CANCEL);
     }
 }

@@ -30,7 +30,7 @@ void ExpectFieldsOnRegisters(CDecoderChip& chip, const std::vector<DWORD>& writt
 void ReadShadowAsStatus(CDecoderChip& chip)
 {
     CDataXfer& shadow = *chip.GetDataXfer();
-    shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false);
+    EXPECT_EQ(shadow.ReadRegisters(kBankDirect, CDataXfer::kOpReadOnly, 0, false), 0);
     shadow.MarkAllDirty();
     shadow.RegistersToFields();
 }
