@@ -42,9 +42,10 @@ TEST_F(TablePagesTest, InputControlsAreBoundToTheirFields)
     EXPECT_EQ(Events(), "");
 }
 
-// A write the chip refuses leaves the page showing what the chip holds: the
-// apply reads the chip again (as Read All does), and the toggle shows the
-// polarity 0x82 still has, not the one that never arrived.
+// A write the chip refuses is the click's one report: nothing is read, and
+// the toggle shows the polarity it showed, not the one that never arrived.
+// The next click reads the register the refusal left unknown before it
+// writes.
 TEST_F(TablePagesTest, ARefusedWriteShowsWhatTheChipHolds)
 {
     Poke({{0x82, 0x01}});
@@ -58,14 +59,13 @@ TEST_F(TablePagesTest, ARefusedWriteShowsWhatTheChipHolds)
     board.Faults().NackAt(kDac, SimPhase::Data, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     page.ClickItem(IDC_IN_HS_POL);
-    EXPECT_EQ(Events(), "S 40a 82a 00n P " + readAll);
+    EXPECT_EQ(Events(), "S 40a 82a 00n P");
     EXPECT_EQ(chip->GetRegister(0x82), 0x01);
     EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_POL), "+");
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
 
-    // Taken, the click shows and nothing is read.
     page.ClickItem(IDC_IN_HS_POL);
-    EXPECT_EQ(Events(), "S 40a 82a 00a P");
+    EXPECT_EQ(Events(), "S 40a 82a P S 41a 01n P S 40a 82a 00a P");
     EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_POL), "-");
 }
 
