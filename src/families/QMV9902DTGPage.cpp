@@ -232,9 +232,12 @@ void CQMV9902DTGPage::SetTimingLabels()
     }
 }
 
-// The set-up that follows every read of the chip.
+// The set-up that follows every read of the chip. While a register of the
+// page is not known (a read failed), the page stays as it was.
 void CQMV9902DTGPage::ShowMode()
 {
+    if (!ShadowKnown())
+        return;
     SetupForMode(true);
     EnableBreakpointRows();
     SetTimingLabels();

@@ -4,6 +4,7 @@
 #include "common/ScrollCodes.h"
 #include "device/DataXfer.h"
 #include "device/Device.h"
+#include "i2c/I2CBus.h"
 #include "res/RegEditIds.h"
 
 namespace {
@@ -21,18 +22,22 @@ CQMV9902TablePage::CQMV9902TablePage(int templateId, CDevice* device, DWORD page
             m_values[i] = -1; // nothing checked until the fields arrive
         if (b.kind == CBindKind::Toggle) {
             OnClicked(b.id, [this, i] {
-                m_values[i] = m_values[i] ? 0 : 1;
+                const int before = m_values[i];
+                const unsigned reportedBefore = CI2CBus::GetReportedFailures();
+                m_values[i] = before ? 0 : 1;
                 SetToggleText(m_bindings[i].id, m_values[i] != 0, kPlus, kMinus);
                 ApplyToDevice();
+                // A click the chip did not take (reported) shows what it showed.
+                if (CI2CBus::GetReportedFailures() != reportedBefore) {
+                    m_values[i] = before;
+                    SetToggleText(m_bindings[i].id, before != 0, kPlus, kMinus);
+                }
             });
         }
         if (b.kind == CBindKind::SpinEdit)
             OnScroll(b.spin, [this, spin = b.spin](int code, int pos) { OnSpinScroll(spin, code, pos); });
     }
-    OnClicked(IDC_READ_ALL, [this] {
-        RefreshFromDevice();
-        ExchangeData(false);
-    });
+    OnClicked(IDC_READ_ALL, [this] { RefreshFromDevice(); });
 }
 
 bool CQMV9902TablePage::HasReadOut(const CFieldBinding& binding) const

@@ -87,17 +87,25 @@ bool CVidEncProgIOPage::OnInitDialog()
     for (const CWindowControls& w : kWindows)
         SetSpinRange(w.spin, 0, CVidEncProgIO::kWindowMax, w.edit, kWindowChars);
     CMyPage::OnInitDialog();
-    m_model.ClearSignals();
-    ShowPins();
+    ShowPinsAfresh();
     return true;
 }
 
 bool CVidEncProgIOPage::OnSetActive()
 {
     CMyPage::OnSetActive();
+    ShowPinsAfresh();
+    return true;
+}
+
+// While a register of the page is not known (a read failed), the pins stay
+// as they were.
+void CVidEncProgIOPage::ShowPinsAfresh()
+{
+    if (!ShadowKnown())
+        return;
     m_model.ClearSignals();
     ShowPins();
-    return true;
 }
 
 void CVidEncProgIOPage::DoDataExchange(CDataExchange* pDX)

@@ -31,6 +31,8 @@ private:
     void OnDirectionChanged(CVidEncProgIO::Pin pin);
     void OnSignalChanged(CVidEncProgIO::Pin pin);
     void ShowPins();
+    // The lists filled anew for the pins' directions, then the pins shown.
+    void ShowPinsAfresh();
     void ShowBits();
 
     CVidEncProgIO m_model;
