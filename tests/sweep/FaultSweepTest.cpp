@@ -9,6 +9,7 @@
 // pages
 // families
 // tools
+#include "sweep/ToolsSweep.h"
 // polling
 // command files
 
@@ -28,6 +29,7 @@ const SweepRow kSweepRows[] = {
     // families
 
     // tools
+    MakeSweepRow<MemoryEditorSweep>("Memory Editor", "Read All, then Apply"),
 
     // polling
 
