@@ -5,6 +5,7 @@
 #include "families/QMD8804Fields.h"
 #include "families/QMD8804Fixture.h"
 #include "families/QMD8804Pages.h"
+#include "i2c/I2CBus.h"
 #include "platform/UiServices.h"
 #include "sim/SimFaults.h"
 #include "support/CatalogueCheck.h"
@@ -152,10 +153,11 @@ TEST_F(QMD8804Test, TheFifoIsReadOneTransactionPerByte)
     EXPECT_FALSE(FifoOverflow(*device));
 
     // A failure stops the upload; the window is left ready all the same.
+    // Before the first byte came, the failure's code says why.
     window.log.clear();
     board.Faults().NackAt(kAddress, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
-    EXPECT_EQ(device->ReadVbiFifo(buffer, 3), 0);
+    EXPECT_EQ(device->ReadVbiFifo(buffer, 3), CI2CBus::kRd2Dev);
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
     EXPECT_EQ(window.log, (std::vector<std::string>{"Uploading...", "Ready", "3 on", "4 off"}));
 

@@ -10,6 +10,7 @@
 // families
 #include "sweep/FamiliesSweep.h"
 // tools
+#include "sweep/ToolsSweep.h"
 // polling
 #include "sweep/PollingSweep.h"
 // command files
@@ -32,6 +33,7 @@ const SweepRow kSweepRows[] = {
     MakeSweepRow<QMD8804CaptureOffSweep>("QMD8804 VBI capture", "switch off: restore the saved line modes"),
 
     // tools
+    MakeSweepRow<MemoryEditorSweep>("Memory Editor", "Read All, then Apply"),
 
     // polling
     MakeSweepRow<PollingPassSweep>("Real-time polling", "a pass applying the encoder's dataset"),
