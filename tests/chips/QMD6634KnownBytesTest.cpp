@@ -159,11 +159,12 @@ TEST_F(QMD6634KnownBytesTest, ARefusedReadAllLeavesNoStaleByteToWriteOverTheChip
     EXPECT_EQ(Events(), Refused(0x10));
     EXPECT_EQ(Reports(), 2);
     EXPECT_EQ(Gains(), "86 19 B2");
-    // Apply asks again.
-    test.ui.AnswerErrorReport(kReportContinue);
+    // The move did not reach the chip: the page shows again what it
+    // showed, and an Apply has nothing to send.
+    EXPECT_EQ(page.GetDlgItemText(1108), "128");
     Apply();
-    EXPECT_EQ(Events(), Refused(0x10));
-    EXPECT_EQ(Reports(), 3);
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(Reports(), 2);
     Close();
 }
 
