@@ -60,7 +60,9 @@ public:
     bool DependsOnTime() const
     {
         return !m_stretches.empty() || sclLowUntil != std::chrono::steady_clock::time_point{}
-               || sdaLowUntil != std::chrono::steady_clock::time_point{};
+               || sdaLowUntil != std::chrono::steady_clock::time_point{}
+               || (m_messageFault.fault == SimMessageFault::HoldClock && m_messageFault.message >= 0
+                   && !m_messageFault.struck);
     }
 
     // Asked by the protocol engine with the byte on the wire; each match

@@ -292,6 +292,7 @@ TEST_F(FaultsTest, AClockHeldInAReadMessageHoldsItAfterTheFirstByteSent)
     BYTE out[2] = {};
     chip->SetRegister(0x10, 0x5A);
     chip->SetRegister(0x11, 0x5B);
+    test.clock.Spend(10s); // a hold counts from when it starts, not from the clock's epoch
     board.SetAccessCost(1ms);
     board.Faults().FaultAtMessage(1, SimMessageFault::HoldClock, 0, 2500ms);
     const auto before = test.clock.Elapsed();

@@ -258,7 +258,7 @@ void RunFaultSweep(const SweepRow& row)
             ADD_FAILURE() << write << "\n  bus: " << faulted->RunEvents();
         const int reports = faulted->ReportsInRun();
         if (struck) {
-            EXPECT_TRUE(ReachedTheUser(*clean, *faulted)) << "a failed step reached nobody";
+            EXPECT_TRUE(ReachedTheUser(*clean, *faulted)) << "a failed step reached nobody\n  bus: " << faulted->RunEvents();
         }
         EXPECT_LE(reports, faulted->MaxReports()) << "one failure, more reports";
         faulted->Check(*clean, fault);

@@ -34,6 +34,9 @@ const SweepRow kSweepRows[] = {
 
     // tools
     MakeSweepRow<MemoryEditorSweep>("Memory Editor", "Read All, then Apply"),
+    MakeSweepRow<IndirectEditorSweep>("Indirect Editor", "Read"),
+    MakeSweepRow<TunerChannelSweep>("TV Tuner", "Ch -"),
+    MakeSweepRow<VbiReaderSweep>("VBI reader", "records"),
 
     // polling
     MakeSweepRow<PollingPassSweep>("Real-time polling", "a pass applying the encoder's dataset"),

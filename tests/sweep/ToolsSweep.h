@@ -1,23 +1,39 @@
 #pragma once
-// Sweep rows of the tools on a QMD6634: the memory editor's Read All and
-// Apply.
+// Sweep rows of the tools on a QMD6634 or the tuner module: the memory
+// editor's Read All and Apply, the indirect-register editor's read loop, Dump
+// C-RAM of the Read VBI FIFO window, a channel change of the TV tuner and the
+// VBI FIFO reader's pass over one record.
 #include "device/DeviceManager.h"
+#include "regedit/EditIndirectDlg.h"
 #include "regedit/MemoryEditorDlg.h"
+#include "res/CommonIds.h"
 #include "res/EditorIds.h"
+#include "res/TunerIds.h"
+#include "res/VbiIds.h"
+#include "res/ViewMessages.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimQmd6634.h"
+#include "sim/SimTunerModule.h"
+#include "sim/SimVbiRecord.h"
 #include "support/FaultSweep.h"
+#include "vbi/ReadVbiFifoDlg.h"
+#include "vbi/Tuner.h"
+#include "vbi/TunerDlg.h"
+#include "vbi/VbiCaptureClient.h"
+#include "vbi/VbiCaptureLog.h"
+#include "vbi/VbiFifoData.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 // A QMD6634 at 0xB8 in slot 0, the devices built from the configuration, and
-// the test folder as the working folder (where the tools write their files).
+// the test folder as the working folder (the tools write their files there).
 class Qmd6634ToolSweep : public SweepCase {
 public:
     ~Qmd6634ToolSweep() override
@@ -97,4 +113,171 @@ private:
     static constexpr DWORD kBase = 0x800000;
     const Bytes m_page = Pattern(0x81, 128);
     std::unique_ptr<CMemoryEditorDlg> m_editor;
+};
+
+// Three reads of one register with the histogram on: the reads that came,
+// and only they, are counted; without one DATA.TXT and the edits stay.
+class IndirectEditorSweep : public Qmd6634ToolSweep {
+public:
+    void SetUp() override
+    {
+        SetUpDecoder();
+        decoder->PokeMemory(0x800210, {0x01, 0x02, 0x03, 0x04});
+        std::ofstream(test.Path("DATA.TXT")) << "old\n";
+        m_editor = std::make_unique<CEditIndirectDlg>(4, manager->GetDevice(0), nullptr, nullptr,
+                                                      "Edit Indirect Registers");
+        m_editor->UseDeviceManager(manager.get());
+        ASSERT_TRUE(m_editor->CreateModeless());
+        m_editor->TypeText(IDC_IND_OFFSET, "10");
+        for (int data : {IDC_IND_DATA0, IDC_IND_DATA1, IDC_IND_DATA2, IDC_IND_DATA3})
+            m_editor->TypeText(data, "11");
+        m_editor->TypeText(IDC_IND_LOOP_COUNT, "3");
+        m_editor->ClickItem(IDC_IND_HISTOGRAM);
+    }
+    void Run() override { m_editor->ClickItem(IDC_IND_READ); }
+    void Check(const SweepCase&, const SweepFault& fault) override
+    {
+        if (fault.message == 9) { std::printf("DBG %s\n", RunEvents().c_str()); for (auto& x : ShownInRun()) std::printf("SH %s\n", x.text.c_str()); std::printf("clock %lld\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(test.clock.Elapsed()).count()); }
+        // A read that came whole ends on its fourth byte, not acknowledged.
+        int reads = 0;
+        for (std::size_t at = RunEvents().find("04n P"); at != std::string::npos;
+             at = RunEvents().find("04n P", at + 1))
+            ++reads;
+        const std::string file = ReadWholeFile(test.Path("DATA.TXT"));
+        if (reads == 0) {
+            EXPECT_EQ(file, "old\n");
+            EXPECT_EQ(m_editor->GetDlgItemText(IDC_IND_DATA0), "11");
+            return;
+        }
+        char line[64];
+        std::snprintf(line, sizeof line, "04 03 02 01                 %4d\r\n", reads);
+        EXPECT_EQ(file.substr(file.find("----\r\n") + 6), line);
+        EXPECT_EQ(m_editor->GetDlgItemText(IDC_IND_DATA0), "01");
+        EXPECT_EQ(m_editor->GetDlgItemText(IDC_IND_DATA3), "04");
+    }
+
+private:
+    std::unique_ptr<CEditIndirectDlg> m_editor;
+};
+
+// Ch - from channel 9 to 7. The channel is current once the module took its
+// PLL message; a message it refused leaves 9 current and selected. (A write
+// refused after its first data byte leaves the module's divider unknown.)
+class TunerChannelSweep : public SweepCase {
+public:
+    ~TunerChannelSweep() override { m_dialog.reset(); }
+
+    void SetUp() override
+    {
+        m_module->AttachTo(board);
+        m_module->SetCarriers({});
+        m_dialog = std::make_unique<CTunerDlg>();
+        m_dialog->SetViewMessageSink([this](int message) {
+            if (message == WM_USER_TUNER_SCAN)
+                m_dialog->ScanFinished();
+        });
+        ASSERT_TRUE(m_dialog->CreateModeless());
+        Tune(7);
+        m_pll7 = "S C6a";
+        for (int i = 0; i < CTuner::kPllMessageSize; ++i)
+            m_pll7 += " " + Hex2(Tuner().GetMessageByte(CTuner::kPll, i)) + "a";
+        m_pll7 += " P";
+        Tune(9);
+    }
+    void Run() override
+    {
+        m_dialog->ClickItem(IDC_TUNER_CHANNEL_DOWN);
+        RunToIdle();
+    }
+    void Check(const SweepCase&, const SweepFault&) override
+    {
+        const int current = Tuner().GetCurrentChannel();
+        const int selected = m_dialog->GetCurSel(IDC_TUNER_CHANNEL_LIST);
+        EXPECT_EQ(selected < 0 ? "" : m_dialog->GetItemText(IDC_TUNER_CHANNEL_LIST, selected),
+                  std::to_string(current));
+        if (RunEvents().find(m_pll7) != std::string::npos) {
+            EXPECT_EQ(current, 7);
+        } else if (RunEvents().rfind("S C6n P", 0) == 0) {
+            EXPECT_EQ(current, 9);
+        }
+    }
+
+private:
+    CTuner& Tuner() { return *m_dialog->GetCurrentTuner(); }
+    void RunToIdle()
+    {
+        for (int steps = 0; Tuner().GetScanState() != CTuner::kIdle && steps < 1000; ++steps)
+            Tuner().RunScanStep();
+    }
+    void Tune(int channel)
+    {
+        Tuner().TuneOneChannel(channel);
+        RunToIdle();
+    }
+    static std::string Hex2(BYTE value)
+    {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02X", value);
+        return text;
+    }
+
+    std::shared_ptr<CSimTunerModule> m_module = std::make_shared<CSimTunerModule>(test.clock);
+    std::unique_ptr<CTunerDlg> m_dialog;
+    std::string m_pll7;
+};
+
+// One pass of the VBI FIFO reader over an IDL-A record: counted and logged
+// as the clean pass does, or not at all; never a header error or a packet
+// read out of step.
+class VbiReaderSweep : public Qmd6634ToolSweep {
+public:
+    void SetUp() override
+    {
+        SetUpDecoder();
+        Reader().SetCaptureClient(&m_client);
+        Reader().SetPacketOffset(9);
+        std::array<BYTE, 32> data{};
+        for (int i = 0; i < 32; ++i)
+            data[static_cast<std::size_t>(i)] = static_cast<BYTE>(0x40 + i);
+        ASSERT_TRUE(decoder->PushVbiRecord(CSimVbiRecord::Teletext(5, CSimVbiRecord::IdlA(2, 7, data), true)));
+    }
+    void Run() override
+    {
+        CVbiCaptureLog::Global().Clear();
+        DWORD logCount = 0;
+        Reader().ReadFifo(&logCount, m_set, 0, true);
+        m_log = CVbiCaptureLog::Global().Text();
+        CVbiCaptureLog::Global().Clear();
+    }
+    void Check(const SweepCase& clean, const SweepFault&) override
+    {
+        const auto& cleanRun = dynamic_cast<const VbiReaderSweep&>(clean);
+        EXPECT_EQ(m_set.headerErrors, 0u);
+        EXPECT_EQ(m_set.errors, CVbiReadSet{}.errors);
+        if (m_set.packets[CVbiReadSet::kIdlA] != 0) {
+            EXPECT_EQ(m_set.packets, cleanRun.m_set.packets);
+            EXPECT_EQ(m_log, cleanRun.m_log);
+        } else {
+            EXPECT_EQ(m_log, "");
+        }
+    }
+    // A record a read lost is dropped with the FIFO.
+    bool MayWrite(BYTE address, int reg, BYTE value) const override
+    {
+        return address == kDecoder && reg == 0xBF && value == 0x00;
+    }
+
+private:
+    class CCapture : public IVbiCaptureClient {
+    public:
+        bool IsSweeping() const override { return false; }
+        int GetBitShift() const override { return 0; }
+        void CountPass() override {}
+        void PublishCiRun() override {}
+    };
+    CVbiFifoData& Reader() { return *manager->GetVbiFifoData(); }
+
+    CCapture m_client;
+    CVbiReadSet m_set;
+    std::string m_log;
 };
