@@ -7,6 +7,7 @@
 
 #include "sweep/DatasetSweep.h"
 // pages
+#include "sweep/PagesSweep.h"
 // families
 #include "sweep/FamiliesSweep.h"
 // tools
@@ -28,6 +29,8 @@ const SweepRow kSweepRows[] = {
     // datasets
     MakeSweepRow<ProgramDatasetSweep>("System Initialization", "PROGRAM a dataset of single and block writes"),
     // pages
+    MakeSweepRow<ComponentGainDragSweep>("QMD6634 Component Gain page", "a drag of Y to 61 after a refused Read All"),
+    MakeSweepRow<OutputFormatApplySweep>("QMD6634 Output Control page", "format entry 2 and Apply after a refused Read All"),
 
     // families
     MakeSweepRow<QMD8804CaptureOffSweep>("QMD8804 VBI capture", "switch off: restore the saved line modes"),

@@ -1,0 +1,91 @@
+#pragma once
+// Sweep rows of a decoder's property pages: a QMD6634 at 0xB8 with its
+// sheet open, under the main frame and view a sheet opens with.
+#include "chips/QMD6634.h"
+#include "decoder/VidDecPage.h"
+#include "decoder/VidDecSheet.h"
+#include "device/ChipClasses.h"
+#include "regedit/MySheet.h"
+#include "res/RegEditIds.h"
+#include "res/VidDecIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "sim/SimDecoder.h"
+#include "sim/SimQmd6634.h"
+#include "support/DecoderChipFixture.h"
+#include "support/FaultSweep.h"
+
+#include <memory>
+
+class Qmd6634PageSweep : public SweepCase {
+public:
+    static constexpr BYTE kDecoder = 0xB8;
+    static constexpr int kComponentPage = 11;
+    static constexpr int kOutputPage = 6;
+    static constexpr int kYSlider = 1038;
+    static constexpr int kFormatList = 1054;
+
+    ~Qmd6634PageSweep() override
+    {
+        if (m_sheet)
+            m_sheet->ClickButton(IDC_SHEET_CANCEL);
+    }
+
+protected:
+    // The chip holds gains 86/19/B2 and 0xE0 in 0x33; the sheet is open on
+    // `page`, and the chip refused its last Read All.
+    CVidDecPage& OpenSheet(int page)
+    {
+        m_decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), test.clock);
+        board.Attach(kDecoder, m_decoder);
+        m_decoder->Poke(0x10, 0x86);
+        m_decoder->Poke(0x11, 0x19);
+        m_decoder->Poke(0x12, 0xB2);
+        m_decoder->Poke(0x33, 0xE0);
+        test.config.SetRow(2, kFamilyVidDec, 5, kDecoder);
+        m_device = MakeDecoderChip<CQMD6634>(5, CQMD6634::kPartName);
+        m_sheet = dynamic_cast<CVidDecSheet*>(m_device->GetPropSheet());
+        m_sheet->CreateModeless();
+        m_sheet->SetActivePage(page);
+        auto& shown = *dynamic_cast<CVidDecPage*>(m_sheet->GetPageByIndex(static_cast<DWORD>(page)));
+        // The chip refuses the Read All that follows: the page's registers
+        // are not known when the path begins.
+        board.Faults().NackAt(kDecoder, SimPhase::AddressRead);
+        shown.ClickItem(IDC_READ_ALL);
+        board.Faults().Clear();
+        return shown;
+    }
+
+    CMainFrame m_frame;
+    CLumbraView m_view{m_frame};
+    std::shared_ptr<CSimDecoder> m_decoder;
+    std::unique_ptr<CQMD6634> m_device;
+    CVidDecSheet* m_sheet = nullptr;
+};
+
+// A drag of the Y gain to 61 after a refused Read All: the group
+// 0x10-0x12 is written whole, so Pr and Pb are read first and written as
+// the chip holds them, or nothing is written.
+class ComponentGainDragSweep : public Qmd6634PageSweep {
+public:
+    void SetUp() override { m_page = &OpenSheet(kComponentPage); }
+    void Run() override { m_page->DragSlider(kYSlider, 61); }
+
+private:
+    CVidDecPage* m_page = nullptr;
+};
+
+// Entry 2 of the output format and Apply after a refused Read All: 0x33 is
+// read first and keeps the chip's bits 5-7, or nothing is written.
+class OutputFormatApplySweep : public Qmd6634PageSweep {
+public:
+    void SetUp() override { m_page = &OpenSheet(kOutputPage); }
+    void Run() override
+    {
+        m_page->ChooseItem(kFormatList, 2);
+        m_sheet->ClickButton(IDC_SHEET_APPLY);
+    }
+
+private:
+    CVidDecPage* m_page = nullptr;
+};
