@@ -610,7 +610,7 @@ DWORD CDevice::GetServiceDataSize(DWORD) { return 0; }
 bool CDevice::GetDetectedStandard(BYTE*, DWORD) { return false; }
 bool CDevice::GetLockStatus(DWORD, BYTE*, DWORD) { return false; }
 bool CDevice::ReadLineCount(WORD*, DWORD) { return false; }
-bool CDevice::WriteLineCount(WORD, DWORD) { return false; }
+bool CDevice::WriteLineCount(WORD, DWORD) { return true; }
 void CDevice::PulseControlBit(DWORD) {}
 void CDevice::SetOutputFormat(DWORD, DWORD, DWORD, DWORD, DWORD) {}
 void CDevice::SetOutputFormatEx(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) {}

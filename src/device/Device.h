@@ -194,8 +194,8 @@ public:
     virtual bool GetDetectedStandard(BYTE* result3, DWORD value);
     virtual bool GetLockStatus(DWORD value, BYTE* result3, DWORD value2);
     virtual bool ReadLineCount(WORD* count, DWORD value);
-    // True only when the chip took every byte of the line count; a device
-    // without one takes nothing.
+    // False when the chip refused a byte of the line count (the failure has
+    // been reported); a device without a line count has nothing to refuse.
     [[nodiscard]] virtual bool WriteLineCount(WORD count, DWORD value);
     virtual void PulseControlBit(DWORD value);
     virtual void SetOutputFormat(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e);

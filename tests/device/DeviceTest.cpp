@@ -285,7 +285,7 @@ TEST_F(BusTest, EveryBaseOperationAnswersItsDefault)
     d.GetLockStatus(1, bytes, 2);
     d.ReadLineCount(&word, 1);
     EXPECT_EQ(word, 0xBEEF);
-    EXPECT_FALSE(d.WriteLineCount(525, 1)); // no line count to take
+    EXPECT_TRUE(d.WriteLineCount(525, 1)); // no line count, nothing refused
     d.PulseControlBit(1);
     d.SetOutputFormat(1, 2, 3, 4, 5);
     d.SetOutputFormatEx(1, 2, 3, 4, 5, 6, 7);
