@@ -6,6 +6,7 @@
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CReportRun.h"
 #include "res/I2CIds.h"
 #include "res/ViewMessages.h"
 #include "shell/MainFrame.h"
@@ -215,6 +216,9 @@ bool CContI2CTestDlg::RunTestStep()
     m_patternStart = (m_patternStart + 1) & 0xFF;
 
     if (m_device && n > 0) {
+        // A chip that stops answering, or a clock held past its time-out
+        // with the busy bus after it, is one report for the pass.
+        const CI2CReportRun reports;
         m_device->ApplyRegTestMasks(m_count, m_subAddrs.data(), m_written.data());
         for (std::size_t i = 0; i < n; ++i)
             m_device->SetShadowReg(m_subAddrs[i], m_written[i], CHWRegs::kSetQuiet);

@@ -16,6 +16,7 @@
 #include "sweep/PollingSweep.h"
 // command files
 #include "sweep/CmdFileSweep.h"
+#include "sweep/I2CTestSweep.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ const SweepRow kSweepRows[] = {
     MakeSweepRow<RegMapWriteSweep>("Register map", "Write, loop count 3"),
 
     // command files
+    MakeSweepRow<ContinuousTestPassSweep>("Run Continuous I2C Test", "one pass over four registers, one at a time"),
     MakeSweepRow<WrMemDownloadSweep>("System Initialization", "PROGRAM a WR_MEM download into the patch memory"),
 
 };
