@@ -477,9 +477,10 @@ void CDeviceManager::ClearInterrupts(DWORD slot)
 // payload is gone with it.
 void CDeviceManager::ResetVbiFifo(DWORD slot)
 {
+    // The reader drops a header waiting for its payload when the chip takes
+    // the reset (it hears every acknowledged write); a refused reset leaves
+    // the record in the FIFO and the header waiting.
     Forward(slot, [](CDevice& d) { d.ResetVbiFifo(); });
-    if (m_vbiFifoData)
-        m_vbiFifoData->DropPendingHeader(slot);
 }
 
 bool CDeviceManager::GetFifoOverflow(DWORD slot, bool* overflow)

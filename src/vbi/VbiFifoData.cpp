@@ -289,7 +289,6 @@ void CVbiFifoData::KeepHeaderWaiting(DWORD slot, bool recordError)
             reset = device->GetVbiFifoResetRegister();
         }
     }
-    m_pendingSlot = slot;
     m_pendingAddress = address;
     m_pendingResetRegister = reset;
     m_pendingError = recordError;

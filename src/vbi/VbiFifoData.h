@@ -107,13 +107,6 @@ public:
     const std::array<DWORD, kRecordBytes>& Format830Flags() const { return m_830Flags; }
     // Whether a record header waits for its payload.
     bool HasPendingHeader() const { return m_pendingHeader; }
-    // The FIFO of the decoder in `slot` was reset: a header read from it no
-    // longer waits for a payload.
-    void DropPendingHeader(DWORD slot)
-    {
-        if (slot == m_pendingSlot)
-            m_pendingHeader = false;
-    }
     // A write of the waiting header's decoder that covers its FIFO reset
     // register drops the header.
     void OnAcknowledgedWrite(BYTE dev, DWORD sub, int count) override;
@@ -178,7 +171,6 @@ private:
     // is compared with are atomic.
     std::atomic<bool> m_pendingHeader{false};
     bool m_pendingError = false;
-    std::atomic<DWORD> m_pendingSlot{0};
     // The waiting header's decoder: its write address and FIFO reset
     // register (-1: none).
     std::atomic<int> m_pendingAddress{-1};

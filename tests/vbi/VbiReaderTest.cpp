@@ -706,6 +706,14 @@ TEST_F(VbiReaderTest, AWriteOfTheFifoResetRegisterDropsTheWaitingHeader)
         {"dataset", [&] { dataset("WR_REG,0XB8,1,0XBF,0X00"); }, true},
         {"register map", [&] { xfer->WriteBlock(0xBF, 1, &zero, -1); }, true},
         {"another register", [&] { xfer->WriteBlock(0xBD, 1, &threshold, -1); }, false},
+        // The FIFO kept its record: the header still waits for its payload.
+        {"a reset the chip refused",
+         [&] {
+             board.Faults().NackAt(0xB8, SimPhase::Data, 0, 1);
+             test.ui.AnswerErrorReport(kReportContinue);
+             manager->ResetVbiFifo(0);
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
