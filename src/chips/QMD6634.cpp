@@ -336,9 +336,11 @@ bool CQMD6634::IndirectHandshake()
     if (!HostWriteByte(kInterruptConfig, config | kHostAccessBit, dev, report))
         return false;
     const bool started = HostWriteByte(kHandshakeStatus, kStartCrcTest, dev, report);
-    // The host access ends whether or not the test could be started.
-    const bool released = HostWriteByte(kInterruptConfig, static_cast<BYTE>(config & ~kHostAccessBit), dev, report);
-    return started && released;
+    // The host access ends whether or not the test could be started. A
+    // release the chip refused is reported by `report`; a test the chip took
+    // runs all the same, and its outcome is read as any other's.
+    HostWriteByte(kInterruptConfig, static_cast<BYTE>(config & ~kHostAccessBit), dev, report);
+    return started;
 }
 
 bool CQMD6634::IsIndirectBusy()

@@ -4,6 +4,7 @@
 #include "common/FileBuf.h"
 #include "common/MessageDlg.h"
 #include "device/DeviceManager.h"
+#include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "res/CmdFileIds.h"
@@ -268,6 +269,8 @@ void CPatchCodeCRC::OnRunTest()
         ReportMessage("Cannot perform CRC test.  Patch RAM has not been loaded.");
         return;
     }
+    // Whatever happens now, an earlier outcome is not this test's.
+    SetText(IDC_CRC_TEST_STATUS, "");
     // The firmware may have changed since the window opened (a dataset
     // run): a firmware without the test is not asked to run it.
     if (!ReadFirmwareLevel())
@@ -298,7 +301,13 @@ void CPatchCodeCRC::OnAbortTest()
 bool CPatchCodeCRC::IsTestDone()
 {
     CDeviceManager* manager = Manager();
-    return manager != nullptr && m_slot >= 0 && manager->IsIndirectBusy(static_cast<DWORD>(m_slot));
+    if (manager == nullptr || m_slot < 0)
+        return false;
+    // A poll the decoder did not answer ends the wait (reported there).
+    const unsigned reportedBefore = CI2CBus::GetReportedFailures();
+    const bool done = manager->IsIndirectBusy(static_cast<DWORD>(m_slot));
+    m_pollFailed = CI2CBus::GetReportedFailures() != reportedBefore;
+    return done;
 }
 
 void CPatchCodeCRC::EndTest(int how)
@@ -311,9 +320,13 @@ void CPatchCodeCRC::EndTest(int how)
         SetText(IDC_CRC_TEST_STATUS, "ABORTED");
         return;
     }
+    // A test whose last poll failed has no outcome, and the decoder is not
+    // asked again: its failure has been reported once for this test.
     CDeviceManager* manager = Manager();
-    const BYTE status = manager != nullptr && m_slot >= 0 ? manager->GetIndirectStatus(static_cast<DWORD>(m_slot))
-                                                          : CDevice::kIndirectStatusUnread;
+    const BYTE status = manager != nullptr && m_slot >= 0 && !m_pollFailed
+                            ? manager->GetIndirectStatus(static_cast<DWORD>(m_slot))
+                            : CDevice::kIndirectStatusUnread;
+    m_pollFailed = false;
     // A status the decoder did not send (reported) is no outcome.
     SetText(IDC_CRC_TEST_STATUS, status == CDevice::kIndirectStatusUnread ? "" : TestStatusTextOf(status));
 }

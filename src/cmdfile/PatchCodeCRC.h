@@ -39,7 +39,8 @@ public:
     bool IsTestRunning() const { return m_testRunning; }
     void SetTestRunning(bool running) { m_testRunning = running; }
     bool IsAbortRequested() const { return m_abortRequested; }
-    // Whether the decoder's test has finished (it reports busy no more).
+    // Whether the decoder's test has finished (it reports busy no more, or
+    // its state could not be read).
     bool IsTestDone();
     // 0: aborted, 1: finished.
     void EndTest(int how);
@@ -90,5 +91,7 @@ private:
     CCmdFile* m_cmdFile = nullptr;
     CDeviceManager* m_manager = nullptr;
     bool m_abortRequested = false;
+    // The last poll of the decoder's test went unanswered.
+    bool m_pollFailed = false;
     bool m_testRunning = false;
 };

@@ -1,10 +1,13 @@
 #pragma once
 // Sweep rows of the command-file tools: a WR_MEM download into a decoder's
-// patch memory.
+// patch memory, and the decoder's CRC test of a downloaded patch.
 #include "cmdfile/CmdFile.h"
+#include "cmdfile/PatchCodeCRC.h"
 #include "device/DeviceManager.h"
+#include "res/CmdFileIds.h"
 #include "shell/ConfigTable.h"
 #include "sim/SimChipModels.h"
+#include "sim/SimDecoder.h"
 #include "support/FaultSweep.h"
 
 #include <gtest/gtest.h>
@@ -61,11 +64,7 @@ public:
         m_cmd.Open(test.Path("prog.cmd"));
         m_cmd.Recount();
     }
-    void Run() override
-    {
-        if (m_cmd.SendDatasetFromTextList(0))
-            m_cmd.RunDataset(0, m_manager.get());
-    }
+    void Run() override { Download(); }
     void Check(const SweepCase& clean, const SweepFault&) override
     {
         const auto& cleanRun = dynamic_cast<const WrMemDownloadSweep&>(clean);
@@ -77,6 +76,78 @@ public:
         }
     }
 
-private:
+protected:
+    void Download()
+    {
+        if (m_cmd.SendDatasetFromTextList(0))
+            m_cmd.RunDataset(0, m_manager.get());
+    }
+
     CCmdFile m_cmd;
+};
+
+// Run Test of Verify Patch Code Download, after a first test of the same
+// patch has PASSED and a byte of the chip's patch memory has changed since:
+// the test either runs and shows the chip's FAILED, or shows nothing at all
+// (a test that was not started says so). An earlier outcome is never shown
+// as this one's.
+class PatchCrcTestSweep : public WrMemDownloadSweep {
+public:
+    ~PatchCrcTestSweep() override { m_crc.reset(); }
+
+    void SetUp() override
+    {
+        WrMemDownloadSweep::SetUp();
+        Download();
+        ASSERT_EQ(m_cmd.GetPatchLength(), PatchImage().size());
+        m_crc = std::make_unique<CPatchCodeCRC>();
+        m_crc->SetCmdFile(&m_cmd);
+        m_crc->UseDeviceManager(m_manager.get());
+        ASSERT_TRUE(m_crc->Create());
+        Decoder().SetCrcBusyPolls(1);
+        m_crc->ClickItem(IDC_CRC_RUN_TEST);
+        RunIdle();
+        ASSERT_EQ(m_crc->GetDlgItemText(IDC_CRC_TEST_STATUS), "PASSED");
+        Decoder().PokeMemory(CPatchCodeCRC::kPatchMemory + 3, {0xEE});
+        Decoder().SetCrcBusyPolls(1);
+    }
+    void Run() override
+    {
+        m_crc->ClickItem(IDC_CRC_RUN_TEST);
+        RunIdle();
+    }
+    void Check(const SweepCase& clean, const SweepFault&) override
+    {
+        const auto& cleanRun = dynamic_cast<const PatchCrcTestSweep&>(clean);
+        ASSERT_EQ(cleanRun.m_crc->GetDlgItemText(IDC_CRC_TEST_STATUS), "FAILED");
+        EXPECT_FALSE(m_crc->HasIdleWork());
+        EXPECT_FALSE(m_crc->IsDlgItemEnabled(IDC_CRC_ABORT_TEST));
+        const std::string status = m_crc->GetDlgItemText(IDC_CRC_TEST_STATUS);
+        bool notStarted = false;
+        for (const auto& shown : ShownInRun())
+            notStarted = notStarted || shown.text == "The patch code CRC test could not be started.";
+        if (status.empty()) {
+            EXPECT_GT(ReportsInRun(), 0) << "no outcome, and nothing said why";
+        } else {
+            EXPECT_EQ(status, "FAILED");
+            EXPECT_FALSE(notStarted);
+        }
+        // The chip's own count of the tests it started: a test that did not
+        // start shows no outcome, and one that did is not said to have failed
+        // to start.
+        if (Decoder().CrcTestsStarted() == 1)
+            EXPECT_EQ(status, "");
+        else
+            EXPECT_FALSE(notStarted);
+    }
+
+private:
+    CSimDecoder& Decoder() { return dynamic_cast<CSimDecoder&>(*board.SlaveAt(kDecoder)); }
+    void RunIdle()
+    {
+        for (int steps = 0; m_crc->HasIdleWork() && steps < 100; ++steps)
+            m_crc->RunIdleStep();
+    }
+
+    std::unique_ptr<CPatchCodeCRC> m_crc;
 };

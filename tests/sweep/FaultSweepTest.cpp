@@ -51,6 +51,7 @@ const SweepRow kSweepRows[] = {
     // command files
     MakeSweepRow<ContinuousTestPassSweep>("Run Continuous I2C Test", "one pass over four registers, one at a time"),
     MakeSweepRow<WrMemDownloadSweep>("System Initialization", "PROGRAM a WR_MEM download into the patch memory"),
+    MakeSweepRow<PatchCrcTestSweep>("Verify Patch Code Download", "Run Test after a change in the patch memory"),
 
 };
 

@@ -135,9 +135,8 @@ public:
         m_editor->ClickItem(IDC_IND_HISTOGRAM);
     }
     void Run() override { m_editor->ClickItem(IDC_IND_READ); }
-    void Check(const SweepCase&, const SweepFault& fault) override
+    void Check(const SweepCase&, const SweepFault&) override
     {
-        if (fault.message == 9) { std::printf("DBG %s\n", RunEvents().c_str()); for (auto& x : ShownInRun()) std::printf("SH %s\n", x.text.c_str()); std::printf("clock %lld\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(test.clock.Elapsed()).count()); }
         // A read that came whole ends on its fourth byte, not acknowledged.
         int reads = 0;
         for (std::size_t at = RunEvents().find("04n P"); at != std::string::npos;
