@@ -6,19 +6,14 @@
 // showed them.
 #include "device/DeviceManager.h"
 #include "families/QMD8804Sheet.h"
-#include "families/VidEncProgIOPage.h"
-#include "families/VidEncStatusPage.h"
 #include "platform/UiServices.h"
 #include "regedit/MyPage.h"
 #include "regedit/MySheet.h"
-#include "res/EncoderIds.h"
-#include "res/DacIds.h"
-#include "res/QMA7720Ids.h"
-#include "res/QMD8804Ids.h"
 #include "res/RegEditIds.h"
 #include "sim/SimChipModels.h"
 #include "sim/SimFaults.h"
 #include "support/BusFixture.h"
+#include "support/FamilyReadBacks.h"
 
 #include <gtest/gtest.h>
 
@@ -27,40 +22,11 @@
 
 namespace {
 
-struct DeadChipRow {
-    const char* name;
-    int configRow;
-    int chip;
-    BYTE address;
-    DWORD page;
-    std::vector<int> boxes;
-};
-
-const DeadChipRow kRows[] = {
-    {"QMA7720 Status", CConfigTable::kQma7720, 1, 0xB8, 5,
-     {IDC_STATUS_HSYNC_DETECTED, IDC_STATUS_HSYNC_POLARITY, IDC_STATUS_HSYNC_SOURCE, IDC_STATUS_VSYNC_DETECTED,
-      IDC_STATUS_VSYNC_POLARITY, IDC_STATUS_VSYNC_SOURCE, IDC_STATUS_SOG_DETECTED, IDC_STATUS_COAST_POLARITY,
-      IDC_STATUS_REVISION}},
-    {"QMV9902 Input Controls", CConfigTable::kQmv9902, 1, 0x40, 0,
-     {IDC_IN_PIXEL_COUNT, IDC_IN_LINE_COUNT, IDC_IN_HS_HIGH, IDC_IN_VS_HIGH, IDC_IN_FORMAT_OUT}},
-    {"QMV9902 DTG", CConfigTable::kQmv9902, 1, 0x40, 1, {IDC_DTG_MODE}},
-    {"QME1205 Programmable I/O", CConfigTable::kVidEnc, 3, 0x40, CVidEncProgIOPage::kPageIndex,
-     {IDC_PIO_RCV1_DIRECTION, IDC_PIO_RCV2_DIRECTION, IDC_PIO_RCM2_DIRECTION, IDC_PIO_RCM1_SIGNAL}},
-    {"QME1205 Status", CConfigTable::kVidEnc, 3, 0x40, CVidEncStatusPage::kPageIndex,
-     {IDC_ST_DEVICE_ID, IDC_ST_REVISION_ID, IDC_ST_FIELD_SEQUENCE, IDC_ST_SVIDEO, IDC_ST_COMPOSITE, IDC_ST_CC_EVEN,
-      IDC_ST_CC_ODD}},
-    {"QMD8804 Video Decoder Status", CConfigTable::kQmd8804, 1, 0xB8, CQMD8804Sheet::kStatus,
-     {1014, 1015, 1016, 1009, 1012, 1019, 1017, 1018, 1013, 1023, 1020, 1704, 1703, 1709, 1021}},
-    {"QMD8804 Synchronization", CConfigTable::kQmd8804, 1, 0xB8, CQMD8804Sheet::kSync,
-     {IDC_QS_HS_ACTIVITY, IDC_QS_HS_SOURCE, IDC_QS_VS_ACTIVITY, IDC_QS_VS_SOURCE, IDC_QS_HS_COUNT,
-      IDC_QS_HS_FREQUENCY, IDC_QS_VS_COUNT, IDC_QS_VS_FREQUENCY, IDC_QS_LINES}},
-};
-
-class DeadChipSheetTest : public BusTest, public ::testing::WithParamInterface<DeadChipRow> {
+class DeadChipSheetTest : public BusTest, public ::testing::WithParamInterface<FamilyReadBackPage> {
 protected:
     void SetUp() override
     {
-        const DeadChipRow& row = GetParam();
+        const FamilyReadBackPage& row = GetParam();
         test.ClearConfigRows().SetRow(row.configRow, row.configRow, row.chip, row.address);
         FollowConfiguration(board, test.config);
         manager = std::make_unique<CDeviceManager>(test.config);
@@ -101,7 +67,7 @@ protected:
 
 TEST_P(DeadChipSheetTest, OpeningIsOneReportAndShowsNothingNobodyRead)
 {
-    const DeadChipRow& row = GetParam();
+    const FamilyReadBackPage& row = GetParam();
     ChipGone();
     test.ui.AnswerErrorReport(kReportContinue);
     ASSERT_TRUE(sheet->CreateModeless());
@@ -125,7 +91,7 @@ TEST_P(DeadChipSheetTest, OpeningIsOneReportAndShowsNothingNobodyRead)
 
 TEST_P(DeadChipSheetTest, AFailedReadAllLeavesTheBoxesAsTheChipLastShowedThem)
 {
-    const DeadChipRow& row = GetParam();
+    const FamilyReadBackPage& row = GetParam();
     ASSERT_TRUE(sheet->CreateModeless());
     sheet->SetActivePage(static_cast<int>(row.page));
     const std::vector<std::string> shown = Boxes();
@@ -138,7 +104,7 @@ TEST_P(DeadChipSheetTest, AFailedReadAllLeavesTheBoxesAsTheChipLastShowedThem)
     EXPECT_EQ(Boxes(), shown);
 }
 
-std::string RowName(const ::testing::TestParamInfo<DeadChipRow>& info)
+std::string RowName(const ::testing::TestParamInfo<FamilyReadBackPage>& info)
 {
     std::string name;
     for (const char* c = info.param.name; *c; ++c)
@@ -147,6 +113,6 @@ std::string RowName(const ::testing::TestParamInfo<DeadChipRow>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, DeadChipSheetTest, ::testing::ValuesIn(kRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Families, DeadChipSheetTest, ::testing::ValuesIn(kFamilyReadBackPages), RowName);
 
 } // namespace

@@ -163,11 +163,71 @@ void SweepCase::Perform(const SweepFault& fault)
     m_events = board.TakeEvents();
 }
 
-std::vector<SweepFault> SweepFaultsFor(const std::string& cleanEvents)
+namespace {
+
+// What a message does, its data aside: the device, the direction, the
+// sub-address of a write and the number of bytes.
+std::string MessageShape(const BusMessage& message)
+{
+    std::string shape = SweepHex(message.address) + " " + std::to_string(message.bytes.size());
+    if (!message.IsRead() && !message.bytes.empty())
+        shape += " " + SweepHex(message.bytes[0].value);
+    return shape;
+}
+
+} // namespace
+
+std::vector<bool> SampleRepeats(const std::string& cleanEvents)
+{
+    constexpr int kLongestPeriod = 8;
+    constexpr int kFewestRepeats = 4;
+    const auto messages = ParseMessages(cleanEvents);
+    const int count = static_cast<int>(messages.size());
+    std::vector<std::string> shapes;
+    for (const BusMessage& message : messages)
+        shapes.push_back(MessageShape(message));
+    const auto samePeriod = [&](int a, int b, int period) {
+        for (int i = 0; i < period; ++i)
+            if (shapes[static_cast<std::size_t>(a + i)] != shapes[static_cast<std::size_t>(b + i)])
+                return false;
+        return true;
+    };
+
+    std::vector<bool> swept(static_cast<std::size_t>(count), true);
+    for (int at = 0; at < count;) {
+        // The stretch from here that repeats one period most messages long.
+        int bestPeriod = 0;
+        int bestRepeats = 0;
+        for (int period = 1; period <= kLongestPeriod; ++period) {
+            int repeats = 1;
+            while (at + (repeats + 1) * period <= count && samePeriod(at, at + repeats * period, period))
+                ++repeats;
+            if (repeats >= kFewestRepeats && repeats * period > bestRepeats * bestPeriod) {
+                bestPeriod = period;
+                bestRepeats = repeats;
+            }
+        }
+        if (bestPeriod == 0) {
+            ++at;
+            continue;
+        }
+        // The first two repeats and the last are swept.
+        for (int i = 2 * bestPeriod; i < (bestRepeats - 1) * bestPeriod; ++i)
+            swept[static_cast<std::size_t>(at + i)] = false;
+        at += bestRepeats * bestPeriod;
+    }
+    return swept;
+}
+
+std::vector<SweepFault> SweepFaultsFor(const std::string& cleanEvents, bool sampleRepeats)
 {
     std::vector<SweepFault> faults;
     const auto messages = ParseMessages(cleanEvents);
+    const std::vector<bool> swept =
+        sampleRepeats ? SampleRepeats(cleanEvents) : std::vector<bool>(messages.size(), true);
     for (int index = 0; index < static_cast<int>(messages.size()); ++index) {
+        if (!swept[static_cast<std::size_t>(index)])
+            continue;
         const BusMessage& message = messages[index];
         faults.push_back({index, SimMessageFault::NackAddress, 0});
         if (!message.addressAcked)
@@ -243,7 +303,7 @@ void RunFaultSweep(const SweepRow& row)
     const std::unique_ptr<SweepCase> clean = row.make();
     clean->Perform(SweepFault{});
     ASSERT_EQ(clean->ReportsInRun(), 0) << row.tool << ", " << row.path << ": the clean run reported a failure";
-    const std::vector<SweepFault> faults = SweepFaultsFor(clean->RunEvents());
+    const std::vector<SweepFault> faults = SweepFaultsFor(clean->RunEvents(), clean->SamplesRepeats());
     ASSERT_FALSE(faults.empty()) << row.tool << ", " << row.path << ": the path made no bus message";
 
     for (const SweepFault& fault : faults) {

@@ -64,6 +64,9 @@ public:
     // I2C error reports one fault may bring in this path (the user actions
     // it takes).
     virtual int MaxReports() const { return 1; }
+    // A path that does one step over many items (a RAM read byte by byte,
+    // say) may sweep the step at its first two items and its last only.
+    virtual bool SamplesRepeats() const { return false; }
 
     // The bus events of Run(), and what the user was shown during it.
     const std::string& RunEvents() const { return m_events; }
@@ -95,8 +98,15 @@ SweepRow MakeSweepRow(const char* tool, const char* path)
     return {tool, path, [] { return std::unique_ptr<SweepCase>(std::make_unique<Case>()); }};
 }
 
-// The faults the sweep places on the messages of a clean run's events.
-std::vector<SweepFault> SweepFaultsFor(const std::string& cleanEvents);
+// The faults the sweep places on the messages of a clean run's events; with
+// `sampleRepeats`, on the messages SampleRepeats keeps.
+std::vector<SweepFault> SweepFaultsFor(const std::string& cleanEvents, bool sampleRepeats = false);
+
+// Per message of a clean run, whether a sweep that samples repeats faults
+// it: where four or more periods of up to eight messages follow one another
+// alike (the same device, direction, sub-address and length; the data may
+// differ), the first two periods and the last.
+std::vector<bool> SampleRepeats(const std::string& cleanEvents);
 
 // Writes of `faulted` that break the rule on bits (empty when none), each
 // as "dev 0xB8 reg 0x10: wrote 0x00 (bits 0x86 neither read nor chosen)".

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,14 @@ const SweepRow kSweepRows[] = {
 
     // families
     MakeSweepRow<QMD8804CaptureOffSweep>("QMD8804 VBI capture", "switch off: restore the saved line modes"),
+    MakeSweepRow<FamilySheetOpenSweep<kQma7720Status>>("QMA7720 sheet", "opened, then its Status page"),
+    MakeSweepRow<FamilySheetOpenSweep<kQmv9902Input, Qmv9902CountingTiming>>("QMV9902 sheet", "opened on its Input Controls page"),
+    MakeSweepRow<FamilySheetOpenSweep<kQme1205Status>>("QME1205 sheet", "opened, then its Status page"),
 
     // tools
     MakeSweepRow<MemoryEditorSweep>("Memory Editor", "Read All, then Apply"),
     MakeSweepRow<IndirectEditorSweep>("Indirect Editor", "Read"),
+    MakeSweepRow<DumpCRamSweep>("Read VBI FIFO", "Dump C-RAM"),
     MakeSweepRow<TunerChannelSweep>("TV Tuner", "Ch -"),
     MakeSweepRow<VbiReaderSweep>("VBI reader", "records"),
 
@@ -106,6 +111,39 @@ TEST(FaultSweepRule, EveryMessageOfTheCleanRunGetsTheFaultsItsBytesAllow)
                              "NACK on data byte 1 of message 2",
                              "NACK on the address of message 3",
                          }));
+}
+
+// A step repeated over many items is swept at its first two items and its
+// last; what differs from its neighbours is swept whole.
+TEST(FaultSweepRule, ARepeatedStepIsSweptAtItsFirstTwoItemsAndItsLast)
+{
+    // One register read: the sub-address written, then the byte read.
+    const auto read = [](int sub, int value) {
+        char text[48];
+        std::snprintf(text, sizeof text, "S B8a %02Xa P S B9a %02Xn P ", sub, value);
+        return std::string(text);
+    };
+    std::string fiveReadsOfOneRegister;
+    for (int i = 0; i < 5; ++i)
+        fiveReadsOfOneRegister += read(0xE0, 0x10 + i);
+    const struct {
+        const char* name;
+        std::string events;
+        std::vector<bool> swept;
+    } cases[] = {
+        {"five reads of one register", fiveReadsOfOneRegister,
+         {true, true, true, true, false, false, false, false, true, true}},
+        {"three are too few", read(0xE0, 1) + read(0xE0, 2) + read(0xE0, 3),
+         std::vector<bool>(6, true)},
+        {"other registers differ", read(0x10, 1) + read(0x11, 1) + read(0x12, 1) + read(0x13, 1),
+         std::vector<bool>(8, true)},
+        {"a write before and after", "S B8a 01a 02a P " + fiveReadsOfOneRegister + "S B8a 01a 03a P",
+         {true, true, true, true, true, false, false, false, false, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SampleRepeats(c.events), c.swept);
+    }
 }
 
 class FaultSweep : public ::testing::TestWithParam<SweepRow> {};

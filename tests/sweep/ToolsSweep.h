@@ -159,6 +159,59 @@ private:
     std::unique_ptr<CEditIndirectDlg> m_editor;
 };
 
+// Dump C-RAM of the Read VBI FIFO window: the line table is read and forced
+// off, the configuration RAM read byte by byte into CRAM_OUT.BIN, the line
+// table put back. The file holds the whole RAM as the chip sent it, or
+// stays as it was with the window saying so; the line table is put back
+// from what was read.
+class DumpCRamSweep : public Qmd6634ToolSweep {
+public:
+    ~DumpCRamSweep() override { m_dialog.reset(); }
+
+    void SetUp() override
+    {
+        SetUpDecoder();
+        manager->SetVbiSlot(0);
+        decoder->PokeMemory(kCRam, m_cram);
+        decoder->PokeMemory(kLineTable, m_lineTable);
+        WriteBytes(test.Path("CRAM_OUT.BIN"), m_old);
+        m_dialog = std::make_unique<CReadVbiFifoDlg>(manager.get());
+        ASSERT_TRUE(m_dialog->CreateModeless());
+    }
+    void Run() override { m_dialog->ClickItem(IDC_FIFO_DUMP_CRAM); }
+    void Check(const SweepCase&, const SweepFault&) override
+    {
+        const std::string file = ReadWholeFile(test.Path("CRAM_OUT.BIN"));
+        bool notDumped = false;
+        for (const auto& shown : ShownInRun())
+            notDumped = notDumped || shown.text == "C-RAM not dumped: CRAM_OUT.BIN was left as it was.";
+        if (notDumped) {
+            EXPECT_EQ(file, std::string(m_old.begin(), m_old.end()));
+        } else {
+            EXPECT_EQ(file, std::string(m_cram.begin(), m_cram.end()));
+        }
+        // A table put back whole when every write went through.
+        if (ReportsInRun() == 0) {
+            EXPECT_EQ(decoder->PeekMemory(kLineTable, m_lineTable.size()), m_lineTable);
+        }
+    }
+    bool SamplesRepeats() const override { return true; }
+
+private:
+    static constexpr DWORD kCRam = 0x902000;
+    static constexpr DWORD kLineTable = 0x800600;
+    static void WriteBytes(const std::string& path, const Bytes& bytes)
+    {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    }
+
+    const Bytes m_cram = Pattern(0x03, 128);
+    const Bytes m_lineTable = Pattern(0x11, 18);
+    const Bytes m_old = Bytes(128, 0x5A);
+    std::unique_ptr<CReadVbiFifoDlg> m_dialog;
+};
+
 // Ch - from channel 9 to 7. The channel is current once the module took its
 // PLL message; a message it refused leaves 9 current and selected. (A write
 // refused after its first data byte leaves the module's divider unknown.)
