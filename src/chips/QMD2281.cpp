@@ -191,16 +191,16 @@ void CQMD2281::ResetDevice(DWORD milliseconds)
     CLumbraDoc::Delay(milliseconds & 0xFFFF);
 }
 
-void CQMD2281::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
+bool CQMD2281::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
                              bool pausePoller, DWORD extra)
 {
-    WriteIndirectReg(offset, count, data, i2cAddress, base, pausePoller, extra);
+    return WriteIndirectReg(offset, count, data, i2cAddress, base, pausePoller, extra);
 }
 
-void CQMD2281::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
+bool CQMD2281::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
                             DWORD extra)
 {
-    ReadIndirectReg(offset, count, data, i2cAddress, base, pausePoller, extra);
+    return ReadIndirectReg(offset, count, data, i2cAddress, base, pausePoller, extra);
 }
 
 void CQMD2281::SetVbiOffset(DWORD offset)

@@ -64,16 +64,16 @@ void CQMD4402::ResetDevice(DWORD milliseconds)
     CLumbraDoc::Delay(milliseconds & 0xFFFF);
 }
 
-void CQMD4402::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
+bool CQMD4402::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
                              bool pausePoller, DWORD extra)
 {
-    WriteIndirectReg(offset, count, data, i2cAddress, base, pausePoller, extra);
+    return WriteIndirectReg(offset, count, data, i2cAddress, base, pausePoller, extra);
 }
 
-void CQMD4402::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
+bool CQMD4402::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
                             DWORD extra)
 {
-    ReadIndirectReg(offset, count, data, i2cAddress, base, pausePoller, extra);
+    return ReadIndirectReg(offset, count, data, i2cAddress, base, pausePoller, extra);
 }
 
 DWORD CQMD4402::GetServiceDataSize(DWORD serviceCode)

@@ -14,6 +14,7 @@
 #include "shell/LumbraView.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -275,23 +276,25 @@ bool CQMD6634::HostRead(DWORD address, BYTE* data, WORD count, BYTE dev, bool pa
     if (count == 0)
         return true;
     CWaitCursor wait;
-    std::fill(data, data + count, BYTE{0});
+    // Read aside: the caller's bytes change only when every byte came.
+    std::vector<BYTE> read(count);
     HostStep step;
     try {
         SendHostAddress(address, dev, memory || pausePoller, step);
         if (count == 1 && !memory) {
             step = {kHostData, 0, false};
-            Bus().ReadReg(dev, kHostData, data, pausePoller, GetRepeatedStart());
+            Bus().ReadReg(dev, kHostData, read.data(), pausePoller, GetRepeatedStart());
         } else {
             step = {kHostBurst, 0, false};
-            Bus().ReadBlock(dev, kHostBurst, data, count, true, memory || pausePoller, false, GetRepeatedStart());
+            Bus().ReadBlock(dev, kHostBurst, read.data(), count, true, memory || pausePoller, false,
+                            GetRepeatedStart());
         }
-        return true;
     } catch (const CUserException& e) {
-        std::fill(data, data + count, BYTE{0});
         report.Fail(step, dev, e.GetCode());
         return false;
     }
+    std::copy(read.begin(), read.end(), data);
+    return true;
 }
 
 bool CQMD6634::HostWriteByte(DWORD address, BYTE value, BYTE dev, CReportOnce& report)
@@ -304,18 +307,18 @@ bool CQMD6634::HostReadByte(DWORD address, BYTE* value, BYTE dev, CReportOnce& r
     return HostRead(address, value, 1, dev, true, report);
 }
 
-void CQMD6634::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
+bool CQMD6634::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
                              bool pausePoller, DWORD)
 {
     CReportOnce report;
-    HostWrite(base + offset, data, count, i2cAddress, pausePoller, report, base == kPatchMemory);
+    return HostWrite(base + offset, data, count, i2cAddress, pausePoller, report, base == kPatchMemory);
 }
 
-void CQMD6634::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
+bool CQMD6634::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
                             DWORD)
 {
     CReportOnce report;
-    HostRead(base + offset, data, count, i2cAddress, pausePoller, report, base == kPatchMemory);
+    return HostRead(base + offset, data, count, i2cAddress, pausePoller, report, base == kPatchMemory);
 }
 
 BYTE CQMD6634::ConfiguredDecoderAddress()
@@ -367,16 +370,19 @@ int CQMD6634::ReadIndirectHandshake(DWORD count, BYTE* data, DWORD base)
 {
     CReportOnce report;
     const BYTE dev = ConfiguredDecoderAddress();
-    std::fill(data, data + count, BYTE{0});
     BYTE config = 0;
     if (!HostReadByte(kInterruptConfig, &config, dev, report))
         return 0;
     if (!HostWriteByte(kInterruptConfig, config | kHostAccessBit, dev, report))
         return 0;
-    const bool read = HostRead(base, data, static_cast<WORD>(count), dev, true, report, base == kPatchMemory);
+    std::vector<BYTE> bytes(count);
+    const bool read = HostRead(base, bytes.data(), static_cast<WORD>(count), dev, true, report, base == kPatchMemory);
     const bool released =
         HostWriteByte(kInterruptConfig, static_cast<BYTE>(config & ~kHostAccessBit), dev, report);
-    return read && released ? static_cast<int>(count) : 0;
+    if (!read || !released)
+        return 0;
+    std::copy(bytes.begin(), bytes.end(), data);
+    return static_cast<int>(count);
 }
 
 int CQMD6634::CheckSiliconRev()
@@ -479,7 +485,10 @@ void CQMD6634::SetVbiOption(DWORD) {}
 void CQMD6634::SetVbiSliceLevel(DWORD level)
 {
     const BYTE value = static_cast<BYTE>(level);
-    WriteIndirect(kSliceLevelOffset, 1, &value, GetI2CAddress(), kSliceLevelBase, true, 0xFFFFFFFF);
+    // A refused level has been reported; like the other slicer settings it
+    // returns nothing, and whoever sets them counts the reports.
+    static_cast<void>(
+        WriteIndirect(kSliceLevelOffset, 1, &value, GetI2CAddress(), kSliceLevelBase, true, 0xFFFFFFFF));
 }
 
 void CQMD6634::SetVbiOffset(DWORD offset)

@@ -221,9 +221,11 @@ void CRecTest::SetUpWrite(const Target& t, const Work& work)
 WORD CRecTest::ReadWord(const Target& t, BYTE offset, DWORD base, WORD count) const
 {
     BYTE bytes[2] = {};
-    if (t.manager != nullptr && t.slot >= 0)
-        t.manager->ReadIndirect(static_cast<DWORD>(t.slot), offset, count, bytes, t.address, base, true,
-                                0xFFFFFFFF);
+    // A word that was not read (reported) counts as 0, as a direct read does.
+    if (t.manager == nullptr || t.slot < 0
+        || !t.manager->ReadIndirect(static_cast<DWORD>(t.slot), offset, count, bytes, t.address, base, true,
+                                    0xFFFFFFFF))
+        return 0;
     return static_cast<WORD>(bytes[0] | (bytes[1] << 8));
 }
 

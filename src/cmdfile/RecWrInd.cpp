@@ -60,6 +60,9 @@ int CRecWrInd::Execute(CDeviceManager* manager, bool /*pausePoller*/)
         return 0;
     BYTE offset = 0;
     const DWORD base = manager->SplitIndirectAddress(static_cast<DWORD>(slot), m_address, &offset);
-    manager->WriteIndirect(static_cast<DWORD>(slot), offset, m_count, m_data, address, base, true, 0xFFFFFFFF);
+    // A refused write has been reported by the device; as after a refused
+    // WR_REG, the dataset goes on.
+    static_cast<void>(
+        manager->WriteIndirect(static_cast<DWORD>(slot), offset, m_count, m_data, address, base, true, 0xFFFFFFFF));
     return 0;
 }

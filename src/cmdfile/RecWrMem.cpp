@@ -379,13 +379,6 @@ void PollingOff(int* pollingSwitched)
         view->SetRealTimePolling(0);
 }
 
-// Whether the indirect transfers since `before` went through: a device's
-// indirect access reports its own failures and returns nothing.
-bool NoFailureSince(unsigned before)
-{
-    return CI2CBus::GetReportedFailures() == before;
-}
-
 // The device slot the configuration gives the address, -1 when none.
 int ConfiguredSlot(BYTE i2cAddress)
 {
@@ -468,23 +461,18 @@ bool CRecWrMem::WriteQMD6634Memory(BYTE i2cAddress, CDeviceManager* manager)
     if (slot < 0 || manager == nullptr)
         return false;
     const DWORD s = static_cast<DWORD>(slot);
-    const unsigned before = CI2CBus::GetReportedFailures();
     // Each step needs the one before: after a failure, reported by the
     // device, the download ends.
     BYTE control = 0;
-    manager->ReadIndirect(s, kHostControl, 1, &control, i2cAddress, kHostControlBase, true, kExtra);
-    if (!NoFailureSince(before))
+    if (!manager->ReadIndirect(s, kHostControl, 1, &control, i2cAddress, kHostControlBase, true, kExtra))
         return false;
     BYTE value = static_cast<BYTE>(control | 0x01);
-    manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kHostControlBase, true, kExtra);
-    if (!NoFailureSince(before))
+    if (!manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kHostControlBase, true, kExtra))
         return false;
-    manager->WriteIndirect(s, 0, static_cast<WORD>(m_count), m_data, i2cAddress, kPatchBase, true, kExtra);
-    if (!NoFailureSince(before))
+    if (!manager->WriteIndirect(s, 0, static_cast<WORD>(m_count), m_data, i2cAddress, kPatchBase, true, kExtra))
         return false;
     value = static_cast<BYTE>(control | 0x03);
-    manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kHostControlBase, true, kExtra);
-    if (!NoFailureSince(before))
+    if (!manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kHostControlBase, true, kExtra))
         return false;
     // The host access ends with a write straight to the data register.
     value = static_cast<BYTE>(value & 0xFE);
@@ -503,33 +491,28 @@ bool CRecWrMem::WriteQMD8804Memory(BYTE i2cAddress, CDeviceManager* manager)
     if (slot < 0 || manager == nullptr)
         return false;
     const DWORD s = static_cast<DWORD>(slot);
-    const unsigned before = CI2CBus::GetReportedFailures();
+    // Each step needs the one before: after a failure, reported by the
+    // device, the download ends.
     BYTE value = 0x01;
-    manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kWideControlBase, true, kExtra);
-    if (!NoFailureSince(before))
+    if (!manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kWideControlBase, true, kExtra))
         return false;
     BYTE strap[4] = {};
-    manager->ReadIndirect(s, kWideStrap, 4, strap, i2cAddress, kWideAfeBase, true, kExtra);
-    if (!NoFailureSince(before))
+    if (!manager->ReadIndirect(s, kWideStrap, 4, strap, i2cAddress, kWideAfeBase, true, kExtra))
         return false;
     const DWORD straps = CUtil::BytesToDword(strap[0], strap[1], strap[2], strap[3]) & ~DWORD{3};
     if (straps == 0xFFFFFFF0 || straps == 0xFFFFFFE0) {
         BYTE clock = 0;
-        manager->ReadIndirect(s, kWideAfeClock, 1, &clock, i2cAddress, kWideAfeBase, true, kExtra);
-        if (!NoFailureSince(before))
+        if (!manager->ReadIndirect(s, kWideAfeClock, 1, &clock, i2cAddress, kWideAfeBase, true, kExtra))
             return false;
         clock = static_cast<BYTE>((clock & 0x03) | 0x18);
-        manager->WriteIndirect(s, kWideAfeClock, 1, &clock, i2cAddress, kWideAfeBase, true, kExtra);
-        if (!NoFailureSince(before))
+        if (!manager->WriteIndirect(s, kWideAfeClock, 1, &clock, i2cAddress, kWideAfeBase, true, kExtra))
             return false;
     }
-    manager->WriteIndirect(s, 0, static_cast<WORD>(m_count), m_data, i2cAddress, kWidePatchBase, true, kExtra);
-    if (!NoFailureSince(before))
+    if (!manager->WriteIndirect(s, 0, static_cast<WORD>(m_count), m_data, i2cAddress, kWidePatchBase, true, kExtra))
         return false;
     for (BYTE step : {BYTE{0x03}, BYTE{0x02}}) {
         value = step;
-        manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kWideControlBase, true, kExtra);
-        if (!NoFailureSince(before))
+        if (!manager->WriteIndirect(s, kHostControl, 1, &value, i2cAddress, kWideControlBase, true, kExtra))
             return false;
     }
     return true;

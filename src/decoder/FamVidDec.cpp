@@ -189,10 +189,14 @@ BYTE CFamVidDec::GetIndirectAccessCode(DWORD page, bool isWrite)
     return isWrite ? static_cast<BYTE>(code + 1) : code;
 }
 
-void CFamVidDec::UnlockIndirect(bool on)
+bool CFamVidDec::UnlockIndirect(bool on)
 {
-    if (GetChipNumber() != kChipWithoutUnlock)
-        SetIndirectUnlock(on);
+    if (GetChipNumber() == kChipWithoutUnlock)
+        return true;
+    // The chip's unlock reports its own failure and tells nothing back.
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    SetIndirectUnlock(on);
+    return CI2CBus::GetReportedFailures() == failuresBefore;
 }
 
 bool CFamVidDec::ReadIndirectWord(BYTE low, BYTE code, BYTE i2cAddress, BYTE* high, BYTE* lowByte)
@@ -212,25 +216,25 @@ bool CFamVidDec::ReadIndirectWord(BYTE low, BYTE code, BYTE i2cAddress, BYTE* hi
 // One access to the word at an internal address: the page is checked
 // (an invalid one is reported and sends nothing) and, unless the address is
 // the lock word itself, the access is bracketed by the unlock and relock.
-void CFamVidDec::AccessIndirectWord(DWORD full, bool write, const std::function<void(BYTE low, BYTE code)>& access)
+// True when the access and its bracket all went through.
+bool CFamVidDec::AccessIndirectWord(DWORD full, bool write, const std::function<bool(BYTE low, BYTE code)>& access)
 {
     const BYTE low = static_cast<BYTE>(full & 0xFF);
     const DWORD page = full - low;
     const BYTE code = GetIndirectAccessCode(page, write);
     if (!IsValidIndirectPage(page))
-        return;
+        return false;
     const bool bracket = full != kLockWordAddress;
-    if (bracket)
-        UnlockIndirect(true);
-    access(low, code);
-    if (bracket)
-        UnlockIndirect(false);
+    const bool unlocked = !bracket || UnlockIndirect(true);
+    const bool accessed = access(low, code);
+    const bool relocked = !bracket || UnlockIndirect(false);
+    return unlocked && accessed && relocked;
 }
 
-void CFamVidDec::WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool,
+bool CFamVidDec::WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool,
                                   DWORD byteSelect)
 {
-    AccessIndirectWord(base + address, true, [&](BYTE low, BYTE writeCode) {
+    return AccessIndirectWord(base + address, true, [&](BYTE low, BYTE writeCode) {
         BYTE high = 0;
         BYTE lowByte = 0;
         bool haveWord = true;
@@ -238,7 +242,7 @@ void CFamVidDec::WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BY
             haveWord = ReadIndirectWord(low, static_cast<BYTE>(writeCode - 1), i2cAddress, &high, &lowByte);
         // A byte of the word that could not be read is never overwritten.
         if (!haveWord)
-            return;
+            return false;
         if (byteSelect == kLowByte)
             lowByte = data[0];
         else if (byteSelect == kHighByte)
@@ -252,25 +256,26 @@ void CFamVidDec::WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BY
             Bus().WriteReg(i2cAddress, kIndLowPort, lowByte, true);
             Bus().WriteReg(i2cAddress, kIndAddressPort, low, true);
             Bus().WriteReg(i2cAddress, kIndCommandPort, writeCode, true);
+            return true;
         } catch (const CUserException& e) {
             Bus().ReportError(true, i2cAddress, low, lowByte, e.GetCode());
+            return false;
         }
     });
 }
 
-void CFamVidDec::ReadIndirectReg(BYTE address, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool,
+bool CFamVidDec::ReadIndirectReg(BYTE address, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool,
                                  DWORD byteSelect)
 {
-    bool accessed = false;
     BYTE high = 0;
     BYTE lowByte = 0;
-    AccessIndirectWord(base + address, false, [&](BYTE low, BYTE readCode) {
-        accessed = true;
-        if (!ReadIndirectWord(low, readCode, i2cAddress, &high, &lowByte))
-            high = lowByte = 0;
+    const bool read = AccessIndirectWord(base + address, false, [&](BYTE low, BYTE readCode) {
+        return ReadIndirectWord(low, readCode, i2cAddress, &high, &lowByte);
     });
-    if (!accessed || count == 0)
-        return;
+    if (!read)
+        return false;
+    if (count == 0)
+        return true;
     if (byteSelect == kLowByte)
         data[0] = lowByte;
     else if (byteSelect == kHighByte)
@@ -280,6 +285,7 @@ void CFamVidDec::ReadIndirectReg(BYTE address, WORD count, BYTE* data, BYTE i2cA
         if (count >= 2)
             data[1] = high;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- registers
@@ -400,11 +406,7 @@ bool CFamVidDec::GetDetectedStandard(BYTE* result3, DWORD pausePoller)
 
 bool CFamVidDec::ReadIndirectByte(DWORD base, BYTE offset, BYTE* value, bool pausePoller)
 {
-    // An indirect read reports its failure on the bus: a report made on
-    // this thread meanwhile says the byte did not come.
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
-    ReadIndirect(offset, 1, value, GetI2CAddress(), base, pausePoller, 0);
-    return CI2CBus::GetReportedFailures() == failuresBefore;
+    return ReadIndirect(offset, 1, value, GetI2CAddress(), base, pausePoller, 0);
 }
 
 bool CFamVidDec::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
@@ -618,8 +620,7 @@ int CFamVidDec::ReadVdpFifo(BYTE* buffer, DWORD pausePoller)
 
 int CFamVidDec::AccessIndirectViaList(BYTE* buffer, DWORD pausePoller)
 {
-    ReadIndirect(0, kVpsBytes, buffer, GetI2CAddress(), kVpsBase, pausePoller != 0, 0);
-    return 0;
+    return ReadIndirect(0, kVpsBytes, buffer, GetI2CAddress(), kVpsBase, pausePoller != 0, 0) ? 0 : -1;
 }
 
 int CFamVidDec::WriteLineIntReg(DWORD enableA, DWORD enableB, DWORD line, DWORD pausePoller)

@@ -72,12 +72,13 @@ public:
     // the lock word itself). byteSelect 0 or 1 changes or reads only the
     // low or high byte of the 16-bit word; any other value both. An
     // address on an invalid page is shown and nothing is sent; a failed
-    // transfer is reported once. A read stores at most `count` bytes, 0 for
-    // bytes it did not get.
-    void WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool unused,
-                          DWORD byteSelect);
-    void ReadIndirectReg(BYTE address, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool unused,
-                         DWORD byteSelect);
+    // transfer is reported once. True when the word was written or read and
+    // the unlock and relock around it went through. A read stores at most
+    // `count` bytes, and nothing when it returns false.
+    [[nodiscard]] bool WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
+                                        bool unused, DWORD byteSelect);
+    [[nodiscard]] bool ReadIndirectReg(BYTE address, WORD count, BYTE* data, BYTE i2cAddress, DWORD base,
+                                       bool unused, DWORD byteSelect);
 
     // ----- the register sub-address table
     void SetStatus1Addr(BYTE sub) { m_status1Addr = sub; }
@@ -133,6 +134,8 @@ public:
     int ClearIntBit10(DWORD pausePoller) override;
     // 0, or the negative I2C code of a read that failed (reported).
     int ReadVdpFifo(BYTE* buffer, DWORD pausePoller) override;
+    // The VPS block from the chip's memory: 0, or -1 when it was not read
+    // (reported); the buffer then holds no reading.
     int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller) override;
     int WriteLineIntReg(DWORD enableA, DWORD enableB, DWORD line, DWORD pausePoller) override;
     int CheckSiliconRev() override;
@@ -173,8 +176,9 @@ protected:
     void ResetRegDBs();
 
 private:
-    void UnlockIndirect(bool on);
-    void AccessIndirectWord(DWORD full, bool write, const std::function<void(BYTE low, BYTE code)>& access);
+    // False when the unlock (or relock) was refused (reported).
+    bool UnlockIndirect(bool on);
+    bool AccessIndirectWord(DWORD full, bool write, const std::function<bool(BYTE low, BYTE code)>& access);
     // Sends the address and access code of one indirect access and reads
     // the 16-bit word back; false after a reported failure.
     bool ReadIndirectWord(BYTE low, BYTE code, BYTE i2cAddress, BYTE* high, BYTE* lowByte);

@@ -142,14 +142,11 @@ int CDataXfer::ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedSt
     if (bank == kBankDirect) {
         code = ReadBlock(first, static_cast<WORD>(count), buffer.data(), -1, repeatedStart);
     } else {
-        // An indirect read reports its own failure and tells nothing back.
-        for (DWORD reg = first; reg < first + count && code >= 0; ++reg) {
-            const unsigned reportedBefore = CI2CBus::GetReportedFailures();
-            owner->ReadIndirect(0, 1, &buffer[reg - first], owner->GetI2CAddress(), owner->GetIndRegAddr(reg), true,
-                                IndirectExtra(reg));
-            if (CI2CBus::GetReportedFailures() != reportedBefore)
+        // An indirect read reports its own failure.
+        for (DWORD reg = first; reg < first + count && code >= 0; ++reg)
+            if (!owner->ReadIndirect(0, 1, &buffer[reg - first], owner->GetI2CAddress(), owner->GetIndRegAddr(reg),
+                                     true, IndirectExtra(reg)))
                 code = -1;
-        }
     }
     for (DWORD reg = first; reg < first + count; ++reg)
         SetRegisterKnown(reg, code >= 0);
@@ -230,13 +227,10 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged, RegisterMarks
         if (bank == kBankDirect) {
             result = WriteBlock(first, static_cast<WORD>(count), buffer.data(), -1);
         } else {
-            for (DWORD i = 0; i < count && result >= 0; ++i) {
-                const unsigned reportedBefore = CI2CBus::GetReportedFailures();
-                owner->WriteIndirect(0, 1, &buffer[i], owner->GetI2CAddress(), owner->GetIndRegAddr(first + i), true,
-                                     IndirectExtra(first + i));
-                if (CI2CBus::GetReportedFailures() != reportedBefore)
+            for (DWORD i = 0; i < count && result >= 0; ++i)
+                if (!owner->WriteIndirect(0, 1, &buffer[i], owner->GetI2CAddress(), owner->GetIndRegAddr(first + i),
+                                          true, IndirectExtra(first + i)))
                     result = -1;
-            }
         }
         // The chip may have taken part of a block it refused.
         for (DWORD reg = first; reg < first + count; ++reg) {
@@ -251,8 +245,7 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged, RegisterMarks
 
 bool CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart, ReadMarks* read)
 {
-    // An indirect read reports its own failure and tells nothing back; any
-    // report made meanwhile on this thread belongs to this bank.
+    // Any report made meanwhile on this thread belongs to this bank.
     const unsigned reportedBefore = CI2CBus::GetReportedFailures();
     DWORD filter = 0, mode = 0;
     GetRunFilter(op, &filter, &mode);

@@ -583,8 +583,8 @@ bool CDevice::HasWideIndirect() { return false; }
 DWORD CDevice::GetFirmwareLevel() { return 0; }
 void CDevice::ResetDevice(DWORD) {}
 void CDevice::SetDeviceFlag(DWORD) {}
-void CDevice::WriteIndirect(BYTE, WORD, const BYTE*, BYTE, DWORD, bool, DWORD) {}
-void CDevice::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) {}
+bool CDevice::WriteIndirect(BYTE, WORD, const BYTE*, BYTE, DWORD, bool, DWORD) { return false; }
+bool CDevice::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) { return false; }
 void CDevice::BuildIndRegMap() {}
 void CDevice::LoadIndRegAddrs() {}
 int CDevice::ReadRomVersion() { return 0; }

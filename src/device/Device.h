@@ -163,10 +163,14 @@ public:
     virtual DWORD GetFirmwareLevel();
     virtual void ResetDevice(DWORD milliseconds);
     virtual void SetDeviceFlag(DWORD flag);
-    virtual void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD internalAddress,
-                               bool pausePoller, DWORD extra);
-    virtual void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress,
-                              bool pausePoller, DWORD extra);
+    // The device's indirect (internal) registers: true when the chip took
+    // every byte written, or sent every byte read. A failure has been
+    // reported; a read that failed leaves `data` as it was. A device without
+    // indirect registers takes and sends nothing: false.
+    [[nodiscard]] virtual bool WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress,
+                                             DWORD internalAddress, bool pausePoller, DWORD extra);
+    [[nodiscard]] virtual bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress,
+                                            DWORD internalAddress, bool pausePoller, DWORD extra);
     virtual void BuildIndRegMap();
     virtual void LoadIndRegAddrs();
     virtual int ReadRomVersion();

@@ -427,19 +427,19 @@ void CDeviceManager::SetDeviceFlag(DWORD slot, DWORD flag)
     Forward(slot, [&](CDevice& d) { d.SetDeviceFlag(flag); });
 }
 
-void CDeviceManager::WriteIndirect(DWORD slot, BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress,
+bool CDeviceManager::WriteIndirect(DWORD slot, BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress,
                                    DWORD internalAddress, bool pausePoller, DWORD extra)
 {
-    Forward(slot, [&](CDevice& d) {
-        d.WriteIndirect(offset, count, data, i2cAddress, internalAddress, pausePoller, extra);
+    return Forward(slot, false, [&](CDevice& d) {
+        return d.WriteIndirect(offset, count, data, i2cAddress, internalAddress, pausePoller, extra);
     });
 }
 
-void CDeviceManager::ReadIndirect(DWORD slot, BYTE offset, WORD count, BYTE* data, BYTE i2cAddress,
+bool CDeviceManager::ReadIndirect(DWORD slot, BYTE offset, WORD count, BYTE* data, BYTE i2cAddress,
                                   DWORD internalAddress, bool pausePoller, DWORD extra)
 {
-    Forward(slot, [&](CDevice& d) {
-        d.ReadIndirect(offset, count, data, i2cAddress, internalAddress, pausePoller, extra);
+    return Forward(slot, false, [&](CDevice& d) {
+        return d.ReadIndirect(offset, count, data, i2cAddress, internalAddress, pausePoller, extra);
     });
 }
 

@@ -112,10 +112,11 @@ public:
     DWORD GetFirmwareLevel(DWORD slot);
     void ResetDevice(DWORD slot, WORD milliseconds);
     void SetDeviceFlag(DWORD slot, DWORD flag);
-    void WriteIndirect(DWORD slot, BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress,
-                       DWORD internalAddress, bool pausePoller, DWORD extra);
-    void ReadIndirect(DWORD slot, BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress,
-                      bool pausePoller, DWORD extra);
+    // The device's indirect access (see CDevice); false for an empty slot.
+    [[nodiscard]] bool WriteIndirect(DWORD slot, BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress,
+                                     DWORD internalAddress, bool pausePoller, DWORD extra);
+    [[nodiscard]] bool ReadIndirect(DWORD slot, BYTE offset, WORD count, BYTE* data, BYTE i2cAddress,
+                                    DWORD internalAddress, bool pausePoller, DWORD extra);
     void LoadIndRegAddrs(DWORD slot);
     int ReadRomVersion(DWORD slot);
     DWORD GetVbiServiceType(DWORD slot, DWORD headerByte);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -75,7 +76,7 @@ void CFamPrototype::SetupPropSheet()
                                                 m_regDB2.get());
 }
 
-void CFamPrototype::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD address,
+bool CFamPrototype::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD address,
                                   bool pausePoller, DWORD)
 {
     CWaitCursor wait;
@@ -89,28 +90,31 @@ void CFamPrototype::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYT
             bus.WriteReg(i2cAddress, kData, data[i], pausePoller);
         } catch (const CUserException& e) {
             bus.ReportError(true, i2cAddress, sub, data[i], e.GetCode());
-            return;
+            return false;
         }
     }
+    return true;
 }
 
-void CFamPrototype::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD address,
+bool CFamPrototype::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD address,
                                  bool pausePoller, DWORD)
 {
     CWaitCursor wait;
     CI2CBus& bus = *Ctx().Bus();
-    std::fill(data, data + count, BYTE{0});
+    // Read aside: the caller's bytes change only when every byte came.
+    std::vector<BYTE> read(count);
     for (WORD i = 0; i < count; ++i) {
         const DWORD a = address + offset + i;
         BYTE sub = kAddressLow;
         try {
             WriteAddress(bus, i2cAddress, a, pausePoller, sub);
             sub = kData;
-            bus.ReadReg(i2cAddress, kData, &data[i], pausePoller, GetRepeatedStart());
+            bus.ReadReg(i2cAddress, kData, &read[i], pausePoller, GetRepeatedStart());
         } catch (const CUserException& e) {
-            data[i] = 0;
             bus.ReportError(!(sub == kData), i2cAddress, sub, 0, e.GetCode());
-            return;
+            return false;
         }
     }
+    std::copy(read.begin(), read.end(), data);
+    return true;
 }

@@ -25,11 +25,11 @@ public:
 
     // One byte at a time, the address before each. A byte whose transfer
     // fails is reported and ends the transfer: no later byte goes out, and
-    // the bytes a read did not get are 0.
-    void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD address,
-                       bool pausePoller, DWORD extra) override;
-    void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD address, bool pausePoller,
-                      DWORD extra) override;
+    // a read that did not get every byte stores none.
+    [[nodiscard]] bool WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD address,
+                                     bool pausePoller, DWORD extra) override;
+    [[nodiscard]] bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD address,
+                                    bool pausePoller, DWORD extra) override;
     CRegDB* GetRegDB2() override { return m_regDB2.get(); }
 
     // The direct transfer maps its fields by database 1, the indirect one

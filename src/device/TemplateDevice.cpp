@@ -18,7 +18,7 @@ void CTemplateDevice::UpdatePageFromRegs(CDataXfer*) {}
 void CTemplateDevice::BuildRegMap() {}
 void CTemplateDevice::ResetDevice(DWORD) {}
 void CTemplateDevice::SetDeviceFlag(DWORD) {}
-void CTemplateDevice::WriteIndirect(BYTE, WORD, const BYTE*, BYTE, DWORD, bool, DWORD) {}
-void CTemplateDevice::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) {}
+bool CTemplateDevice::WriteIndirect(BYTE, WORD, const BYTE*, BYTE, DWORD, bool, DWORD) { return false; }
+bool CTemplateDevice::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) { return false; }
 void CTemplateDevice::BuildIndRegMap() {}
 void CTemplateDevice::LoadIndRegAddrs() {}

@@ -18,10 +18,10 @@ public:
     DWORD GetFirmwareLevel() override { return 0; }
     void ResetDevice(DWORD milliseconds) override;
     void SetDeviceFlag(DWORD flag) override;
-    void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD internalAddress,
-                       bool pausePoller, DWORD extra) override;
-    void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress, bool pausePoller,
-                      DWORD extra) override;
+    [[nodiscard]] bool WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD internalAddress,
+                                     bool pausePoller, DWORD extra) override;
+    [[nodiscard]] bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress,
+                                    bool pausePoller, DWORD extra) override;
     void BuildIndRegMap() override;
     void LoadIndRegAddrs() override;
 

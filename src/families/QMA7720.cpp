@@ -148,7 +148,7 @@ void CQMA7720::InitPropPage(DWORD) {}
 void CQMA7720::UpdateRegsFromPage(CDataXfer*) {}
 void CQMA7720::UpdatePageFromRegs(CDataXfer*) {}
 void CQMA7720::SetDeviceFlag(DWORD) {}
-void CQMA7720::WriteIndirect(BYTE, WORD, const BYTE*, BYTE, DWORD, bool, DWORD) {}
-void CQMA7720::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) {}
+bool CQMA7720::WriteIndirect(BYTE, WORD, const BYTE*, BYTE, DWORD, bool, DWORD) { return false; }
+bool CQMA7720::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) { return false; }
 void CQMA7720::BuildIndRegMap() {}
 void CQMA7720::LoadIndRegAddrs() {}

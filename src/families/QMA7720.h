@@ -27,10 +27,10 @@ public:
     void BuildRegMap() override;
     std::string GetRegMapTitle() override { return m_title; }
     void SetDeviceFlag(DWORD flag) override;
-    void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD internalAddress,
-                       bool pausePoller, DWORD extra) override;
-    void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress, bool pausePoller,
-                      DWORD extra) override;
+    [[nodiscard]] bool WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD internalAddress,
+                                     bool pausePoller, DWORD extra) override;
+    [[nodiscard]] bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress,
+                                    bool pausePoller, DWORD extra) override;
     void BuildIndRegMap() override;
     void LoadIndRegAddrs() override;
 

@@ -5,7 +5,9 @@
 #include "families/QMD8804Sheet.h"
 #include "shell/LumbraDoc.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -267,17 +269,21 @@ void CQMD8804::ResetDevice(DWORD milliseconds)
     CLumbraDoc::Delay(milliseconds & 0xFFFF);
 }
 
-void CQMD8804::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
+bool CQMD8804::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
                              bool pausePoller, DWORD)
 {
-    // A failure has been reported; the register walks hear of it that way.
-    static_cast<void>(WriteIndirectBytes(offset, count, data, i2cAddress, base, pausePoller));
+    return WriteIndirectBytes(offset, count, data, i2cAddress, base, pausePoller);
 }
 
-void CQMD8804::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
+bool CQMD8804::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
                             DWORD)
 {
-    static_cast<void>(ReadIndirectBytes(offset, count, data, i2cAddress, base, pausePoller));
+    // Read aside: the caller's bytes change only when every byte came.
+    std::vector<BYTE> read(data, data + count);
+    if (!ReadIndirectBytes(offset, count, read.data(), i2cAddress, base, pausePoller))
+        return false;
+    std::copy(read.begin(), read.end(), data);
+    return true;
 }
 
 DWORD CQMD8804::GetServiceDataSize(DWORD serviceCode)

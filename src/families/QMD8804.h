@@ -35,10 +35,10 @@ public:
     bool HasWideIndirect() override { return true; }
     void ResetDevice(DWORD milliseconds) override;
     void SetDeviceFlag(DWORD flag) override { SetDeviceFlagValue(flag); }
-    void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
-                       DWORD extra) override;
-    void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
-                      DWORD extra) override;
+    [[nodiscard]] bool WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
+                                     bool pausePoller, DWORD extra) override;
+    [[nodiscard]] bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pausePoller,
+                                    DWORD extra) override;
     void BuildIndRegMap() override;
     void LoadIndRegAddrs() override;
     DWORD GetServiceDataSize(DWORD serviceCode) override;

@@ -78,8 +78,8 @@ void CQME1205::ResetDevice(DWORD milliseconds)
 }
 
 void CQME1205::SetDeviceFlag(DWORD) {}
-void CQME1205::WriteIndirect(BYTE, WORD, const BYTE*, BYTE, DWORD, bool, DWORD) {}
-void CQME1205::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) {}
+bool CQME1205::WriteIndirect(BYTE, WORD, const BYTE*, BYTE, DWORD, bool, DWORD) { return false; }
+bool CQME1205::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) { return false; }
 void CQME1205::BuildIndRegMap() {}
 void CQME1205::LoadIndRegAddrs() {}
 

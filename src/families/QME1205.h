@@ -20,10 +20,10 @@ public:
     // Sends nothing: waits the low 16 bits of the argument in milliseconds.
     void ResetDevice(DWORD milliseconds) override;
     void SetDeviceFlag(DWORD flag) override;
-    void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD internalAddress,
-                       bool pausePoller, DWORD extra) override;
-    void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress, bool pausePoller,
-                      DWORD extra) override;
+    [[nodiscard]] bool WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD internalAddress,
+                                     bool pausePoller, DWORD extra) override;
+    [[nodiscard]] bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress,
+                                    bool pausePoller, DWORD extra) override;
     void BuildIndRegMap() override;
     void LoadIndRegAddrs() override;
     [[nodiscard]] bool WriteLineCount(WORD count, DWORD pausePoller) override;

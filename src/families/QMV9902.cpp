@@ -185,8 +185,8 @@ void CQMV9902::InitPropPage(DWORD) {}
 void CQMV9902::UpdateRegsFromPage(CDataXfer*) {}
 void CQMV9902::UpdatePageFromRegs(CDataXfer*) {}
 void CQMV9902::SetDeviceFlag(DWORD) {}
-void CQMV9902::WriteIndirect(BYTE, WORD, const BYTE*, BYTE, DWORD, bool, DWORD) {}
-void CQMV9902::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) {}
+bool CQMV9902::WriteIndirect(BYTE, WORD, const BYTE*, BYTE, DWORD, bool, DWORD) { return false; }
+bool CQMV9902::ReadIndirect(BYTE, WORD, BYTE*, BYTE, DWORD, bool, DWORD) { return false; }
 void CQMV9902::BuildIndRegMap() {}
 void CQMV9902::LoadIndRegAddrs() {}
 

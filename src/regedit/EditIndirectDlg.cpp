@@ -7,7 +7,6 @@
 #include "common/Util.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
-#include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/Loading.h"
@@ -262,10 +261,10 @@ void CEditIndirectDlg::OnWrite()
         bytes[i] = static_cast<BYTE>(m_data[static_cast<std::size_t>(i)]);
     EnableLoopControls(false);
     // The device reports a write that failed; the first one ends the loop.
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
-    for (int i = 0; i < m_loopCount && CI2CBus::GetReportedFailures() == failuresBefore; ++i)
-        manager->WriteIndirect(m_deviceIndex, static_cast<BYTE>(m_offset), static_cast<WORD>(m_addrMode), bytes,
-                               m_i2cAddress, base, true, kExtra);
+    for (int i = 0; i < m_loopCount; ++i)
+        if (!manager->WriteIndirect(m_deviceIndex, static_cast<BYTE>(m_offset), static_cast<WORD>(m_addrMode), bytes,
+                                    m_i2cAddress, base, true, kExtra))
+            break;
     EnableLoopControls(true);
     ShowData();
 }
@@ -306,15 +305,13 @@ void CEditIndirectDlg::OnRead()
     // The bytes of the last read that succeeded.
     std::optional<std::array<BYTE, 4>> last;
     // The device reports a read that failed: the first one ends the loop,
-    // and what it left in the buffer is no reading.
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    // and the buffer holds no reading.
     for (int i = 0; i < m_loopCount; ++i) {
         // A mode-2 read fills two bytes: the others must not be an earlier
         // read's.
         std::array<BYTE, 4> bytes{};
-        manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(m_offset), static_cast<WORD>(m_addrMode),
-                              bytes.data(), m_i2cAddress, base, true, kExtra);
-        if (CI2CBus::GetReportedFailures() != failuresBefore)
+        if (!manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(m_offset), static_cast<WORD>(m_addrMode),
+                                   bytes.data(), m_i2cAddress, base, true, kExtra))
             break;
         last = bytes;
         if (!m_histogramEnabled)

@@ -3,7 +3,6 @@
 #include "common/Util.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
-#include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/Loading.h"
@@ -181,25 +180,25 @@ void CMemoryEditorDlg::OnReadAll()
     if (manager == nullptr)
         return;
     // The device reports a read that failed; the first one ends the page.
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
-    const auto failed = [failuresBefore] { return CI2CBus::GetReportedFailures() != failuresBefore; };
+    bool read = true;
     std::array<BYTE, kCells> bytes{};
     if (m_addrMode == 4) {
-        manager->ReadIndirect(m_deviceIndex, 0, kCells, bytes.data(), m_i2cAddress, m_baseAddress, true, kExtra);
+        read = manager->ReadIndirect(m_deviceIndex, 0, kCells, bytes.data(), m_i2cAddress, m_baseAddress, true,
+                                     kExtra);
     } else if (WordPages()) {
-        for (int i = 0; i < m_pageBytes && !failed(); i += 2)
-            manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, bytes.data() + i, m_i2cAddress,
-                                  m_baseAddress, true, kExtra);
+        for (int i = 0; i < m_pageBytes && read; i += 2)
+            read = manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, bytes.data() + i, m_i2cAddress,
+                                         m_baseAddress, true, kExtra);
     } else {
-        for (int i = 0; i < m_pageBytes && !failed(); ++i) {
+        for (int i = 0; i < m_pageBytes && read; ++i) {
             BYTE word[2] = {};
-            manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress, true,
-                                  kExtra);
+            read = manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress,
+                                         true, kExtra);
             bytes[static_cast<std::size_t>(i)] = word[0];
         }
     }
     // No cell shows a byte the chip did not send.
-    if (failed()) {
+    if (!read) {
         ClearCells();
         return;
     }
@@ -243,24 +242,24 @@ bool CMemoryEditorDlg::Apply()
 
 bool CMemoryEditorDlg::WriteCells(CDeviceManager& manager, const std::array<bool, kCells>& held)
 {
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
-    const auto failed = [failuresBefore] { return CI2CBus::GetReportedFailures() != failuresBefore; };
+    // The device reports a write that failed; the first one ends the page.
+    bool taken = true;
     const auto holds = [&held](int cell) { return held[static_cast<std::size_t>(cell)]; };
     if (m_addrMode == 4) {
         // Each run of cells that hold a byte is one write: a whole page is
         // one write of 128 bytes.
-        for (int start = 0; start < m_pageBytes && !failed();) {
+        for (int start = 0; start < m_pageBytes && taken;) {
             int end = start;
             while (end < m_pageBytes && holds(end))
                 ++end;
             if (end > start)
-                manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(start), static_cast<WORD>(end - start),
-                                      m_buffer.data() + start, m_i2cAddress, m_baseAddress, true, kExtra);
+                taken = manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(start), static_cast<WORD>(end - start),
+                                              m_buffer.data() + start, m_i2cAddress, m_baseAddress, true, kExtra);
             start = end + 1;
         }
     } else if (WordPages()) {
         std::string halfWords;
-        for (int i = 0; i < m_pageBytes && !failed(); i += 2) {
+        for (int i = 0; i < m_pageBytes && taken; i += 2) {
             const DWORD address = m_baseAddress + static_cast<DWORD>(i / 2);
             if (address == kSkippedWord || (!holds(i) && !holds(i + 1)))
                 continue;
@@ -269,21 +268,21 @@ bool CMemoryEditorDlg::WriteCells(CDeviceManager& manager, const std::array<bool
                 halfWords += (halfWords.empty() ? "" : " ") + Hex("%lX", address);
                 continue;
             }
-            manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, m_buffer.data() + i, m_i2cAddress,
-                                  m_baseAddress, true, kExtra);
+            taken = manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, m_buffer.data() + i,
+                                          m_i2cAddress, m_baseAddress, true, kExtra);
         }
         if (!halfWords.empty())
             Ctx().Ui().MessageBox("Words not written (one byte was not read): " + halfWords, MsgIcon::Exclamation);
     } else {
-        for (int i = 0; i < m_pageBytes && !failed(); ++i) {
+        for (int i = 0; i < m_pageBytes && taken; ++i) {
             if (!holds(i))
                 continue;
             const BYTE word[2] = {m_buffer[static_cast<std::size_t>(i)], 0};
-            manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress, true,
-                                  kExtra);
+            taken = manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress,
+                                          true, kExtra);
         }
     }
-    return !failed();
+    return taken;
 }
 
 void CMemoryEditorDlg::ShowPage(DWORD base)

@@ -7,7 +7,6 @@
 #include "common/Util.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
-#include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/Loading.h"
@@ -190,10 +189,8 @@ bool CSaveIndirectDlg::WriteWords(CFileBuf& file, DWORD first, DWORD last, BYTE 
     for (std::uint64_t a = first; a < last; a += 4) {
         const auto address = static_cast<DWORD>(a);
         BYTE b[4] = {};
-        const unsigned failuresBefore = CI2CBus::GetReportedFailures();
-        if (manager != nullptr)
-            manager->ReadIndirect(m_deviceIndex, 0, 4, b, slave, address, true, kExtra);
-        if (CI2CBus::GetReportedFailures() != failuresBefore) {
+        // Without a device manager nothing was read either.
+        if (manager == nullptr || !manager->ReadIndirect(m_deviceIndex, 0, 4, b, slave, address, true, kExtra)) {
             ReportMessage(FormatNumber("The word at 0x%6.6lX could not be read; the file %s was not written.",
                                  static_cast<unsigned long>(address), m_path.c_str()));
             return false;

@@ -334,11 +334,11 @@ TEST_F(OlderDecodersTest, IndirectAccessForwardsToTheFamilyPort)
     Fit(Qmd4425Personality());
     const BYTE word[2] = {0x12, 0x34};
     Events();
-    qmd4425->WriteIndirect(0x40, 2, word, kDev, 0x200, true, CFamVidDec::kBothBytes);
+    EXPECT_TRUE(qmd4425->WriteIndirect(0x40, 2, word, kDev, 0x200, true, CFamVidDec::kBothBytes));
     EXPECT_EQ(model->FamilyWord(0x240), 0x3412); // first byte low
     EXPECT_EQ(Events(), Join({W(0x21, 0x34), W(0x22, 0x12), W(0x23, 0x40), W(0x24, 0x04)}));
     BYTE back[2] = {};
-    qmd4425->ReadIndirect(0x40, 2, back, kDev, 0x200, true, CFamVidDec::kBothBytes);
+    EXPECT_TRUE(qmd4425->ReadIndirect(0x40, 2, back, kDev, 0x200, true, CFamVidDec::kBothBytes));
     EXPECT_EQ(Events(), Join({W(0x23, 0x40), W(0x24, 0x03), Rd(kDev, 0x21, 0x34), Rd(kDev, 0x22, 0x12)}));
     EXPECT_EQ(back[0], 0x12);
     EXPECT_EQ(back[1], 0x34);

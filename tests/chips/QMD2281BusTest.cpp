@@ -105,7 +105,7 @@ TEST_F(QMD2281BusTest, TheUnlockBracketOpensTheLockWordAroundAnIndirectWrite)
                                      W(0x24, 0x04)});
     const std::string relock = Join({W(0x21, 0x00), W(0x22, 0x00), W(0x23, 0xFF), W(0x24, 0x04)});
     const BYTE word[2] = {0x2A, 0x01};
-    qmd2281->WriteIndirect(0x12, 2, word, kDev, 0x300, true, CFamVidDec::kBothBytes);
+    EXPECT_TRUE(qmd2281->WriteIndirect(0x12, 2, word, kDev, 0x300, true, CFamVidDec::kBothBytes));
     EXPECT_EQ(Events(), Join({unlock, W(0x21, 0x01), W(0x22, 0x2A), W(0x23, 0x12), W(0x24, 0x06), relock}));
     EXPECT_EQ(model->FamilyWord(0x312), 0x012A);
     EXPECT_TRUE(model->FamilyPortLocked());
@@ -113,7 +113,7 @@ TEST_F(QMD2281BusTest, TheUnlockBracketOpensTheLockWordAroundAnIndirectWrite)
 
     // Reading is bracketed the same way.
     BYTE back[2] = {};
-    qmd2281->ReadIndirect(0x12, 2, back, kDev, 0x300, true, CFamVidDec::kBothBytes);
+    EXPECT_TRUE(qmd2281->ReadIndirect(0x12, 2, back, kDev, 0x300, true, CFamVidDec::kBothBytes));
     EXPECT_EQ(Events(), Join({unlock, W(0x23, 0x12), W(0x24, 0x05), R(0x21, 0x01), R(0x22, 0x2A), relock}));
     EXPECT_EQ(back[0], 0x2A);
     EXPECT_EQ(back[1], 0x01);
@@ -129,7 +129,7 @@ TEST_F(QMD2281BusTest, TheUnlockBracketOpensTheLockWordAroundAnIndirectWrite)
     Fit(Qmd2281AM1Personality());
     model->SetFamilyWord(0x36E, 0x1234);
     const BYTE high = 0xAB;
-    qmd2281am1->WriteIndirect(0x6E, 1, &high, kDev, 0x300, true, CFamVidDec::kHighByte);
+    EXPECT_TRUE(qmd2281am1->WriteIndirect(0x6E, 1, &high, kDev, 0x300, true, CFamVidDec::kHighByte));
     EXPECT_EQ(Events(), Join({unlock, W(0x23, 0x6E), W(0x24, 0x05), R(0x21, 0x12), R(0x22, 0x34), W(0x21, 0xAB),
                               W(0x22, 0x34), W(0x23, 0x6E), W(0x24, 0x06), relock}));
     EXPECT_EQ(model->FamilyWord(0x36E), 0xAB34);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -401,23 +402,23 @@ TEST_F(QMD6634Test, HostPortSendsTheAddressLowByteFirstAndBurstsThroughE1)
 {
     Events();
     const BYTE one = 0x5A;
-    device->WriteIndirect(0x10, 1, &one, kDev, 0x902000, true, 0xFFFFFFFF);
+    EXPECT_TRUE(device->WriteIndirect(0x10, 1, &one, kDev, 0x902000, true, 0xFFFFFFFF));
     EXPECT_EQ(Events(), Join({Wr(kDev, 0xE8, 0x10), Wr(kDev, 0xE9, 0x20), Wr(kDev, 0xEA, 0x90), Wr(kDev, 0xE0, 0x5A)}));
     EXPECT_EQ(decoder->PeekMemory(0x90200F, 3), (std::vector<BYTE>{0x00, 0x5A, 0x00}));
 
     const std::vector<BYTE> sixteen = Sequence(0xA0, 16);
-    device->WriteIndirect(0x10, 16, sixteen.data(), kDev, 0x902000, true, 0xFFFFFFFF);
+    EXPECT_TRUE(device->WriteIndirect(0x10, 16, sixteen.data(), kDev, 0x902000, true, 0xFFFFFFFF));
     EXPECT_EQ(Events(), Join({AddressEvents(0x902010),
                               Burst(kDev, 0xE1, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA,
                                                  0xAB, 0xAC, 0xAD, 0xAE, 0xAF})}));
     EXPECT_EQ(decoder->PeekMemory(0x902010, 16), sixteen);
 
     std::vector<BYTE> back(16);
-    device->ReadIndirect(0x10, 16, back.data(), kDev, 0x902000, true, 0xFFFFFFFF);
+    EXPECT_TRUE(device->ReadIndirect(0x10, 16, back.data(), kDev, 0x902000, true, 0xFFFFFFFF));
     EXPECT_EQ(back, sixteen);
     BYTE single = 0;
     Events();
-    device->ReadIndirect(0x12, 1, &single, kDev, 0x902000, true, 0xFFFFFFFF);
+    EXPECT_TRUE(device->ReadIndirect(0x12, 1, &single, kDev, 0x902000, true, 0xFFFFFFFF));
     EXPECT_EQ(Events(), HostReadByte(0x902012, 0xA2));
     EXPECT_EQ(single, 0xA2);
 }
@@ -438,12 +439,12 @@ TEST_F(QMD6634Test, PatchMemoryGoesInBlocksOfTheBytesPerBlockSetting)
     };
     view.SetBytesPerBlock(32);
     Events();
-    device->WriteIndirect(0, 100, patch.data(), kDev, CQMD6634::kPatchMemory, false, 0xFFFFFFFF);
+    EXPECT_TRUE(device->WriteIndirect(0, 100, patch.data(), kDev, CQMD6634::kPatchMemory, false, 0xFFFFFFFF));
     EXPECT_EQ(Events(), Join({AddressEvents(0x400000), burst(0, 32), burst(32, 32), burst(64, 32), burst(96, 4)}));
     EXPECT_EQ(decoder->PatchImage(), patch);
 
     view.SetBytesPerBlock(0);
-    device->WriteIndirect(0, 100, patch.data(), kDev, CQMD6634::kPatchMemory, false, 0xFFFFFFFF);
+    EXPECT_TRUE(device->WriteIndirect(0, 100, patch.data(), kDev, CQMD6634::kPatchMemory, false, 0xFFFFFFFF));
     EXPECT_EQ(Events(), Join({AddressEvents(0x400000), burst(0, 100)}));
     EXPECT_EQ(decoder->PatchImage(), patch);
 }
@@ -454,7 +455,7 @@ TEST_F(QMD6634Test, AFailedHostAccessIsReportedOnceAndStops)
     board.Faults().NackAt(kDev, SimPhase::SubAddress, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     std::vector<BYTE> data(8, 0x11);
-    device->WriteIndirect(0, 8, data.data(), kDev, 0x902000, true, 0xFFFFFFFF);
+    EXPECT_FALSE(device->WriteIndirect(0, 8, data.data(), kDev, 0x902000, true, 0xFFFFFFFF));
     EXPECT_EQ(Events(), "S B8a E8n P");
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
     EXPECT_EQ(decoder->PeekMemory(0x902000, 8), std::vector<BYTE>(8, 0x00));
@@ -467,26 +468,69 @@ TEST_F(QMD6634Test, AHostPortFailureNamesTheRegisterAndTheByteSentToIt)
     const struct {
         const char* name;
         SimPhase phase;
-        std::function<void()> access;
+        std::function<bool()> access;
         std::string report;
     } cases[] = {
         {"a write refused at 0xE8", SimPhase::SubAddress,
-         [&] { device->WriteIndirect(0x34, 2, data.data(), kDev, 0x902000, true, 0xFFFFFFFF); },
+         [&] { return device->WriteIndirect(0x34, 2, data.data(), kDev, 0x902000, true, 0xFFFFFFFF); },
          "Write, Dev=0xB8, Addr=0xE8, Data=0x34 - NO ACKN: WR-SUB"},
         {"a read whose address write to 0xE8 fails", SimPhase::Data,
-         [&] { device->ReadIndirect(0x34, 1, back, kDev, 0x902000, true, 0xFFFFFFFF); },
+         [&] { return device->ReadIndirect(0x34, 1, back, kDev, 0x902000, true, 0xFFFFFFFF); },
          "Write, Dev=0xB8, Addr=0xE8, Data=0x34 - NO ACKN: WR-DATA"},
         {"a read refused at its data", SimPhase::AddressRead,
-         [&] { device->ReadIndirect(0x34, 2, back, kDev, 0x902000, true, 0xFFFFFFFF); },
+         [&] { return device->ReadIndirect(0x34, 2, back, kDev, 0x902000, true, 0xFFFFFFFF); },
          "Read,  Dev=0xB8, Addr=0xE1, Data=??\t - NO ACKN: RD2-DEV"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         board.Faults().NackAt(kDev, c.phase, 0, 1);
         test.ui.AnswerErrorReport(kReportContinue);
-        c.access();
+        EXPECT_FALSE(c.access());
         ASSERT_FALSE(test.ui.TextsSoFar().empty());
         EXPECT_EQ(test.ui.TextsSoFar().back(), c.report);
+    }
+}
+
+// A host-port read that fails tells its caller so and leaves the caller's
+// bytes as they were, even when some of them crossed the bus before the
+// failure.
+TEST_F(QMD6634Test, AFailedHostPortReadLeavesTheBufferAsItWas)
+{
+    using namespace std::chrono_literals;
+    decoder->PokeMemory(0x902010, {0x01, 0x02, 0x03, 0x04});
+    const auto refuseReadAddress = [&] { board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1); };
+    const struct {
+        const char* name;
+        WORD count;
+        std::function<void()> fault;
+        std::size_t reports;
+        std::string events;
+    } cases[] = {
+        {"the address refused", 4, [&] { board.Faults().NackSubAddress(kDev, 0xE8, 1); }, 1, "S B8a E8n P"},
+        {"a burst refused at its read address", 4, refuseReadAddress, 1,
+         Join({AddressEvents(0x902010), "S B8a E1a P S B9n P"})},
+        {"a single byte refused at its read address", 1, refuseReadAddress, 1,
+         Join({AddressEvents(0x902010), "S B8a E0a P S B9n P"})},
+        // The stuck-clock prompt, then the failure's report.
+        {"the clock held after the first byte of a burst", 4,
+         [&] {
+             board.SetAccessCost(1ms);
+             board.Faults().FaultAtMessage(4, SimMessageFault::HoldClock, 0, CI2CBus::kClockStretchTimeout + 500ms);
+         },
+         2, Join({AddressEvents(0x902010), "S B8a E1a P S B9a 01a"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events();
+        c.fault();
+        for (std::size_t i = 0; i < c.reports; ++i)
+            test.ui.AnswerErrorReport(kReportContinue);
+        const std::size_t shownBefore = test.ui.TextsSoFar().size();
+        std::vector<BYTE> buffer(4, 0xEE);
+        EXPECT_FALSE(device->ReadIndirect(0x10, c.count, buffer.data(), kDev, 0x902000, true, 0xFFFFFFFF));
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(buffer, std::vector<BYTE>(4, 0xEE));
+        EXPECT_EQ(test.ui.TextsSoFar().size() - shownBefore, c.reports);
     }
 }
 
@@ -494,7 +538,7 @@ TEST_F(QMD6634Test, HandshakeRunsTheChipsPatchCodeTestUnderHostAccess)
 {
     // A patch whose trailer signature matches (01 00 signs as 0x8448).
     const std::vector<BYTE> patch = {0x01, 0x00, 0x48, 0x84};
-    device->WriteIndirect(0, 4, patch.data(), kDev, CQMD6634::kPatchMemory, true, 0xFFFFFFFF);
+    EXPECT_TRUE(device->WriteIndirect(0, 4, patch.data(), kDev, CQMD6634::kPatchMemory, true, 0xFFFFFFFF));
     decoder->PokeMemory(CQMD6634::kInterruptConfig, {0x82});
     decoder->SetCrcBusyPolls(1);
     Events();
@@ -522,12 +566,12 @@ TEST_F(QMD6634Test, HandshakeRunsTheChipsPatchCodeTestUnderHostAccess)
                               "S B8a E1a P S B9a 01a 00a 48a 84n P", HostWriteByte(0xB00060, 0x82)}));
     EXPECT_EQ(std::vector<BYTE>(data, data + 4), patch);
 
-    // A failure: reported once, nothing returned.
+    // A failure: reported once, nothing returned, the buffer as it was.
     board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     EXPECT_EQ(device->ReadIndirectHandshake(4, data, 0x400000), 0);
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
-    EXPECT_EQ(data[0], 0);
+    EXPECT_EQ(std::vector<BYTE>(data, data + 4), patch);
 }
 
 // The model keeps the command bit (0x04) set beside the state, as a chip

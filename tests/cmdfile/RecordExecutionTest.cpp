@@ -19,6 +19,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -354,6 +356,31 @@ TEST_F(RecordExecutionTest, WrMemIntoTheQMD6634sPatchMemory)
     test.ui.AnswerErrorReport(kReportContinue);
     EXPECT_EQ(Program("WR_MEM,VID_DEC,MEM0,1,0,BIN,,0x01\n"), "");
     EXPECT_EQ(probe->calls.size(), 1u);
+}
+
+// A download whose first step the decoder's slot cannot take (no device
+// there, or one without indirect registers, neither of which reports
+// anything) ends there: no control byte that nobody read goes to the data
+// register, and no payload is kept to verify.
+TEST_F(RecordExecutionTest, AWrMemDownloadTheDecodersSlotCannotTakeSendsNothing)
+{
+    std::ofstream(Path("code.hex")) << "123456\nABCDEF\n";
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CDevice>()> device;
+    } cases[] = {
+        {"no device", [] { return std::unique_ptr<CDevice>(); }},
+        {"a device without indirect registers",
+         [] { return std::make_unique<CDevice>(0, kFamilyVidDec, 5, kDecoder, "PART"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Configure(5);
+        manager.Place(0, c.device());
+        EXPECT_EQ(Program("WR_MEM,VID_DEC,code.hex\n"), "");
+        EXPECT_EQ(cmd.GetPatchLength(), 0u);
+        EXPECT_TRUE(test.ui.TextsSoFar().empty());
+    }
 }
 
 TEST_F(RecordExecutionTest, WrMemIntoTheQMD8804sPatchMemory)

@@ -41,13 +41,14 @@ public:
     {
         unlocks.push_back(on);
         const BYTE pair[2] = {on ? kUnlockLow : BYTE{0}, on ? kUnlockHigh : BYTE{0}};
-        WriteIndirectReg(0xFF, 2, pair, GetI2CAddress(), 0x200, true, kBothBytes);
+        static_cast<void>(WriteIndirectReg(0xFF, 2, pair, GetI2CAddress(), 0x200, true, kBothBytes));
     }
-    void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE, DWORD base, bool, DWORD) override
+    bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE, DWORD base, bool, DWORD) override
     {
         indirectReads.push_back(base + offset);
         for (WORD i = 0; i < count; ++i)
             data[i] = 0x85;
+        return true;
     }
 
     bool multiByte = false;
@@ -175,7 +176,7 @@ TEST_F(FamVidDecTest, AccessCodesByPage)
 TEST_F(FamVidDecTest, WordWritesAreBracketedByUnlockExceptAtTheLockWord)
 {
     const BYTE word[2] = {0x34, 0x12};
-    device->WriteIndirectReg(0xFE, 2, word, kDec, 0x200, false, CFamVidDec::kBothBytes);
+    EXPECT_TRUE(device->WriteIndirectReg(0xFE, 2, word, kDec, 0x200, false, CFamVidDec::kBothBytes));
     EXPECT_EQ(Events(), Join({UnlockEvents(true), Wr(kDec, 0x21, 0x12), Wr(kDec, 0x22, 0x34), Wr(kDec, 0x23, 0xFE),
                               Wr(kDec, 0x24, 0x04), UnlockEvents(false)}));
     EXPECT_EQ(port.memory[0x2FE], 0x1234);
@@ -183,7 +184,7 @@ TEST_F(FamVidDecTest, WordWritesAreBracketedByUnlockExceptAtTheLockWord)
     EXPECT_EQ(device->unlocks, (std::vector<bool>{true, false}));
 
     // Page 0x300 (the base takes the page, the address its low byte).
-    device->WriteIndirectReg(0x00, 2, word, kDec, 0x300, false, CFamVidDec::kBothBytes);
+    EXPECT_TRUE(device->WriteIndirectReg(0x00, 2, word, kDec, 0x300, false, CFamVidDec::kBothBytes));
     EXPECT_EQ(Events(), Join({UnlockEvents(true), Wr(kDec, 0x21, 0x12), Wr(kDec, 0x22, 0x34), Wr(kDec, 0x23, 0x00),
                               Wr(kDec, 0x24, 0x06), UnlockEvents(false)}));
     EXPECT_EQ(port.memory[0x300], 0x1234);
@@ -191,7 +192,7 @@ TEST_F(FamVidDecTest, WordWritesAreBracketedByUnlockExceptAtTheLockWord)
     // The lock word itself: no bracket. Unlocked, a later write lands.
     device->unlocks.clear();
     const BYTE pair[2] = {kUnlockLow, kUnlockHigh};
-    device->WriteIndirectReg(0xFF, 2, pair, kDec, 0x200, false, CFamVidDec::kBothBytes);
+    EXPECT_TRUE(device->WriteIndirectReg(0xFF, 2, pair, kDec, 0x200, false, CFamVidDec::kBothBytes));
     EXPECT_EQ(Events(), UnlockEvents(true));
     EXPECT_TRUE(device->unlocks.empty());
     EXPECT_FALSE(port.Locked());
@@ -201,18 +202,18 @@ TEST_F(FamVidDecTest, OneByteWritesKeepTheOtherByteAndCountOneClearsTheHighByte)
 {
     port.memory[0x210] = 0xABCD;
     const BYTE high = 0x55;
-    device->WriteIndirectReg(0x10, 1, &high, kDec, 0x200, false, CFamVidDec::kHighByte);
+    EXPECT_TRUE(device->WriteIndirectReg(0x10, 1, &high, kDec, 0x200, false, CFamVidDec::kHighByte));
     EXPECT_EQ(Events(), Join({UnlockEvents(true), Wr(kDec, 0x23, 0x10), Wr(kDec, 0x24, 0x03), Rd(kDec, 0x21, 0xAB),
                               Rd(kDec, 0x22, 0xCD), Wr(kDec, 0x21, 0x55), Wr(kDec, 0x22, 0xCD),
                               Wr(kDec, 0x23, 0x10), Wr(kDec, 0x24, 0x04), UnlockEvents(false)}));
     EXPECT_EQ(port.memory[0x210], 0x55CD);
 
     const BYTE low = 0x66;
-    device->WriteIndirectReg(0x10, 1, &low, kDec, 0x200, false, CFamVidDec::kLowByte);
+    EXPECT_TRUE(device->WriteIndirectReg(0x10, 1, &low, kDec, 0x200, false, CFamVidDec::kLowByte));
     EXPECT_EQ(port.memory[0x210], 0x5566);
 
     const BYTE both[2] = {0x77, 0x99};
-    device->WriteIndirectReg(0x10, 1, both, kDec, 0x200, false, CFamVidDec::kBothBytes);
+    EXPECT_TRUE(device->WriteIndirectReg(0x10, 1, both, kDec, 0x200, false, CFamVidDec::kBothBytes));
     EXPECT_EQ(port.memory[0x210], 0x0077);
 }
 
@@ -220,24 +221,43 @@ TEST_F(FamVidDecTest, ReadsStoreAtMostCountBytes)
 {
     port.memory[0x420] = 0xBEEF;
     BYTE data[2] = {0x11, 0x22};
-    device->ReadIndirectReg(0x20, 1, data, kDec, 0x400, false, CFamVidDec::kBothBytes);
+    EXPECT_TRUE(device->ReadIndirectReg(0x20, 1, data, kDec, 0x400, false, CFamVidDec::kBothBytes));
     EXPECT_EQ(Events(), Join({UnlockEvents(true), Wr(kDec, 0x23, 0x20), Wr(kDec, 0x24, 0x07), Rd(kDec, 0x21, 0xBE),
                               Rd(kDec, 0x22, 0xEF), UnlockEvents(false)}));
     EXPECT_EQ(data[0], 0xEF);
     EXPECT_EQ(data[1], 0x22); // not the caller's
-    device->ReadIndirectReg(0x20, 2, data, kDec, 0x400, false, CFamVidDec::kBothBytes);
+    EXPECT_TRUE(device->ReadIndirectReg(0x20, 2, data, kDec, 0x400, false, CFamVidDec::kBothBytes));
     EXPECT_EQ(data[1], 0xBE);
-    device->ReadIndirectReg(0x20, 1, data, kDec, 0x400, false, CFamVidDec::kHighByte);
+    EXPECT_TRUE(device->ReadIndirectReg(0x20, 1, data, kDec, 0x400, false, CFamVidDec::kHighByte));
     EXPECT_EQ(data[0], 0xBE);
 
-    // A read that fails is reported once, leaves zeros and still relocks.
+    // A read that fails is reported once, leaves the caller's bytes and
+    // still relocks.
     board.Faults().NackAt(kDec, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     data[0] = data[1] = 0x33;
     device->unlocks.clear();
-    device->ReadIndirectReg(0x20, 2, data, kDec, 0x400, false, CFamVidDec::kBothBytes);
-    EXPECT_EQ(data[0], 0);
-    EXPECT_EQ(data[1], 0);
+    EXPECT_FALSE(device->ReadIndirectReg(0x20, 2, data, kDec, 0x400, false, CFamVidDec::kBothBytes));
+    EXPECT_EQ(data[0], 0x33);
+    EXPECT_EQ(data[1], 0x33);
+    EXPECT_EQ(device->unlocks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+}
+
+// The bracket is part of the access: a read whose unlock the chip refused
+// fails (one report) and stores nothing, and the relock still goes out.
+TEST_F(FamVidDecTest, AReadWhoseUnlockWasRefusedFails)
+{
+    port.memory[0x210] = 0xABCD;
+    Events();
+    board.Faults().NackSubAddress(kDec, 0x21, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    BYTE data[2] = {0x33, 0x33};
+    EXPECT_FALSE(device->ReadIndirectReg(0x10, 2, data, kDec, 0x200, false, CFamVidDec::kBothBytes));
+    EXPECT_EQ(Events(), Join({"S 88a 21n P", Wr(kDec, 0x23, 0x10), Wr(kDec, 0x24, 0x03), Rd(kDec, 0x21, 0xAB),
+                              Rd(kDec, 0x22, 0xCD), UnlockEvents(false)}));
+    EXPECT_EQ(data[0], 0x33);
+    EXPECT_EQ(data[1], 0x33);
     EXPECT_EQ(device->unlocks, (std::vector<bool>{true, false}));
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
 }
@@ -250,9 +270,9 @@ TEST_F(FamVidDecTest, AnInvalidPageIsShownAndSendsNothing)
     for (bool write : {true, false}) {
         test.ui.AnswerMessage();
         if (write)
-            device->WriteIndirectReg(0x00, 2, word, kDec, 0x100, false, CFamVidDec::kBothBytes);
+            EXPECT_FALSE(device->WriteIndirectReg(0x00, 2, word, kDec, 0x100, false, CFamVidDec::kBothBytes));
         else
-            device->ReadIndirectReg(0x00, 2, data, kDec, 0x100, false, CFamVidDec::kBothBytes);
+            EXPECT_FALSE(device->ReadIndirectReg(0x00, 2, data, kDec, 0x100, false, CFamVidDec::kBothBytes));
         EXPECT_EQ(Events(), "");
         EXPECT_EQ(test.ui.TextsSoFar().back(), "Write to indirect register: Invalid indirect address ( 0x100 )");
     }
@@ -266,7 +286,7 @@ TEST_F(FamVidDecTest, AByteWriteWhoseWordCannotBeReadChangesNothing)
     board.Faults().NackAt(kDec, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     const BYTE high = 0x55;
-    device->WriteIndirectReg(0x10, 1, &high, kDec, 0x200, false, CFamVidDec::kHighByte);
+    EXPECT_FALSE(device->WriteIndirectReg(0x10, 1, &high, kDec, 0x200, false, CFamVidDec::kHighByte));
     EXPECT_EQ(port.memory[0x210], 0xABCD);
     EXPECT_EQ(device->unlocks, (std::vector<bool>{true, false}));
 }

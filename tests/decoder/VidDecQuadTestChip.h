@@ -68,19 +68,21 @@ public:
         for (const CIndirectRow& row : kIndirect)
             SetIndRegAddr(row.position, row.address);
     }
-    void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool pause,
+    bool WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool pause,
                        DWORD extra) override
     {
-        WriteIndirectReg(offset, count, data, i2cAddress, base, pause, extra);
+        return WriteIndirectReg(offset, count, data, i2cAddress, base, pause, extra);
     }
-    void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pause,
+    bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool pause,
                       DWORD extra) override
     {
-        ReadIndirectReg(offset, count, data, i2cAddress, base, pause, extra);
+        return ReadIndirectReg(offset, count, data, i2cAddress, base, pause, extra);
     }
     void SetIndirectUnlock(bool on) override
     {
+        // A refused lock word has been reported: the access it brackets
+        // hears of it that way.
         const BYTE pair[2] = {on ? kQuadUnlockLow : BYTE{0}, on ? kQuadUnlockHigh : BYTE{0}};
-        WriteIndirectReg(0xFF, 2, pair, GetI2CAddress(), 0x200, true, kBothBytes);
+        static_cast<void>(WriteIndirectReg(0xFF, 2, pair, GetI2CAddress(), 0x200, true, kBothBytes));
     }
 };

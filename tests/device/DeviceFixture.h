@@ -61,11 +61,12 @@ public:
             SetIndRegAddr(i, 0x40 + i);
         SetHasIndirect(static_cast<bool>(m_indirectMap));
     }
-    void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD internalAddress,
+    bool WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD internalAddress,
                        bool pausePoller, DWORD extra) override
     {
         indirectCalls.push_back({true, internalAddress, extra});
         CI2CBus& bus = *Ctx().Bus();
+        bool taken = true;
         for (WORD i = 0; i < count; ++i) {
             const BYTE port = static_cast<BYTE>(internalAddress + offset + i);
             try {
@@ -73,14 +74,17 @@ public:
                 bus.WriteReg(i2cAddress, kIndDataPort, data[i], pausePoller);
             } catch (const CUserException& e) {
                 bus.ReportError(true, i2cAddress, internalAddress, data[i], e.GetCode());
+                taken = false;
             }
         }
+        return taken;
     }
-    void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress,
+    bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD internalAddress,
                       bool pausePoller, DWORD extra) override
     {
         indirectCalls.push_back({false, internalAddress, extra});
         CI2CBus& bus = *Ctx().Bus();
+        bool read = true;
         for (WORD i = 0; i < count; ++i) {
             const BYTE port = static_cast<BYTE>(internalAddress + offset + i);
             try {
@@ -88,8 +92,10 @@ public:
                 bus.ReadReg(i2cAddress, kIndDataPort, &data[i], pausePoller, GetRepeatedStart());
             } catch (const CUserException& e) {
                 bus.ReportError(false, i2cAddress, internalAddress, 0, e.GetCode());
+                read = false;
             }
         }
+        return read;
     }
 
     bool multiByte = true;

@@ -260,8 +260,9 @@ TEST_F(BusTest, EveryBaseOperationAnswersItsDefault)
     d.ResetDevice(100);
     d.SetDeviceFlag(5);
     EXPECT_EQ(d.GetDeviceFlag(), 0u);
-    d.WriteIndirect(0, 4, bytes, kDev, 0x1234, true, 0xFFFFFFFF);
-    d.ReadIndirect(0, 4, bytes, kDev, 0x1234, true, 0xFFFFFFFF);
+    // No indirect registers: nothing taken, nothing read.
+    EXPECT_FALSE(d.WriteIndirect(0, 4, bytes, kDev, 0x1234, true, 0xFFFFFFFF));
+    EXPECT_FALSE(d.ReadIndirect(0, 4, bytes, kDev, 0x1234, true, 0xFFFFFFFF));
     d.BuildIndRegMap();
     d.LoadIndRegAddrs();
     EXPECT_FALSE(d.HasIndirect());

@@ -202,7 +202,7 @@ TEST_F(BusTest, TheTemplateDeviceHasAnEmptyMapAndItsOwnTitle)
     device->SetDeviceFlag(1);
     EXPECT_EQ(device->GetDeviceFlag(), 0u);
     BYTE data = 0x33;
-    device->ReadIndirect(0, 1, &data, 0x4A, 0x10, true, 0xFFFFFFFF);
+    EXPECT_FALSE(device->ReadIndirect(0, 1, &data, 0x4A, 0x10, true, 0xFFFFFFFF));
     EXPECT_EQ(data, 0x33);
     device->ToggleMultiByteXfer();
     EXPECT_TRUE(device->GetMultiByteXfer());

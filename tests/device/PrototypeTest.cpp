@@ -60,14 +60,14 @@ TEST_F(PrototypeTest, TheAddressSplitsIntoItsLowByteAndTheRest)
 TEST_F(PrototypeTest, EveryByteGoesWithItsAddress)
 {
     const Bytes data = {0xAA, 0xBB};
-    device->WriteIndirect(0, 2, data.data(), kChip, 0x800010, true, 0xFFFFFFFF);
+    EXPECT_TRUE(device->WriteIndirect(0, 2, data.data(), kChip, 0x800010, true, 0xFFFFFFFF));
     EXPECT_EQ(Events(), "S 88a E8a 10a P S 88a E9a 00a P S 88a EAa 80a P S 88a E0a AAa P "
                         "S 88a E8a 11a P S 88a E9a 00a P S 88a EAa 80a P S 88a E0a BBa P");
     EXPECT_EQ(vbus->PeekMemory(0x800010, 2), data);
 
     vbus->PokeMemory(0x123457, {0x5A});
     BYTE read[1] = {};
-    device->ReadIndirect(0x57, 1, read, kChip, 0x123400, true, 0xFFFFFFFF);
+    EXPECT_TRUE(device->ReadIndirect(0x57, 1, read, kChip, 0x123400, true, 0xFFFFFFFF));
     EXPECT_EQ(read[0], 0x5A);
     EXPECT_EQ(Events(), "S 88a E8a 57a P S 88a E9a 34a P S 88a EAa 12a P S 88a E0a P S 89a 5An P");
     EXPECT_EQ(test.ui.WaitCursorDepth(), 0);
@@ -78,7 +78,7 @@ TEST_F(PrototypeTest, AFailedByteIsReportedOnceAndEndsTheTransfer)
     vbus->NackDataByte(1);
     test.ui.AnswerErrorReport(kReportContinue);
     const Bytes data = {0x01, 0x02, 0x03};
-    device->WriteIndirect(0, 3, data.data(), kChip, 0x800010, true, 0xFFFFFFFF);
+    EXPECT_FALSE(device->WriteIndirect(0, 3, data.data(), kChip, 0x800010, true, 0xFFFFFFFF));
     EXPECT_EQ(Events(), "S 88a E8a 10a P S 88a E9a 00a P S 88a EAa 80a P S 88a E0a 01a P "
                         "S 88a E8a 11a P S 88a E9a 00a P S 88a EAa 80a P S 88a E0a 02n P");
     EXPECT_EQ(vbus->PeekMemory(0x800010, 3), (Bytes{0x01, 0x00, 0x00}));
@@ -86,14 +86,17 @@ TEST_F(PrototypeTest, AFailedByteIsReportedOnceAndEndsTheTransfer)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Write, Dev=0x88, Addr=0xE0, Data=0x02 - NO ACKN: WR-DATA");
 
-    // A read that fails leaves 0 in the bytes it did not get.
-    board.Faults().NackAt(kChip, SimPhase::AddressRead, 0, 1);
+    // A read that fails at its second byte stores neither byte: the
+    // caller's bytes stay as they were.
+    board.Faults().NackSubAddress(kChip, 0xE8, 1, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     vbus->PokeMemory(0x800010, {0x11, 0x22});
+    Events();
     BYTE read[2] = {0xEE, 0xEE};
-    device->ReadIndirect(0x10, 2, read, kChip, 0x800000, true, 0xFFFFFFFF);
-    EXPECT_EQ(read[0], 0x00);
-    EXPECT_EQ(read[1], 0x00);
+    EXPECT_FALSE(device->ReadIndirect(0x10, 2, read, kChip, 0x800000, true, 0xFFFFFFFF));
+    EXPECT_EQ(Events(), "S 88a E8a 10a P S 88a E9a 00a P S 88a EAa 80a P S 88a E0a P S 89a 11n P S 88a E8n P");
+    EXPECT_EQ(read[0], 0xEE);
+    EXPECT_EQ(read[1], 0xEE);
     EXPECT_EQ(test.ui.ShownSoFar().size(), 2u);
 }
 

@@ -77,16 +77,16 @@ TEST_F(QMD8804Test, IndirectWritesSendTheAddressBeforeEveryByte)
 {
     Build();
     const BYTE data[] = {0x11, 0x22, 0x33};
-    device->WriteIndirect(0, 0, data, kAddress, 0x80000600, true, 0);
+    EXPECT_TRUE(device->WriteIndirect(0, 0, data, kAddress, 0x80000600, true, 0));
     EXPECT_EQ(Events(), "");
 
-    device->WriteIndirect(0, 3, data, kAddress, 0x80000600, true, 0);
+    EXPECT_TRUE(device->WriteIndirect(0, 3, data, kAddress, 0x80000600, true, 0));
     EXPECT_EQ(Events(), Join({Address(0x80000600), Write(0x00, 0x11), Address(0x80000601), Write(0x00, 0x22),
                               Address(0x80000602), Write(0x00, 0x33)}));
     EXPECT_EQ(chip->Memory(0x80000601), 0x22);
 
     BYTE back[3] = {};
-    device->ReadIndirect(1, 2, back, kAddress, 0x80000600, true, 0);
+    EXPECT_TRUE(device->ReadIndirect(1, 2, back, kAddress, 0x80000600, true, 0));
     EXPECT_EQ(Events(), Join({Address(0x80000601), Read(0x00, 0x22), Address(0x80000602), Read(0x00, 0x33)}));
     EXPECT_EQ(back[1], 0x33);
 }
@@ -99,18 +99,18 @@ TEST_F(QMD8804Test, OnlyTheInternalMemoryBaseTakesTheBlockForm)
     const DWORD base = CFamQMD8804::SplitIndirectAddress(0x40000010, &offset);
     EXPECT_EQ(base, 0x40000000u);
     EXPECT_EQ(offset, 0x10);
-    device->WriteIndirect(offset, 3, data, kAddress, base, false, 0);
+    EXPECT_TRUE(device->WriteIndirect(offset, 3, data, kAddress, base, false, 0));
     EXPECT_EQ(Events(), Address(0x40000010) + " S B8a 01a A1a A2a A3a P");
     EXPECT_EQ(chip->Memory(0x40000012), 0xA3);
 
     BYTE back[3] = {};
-    device->ReadIndirect(offset, 3, back, kAddress, base, false, 0);
+    EXPECT_TRUE(device->ReadIndirect(offset, 3, back, kAddress, base, false, 0));
     EXPECT_EQ(Events(), Address(0x40000010) + " S B8a 01a P S B9a A1a A2a A3n P");
     EXPECT_EQ(std::vector<BYTE>(back, back + 3), std::vector<BYTE>(data, data + 3));
 
     // 0x40000100 is a base of its own: a byte at a time.
     EXPECT_EQ(CFamQMD8804::SplitIndirectAddress(0x40000100, &offset), 0x40000100u);
-    device->WriteIndirect(offset, 1, data, kAddress, 0x40000100, false, 0);
+    EXPECT_TRUE(device->WriteIndirect(offset, 1, data, kAddress, 0x40000100, false, 0));
     EXPECT_EQ(Events(), Join({Address(0x40000100), Write(0x00, 0xA1)}));
 }
 
@@ -121,7 +121,7 @@ TEST_F(QMD8804Test, AMissingAcknowledgeEndsAnIndirectTransferWithOneReport)
     board.Faults().NackAt(kAddress, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     BYTE back[3] = {};
-    device->ReadIndirect(0, 3, back, kAddress, 0x80000600, true, 0);
+    EXPECT_FALSE(device->ReadIndirect(0, 3, back, kAddress, 0x80000600, true, 0));
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
     // The address of the first byte went out and its read failed; nothing followed.
     EXPECT_EQ(Events().find(Address(0x80000601)), std::string::npos);
@@ -129,7 +129,7 @@ TEST_F(QMD8804Test, AMissingAcknowledgeEndsAnIndirectTransferWithOneReport)
     board.Faults().NackAt(kAddress, SimPhase::Data, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     const BYTE data[] = {1, 2, 3};
-    device->WriteIndirect(0, 3, data, kAddress, 0x80000600, true, 0);
+    EXPECT_FALSE(device->WriteIndirect(0, 3, data, kAddress, 0x80000600, true, 0));
     EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
     EXPECT_EQ(chip->Memory(0x80000601), 0x00);
 }
@@ -476,8 +476,8 @@ TEST_F(QMD8804Test, TheModelLocksAfterSettlingAndReportsItsStandard)
     EXPECT_EQ(lines, 625);
     // The chip id cannot be written.
     const BYTE zero[] = {0};
-    device->WriteIndirect(0x34, 1, zero, kAddress, 0xA0000000, true, 0);
+    EXPECT_TRUE(device->WriteIndirect(0x34, 1, zero, kAddress, 0xA0000000, true, 0));
     BYTE id = 0;
-    device->ReadIndirect(0x34, 1, &id, kAddress, 0xA0000000, true, 0);
+    EXPECT_TRUE(device->ReadIndirect(0x34, 1, &id, kAddress, 0xA0000000, true, 0));
     EXPECT_EQ(id, static_cast<BYTE>(CSimQmd8804::kChipId << 2));
 }

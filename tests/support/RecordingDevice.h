@@ -2,7 +2,8 @@
 // A device whose indirect access writes down every call and serves reads
 // from a memory the test fills, without touching the bus; it stands in for
 // chips whose classes are still to come. A read can be made to fail: the
-// device then reports the failure as a chip class does and returns zeros.
+// device then reports the failure as a chip class does and leaves the
+// caller's bytes as they were.
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
@@ -33,27 +34,30 @@ public:
     bool HasWideIndirect() override { return m_wide; }
     void SetDeviceFlag(DWORD flag) override { SetDeviceFlagValue(flag); }
     void ResetDevice(DWORD milliseconds) override { resets.push_back(milliseconds); }
-    void WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE, DWORD base, bool, DWORD) override
+    bool WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE, DWORD base, bool, DWORD) override
     {
         calls.push_back({true, offset, count, base, std::vector<BYTE>(data, data + count)});
         for (WORD i = 0; i < count; ++i)
             memory[base + offset + i] = data[i];
+        return true;
     }
-    void ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool, DWORD) override
+    bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress, DWORD base, bool, DWORD) override
     {
         std::vector<BYTE> bytes(count, 0);
-        if (failReadsAfter == 0) {
+        const bool read = failReadsAfter != 0;
+        if (!read) {
             Ctx().Bus()->ReportError(false, i2cAddress, 0xE0, 0, CI2CBus::kRd1Dev);
         } else {
             if (failReadsAfter > 0)
                 --failReadsAfter;
             for (WORD i = 0; i < count; ++i)
                 bytes[i] = memory.count(base + offset + i) ? memory[base + offset + i] : 0;
+            std::copy(bytes.begin(), bytes.end(), data);
         }
-        std::copy(bytes.begin(), bytes.end(), data);
         calls.push_back({false, offset, count, base, bytes});
         if (onRead)
             onRead();
+        return read;
     }
 
     // The patch-code check's side of the device.
@@ -71,9 +75,9 @@ public:
     BYTE GetIndirectStatus() override { return indirectStatus; }
     int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD base) override
     {
-        const bool fails = failReadsAfter == 0;
-        ReadIndirect(0, static_cast<WORD>(size), buffer, GetI2CAddress(), base, true, 0xFFFFFFFF);
-        return fails ? 0 : static_cast<int>(size);
+        return ReadIndirect(0, static_cast<WORD>(size), buffer, GetI2CAddress(), base, true, 0xFFFFFFFF)
+                   ? static_cast<int>(size)
+                   : 0;
     }
 
     DWORD firmwareLevel = 1;
