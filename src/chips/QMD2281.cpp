@@ -245,8 +245,7 @@ int CQMD2281::PollIntBit01(DWORD* result, DWORD pausePoller)
 int CQMD2281::ClearIntBit01(DWORD pausePoller)
 {
     CWaitCursor wait;
-    WriteReg(kInterruptStatusA, 0x02, pausePoller != 0);
-    return 0;
+    return WriteReg(kInterruptStatusA, 0x02, pausePoller != 0) ? 0 : -1;
 }
 
 int CQMD2281::WriteLineIntReg(DWORD enable, DWORD secondField, DWORD line, DWORD pausePoller)

@@ -63,7 +63,7 @@ public:
     void LoadIndRegAddrs() override;
     DWORD GetVbiServiceType(DWORD headerByte) override;
     void ClearInterrupts() override;
-    bool GetFifoOverflow(bool* overflow) override;
+    [[nodiscard]] bool GetFifoOverflow(bool* overflow) override;
     DWORD GetServiceDataSize(DWORD serviceCode) override;
     std::string SpinToEdit(DWORD controlId, int value) override;
     int EditToSpin(DWORD controlId, const std::string& text) override;
@@ -75,8 +75,8 @@ public:
     // The unlock pair (on) or 0x00, 0x00 (off) to 0x21 and 0x22, then 0xFF
     // and the write code of page 0x200 to 0x23 and 0x24: the lock word.
     void SetIndirectUnlock(bool on) override;
-    int PollIntBit01(DWORD* result, DWORD pausePoller) override;
-    int ClearIntBit01(DWORD pausePoller) override;
+    [[nodiscard]] int PollIntBit01(DWORD* result, DWORD pausePoller) override;
+    [[nodiscard]] int ClearIntBit01(DWORD pausePoller) override;
     int WriteLineIntReg(DWORD enable, DWORD secondField, DWORD line, DWORD pausePoller) override;
     // 0 for ROM version 0x02 with RAM version 0x10, else 1.
     int CheckSiliconRev() override;

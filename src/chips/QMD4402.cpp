@@ -60,7 +60,7 @@ void CQMD4402::ResetDevice(DWORD milliseconds)
     // A failed write is reported by the transfer; the wait is kept.
     const BYTE reset = 0x01;
     if (CDataXfer* transfer = GetDataXfer())
-        transfer->WriteBlock(kSoftwareReset, 1, &reset, -1);
+        static_cast<void>(transfer->WriteBlock(kSoftwareReset, 1, &reset, -1));
     CLumbraDoc::Delay(milliseconds & 0xFFFF);
 }
 

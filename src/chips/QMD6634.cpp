@@ -565,9 +565,11 @@ bool CQMD6634::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
 
 void CQMD6634::AckInterrupt()
 {
+    // A refused acknowledgement has been reported by the transfer; the
+    // interrupt then stays raised, as the chip shows.
     if (CDataXfer* transfer = GetDataXfer()) {
         const BYTE value = kMacrovisionIntBit;
-        transfer->WriteBlock(kIntClear1, 1, &value, -1);
+        static_cast<void>(transfer->WriteBlock(kIntClear1, 1, &value, -1));
     }
 }
 
@@ -578,7 +580,8 @@ void CQMD6634::EnableInterrupt(bool on)
     if (transfer == nullptr || transfer->ReadBlock(kIntMask1, 1, &mask, -1, GetRepeatedStart()) != 0)
         return; // a mask that could not be read is not written
     mask = on ? static_cast<BYTE>(mask | kMacrovisionIntBit) : static_cast<BYTE>(mask & ~kMacrovisionIntBit);
-    transfer->WriteBlock(kIntMask1, 1, &mask, -1);
+    // A mask the chip refused has been reported by the transfer.
+    static_cast<void>(transfer->WriteBlock(kIntMask1, 1, &mask, -1));
 }
 
 int CQMD6634::PollIntBit01(DWORD* result, DWORD pausePoller)
@@ -598,20 +601,17 @@ int CQMD6634::PollIntBit10(DWORD* result, DWORD pausePoller)
 
 int CQMD6634::ClearIntBit01(DWORD pausePoller)
 {
-    WriteReg(kIntClear0, 0x01, pausePoller != 0);
-    return 0;
+    return WriteReg(kIntClear0, 0x01, pausePoller != 0) ? 0 : -1;
 }
 
 int CQMD6634::ClearIntBit40(DWORD pausePoller)
 {
-    WriteReg(kIntClear0, 0x40, pausePoller != 0);
-    return 0;
+    return WriteReg(kIntClear0, 0x40, pausePoller != 0) ? 0 : -1;
 }
 
 int CQMD6634::ClearIntBit10(DWORD pausePoller)
 {
-    WriteReg(kIntClear0, 0x10, pausePoller != 0);
-    return 0;
+    return WriteReg(kIntClear0, 0x10, pausePoller != 0) ? 0 : -1;
 }
 
 int CQMD6634::WriteLineIntReg(DWORD enable, DWORD fieldFlag, DWORD line, DWORD pausePoller)

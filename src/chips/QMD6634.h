@@ -77,9 +77,9 @@ public:
     DWORD GetVbiServiceType(DWORD headerByte) override { return headerByte & 7; }
     void EnableVbiFifo(bool on) override;
     void ClearInterrupts() override;
-    bool GetFifoOverflow(bool* overflow) override;
+    [[nodiscard]] bool GetFifoOverflow(bool* overflow) override;
     DWORD GetServiceDataSize(DWORD serviceCode) override;
-    bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
+    [[nodiscard]] bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
     int IndexToStdCode(DWORD listIndex) override;
     int StdCodeToIndex(CDataXfer* directXfer) override;
     void ReadVersionFields(CDataXfer* directXfer, DWORD* rom, DWORD* ram, DWORD* deviceId) override;
@@ -87,17 +87,17 @@ public:
     void EnableInterrupt(bool on) override;
     void LoadCRam(CFileBuf* file) override;
     [[nodiscard]] bool DumpCRam(CFileBuf* file) override;
-    int PollIntBit01(DWORD* result, DWORD pausePoller) override;
-    int PollIntBit40(DWORD* result, DWORD pausePoller) override;
-    int PollIntBit10(DWORD* result, DWORD pausePoller) override;
-    int ClearIntBit01(DWORD pausePoller) override;
-    int ClearIntBit40(DWORD pausePoller) override;
-    int ClearIntBit10(DWORD pausePoller) override;
+    [[nodiscard]] int PollIntBit01(DWORD* result, DWORD pausePoller) override;
+    [[nodiscard]] int PollIntBit40(DWORD* result, DWORD pausePoller) override;
+    [[nodiscard]] int PollIntBit10(DWORD* result, DWORD pausePoller) override;
+    [[nodiscard]] int ClearIntBit01(DWORD pausePoller) override;
+    [[nodiscard]] int ClearIntBit40(DWORD pausePoller) override;
+    [[nodiscard]] int ClearIntBit10(DWORD pausePoller) override;
     int WriteLineIntReg(DWORD enable, DWORD fieldFlag, DWORD line, DWORD pausePoller) override;
     int CheckSiliconRev() override;
     // Reads count bytes of the chip's memory from `base` with the host
     // access requested; count, or 0 when the read failed.
-    int ReadIndirectHandshake(DWORD count, BYTE* data, DWORD base) override;
+    [[nodiscard]] int ReadIndirectHandshake(DWORD count, BYTE* data, DWORD base) override;
     // False when the test was not started (reported).
     [[nodiscard]] bool IndirectHandshake() override;
     bool IsIndirectBusy() override;

@@ -38,7 +38,7 @@ public:
     void BuildRegMap() override;
     void BuildIndRegMap() override;
     void LoadIndRegAddrs() override;
-    bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
+    [[nodiscard]] bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
     int IndexToStdCode(DWORD listIndex) override;
     int StdCodeToIndex(CDataXfer* directXfer) override;
     void AckInterrupt() override;

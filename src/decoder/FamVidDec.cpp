@@ -590,20 +590,17 @@ int CFamVidDec::PollIntBit10(DWORD* result, DWORD)
 
 int CFamVidDec::ClearIntBit01(DWORD)
 {
-    WriteReg(kIntClear, 0x01, true);
-    return 0;
+    return WriteReg(kIntClear, 0x01, true) ? 0 : -1;
 }
 
 int CFamVidDec::ClearIntBit40(DWORD)
 {
-    WriteReg(kIntClear, 0x40, true);
-    return 0;
+    return WriteReg(kIntClear, 0x40, true) ? 0 : -1;
 }
 
 int CFamVidDec::ClearIntBit10(DWORD)
 {
-    WriteReg(kIntClear, 0x10, true);
-    return 0;
+    return WriteReg(kIntClear, 0x10, true) ? 0 : -1;
 }
 
 int CFamVidDec::ReadVdpFifo(BYTE* buffer, DWORD pausePoller)

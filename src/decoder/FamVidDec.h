@@ -115,33 +115,33 @@ public:
     void ClearInterrupts() override;
     void ResetVbiFifo() override;
     int GetVbiFifoResetRegister() const override { return m_vbiFifoResetAddr; }
-    bool GetFifoOverflow(bool* overflow) override;
-    bool GetVbiFifoCount(DWORD* count) override;
-    int ReadVbiFifo(BYTE* buffer, DWORD count) override;
-    bool GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
+    [[nodiscard]] bool GetFifoOverflow(bool* overflow) override;
+    [[nodiscard]] bool GetVbiFifoCount(DWORD* count) override;
+    [[nodiscard]] int ReadVbiFifo(BYTE* buffer, DWORD count) override;
+    [[nodiscard]] bool GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
     // condition: the two condition bytes, the first in the low byte.
-    bool GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller) override;
-    bool ReadLineCount(WORD* count, DWORD pausePoller) override;
+    [[nodiscard]] bool GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller) override;
+    [[nodiscard]] bool ReadLineCount(WORD* count, DWORD pausePoller) override;
     void PulseControlBit(DWORD pausePoller) override;
     void SetOutputFormat(DWORD unused, DWORD a, DWORD b, DWORD c, DWORD d) override;
     void SetOutputFormatEx(DWORD unused, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f) override;
-    bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
-    int PollIntBit01(DWORD* result, DWORD pausePoller) override;
-    int PollIntBit40(DWORD* result, DWORD pausePoller) override;
-    int PollIntBit10(DWORD* result, DWORD pausePoller) override;
-    int ClearIntBit01(DWORD pausePoller) override;
-    int ClearIntBit40(DWORD pausePoller) override;
-    int ClearIntBit10(DWORD pausePoller) override;
+    [[nodiscard]] bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
+    [[nodiscard]] int PollIntBit01(DWORD* result, DWORD pausePoller) override;
+    [[nodiscard]] int PollIntBit40(DWORD* result, DWORD pausePoller) override;
+    [[nodiscard]] int PollIntBit10(DWORD* result, DWORD pausePoller) override;
+    [[nodiscard]] int ClearIntBit01(DWORD pausePoller) override;
+    [[nodiscard]] int ClearIntBit40(DWORD pausePoller) override;
+    [[nodiscard]] int ClearIntBit10(DWORD pausePoller) override;
     // 0, or the negative I2C code of a read that failed (reported).
-    int ReadVdpFifo(BYTE* buffer, DWORD pausePoller) override;
+    [[nodiscard]] int ReadVdpFifo(BYTE* buffer, DWORD pausePoller) override;
     // The VPS block from the chip's memory: 0, or -1 when it was not read
     // (reported); the buffer then holds no reading.
-    int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller) override;
+    [[nodiscard]] int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller) override;
     int WriteLineIntReg(DWORD enableA, DWORD enableB, DWORD line, DWORD pausePoller) override;
     int CheckSiliconRev() override;
     // count, or 0 when the bytes were not all read (reported): the buffer
     // then holds no reading.
-    int ReadIndirectHandshake(DWORD count, BYTE* buffer, DWORD unused) override;
+    [[nodiscard]] int ReadIndirectHandshake(DWORD count, BYTE* buffer, DWORD unused) override;
 
 protected:
     // One byte of the chip's indirect space, as ReadIndirect reads it; false

@@ -53,8 +53,10 @@ void CVidDecAnalogVideoPage::UpdateFields()
 
 void CVidDecAnalogVideoPage::OnSoftwareReset()
 {
+    // A reset the chip refused has been reported by the transfer; nothing
+    // else follows it.
     const BYTE reset = 0x01;
-    m_bank0->WriteBlock(kSoftwareReset, 1, &reset, m_device->GetI2CAddress());
+    static_cast<void>(m_bank0->WriteBlock(kSoftwareReset, 1, &reset, m_device->GetI2CAddress()));
 }
 
 // The type is the encoder's business: it is handed to a configured video

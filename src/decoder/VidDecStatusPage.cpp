@@ -72,7 +72,9 @@ void CVidDecStatusPage::UpdateControls()
 
 void CVidDecStatusPage::OnClear()
 {
+    // A clear the chip refused (reported) leaves the page as it was: the
+    // status is not read again for it.
     const BYTE clear = 1;
-    m_bank0->WriteBlock(kClearLostLock, 1, &clear, -1);
-    RefreshFromDevice();
+    if (m_bank0->WriteBlock(kClearLostLock, 1, &clear, -1) == 0)
+        RefreshFromDevice();
 }

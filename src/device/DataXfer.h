@@ -36,10 +36,10 @@ public:
     static void GetRunFilter(DWORD op, DWORD* filter, DWORD* mode);
 
     // i2cAddress -1: the owner's address.
-    int WriteBlock(DWORD first, WORD count, const BYTE* data, int i2cAddress);
-    int ReadBlock(DWORD first, WORD count, BYTE* buffer, int i2cAddress, bool repeatedStart);
-    int WriteBlockCounted(DWORD first, WORD count, const BYTE* data, WORD* written, int i2cAddress);
-    int ReadBlockCounted(DWORD first, WORD count, BYTE* buffer, WORD* read, int i2cAddress, bool repeatedStart);
+    [[nodiscard]] int WriteBlock(DWORD first, WORD count, const BYTE* data, int i2cAddress);
+    [[nodiscard]] int ReadBlock(DWORD first, WORD count, BYTE* buffer, int i2cAddress, bool repeatedStart);
+    [[nodiscard]] int WriteBlockCounted(DWORD first, WORD count, const BYTE* data, WORD* written, int i2cAddress);
+    [[nodiscard]] int ReadBlockCounted(DWORD first, WORD count, BYTE* buffer, WORD* read, int i2cAddress, bool repeatedStart);
 
     // Which registers of the bank a read brought from the chip.
     using ReadMarks = RegisterMarks;
@@ -70,8 +70,8 @@ public:
 
     // Test passes of the continuous I2C test: every run, and with flagged
     // only the registers that take part in tests.
-    int WriteRegisters(DWORD op, DWORD flagged, const TestRecorder& record);
-    int ReadRegisters(DWORD op, DWORD flagged, bool repeatedStart, const TestRecorder& record);
+    [[nodiscard]] int WriteRegisters(DWORD op, DWORD flagged, const TestRecorder& record);
+    [[nodiscard]] int ReadRegisters(DWORD op, DWORD flagged, bool repeatedStart, const TestRecorder& record);
 
     void LoadShadowBytes(const BYTE* bytes);
     void LoadDirtyFlags(const DWORD* flags);
@@ -85,11 +85,11 @@ private:
     template <typename Body>
     int Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes, int i2cAddress, Body body);
     // stop: the walk ends at the first failure.
-    int ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, bool repeatedStart, bool stop,
+    [[nodiscard]] int ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, bool repeatedStart, bool stop,
                    ReadMarks* read);
     // One stretch read into the shadow: its bytes and known marks change
     // only when the chip sent them all.
-    int ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedStart);
+    [[nodiscard]] int ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedStart);
     int TestPass(bool isRead, DWORD flagged, bool repeatedStart, const TestRecorder& record);
     DWORD IndirectExtra(DWORD reg) const;
     BYTE Address(int i2cAddress) const;

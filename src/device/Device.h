@@ -186,18 +186,18 @@ public:
     // The FIFO's overflow flag and its count in bytes: false when the
     // register could not be read (reported; the out value then holds no
     // reading).
-    virtual bool GetFifoOverflow(bool* overflow);
-    virtual bool GetVbiFifoCount(DWORD* count);
+    [[nodiscard]] virtual bool GetFifoOverflow(bool* overflow);
+    [[nodiscard]] virtual bool GetVbiFifoCount(DWORD* count);
     // count when every byte came; when the read failed, how many bytes
     // came before it (their place in the FIFO is gone), or, when none did,
     // the failure's negative I2C code.
-    virtual int ReadVbiFifo(BYTE* buffer, DWORD count);
+    [[nodiscard]] virtual int ReadVbiFifo(BYTE* buffer, DWORD count);
     virtual DWORD GetServiceDataSize(DWORD serviceCode);
     // The decoder's status reads: false when a register could not be read
     // (the result then holds no reading and must not be acted on).
-    virtual bool GetDetectedStandard(BYTE* result3, DWORD value);
-    virtual bool GetLockStatus(DWORD value, BYTE* result3, DWORD value2);
-    virtual bool ReadLineCount(WORD* count, DWORD value);
+    [[nodiscard]] virtual bool GetDetectedStandard(BYTE* result3, DWORD value);
+    [[nodiscard]] virtual bool GetLockStatus(DWORD value, BYTE* result3, DWORD value2);
+    [[nodiscard]] virtual bool ReadLineCount(WORD* count, DWORD value);
     // False when the chip refused a byte of the line count (the failure has
     // been reported); a device without a line count has nothing to refuse.
     [[nodiscard]] virtual bool WriteLineCount(WORD count, DWORD value);
@@ -206,7 +206,7 @@ public:
     virtual void SetOutputFormatEx(DWORD a, DWORD b, DWORD c, DWORD d, DWORD e, DWORD f, DWORD g);
     // False when a register the decoding reads besides the code could not
     // be read.
-    virtual bool DecodeStandardStatus(BYTE statusCode, BYTE* result3);
+    [[nodiscard]] virtual bool DecodeStandardStatus(BYTE statusCode, BYTE* result3);
     // The edit text of an up-down position, and back.
     virtual std::string SpinToEdit(DWORD controlId, int value);
     virtual int EditToSpin(DWORD controlId, const std::string& text);
@@ -222,20 +222,20 @@ public:
     [[nodiscard]] virtual bool DumpCRam(CFileBuf* file);
     virtual CRegDB* GetRegDB2();
     virtual void SetIndirectUnlock(bool on);
-    // 0, or a negative code when the status could not be read (reported;
-    // the result then holds no reading).
-    virtual int PollIntBit01(DWORD* result, DWORD value);
-    virtual int PollIntBit40(DWORD* result, DWORD value);
-    virtual int PollIntBit10(DWORD* result, DWORD value);
-    virtual int ClearIntBit01(DWORD value);
-    virtual int ClearIntBit40(DWORD value);
-    virtual int ClearIntBit10(DWORD value);
-    virtual int ReadVdpFifo(BYTE* buffer, DWORD pausePoller);
-    virtual int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller);
+    // 0, or a negative code when the status could not be read or the chip
+    // refused the clear (reported; a poll's result then holds no reading).
+    [[nodiscard]] virtual int PollIntBit01(DWORD* result, DWORD value);
+    [[nodiscard]] virtual int PollIntBit40(DWORD* result, DWORD value);
+    [[nodiscard]] virtual int PollIntBit10(DWORD* result, DWORD value);
+    [[nodiscard]] virtual int ClearIntBit01(DWORD value);
+    [[nodiscard]] virtual int ClearIntBit40(DWORD value);
+    [[nodiscard]] virtual int ClearIntBit10(DWORD value);
+    [[nodiscard]] virtual int ReadVdpFifo(BYTE* buffer, DWORD pausePoller);
+    [[nodiscard]] virtual int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller);
     virtual int WriteLineIntReg(DWORD a, DWORD b, DWORD c, DWORD d);
     virtual int CheckSiliconRev();
     // size, or 0 when the bytes were not read (the buffer holds no reading).
-    virtual int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD startAddress);
+    [[nodiscard]] virtual int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD startAddress);
     // Starts the chip's internal test; false when it was not started.
     [[nodiscard]] virtual bool IndirectHandshake();
     virtual bool IsIndirectBusy();

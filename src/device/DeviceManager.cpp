@@ -631,22 +631,19 @@ bool CDeviceManager::PollIntBit10(DWORD slot, DWORD value, DWORD* result)
     return Forward(slot, false, [&](CDevice& d) { return d.PollIntBit10(result, value) == 0; });
 }
 
-int CDeviceManager::ClearIntBit01(DWORD slot, DWORD value)
+bool CDeviceManager::ClearIntBit01(DWORD slot, DWORD value)
 {
-    Forward(slot, [&](CDevice& d) { d.ClearIntBit01(value); });
-    return 0;
+    return Forward(slot, false, [&](CDevice& d) { return d.ClearIntBit01(value) == 0; });
 }
 
-int CDeviceManager::ClearIntBit40(DWORD slot, DWORD value)
+bool CDeviceManager::ClearIntBit40(DWORD slot, DWORD value)
 {
-    Forward(slot, [&](CDevice& d) { d.ClearIntBit40(value); });
-    return 0;
+    return Forward(slot, false, [&](CDevice& d) { return d.ClearIntBit40(value) == 0; });
 }
 
-int CDeviceManager::ClearIntBit10(DWORD slot, DWORD value)
+bool CDeviceManager::ClearIntBit10(DWORD slot, DWORD value)
 {
-    Forward(slot, [&](CDevice& d) { d.ClearIntBit10(value); });
-    return 0;
+    return Forward(slot, false, [&](CDevice& d) { return d.ClearIntBit10(value) == 0; });
 }
 
 int CDeviceManager::WriteLineIntReg(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d)

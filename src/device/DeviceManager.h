@@ -126,14 +126,14 @@ public:
     void ResetVbiFifo(DWORD slot);
     // False when the register was not read (reported; an empty slot reads
     // nothing): the out value then holds no reading.
-    bool GetFifoOverflow(DWORD slot, bool* overflow);
-    bool GetVbiFifoCount(DWORD slot, DWORD* count);
-    int ReadVbiFifo(DWORD slot, BYTE* buffer, DWORD count);
+    [[nodiscard]] bool GetFifoOverflow(DWORD slot, bool* overflow);
+    [[nodiscard]] bool GetVbiFifoCount(DWORD slot, DWORD* count);
+    [[nodiscard]] int ReadVbiFifo(DWORD slot, BYTE* buffer, DWORD count);
     DWORD GetServiceDataSize(DWORD slot, DWORD serviceCode);
     // False for an empty slot and for a read that failed.
-    bool GetDetectedStandard(DWORD slot, BYTE* result3, DWORD value);
-    bool GetLockStatus(DWORD slot, DWORD value, BYTE* result3, DWORD value2);
-    bool ReadLineCount(DWORD slot, WORD* count, DWORD value);
+    [[nodiscard]] bool GetDetectedStandard(DWORD slot, BYTE* result3, DWORD value);
+    [[nodiscard]] bool GetLockStatus(DWORD slot, DWORD value, BYTE* result3, DWORD value2);
+    [[nodiscard]] bool ReadLineCount(DWORD slot, WORD* count, DWORD value);
     [[nodiscard]] bool WriteLineCount(DWORD slot, WORD count, DWORD value);
     void PulseControlBit(DWORD slot, DWORD value);
     void SetOutputFormat(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d, DWORD e);
@@ -152,15 +152,15 @@ public:
     CRegDB* GetRegDB2(DWORD slot);
     void SetIndirectUnlock(DWORD slot, bool on);
     // The interrupt bit into *result; false when it was not read.
-    bool PollIntBit01(DWORD slot, DWORD value, DWORD* result);
-    bool PollIntBit40(DWORD slot, DWORD value, DWORD* result);
-    bool PollIntBit10(DWORD slot, DWORD value, DWORD* result);
-    int ClearIntBit01(DWORD slot, DWORD value);
-    int ClearIntBit40(DWORD slot, DWORD value);
-    int ClearIntBit10(DWORD slot, DWORD value);
+    [[nodiscard]] bool PollIntBit01(DWORD slot, DWORD value, DWORD* result);
+    [[nodiscard]] bool PollIntBit40(DWORD slot, DWORD value, DWORD* result);
+    [[nodiscard]] bool PollIntBit10(DWORD slot, DWORD value, DWORD* result);
+    [[nodiscard]] bool ClearIntBit01(DWORD slot, DWORD value);
+    [[nodiscard]] bool ClearIntBit40(DWORD slot, DWORD value);
+    [[nodiscard]] bool ClearIntBit10(DWORD slot, DWORD value);
     int WriteLineIntReg(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d);
     int CheckSiliconRev(DWORD slot);
-    int ReadIndirectHandshake(DWORD slot, DWORD size, BYTE* buffer, DWORD startAddress);
+    [[nodiscard]] int ReadIndirectHandshake(DWORD slot, DWORD size, BYTE* buffer, DWORD startAddress);
     [[nodiscard]] bool IndirectHandshake(DWORD slot);
     bool IsIndirectBusy(DWORD slot);
     BYTE GetIndirectStatus(DWORD slot);

@@ -65,17 +65,17 @@ public:
     void ClearInterrupts() override;
     void ResetVbiFifo() override;
     int GetVbiFifoResetRegister() const override;
-    bool GetFifoOverflow(bool* overflow) override;
-    bool GetVbiFifoCount(DWORD* count) override;
-    int ReadVbiFifo(BYTE* buffer, DWORD count) override;
-    bool GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
+    [[nodiscard]] bool GetFifoOverflow(bool* overflow) override;
+    [[nodiscard]] bool GetVbiFifoCount(DWORD* count) override;
+    [[nodiscard]] int ReadVbiFifo(BYTE* buffer, DWORD count) override;
+    [[nodiscard]] bool GetDetectedStandard(BYTE* result3, DWORD pausePoller) override;
     // Condition: low byte = the locks asked for (bit 2 colour, bit 1
     // vertical, bit 0 horizontal), next byte = whether they should hold.
-    bool GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller) override;
-    bool ReadLineCount(WORD* count, DWORD pausePoller) override;
+    [[nodiscard]] bool GetLockStatus(DWORD condition, BYTE* result3, DWORD pausePoller) override;
+    [[nodiscard]] bool ReadLineCount(WORD* count, DWORD pausePoller) override;
     void PulseControlBit(DWORD pausePoller) override;
     void SetOutputFormat(DWORD, DWORD, DWORD, DWORD, DWORD) override {}
-    bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
+    [[nodiscard]] bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
 
 protected:
     bool ReadReg(BYTE sub, BYTE* value, bool pausePoller);

@@ -226,8 +226,10 @@ bool CContI2CTestDlg::RunTestStep()
         const CDataXfer::TestRecorder record = [this](BYTE sub, bool isRead, const DWORD* code) {
             RecordRegisterValue(sub, isRead, code);
         };
-        transfer->WriteRegisters(CDataXfer::kOpWritable, 1, record);
-        transfer->ReadRegisters(CDataXfer::kOpReadable, 1, m_device->GetRepeatedStart(), record);
+        // Each register's outcome reaches the recorder, which shows it in the
+        // register's row; a failed write is still read back.
+        static_cast<void>(transfer->WriteRegisters(CDataXfer::kOpWritable, 1, record));
+        static_cast<void>(transfer->ReadRegisters(CDataXfer::kOpReadable, 1, m_device->GetRepeatedStart(), record));
         for (std::size_t i = 0; i < n; ++i)
             m_readBack[i] = m_device->GetShadowReg(m_subAddrs[i]);
         m_device->ApplyRegTestMasks(m_count, m_subAddrs.data(), m_readBack.data());

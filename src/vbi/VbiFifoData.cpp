@@ -158,12 +158,12 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
     // A step that failed (reported by the decoder) ends the pass, so that
     // a held bus brings one report, not one per step; the record waits for
     // the next pass.
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
-    manager->ClearIntBit01(slot, pause);
+    const bool cleared = manager->ClearIntBit01(slot, pause);
     PulseLine(1);
+    if (!cleared)
+        return Step::Return;
     BYTE lock[3] = {};
-    const bool lockRead = manager->GetLockStatus(slot, kVsyncLockCondition, lock, pause);
-    if (!lockRead || CI2CBus::GetReportedFailures() != failuresBefore)
+    if (!manager->GetLockStatus(slot, kVsyncLockCondition, lock, pause))
         return Step::Return;
     const std::string vsync = lock[0] != 0 ? "Locked" : "Not Locked";
 

@@ -96,7 +96,7 @@ TEST_F(QMD2290ViewTest, StartUpOpensTheSelectionWindowWhoseClicksChooseTheDecode
     Click(IDC_SELECT_WRITE_ENABLE[1]);
     Events();
     const BYTE brightness = 0x5C;
-    device->GetDataXfer()->WriteBlock(0x09, 1, &brightness, -1);
+    EXPECT_EQ(device->GetDataXfer()->WriteBlock(0x09, 1, &brightness, -1), 0);
     EXPECT_EQ(Events(), "S B8a FEa 03a P S B8a 09a 5Ca P");
     for (int n = 0; n < 4; ++n)
         EXPECT_EQ(Decoder(n).Peek(0x09) == brightness, n < 2) << "decoder " << n + 1;
@@ -105,7 +105,7 @@ TEST_F(QMD2290ViewTest, StartUpOpensTheSelectionWindowWhoseClicksChooseTheDecode
     Decoder(3).Poke(0x09, 0x31);
     Click(IDC_SELECT_READ_DECODER[3]);
     BYTE value = 0;
-    device->GetDataXfer()->ReadBlock(0x09, 1, &value, -1, true);
+    EXPECT_EQ(device->GetDataXfer()->ReadBlock(0x09, 1, &value, -1, true), 0);
     EXPECT_EQ(value, 0x31);
     EXPECT_EQ(Events(), "S B8a FFa 08a P S B8a 09a Sr B9a 31n P");
 }

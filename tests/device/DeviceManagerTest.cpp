@@ -168,13 +168,13 @@ TEST_F(DeviceManagerTest, EmptySlotsAnswerTheirFallbacks)
     }
 
     BYTE result[3] = {0xAA, 0xAA, 0xAA};
-    manager.GetLockStatus(empty, 0, result, 0);
+    EXPECT_FALSE(manager.GetLockStatus(empty, 0, result, 0));
     EXPECT_EQ(std::vector<BYTE>(result, result + 3), std::vector<BYTE>(3, 0));
     result[1] = 0x55;
     manager.DecodeStandardStatus(empty, 1, result);
     EXPECT_EQ(std::vector<BYTE>(result, result + 3), std::vector<BYTE>(3, 0));
     WORD lines = 625;
-    manager.ReadLineCount(empty, &lines, 0);
+    EXPECT_FALSE(manager.ReadLineCount(empty, &lines, 0));
     EXPECT_EQ(lines, 0);
     std::string report = "old";
     DWORD passed = 7;
@@ -204,7 +204,7 @@ TEST_F(DeviceManagerTest, ForwardersReachTheGenericDevice)
     // The base answers of the device, not the fallbacks of an empty slot.
     EXPECT_EQ(manager.GetVbiServiceType(0, 0x37), 0x37u);
     BYTE result[3] = {1, 2, 3};
-    manager.GetDetectedStandard(0, result, 0); // zeroed before the device is asked
+    EXPECT_FALSE(manager.GetDetectedStandard(0, result, 0)); // zeroed before the device is asked
     EXPECT_EQ(std::vector<BYTE>(result, result + 3), std::vector<BYTE>(3, 0));
 
     EXPECT_EQ(manager.PollingAllowed(true, 0, true), 0);

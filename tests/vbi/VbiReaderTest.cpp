@@ -704,8 +704,8 @@ TEST_F(VbiReaderTest, AWriteOfTheFifoResetRegisterDropsTheWaitingHeader)
         bool drops;
     } cases[] = {
         {"dataset", [&] { dataset("WR_REG,0XB8,1,0XBF,0X00"); }, true},
-        {"register map", [&] { xfer->WriteBlock(0xBF, 1, &zero, -1); }, true},
-        {"another register", [&] { xfer->WriteBlock(0xBD, 1, &threshold, -1); }, false},
+        {"register map", [&] { EXPECT_EQ(xfer->WriteBlock(0xBF, 1, &zero, -1), 0); }, true},
+        {"another register", [&] { EXPECT_EQ(xfer->WriteBlock(0xBD, 1, &threshold, -1), 0); }, false},
         // The FIFO kept its record: the header still waits for its payload.
         {"a reset the chip refused",
          [&] {
