@@ -470,6 +470,17 @@ TEST_F(QMD6634PagesTest, StatusPage)
     EXPECT_FALSE(status.IsDlgItemVisible(1711));
     status.ClickItem(1708);
     EXPECT_EQ(Events().rfind(W(0x39, 0x01) + " S", 0), 0u); // then the page reads the chip again
+
+    // A clear the chip refused is reported once and leaves the page as it
+    // was: nothing is read again for it.
+    board.Faults().NackAt(kDecoder, SimPhase::Data, 0, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    const std::size_t before = test.ui.ShownSoFar().size();
+    status.ClickItem(1708);
+    EXPECT_EQ(Events(), "S B8a 39a 01n P");
+    EXPECT_EQ(test.ui.ShownSoFar().size(), before + 1);
+    for (const auto& [id, text] : shown)
+        EXPECT_EQ(status.GetDlgItemText(id), text) << id;
 }
 
 } // namespace
