@@ -203,10 +203,10 @@ bool CQMD2281::ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress
     return ReadIndirectReg(offset, count, data, i2cAddress, base, pausePoller, extra);
 }
 
-void CQMD2281::SetVbiOffset(DWORD offset)
+bool CQMD2281::SetVbiOffset(DWORD offset)
 {
     CWaitCursor wait;
-    WriteReg(kVdpOffset, static_cast<BYTE>(offset), true);
+    return WriteReg(kVdpOffset, static_cast<BYTE>(offset), true);
 }
 
 void CQMD2281::ClearInterrupts()
@@ -367,18 +367,19 @@ bool CQMD2281::DumpCRam(CFileBuf* file)
     return dumped;
 }
 
-void CQMD2281::WriteCRamByte(DWORD address, BYTE value)
+bool CQMD2281::WriteCRamByte(DWORD address, BYTE value)
 {
     LineModes saved{};
     if (!SaveAndForceLineModes(saved))
-        return;
+        return false;
     BYTE current = 0;
-    if (SetCRamAddress(address) && ReadOne(kCRamData, &current) && SetCRamAddress(address))
-        WriteOne(kCRamData, static_cast<BYTE>((current & 0xC0) | (value & 0x3F)));
+    const bool written = SetCRamAddress(address) && ReadOne(kCRamData, &current) && SetCRamAddress(address)
+                         && WriteOne(kCRamData, static_cast<BYTE>((current & 0xC0) | (value & 0x3F)));
     RestoreLineModes(saved);
+    return written;
 }
 
-void CQMD2281::SetVbiSliceLevel(DWORD level)
+bool CQMD2281::SetVbiSliceLevel(DWORD level)
 {
-    WriteCRamByte(kSliceLevelAddress, static_cast<BYTE>(level));
+    return WriteCRamByte(kSliceLevelAddress, static_cast<BYTE>(level));
 }

@@ -45,9 +45,9 @@ public:
     void UpdateRegsFromPage(CDataXfer* directXfer) override;
     void UpdatePageFromRegs(CDataXfer* directXfer) override;
 
-    void SetVbiOption(DWORD) override {}
-    void SetVbiSliceLevel(DWORD level) override;
-    void SetVbiOffset(DWORD offset) override;
+    [[nodiscard]] bool SetVbiOption(DWORD) override { return true; }
+    [[nodiscard]] bool SetVbiSliceLevel(DWORD level) override;
+    [[nodiscard]] bool SetVbiOffset(DWORD offset) override;
     void LoadDeviceRegDB() override;
     void BuildRegMap() override;
     void AddStdDefaults() override;
@@ -89,7 +89,8 @@ public:
     // The GPCL level that switches the board's analog input: 0 for S-Video.
     static DWORD GpclLevelForInput(int index) { return index == 2 ? 0 : 1; }
     // One C-RAM byte: its bits 7:6 kept, bits 5:0 from value.
-    void WriteCRamByte(DWORD address, BYTE value);
+    // False when the byte was not written (reported).
+    [[nodiscard]] bool WriteCRamByte(DWORD address, BYTE value);
     // Comb-filter list position to fields 13, 14, 15 (no selection or a
     // position past the list writes nothing), and back.
     static void SetCombFields(int index, CDataXfer* directXfer);

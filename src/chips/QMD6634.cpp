@@ -480,20 +480,20 @@ bool CQMD6634::DumpCRam(CFileBuf* file)
 
 // ---------------------------------------------------------------- VBI, status and interrupts
 
-void CQMD6634::SetVbiOption(DWORD) {}
-
-void CQMD6634::SetVbiSliceLevel(DWORD level)
+bool CQMD6634::SetVbiOption(DWORD)
 {
-    const BYTE value = static_cast<BYTE>(level);
-    // A refused level has been reported; like the other slicer settings it
-    // returns nothing, and whoever sets them counts the reports.
-    static_cast<void>(
-        WriteIndirect(kSliceLevelOffset, 1, &value, GetI2CAddress(), kSliceLevelBase, true, 0xFFFFFFFF));
+    return true;
 }
 
-void CQMD6634::SetVbiOffset(DWORD offset)
+bool CQMD6634::SetVbiSliceLevel(DWORD level)
 {
-    WriteReg(kVdpOffset, static_cast<BYTE>(offset), true);
+    const BYTE value = static_cast<BYTE>(level);
+    return WriteIndirect(kSliceLevelOffset, 1, &value, GetI2CAddress(), kSliceLevelBase, true, 0xFFFFFFFF);
+}
+
+bool CQMD6634::SetVbiOffset(DWORD offset)
+{
+    return WriteReg(kVdpOffset, static_cast<BYTE>(offset), true);
 }
 
 void CQMD6634::ResetDevice(DWORD milliseconds)

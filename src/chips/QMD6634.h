@@ -54,9 +54,9 @@ public:
     bool CheckFirmwareVersion();
     bool IsFeatureSupported();
 
-    void SetVbiOption(DWORD value) override;
-    void SetVbiSliceLevel(DWORD level) override;
-    void SetVbiOffset(DWORD offset) override;
+    [[nodiscard]] bool SetVbiOption(DWORD value) override;
+    [[nodiscard]] bool SetVbiSliceLevel(DWORD level) override;
+    [[nodiscard]] bool SetVbiOffset(DWORD offset) override;
     void LoadDeviceRegDB() override;
     void BuildRegMap() override;
     void AddStdDefaults() override;

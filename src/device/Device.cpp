@@ -563,9 +563,9 @@ void CDevice::SetModeSelect(DWORD) {}
 DWORD CDevice::GetModeSelect() { return 0; }
 int CDevice::GetPageDefault1() { return -1; }
 int CDevice::GetPageDefault2() { return -1; }
-void CDevice::SetVbiOption(DWORD) {}
-void CDevice::SetVbiSliceLevel(DWORD) {}
-void CDevice::SetVbiOffset(DWORD) {}
+bool CDevice::SetVbiOption(DWORD) { return true; }
+bool CDevice::SetVbiSliceLevel(DWORD) { return true; }
+bool CDevice::SetVbiOffset(DWORD) { return true; }
 void CDevice::LoadDeviceRegDB() {}
 void CDevice::InitPropPage(DWORD) {}
 void CDevice::UpdateRegsFromPage(CDataXfer*) {}

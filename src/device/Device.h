@@ -143,9 +143,11 @@ public:
     virtual DWORD GetModeSelect();
     virtual int GetPageDefault1();
     virtual int GetPageDefault2();
-    virtual void SetVbiOption(DWORD value);
-    virtual void SetVbiSliceLevel(DWORD level);
-    virtual void SetVbiOffset(DWORD offset);
+    // The VBI slicer's settings: false when the chip refused one (reported);
+    // a device without the setting has nothing to refuse.
+    [[nodiscard]] virtual bool SetVbiOption(DWORD value);
+    [[nodiscard]] virtual bool SetVbiSliceLevel(DWORD level);
+    [[nodiscard]] virtual bool SetVbiOffset(DWORD offset);
     virtual void LoadDeviceRegDB();
     virtual void InitPropPage(DWORD pageIndex);
     virtual void UpdateRegsFromPage(CDataXfer* directXfer);

@@ -347,19 +347,19 @@ int CDeviceManager::GetPageDefault2(DWORD slot)
     return Forward(slot, -1, [](CDevice& d) { return d.GetPageDefault2(); });
 }
 
-void CDeviceManager::SetVbiOption(DWORD slot, DWORD value)
+bool CDeviceManager::SetVbiOption(DWORD slot, DWORD value)
 {
-    Forward(slot, [&](CDevice& d) { d.SetVbiOption(value); });
+    return Forward(slot, false, [&](CDevice& d) { return d.SetVbiOption(value); });
 }
 
-void CDeviceManager::SetVbiSliceLevel(DWORD slot, DWORD level)
+bool CDeviceManager::SetVbiSliceLevel(DWORD slot, DWORD level)
 {
-    Forward(slot, [&](CDevice& d) { d.SetVbiSliceLevel(level); });
+    return Forward(slot, false, [&](CDevice& d) { return d.SetVbiSliceLevel(level); });
 }
 
-void CDeviceManager::SetVbiOffset(DWORD slot, DWORD offset)
+bool CDeviceManager::SetVbiOffset(DWORD slot, DWORD offset)
 {
-    Forward(slot, [&](CDevice& d) { d.SetVbiOffset(offset); });
+    return Forward(slot, false, [&](CDevice& d) { return d.SetVbiOffset(offset); });
 }
 
 void CDeviceManager::InitPropPage(DWORD slot, DWORD pageIndex)

@@ -96,9 +96,9 @@ public:
     DWORD GetModeSelect(DWORD slot);
     int GetPageDefault1(DWORD slot);
     int GetPageDefault2(DWORD slot);
-    void SetVbiOption(DWORD slot, DWORD value);
-    void SetVbiSliceLevel(DWORD slot, DWORD level);
-    void SetVbiOffset(DWORD slot, DWORD offset);
+    [[nodiscard]] bool SetVbiOption(DWORD slot, DWORD value);
+    [[nodiscard]] bool SetVbiSliceLevel(DWORD slot, DWORD level);
+    [[nodiscard]] bool SetVbiOffset(DWORD slot, DWORD offset);
     void InitPropPage(DWORD slot, DWORD pageIndex);
     void UpdateRegsFromPage(DWORD slot);
     void UpdatePageFromRegs(DWORD slot);

@@ -428,13 +428,12 @@ bool CVbiCaptureDlg::WriteSetting(int slice, int offset)
     DWORD slot = 0;
     if (!FindDecoder(&slot))
         return false;
-    // The decoder's writes report their own failures, once for the three.
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    // The decoder reports a setting it refused, once for the three; the
+    // ones after it are not sent.
     CI2CReportRun reports;
-    m_manager->SetVbiSliceLevel(slot, static_cast<DWORD>(slice));
-    m_manager->SetVbiOffset(slot, static_cast<DWORD>(offset));
-    m_manager->SetVbiOption(slot, static_cast<DWORD>(m_vdpGain));
-    return CI2CBus::GetReportedFailures() == failuresBefore;
+    return m_manager->SetVbiSliceLevel(slot, static_cast<DWORD>(slice))
+           && m_manager->SetVbiOffset(slot, static_cast<DWORD>(offset))
+           && m_manager->SetVbiOption(slot, static_cast<DWORD>(m_vdpGain));
 }
 
 void CVbiCaptureDlg::EndSweepUnset(int slice, int offset)

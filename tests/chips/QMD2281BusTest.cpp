@@ -212,7 +212,7 @@ TEST_F(QMD2281BusTest, InterruptAndVbiRegisterOperations)
     EXPECT_EQ(model->RawInterrupt(1), 0x00);
     EXPECT_EQ(Events(), Join({R(0x1D, 0x05), W(0x1D, 0x45), R(0x1D, 0x45), W(0x1D, 0x05), W(0x1C, 0x40)}));
 
-    qmd2281->SetVbiOffset(0x33);
+    EXPECT_TRUE(qmd2281->SetVbiOffset(0x33));
     EXPECT_EQ(Events(), W(0x1F, 0x33));
     EXPECT_EQ(test.ui.WaitCursorDepth(), 0);
 
@@ -284,7 +284,7 @@ TEST_F(QMD2281BusTest, AFailedSaveReadIsReportedAndNothingIsForced)
     const std::vector<BYTE> modes = ResetLineModes();
     board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
-    qmd2281->WriteCRamByte(0x3C, 0x15);
+    EXPECT_FALSE(qmd2281->WriteCRamByte(0x3C, 0x15));
     EXPECT_EQ(test.ui.PendingAnswers(), 0u);
     EXPECT_EQ(Events(), "S B8a D0a P S B9n P");
     ExpectLineModes(modes);
@@ -299,7 +299,7 @@ TEST_F(QMD2281BusTest, AFailedForceWriteIsReportedOnceAndTheForcedLineModeIsPutB
     board.Faults().NackAt(kDev, SimPhase::Data, 0);
     test.ui.AnswerErrorReport(kReportContinue);
     test.ui.AnswerErrorReport(kReportContinue);
-    qmd2281->WriteCRamByte(0x3C, 0x15);
+    EXPECT_FALSE(qmd2281->WriteCRamByte(0x3C, 0x15));
     EXPECT_EQ(test.ui.PendingAnswers(), 0u); // two reports, not one per line mode
     std::string saved;
     for (std::size_t i = 0; i < modes.size(); ++i)
@@ -342,14 +342,14 @@ TEST_F(QMD2281BusTest, WriteCRamByteKeepsTheTopBitsAndTheSliceLevelGoesThroughIt
     Fit(Qmd2281Personality());
     const std::vector<BYTE> modes = ResetLineModes();
     model->SetCRam(0x13C, {0xC7});
-    qmd2281->WriteCRamByte(0x13C, 0x95);
+    EXPECT_TRUE(qmd2281->WriteCRamByte(0x13C, 0x95));
     EXPECT_EQ(Events(), Join({SaveAndForce(modes), W(0xC4, 0x3C), W(0xC5, 0x01), R(0xC3, 0xC7), W(0xC4, 0x3C),
                               W(0xC5, 0x01), W(0xC3, 0xD5), Restore(modes)}));
     EXPECT_EQ(model->CRamByte(0x13C), 0xD5);
     ExpectLineModes(modes);
 
     model->SetCRam(0x3C, {0x40});
-    qmd2281am1->SetVbiSliceLevel(0x2A);
+    EXPECT_TRUE(qmd2281am1->SetVbiSliceLevel(0x2A));
     EXPECT_EQ(model->CRamByte(0x3C), 0x6A);
 }
 

@@ -956,10 +956,10 @@ TEST_F(QMD6634Test, ServiceSizesLineInterruptsAndInterrupts)
     EXPECT_EQ(Events(), Wr(kDev, 0xF7, 0x04));
     EXPECT_EQ(decoder->RawInterrupt(1), 0x00);
 
-    device->SetVbiOffset(0x44);
+    EXPECT_TRUE(device->SetVbiOffset(0x44));
     EXPECT_EQ(Events(), Wr(kDev, 0xAD, 0x44));
     EXPECT_EQ(decoder->Peek(0xAD), 0x44);
-    device->SetVbiSliceLevel(0x3C);
+    EXPECT_TRUE(device->SetVbiSliceLevel(0x3C));
     EXPECT_EQ(Events(), HostWriteByte(0x90205C, 0x3C));
     EXPECT_EQ(decoder->PeekMemory(0x90205C), 0x3C);
     const auto before = test.clock.Elapsed();

@@ -238,9 +238,9 @@ TEST_F(BusTest, EveryBaseOperationAnswersItsDefault)
     EXPECT_EQ(d.GetModeSelect(), 0u);
     EXPECT_EQ(d.GetPageDefault1(), -1);
     EXPECT_EQ(d.GetPageDefault2(), -1);
-    d.SetVbiOption(1);
-    d.SetVbiSliceLevel(2);
-    d.SetVbiOffset(3);
+    EXPECT_TRUE(d.SetVbiOption(1));
+    EXPECT_TRUE(d.SetVbiSliceLevel(2));
+    EXPECT_TRUE(d.SetVbiOffset(3));
     d.LoadDeviceRegDB();
     d.InitPropPage(0);
     d.UpdateRegsFromPage(xfer);
