@@ -209,11 +209,10 @@ bool CQMD2281::SetVbiOffset(DWORD offset)
     return WriteReg(kVdpOffset, static_cast<BYTE>(offset), true);
 }
 
-void CQMD2281::ClearInterrupts()
+bool CQMD2281::ClearInterrupts()
 {
     CWaitCursor wait;
-    WriteReg(kVbiStatus, 0xFF, true);
-    WriteReg(kInterruptStatusA, 0x07, true);
+    return WriteReg(kVbiStatus, 0xFF, true) && WriteReg(kInterruptStatusA, 0x07, true);
 }
 
 bool CQMD2281::GetFifoOverflow(bool* overflow)

@@ -62,7 +62,7 @@ public:
     void BuildIndRegMap() override;
     void LoadIndRegAddrs() override;
     DWORD GetVbiServiceType(DWORD headerByte) override;
-    void ClearInterrupts() override;
+    [[nodiscard]] bool ClearInterrupts() override;
     [[nodiscard]] bool GetFifoOverflow(bool* overflow) override;
     DWORD GetServiceDataSize(DWORD serviceCode) override;
     std::string SpinToEdit(DWORD controlId, int value) override;
@@ -77,7 +77,7 @@ public:
     void SetIndirectUnlock(bool on) override;
     [[nodiscard]] int PollIntBit01(DWORD* result, DWORD pausePoller) override;
     [[nodiscard]] int ClearIntBit01(DWORD pausePoller) override;
-    int WriteLineIntReg(DWORD enable, DWORD secondField, DWORD line, DWORD pausePoller) override;
+    [[nodiscard]] int WriteLineIntReg(DWORD enable, DWORD secondField, DWORD line, DWORD pausePoller) override;
     // 0 for ROM version 0x02 with RAM version 0x10, else 1.
     int CheckSiliconRev() override;
 

@@ -524,10 +524,9 @@ void CQMD6634::EnableVbiFifo(bool on)
         SetVbiSaved(false);
 }
 
-void CQMD6634::ClearInterrupts()
+bool CQMD6634::ClearInterrupts()
 {
-    WriteReg(kIntClear0, 0xFF, true);
-    WriteReg(kIntClear1, 0x01, true);
+    return WriteReg(kIntClear0, 0xFF, true) && WriteReg(kIntClear1, 0x01, true);
 }
 
 bool CQMD6634::GetFifoOverflow(bool* overflow)
@@ -617,6 +616,5 @@ int CQMD6634::ClearIntBit10(DWORD pausePoller)
 int CQMD6634::WriteLineIntReg(DWORD enable, DWORD fieldFlag, DWORD line, DWORD pausePoller)
 {
     const BYTE value = static_cast<BYTE>((enable != 0 ? 0x80 : 0) + (fieldFlag != 0 ? 0x40 : 0) + line);
-    WriteReg(kVdpLineInt, value, pausePoller != 0);
-    return 0;
+    return WriteReg(kVdpLineInt, value, pausePoller != 0) ? 0 : -1;
 }

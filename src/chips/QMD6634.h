@@ -76,7 +76,7 @@ public:
     void AdaptToRomVersion(int version) override;
     DWORD GetVbiServiceType(DWORD headerByte) override { return headerByte & 7; }
     void EnableVbiFifo(bool on) override;
-    void ClearInterrupts() override;
+    [[nodiscard]] bool ClearInterrupts() override;
     [[nodiscard]] bool GetFifoOverflow(bool* overflow) override;
     DWORD GetServiceDataSize(DWORD serviceCode) override;
     [[nodiscard]] bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
@@ -93,7 +93,7 @@ public:
     [[nodiscard]] int ClearIntBit01(DWORD pausePoller) override;
     [[nodiscard]] int ClearIntBit40(DWORD pausePoller) override;
     [[nodiscard]] int ClearIntBit10(DWORD pausePoller) override;
-    int WriteLineIntReg(DWORD enable, DWORD fieldFlag, DWORD line, DWORD pausePoller) override;
+    [[nodiscard]] int WriteLineIntReg(DWORD enable, DWORD fieldFlag, DWORD line, DWORD pausePoller) override;
     int CheckSiliconRev() override;
     // Reads count bytes of the chip's memory from `base` with the host
     // access requested; count, or 0 when the read failed.

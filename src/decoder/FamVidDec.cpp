@@ -353,14 +353,14 @@ void CFamVidDec::EnableVbiFifo(bool on)
     }
 }
 
-void CFamVidDec::ClearInterrupts()
+bool CFamVidDec::ClearInterrupts()
 {
-    WriteReg(kIntStatus, 0xFF, true);
+    return WriteReg(kIntStatus, 0xFF, true);
 }
 
-void CFamVidDec::ResetVbiFifo()
+bool CFamVidDec::ResetVbiFifo()
 {
-    WriteReg(m_vbiFifoResetAddr, 0x00, true);
+    return WriteReg(m_vbiFifoResetAddr, 0x00, true);
 }
 
 bool CFamVidDec::GetFifoOverflow(bool* overflow)
@@ -623,8 +623,7 @@ int CFamVidDec::AccessIndirectViaList(BYTE* buffer, DWORD pausePoller)
 int CFamVidDec::WriteLineIntReg(DWORD enableA, DWORD enableB, DWORD line, DWORD pausePoller)
 {
     const BYTE value = static_cast<BYTE>((enableA != 0 ? 0x80 : 0) + (enableB != 0 ? 0x40 : 0) + line);
-    WriteReg(kLineIntReg, value, pausePoller != 0);
-    return 0;
+    return WriteReg(kLineIntReg, value, pausePoller != 0) ? 0 : -1;
 }
 
 int CFamVidDec::CheckSiliconRev()

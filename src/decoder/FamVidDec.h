@@ -112,8 +112,8 @@ public:
     // ----- the decoder operations of the device interface
     DWORD GetVbiFifoSize() override { return m_vbiFifoSize; }
     void EnableVbiFifo(bool on) override;
-    void ClearInterrupts() override;
-    void ResetVbiFifo() override;
+    [[nodiscard]] bool ClearInterrupts() override;
+    [[nodiscard]] bool ResetVbiFifo() override;
     int GetVbiFifoResetRegister() const override { return m_vbiFifoResetAddr; }
     [[nodiscard]] bool GetFifoOverflow(bool* overflow) override;
     [[nodiscard]] bool GetVbiFifoCount(DWORD* count) override;
@@ -137,7 +137,7 @@ public:
     // The VPS block from the chip's memory: 0, or -1 when it was not read
     // (reported); the buffer then holds no reading.
     [[nodiscard]] int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller) override;
-    int WriteLineIntReg(DWORD enableA, DWORD enableB, DWORD line, DWORD pausePoller) override;
+    [[nodiscard]] int WriteLineIntReg(DWORD enableA, DWORD enableB, DWORD line, DWORD pausePoller) override;
     int CheckSiliconRev() override;
     // count, or 0 when the bytes were not all read (reported): the buffer
     // then holds no reading.

@@ -96,7 +96,9 @@ bool CVidDec3DYCMotionPage::OnInitDialog()
 bool CVidDec3DYCMotionPage::HasHighCoringDefaults()
 {
     BYTE decoded[3] = {};
-    m_device->DecodeStandardStatus(static_cast<BYTE>(Field(62) & 0xFF), decoded);
+    // Only the standard is needed, which the status code gives whole; an
+    // output-format flag the chip would not send has been reported.
+    static_cast<void>(m_device->DecodeStandardStatus(static_cast<BYTE>(Field(62) & 0xFF), decoded));
     switch (decoded[0]) {
     case 2:
     case 4:

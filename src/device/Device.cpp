@@ -592,8 +592,8 @@ void CDevice::AdaptToRomVersion(int) {}
 DWORD CDevice::GetVbiServiceType(DWORD headerByte) { return headerByte; }
 DWORD CDevice::GetVbiFifoSize() { return 0; }
 void CDevice::EnableVbiFifo(bool) {}
-void CDevice::ClearInterrupts() {}
-void CDevice::ResetVbiFifo() {}
+bool CDevice::ClearInterrupts() { return true; }
+bool CDevice::ResetVbiFifo() { return true; }
 int CDevice::GetVbiFifoResetRegister() const { return -1; }
 bool CDevice::GetFifoOverflow(bool* overflow)
 {

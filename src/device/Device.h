@@ -180,8 +180,10 @@ public:
     virtual DWORD GetVbiServiceType(DWORD headerByte);
     virtual DWORD GetVbiFifoSize();
     virtual void EnableVbiFifo(bool on);
-    virtual void ClearInterrupts();
-    virtual void ResetVbiFifo();
+    // Clear the VBI interrupts, empty the VBI FIFO: false when the chip
+    // refused a write (reported); a device without them has nothing to refuse.
+    [[nodiscard]] virtual bool ClearInterrupts();
+    [[nodiscard]] virtual bool ResetVbiFifo();
     // The sub-address whose write resets the VBI FIFO; -1 for a device
     // without one.
     virtual int GetVbiFifoResetRegister() const;
@@ -234,7 +236,8 @@ public:
     [[nodiscard]] virtual int ClearIntBit10(DWORD value);
     [[nodiscard]] virtual int ReadVdpFifo(BYTE* buffer, DWORD pausePoller);
     [[nodiscard]] virtual int AccessIndirectViaList(BYTE* buffer, DWORD pausePoller);
-    virtual int WriteLineIntReg(DWORD a, DWORD b, DWORD c, DWORD d);
+    // 0, or a negative code when the chip refused the line (reported).
+    [[nodiscard]] virtual int WriteLineIntReg(DWORD a, DWORD b, DWORD c, DWORD d);
     virtual int CheckSiliconRev();
     // size, or 0 when the bytes were not read (the buffer holds no reading).
     [[nodiscard]] virtual int ReadIndirectHandshake(DWORD size, BYTE* buffer, DWORD startAddress);

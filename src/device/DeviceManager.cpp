@@ -468,19 +468,17 @@ void CDeviceManager::EnableVbiFifo(DWORD slot, bool on)
     Forward(slot, [&](CDevice& d) { d.EnableVbiFifo(on); });
 }
 
-void CDeviceManager::ClearInterrupts(DWORD slot)
+bool CDeviceManager::ClearInterrupts(DWORD slot)
 {
-    Forward(slot, [](CDevice& d) { d.ClearInterrupts(); });
+    return Forward(slot, false, [](CDevice& d) { return d.ClearInterrupts(); });
 }
 
-// Whoever empties a FIFO, the reader's record header that waits for its
-// payload is gone with it.
-void CDeviceManager::ResetVbiFifo(DWORD slot)
+bool CDeviceManager::ResetVbiFifo(DWORD slot)
 {
     // The reader drops a header waiting for its payload when the chip takes
     // the reset (it hears every acknowledged write); a refused reset leaves
     // the record in the FIFO and the header waiting.
-    Forward(slot, [](CDevice& d) { d.ResetVbiFifo(); });
+    return Forward(slot, false, [](CDevice& d) { return d.ResetVbiFifo(); });
 }
 
 bool CDeviceManager::GetFifoOverflow(DWORD slot, bool* overflow)
@@ -648,8 +646,7 @@ bool CDeviceManager::ClearIntBit10(DWORD slot, DWORD value)
 
 int CDeviceManager::WriteLineIntReg(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d)
 {
-    Forward(slot, [&](CDevice& device) { device.WriteLineIntReg(a, b, c, d); });
-    return 0;
+    return Forward(slot, 0, [&](CDevice& device) { return device.WriteLineIntReg(a, b, c, d); });
 }
 
 int CDeviceManager::CheckSiliconRev(DWORD slot)

@@ -122,8 +122,9 @@ public:
     DWORD GetVbiServiceType(DWORD slot, DWORD headerByte);
     DWORD GetVbiFifoSize(DWORD slot);
     void EnableVbiFifo(DWORD slot, bool on);
-    void ClearInterrupts(DWORD slot);
-    void ResetVbiFifo(DWORD slot);
+    // False when the chip refused (reported) or the slot is empty.
+    [[nodiscard]] bool ClearInterrupts(DWORD slot);
+    [[nodiscard]] bool ResetVbiFifo(DWORD slot);
     // False when the register was not read (reported; an empty slot reads
     // nothing): the out value then holds no reading.
     [[nodiscard]] bool GetFifoOverflow(DWORD slot, bool* overflow);
@@ -158,7 +159,7 @@ public:
     [[nodiscard]] bool ClearIntBit01(DWORD slot, DWORD value);
     [[nodiscard]] bool ClearIntBit40(DWORD slot, DWORD value);
     [[nodiscard]] bool ClearIntBit10(DWORD slot, DWORD value);
-    int WriteLineIntReg(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d);
+    [[nodiscard]] int WriteLineIntReg(DWORD slot, DWORD a, DWORD b, DWORD c, DWORD d);
     int CheckSiliconRev(DWORD slot);
     [[nodiscard]] int ReadIndirectHandshake(DWORD slot, DWORD size, BYTE* buffer, DWORD startAddress);
     [[nodiscard]] bool IndirectHandshake(DWORD slot);

@@ -216,17 +216,23 @@ bool CHWRegs::AllKnown(DWORD filter) const
     return true;
 }
 
-CHWRegs::RegisterMarks CHWRegs::RegistersMovedFieldsKeep() const
+std::array<DWORD, CHWRegs::kMaxRegisters> CHWRegs::BitsMovedFieldsSet(RegisterMarks* written) const
 {
-    // The bits of each register the moved fields set.
     std::array<DWORD, kMaxRegisters> chosen{};
-    RegisterMarks written;
     ForEachMapRow([&](const MapRow& row) {
         if (row.rdwr != kRdwrWritten || m_fieldDirty[row.fadr] == 0)
             return;
-        written.set(row.radr);
+        if (written)
+            written->set(row.radr);
         chosen[row.radr] |= row.width >= 8 ? 0xFF : ShiftLeft(LowBits(row.width), row.rpos) & 0xFF;
     });
+    return chosen;
+}
+
+CHWRegs::RegisterMarks CHWRegs::RegistersMovedFieldsKeep() const
+{
+    RegisterMarks written;
+    const std::array<DWORD, kMaxRegisters> chosen = BitsMovedFieldsSet(&written);
     RegisterMarks keep;
     for (DWORD reg = 0; reg < m_regCount; ++reg)
         if (written[reg] && chosen[reg] != 0xFF)
@@ -288,11 +294,7 @@ void CHWRegs::FieldsToRegisters()
 {
     // A register every bit of which the moved fields set holds nothing but
     // their bits: its old byte does not matter.
-    std::array<DWORD, kMaxRegisters> chosen{};
-    ForEachMapRow([&](const MapRow& row) {
-        if (row.rdwr == kRdwrWritten && m_fieldDirty[row.fadr] != 0)
-            chosen[row.radr] |= row.width >= 8 ? 0xFF : ShiftLeft(LowBits(row.width), row.rpos) & 0xFF;
-    });
+    const std::array<DWORD, kMaxRegisters> chosen = BitsMovedFieldsSet(nullptr);
     for (DWORD reg = 0; reg < m_regCount; ++reg)
         if (chosen[reg] == 0xFF)
             m_known[reg] = true;

@@ -159,6 +159,9 @@ protected:
     std::span<const DWORD, kTestFlagCount> TestFlags() const { return m_testFlags; }
 
 private:
+    // The bits of each register that the moved (dirty) fields set; written,
+    // when given, marks the registers they set any bit of.
+    std::array<DWORD, kMaxRegisters> BitsMovedFieldsSet(RegisterMarks* written) const;
     // One field-map row, read out of the map.
     struct MapRow {
         DWORD rdwr, fadr, fpos, width, radr, rpos;

@@ -252,14 +252,14 @@ void CFamQMD8804::EnableVbiFifo(bool on)
         m_captureOn = false;
 }
 
-void CFamQMD8804::ClearInterrupts()
+bool CFamQMD8804::ClearInterrupts()
 {
-    WriteReg(kIntClear0, 0x01, true);
+    return WriteReg(kIntClear0, 0x01, true);
 }
 
-void CFamQMD8804::ResetVbiFifo()
+bool CFamQMD8804::ResetVbiFifo()
 {
-    WriteReg(kFifoReset, 0x00, true);
+    return WriteReg(kFifoReset, 0x00, true);
 }
 
 int CFamQMD8804::GetVbiFifoResetRegister() const

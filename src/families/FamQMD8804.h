@@ -62,8 +62,8 @@ public:
     // ----- the device interface
     DWORD GetVbiFifoSize() override { return m_vbiFifoSize; }
     void EnableVbiFifo(bool on) override;
-    void ClearInterrupts() override;
-    void ResetVbiFifo() override;
+    [[nodiscard]] bool ClearInterrupts() override;
+    [[nodiscard]] bool ResetVbiFifo() override;
     int GetVbiFifoResetRegister() const override;
     [[nodiscard]] bool GetFifoOverflow(bool* overflow) override;
     [[nodiscard]] bool GetVbiFifoCount(DWORD* count) override;

@@ -3,6 +3,7 @@
 #include "common/DataExchange.h"
 #include "common/Util.h"
 #include "device/DeviceManager.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "res/VbiIds.h"
@@ -277,28 +278,39 @@ void CReadVbiFifoDlg::OnStart()
     SetDlgItemText(IDC_FIFO_COMPARE_RESULT, "");
     UpdateData(true);
     if (m_saveOutput != 0 && !OpenFiles()) {
-        // Not started: the buttons say so too, and the output of the run
-        // before stays as it was.
-        DropUnwrittenOutput();
-        m_stopRequested = true;
-        SetStatusText("Ready");
-        EnableItem(IDC_FIFO_START, true);
-        EnableItem(IDC_FIFO_STOP, false);
+        EndUnstarted();
         return;
     }
     ClearColumn(kActualColumn);
     ClearColumn(kErrorColumn);
     DWORD slot = 0;
     if (FindVbiSlot(&slot)) {
+        // A FIFO the chip did not empty holds bytes from before the start:
+        // nothing is waited for then (the failure has been reported once).
+        CI2CReportRun reports;
         m_manager->EnableVbiFifo(slot, true);
-        m_manager->ClearInterrupts(slot);
-        m_manager->ResetVbiFifo(slot);
+        const bool emptied = m_manager->ClearInterrupts(slot) && m_manager->ResetVbiFifo(slot);
         m_manager->EnableVbiFifo(slot, false);
+        if (!emptied) {
+            EndUnstarted();
+            return;
+        }
     }
     m_stopRequested = false;
     m_waitingForFifo = true;
     if (m_wakeIdle)
         m_wakeIdle();
+}
+
+// Not started: the buttons say so too, and the output of the run before
+// stays as it was.
+void CReadVbiFifoDlg::EndUnstarted()
+{
+    DropUnwrittenOutput();
+    m_stopRequested = true;
+    SetStatusText("Ready");
+    EnableItem(IDC_FIFO_START, true);
+    EnableItem(IDC_FIFO_STOP, false);
 }
 
 void CReadVbiFifoDlg::OnStop()
@@ -357,7 +369,9 @@ void CReadVbiFifoDlg::UploadStep()
         return;
     }
     m_manager->EnableVbiFifo(slot, false);
-    m_manager->ClearInterrupts(slot);
+    // A clear the chip refused has been reported; the FIFO's bytes are read
+    // all the same, as the chip sends them.
+    static_cast<void>(m_manager->ClearInterrupts(slot));
     const bool counted = m_manager->GetVbiFifoCount(slot, &count);
     if (counted)
         ShowFifoCount(count);

@@ -73,6 +73,7 @@ private:
     void OnOther();
     void OnStart();
     void OnStop();
+    void EndUnstarted();
     void OnClose();
     void OnLoadCRam();
     void OnDumpCRam();

@@ -249,15 +249,15 @@ void CVbiCaptureDlg::Start()
     if (CVbiFifoData* reader = Reader())
         reader->SetCaptureClient(this);
     DWORD slot = 0;
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    bool setUp = true;
     if (FindDecoder(&slot)) {
-        CI2CReportRun reports; // a decoder that does not answer: one report
-        m_manager->WriteLineIntReg(slot, m_field1 != 0 ? 1 : 0, m_field2 != 0 ? 1 : 0,
-                                   static_cast<DWORD>(m_lineIndex + kFirstLine), 1);
-        m_manager->ResetVbiFifo(slot);
-        m_manager->ClearInterrupts(slot);
+        // A decoder that does not answer: one report, and the steps after
+        // the refused one are not sent.
+        CI2CReportRun reports;
+        const DWORD line = static_cast<DWORD>(m_lineIndex + kFirstLine);
+        setUp = m_manager->WriteLineIntReg(slot, m_field1 != 0 ? 1 : 0, m_field2 != 0 ? 1 : 0, line, 1) == 0
+                && m_manager->ResetVbiFifo(slot) && m_manager->ClearInterrupts(slot);
     }
-    const bool setUp = CI2CBus::GetReportedFailures() == failuresBefore;
     if (CVbiFifoData* reader = Reader())
         if (CRealTimePollingDlg* polling = reader->Dialog())
             polling->EnablePolling(kCaptureLogFeature, false);

@@ -80,24 +80,23 @@ void CVbiFifoData::CountPass()
         m_client->CountPass();
 }
 
-// The manager's reset also drops a header of that slot waiting here.
-void CVbiFifoData::ResetFifo(DWORD slot)
+// A reset the chip takes also drops a header of that slot waiting here (the
+// reader hears the write).
+bool CVbiFifoData::ResetFifo(DWORD slot)
 {
     CDeviceManager* manager = Manager();
     if (manager == nullptr)
-        return;
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
-    manager->ResetVbiFifo(slot);
-    m_resetOwed = CI2CBus::GetReportedFailures() != failuresBefore;
+        return false;
+    m_resetOwed = !manager->ResetVbiFifo(slot);
     m_resetOwedSlot = slot;
+    return !m_resetOwed;
 }
 
 bool CVbiFifoData::PayOwedReset(DWORD slot)
 {
     if (!m_resetOwed || m_resetOwedSlot != slot)
         return true;
-    ResetFifo(slot);
-    return !m_resetOwed;
+    return ResetFifo(slot);
 }
 
 // The read that failed may have left the bus held a while longer: the reset
@@ -175,10 +174,12 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
     if (!manager->GetFifoOverflow(slot, &overflow))
         return Step::Return;
     if (overflow) {
+        // A reset the chip did not take (reported) is neither counted nor
+        // logged; the FIFO still overflows on the next pass.
+        if (!manager->ClearInterrupts(slot) || !ResetFifo(slot))
+            return Step::Return;
         CVbiCaptureLog& log = CVbiCaptureLog::Global();
         log.Append("\n+----------------------");
-        manager->ClearInterrupts(slot);
-        ResetFifo(slot);
         ++m_counters.fifoResets;
         log.Append(FormatNumber("\nFIFO RESET# %d: FIFO Overflow, FIFO Count: %d  VSYNC: %s",
                           static_cast<int>(m_counters.fifoResets), static_cast<int>(m_counters.fifoCount),
@@ -436,10 +437,13 @@ int CVbiFifoData::CheckIdlAPacket(DWORD slot)
         }
     }
     if (outOfSync) {
-        log.Append(FormatNumber("\nFIFO RESET: Preamble: %2.2X %2.2X %2.2X Exp. 00 FF FF", m_record[0], m_record[1],
-                          m_record[2]));
-        ResetFifo(slot);
-        ++m_counters.fifoResets;
+        // A reset the chip did not take (reported, and owed) is neither
+        // logged nor counted.
+        if (ResetFifo(slot)) {
+            log.Append(FormatNumber("\nFIFO RESET: Preamble: %2.2X %2.2X %2.2X Exp. 00 FF FF", m_record[0],
+                                    m_record[1], m_record[2]));
+            ++m_counters.fifoResets;
+        }
         // A record out of sync is no good record.
         return 1;
     }

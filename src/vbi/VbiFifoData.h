@@ -145,9 +145,10 @@ private:
     int Check830Packet(bool format1);
     void Handle830(int format, CVbiReadSet& set, bool recordError, const std::string& vsync);
     bool IsSweeping() const;
-    // A reset that failed (reported by the decoder) is owed: the next call
-    // tries it again before it reads anything from that FIFO.
-    void ResetFifo(DWORD slot);
+    // Whether the chip took the reset. One that failed (reported by the
+    // decoder) is owed: the next call tries it again before it reads
+    // anything from that FIFO.
+    bool ResetFifo(DWORD slot);
     // False while a reset of the slot's FIFO is owed and fails again.
     bool PayOwedReset(DWORD slot);
 

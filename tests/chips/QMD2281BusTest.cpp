@@ -197,7 +197,7 @@ TEST_F(QMD2281BusTest, InterruptAndVbiRegisterOperations)
 
     model->RaiseInterrupt(2, 0x80);
     EXPECT_TRUE(FifoOverflow(*qmd2281));
-    qmd2281->ClearInterrupts();
+    EXPECT_TRUE(qmd2281->ClearInterrupts());
     EXPECT_FALSE(FifoOverflow(*qmd2281));
     EXPECT_EQ(Events(), Join({R(0xC6, 0x80), W(0xC6, 0xFF), W(0xC0, 0x07), R(0xC6, 0x00)}));
     EXPECT_EQ(model->RawInterrupt(0), 0x00);
@@ -233,13 +233,13 @@ TEST_F(QMD2281BusTest, ResetWritesTheSoftwareResetAndTheStatusReadsUseTheChipsRe
 
     model->SetSignal({.standard = 2, .lines = 625});
     WORD lines = 0;
-    qmd2281->ReadLineCount(&lines, 1);
+    EXPECT_TRUE(qmd2281->ReadLineCount(&lines, 1));
     EXPECT_EQ(lines, 625);
     BYTE standard[3] = {};
-    qmd2281->GetDetectedStandard(standard, 1);
+    EXPECT_TRUE(qmd2281->GetDetectedStandard(standard, 1));
     EXPECT_EQ(standard[0], 2);
     BYTE lock[3] = {};
-    qmd2281->GetLockStatus(0x0107, lock, 1);
+    EXPECT_TRUE(qmd2281->GetLockStatus(0x0107, lock, 1));
     EXPECT_EQ(lock[0], 1);
     EXPECT_EQ(Events(), Join({R(0x84, 0x02), R(0x85, 0x71), R(0x8C, 0x02), R(0x88, 0x2E)}));
 }

@@ -647,17 +647,13 @@ TEST_F(QMD6634Test, ASavedDatasetHoldsNoStrobeButEveryPageBit)
 {
     decoder->Poke(0x03, 0x07); // bit 2: a page's field beyond the test mask
     device->SetCompareAll(true);
-    std::vector<BYTE> values(256), changed(256);
-    DWORD count = 0;
-    bool failed = true;
-    device->GetChangedRegs(&count, values.data(), changed.data(), kBankDirect, 1, 0, &failed);
+    const CChangedRegs regs = ChangedDirectRegs(*device);
     Events();
-    ASSERT_FALSE(failed);
-    EXPECT_EQ(changed[0xF6], 0);
-    EXPECT_EQ(changed[0xF7], 0);
-    EXPECT_EQ(changed[0xF5], 1);
-    EXPECT_EQ(changed[0x03], 1);
-    EXPECT_EQ(values[0x03], 0x07);
+    EXPECT_EQ(regs.changed[0xF6], 0);
+    EXPECT_EQ(regs.changed[0xF7], 0);
+    EXPECT_EQ(regs.changed[0xF5], 1);
+    EXPECT_EQ(regs.changed[0x03], 1);
+    EXPECT_EQ(regs.values[0x03], 0x07);
 }
 
 TEST_F(QMD6634Test, ConfigurationRamLoadsOnlyAWholeFile)
@@ -844,16 +840,16 @@ TEST_F(QMD6634Test, VbiFifoRecordsAreCountedReadAndReset)
     while (decoder->PushVbiRecord(teletext)) {
     }
     EXPECT_TRUE(FifoOverflow(*device));
-    device->ResetVbiFifo();
+    EXPECT_TRUE(device->ResetVbiFifo());
     EXPECT_EQ(decoder->FifoBytes(), 0);
-    device->ClearInterrupts();
+    EXPECT_TRUE(device->ClearInterrupts());
     EXPECT_FALSE(FifoOverflow(*device));
 
     // The VPS block through the host port.
     const std::vector<BYTE> vps = Sequence(0x61, 13);
     decoder->PokeMemory(0x800700, vps);
     bytes.assign(13, 0);
-    device->AccessIndirectViaList(bytes.data(), 1);
+    EXPECT_EQ(device->AccessIndirectViaList(bytes.data(), 1), 0);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 13), vps);
 }
 
@@ -867,7 +863,7 @@ TEST_F(QMD6634Test, StandardStatusTakesTheOutputFormatFromRegister0x33)
         WriteOne(0x33, c.format);
         BYTE result[3] = {9, 9, 9};
         Events();
-        device->DecodeStandardStatus(c.code, result);
+        EXPECT_TRUE(device->DecodeStandardStatus(c.code, result));
         EXPECT_EQ(Events(), Rd(kDev, 0x33, c.format));
         EXPECT_EQ((std::vector<int>{result[0], result[1], result[2]}),
                   (std::vector<int>{c.standard, c.sampling, c.flag}))
@@ -878,7 +874,7 @@ TEST_F(QMD6634Test, StandardStatusTakesTheOutputFormatFromRegister0x33)
     WriteOne(0x33, 0x80);
     BYTE result[3] = {};
     Events();
-    device->GetDetectedStandard(result, 0);
+    EXPECT_TRUE(device->GetDetectedStandard(result, 0));
     EXPECT_EQ(Events(), Join({Rd(kDev, 0x3F, 0x82), Rd(kDev, 0x33, 0x80)}));
     EXPECT_EQ((std::vector<int>{result[0], result[1], result[2]}), (std::vector<int>{2, 2, 1}));
 }
@@ -898,17 +894,17 @@ TEST_F(QMD6634Test, LockStatusAndLineCountFollowTheChipsInput)
         SCOPED_TRACE(testing::Message() << c.h << c.v << c.colour);
         decoder->SetSignal({.hLock = c.h, .vLock = c.v, .colorLock = c.colour});
         BYTE result[3] = {};
-        device->GetLockStatus(0x0103, result, 0);
+        EXPECT_TRUE(device->GetLockStatus(0x0103, result, 0));
         EXPECT_EQ(result[0], c.hAndV);
-        device->GetLockStatus(0x0101, result, 0);
+        EXPECT_TRUE(device->GetLockStatus(0x0101, result, 0));
         EXPECT_EQ(result[0], c.h1);
-        device->GetLockStatus(0x0102, result, 0);
+        EXPECT_TRUE(device->GetLockStatus(0x0102, result, 0));
         EXPECT_EQ(result[0], c.v1);
     }
     decoder->SetSignal({.lines = 625});
     WORD lines = 0;
     Events();
-    device->ReadLineCount(&lines, 0);
+    EXPECT_TRUE(device->ReadLineCount(&lines, 0));
     EXPECT_EQ(lines, 625);
     EXPECT_EQ(Events(), Join({Rd(kDev, 0x43, 0x02), Rd(kDev, 0x42, 0x71)}));
 }
@@ -920,9 +916,9 @@ TEST_F(QMD6634Test, ServiceSizesLineInterruptsAndInterrupts)
         EXPECT_EQ(device->GetServiceDataSize(service), size) << service;
     EXPECT_EQ(device->GetVbiServiceType(0xFD), 5u);
     Events();
-    device->WriteLineIntReg(1, 0, 21, 0);
-    device->WriteLineIntReg(0, 1, 5, 0);
-    device->WriteLineIntReg(1, 1, 0xC0, 0);
+    EXPECT_EQ(device->WriteLineIntReg(1, 0, 21, 0), 0);
+    EXPECT_EQ(device->WriteLineIntReg(0, 1, 5, 0), 0);
+    EXPECT_EQ(device->WriteLineIntReg(1, 1, 0xC0, 0), 0);
     EXPECT_EQ(Events(), Join({Wr(kDev, 0xC1, 0x95), Wr(kDev, 0xC1, 0x45), Wr(kDev, 0xC1, 0x80)}));
 
     // Raw status bits, read and cleared by writing ones.
@@ -930,19 +926,19 @@ TEST_F(QMD6634Test, ServiceSizesLineInterruptsAndInterrupts)
     decoder->RaiseInterrupt(1, 0x05);
     EXPECT_TRUE(FifoOverflow(*device));
     DWORD bit = 0;
-    device->PollIntBit40(&bit, 0);
+    EXPECT_EQ(device->PollIntBit40(&bit, 0), 0);
     EXPECT_EQ(bit, 0x40u);
-    device->PollIntBit01(&bit, 0);
+    EXPECT_EQ(device->PollIntBit01(&bit, 0), 0);
     EXPECT_EQ(bit, 0x01u);
     Events();
-    device->ClearIntBit10(0);
+    EXPECT_EQ(device->ClearIntBit10(0), 0);
     EXPECT_EQ(decoder->RawInterrupt(0), 0x41);
-    device->ClearInterrupts();
+    EXPECT_TRUE(device->ClearInterrupts());
     EXPECT_EQ(Events(), Join({Wr(kDev, 0xF6, 0x10), Wr(kDev, 0xF6, 0xFF), Wr(kDev, 0xF7, 0x01)}));
     EXPECT_EQ(decoder->RawInterrupt(0), 0x00);
     EXPECT_EQ(decoder->RawInterrupt(1), 0x04);
     EXPECT_FALSE(FifoOverflow(*device));
-    device->PollIntBit40(&bit, 0);
+    EXPECT_EQ(device->PollIntBit40(&bit, 0), 0);
     EXPECT_EQ(bit, 0u);
 
     // The copy-protection interrupt: its mask bit and its acknowledge.

@@ -159,16 +159,12 @@ TEST_F(QMD6650Test, SavedSettingsKeepTheScartAndSdramDelays)
     decoder->Poke(0x2C, 95);
     decoder->Poke(0x59, 9 << 3);
     Events();
-    std::vector<BYTE> values(256), changed(256);
-    DWORD count = 0;
-    bool failed = true;
-    device->GetChangedRegs(&count, values.data(), changed.data(), kBankDirect, 1, 0, &failed);
+    const CChangedRegs regs = ChangedDirectRegs(*device);
     Events();
-    ASSERT_FALSE(failed);
-    EXPECT_EQ(changed[0x2C], 1);
-    EXPECT_EQ(values[0x2C], 95);
-    EXPECT_EQ(changed[0x59], 1);
-    EXPECT_EQ(values[0x59], 9 << 3);
+    EXPECT_EQ(regs.changed[0x2C], 1);
+    EXPECT_EQ(regs.values[0x2C], 95);
+    EXPECT_EQ(regs.changed[0x59], 1);
+    EXPECT_EQ(regs.values[0x59], 9 << 3);
 }
 
 TEST_F(QMD6650Test, InterruptSetAndDetectedStandardAreItsInternalRegisters)
@@ -348,7 +344,7 @@ TEST_F(QMD6650Test, StandardStatusHasFourBits)
                  {0x0B, 0, 0}, {0x0F, 0, 0}, {0x00, 0, 0}, {0x8C, 0, 1}};
     for (const auto& c : cases) {
         BYTE result[3] = {0xEE, 0xEE, 0xEE};
-        device->DecodeStandardStatus(c.code, result);
+        EXPECT_TRUE(device->DecodeStandardStatus(c.code, result));
         EXPECT_EQ(result[0], c.standard) << std::hex << int{c.code};
         EXPECT_EQ(result[2], c.flag) << std::hex << int{c.code};
         EXPECT_EQ(result[1], 1); // output format register 0x33 bit 7 clear
@@ -378,7 +374,7 @@ TEST_F(QMD6650Test, DetectedStandardIsReadWhereTheAccessChoiceSays)
 
     view.SetPollAccessMode(0);
     decoder->SetSignal({.standard = 10, .standardFlag = false});
-    device->GetDetectedStandard(result, 1);
+    EXPECT_TRUE(device->GetDetectedStandard(result, 1));
     EXPECT_EQ(Events(), Join({Rd(kDecoder, 0x3F, 0x0A), Rd(kDecoder, 0x33, 0x40)}));
     EXPECT_EQ(result[0], 10);
 }

@@ -300,16 +300,16 @@ TEST_F(FamVidDecTest, DecodeStandardStatusByNibble)
                           {0x06, 4, 2, 0}, {0x09, 5, 1, 0}, {0x8A, 6, 2, 1}, {0x8D, 7, 1, 1}};
     for (const Case& c : cases) {
         BYTE result[3] = {0xEE, 0xEE, 0xEE};
-        device->DecodeStandardStatus(c.code, result);
+        EXPECT_TRUE(device->DecodeStandardStatus(c.code, result));
         EXPECT_EQ((std::vector<int>{result[0], result[1], result[2]}),
                   (std::vector<int>{c.standard, c.sampling, c.flag}))
             << std::hex << int{c.code};
     }
     // 14 and 15 leave the standard as it was.
     BYTE result[3] = {4, 0, 0};
-    device->DecodeStandardStatus(0x0E, result);
+    EXPECT_TRUE(device->DecodeStandardStatus(0x0E, result));
     EXPECT_EQ((std::vector<int>{result[0], result[1], result[2]}), (std::vector<int>{4, 2, 0}));
-    device->DecodeStandardStatus(0x8F, result);
+    EXPECT_TRUE(device->DecodeStandardStatus(0x8F, result));
     EXPECT_EQ((std::vector<int>{result[0], result[1], result[2]}), (std::vector<int>{4, 1, 1}));
 }
 
@@ -318,7 +318,7 @@ TEST_F(FamVidDecTest, DetectedStandardReadsTheStatusRegisterOrTheIndirectStatus)
     chip->SetRegister(0x88, 0x85);
     Events();
     BYTE result[3] = {};
-    device->GetDetectedStandard(result, 0);
+    EXPECT_TRUE(device->GetDetectedStandard(result, 0));
     EXPECT_EQ(Events(), Rd(kDec, 0x88, 0x85));
     EXPECT_EQ((std::vector<int>{result[0], result[1], result[2]}), (std::vector<int>{3, 1, 1}));
 
@@ -326,11 +326,11 @@ TEST_F(FamVidDecTest, DetectedStandardReadsTheStatusRegisterOrTheIndirectStatus)
     CMainFrame frame;
     CLumbraView view(frame);
     auto indirect = SetUpDecoder(std::make_unique<CTestDecoder>(11));
-    indirect->GetDetectedStandard(result, 0);
+    EXPECT_TRUE(indirect->GetDetectedStandard(result, 0));
     EXPECT_TRUE(indirect->indirectReads.empty());
     Events();
     view.SetPollAccessMode(1);
-    indirect->GetDetectedStandard(result, 0);
+    EXPECT_TRUE(indirect->GetDetectedStandard(result, 0));
     EXPECT_EQ(indirect->indirectReads, std::vector<DWORD>{0x407D70});
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(result[0], 3);
@@ -352,7 +352,7 @@ TEST_F(FamVidDecTest, LockStatusNeedsTheStatusBitOfEveryConditionBit)
     for (const Case& c : cases) {
         chip->SetRegister(0x81, c.status);
         BYTE result[3] = {9, 9, 9};
-        device->GetLockStatus(c.condition, result, 0);
+        EXPECT_TRUE(device->GetLockStatus(c.condition, result, 0));
         EXPECT_EQ(result[0], c.locked) << std::hex << int{c.status} << " " << c.condition;
     }
 }
@@ -368,21 +368,21 @@ TEST_F(FamVidDecTest, SmallOperationsOnTheirRegisters)
     EXPECT_EQ(FifoCount(*device), 256u);
     EXPECT_EQ(Events(), Rd(kDec, 0xC7, 0x80));
     WORD lines = 0;
-    device->ReadLineCount(&lines, 0);
+    EXPECT_TRUE(device->ReadLineCount(&lines, 0));
     EXPECT_EQ(lines, 625);
     EXPECT_EQ(Events(), Join({Rd(kDec, 0x89, 0x02), Rd(kDec, 0x8A, 0x71)}));
     DWORD bit = 0;
-    device->PollIntBit40(&bit, 0);
+    EXPECT_EQ(device->PollIntBit40(&bit, 0), 0);
     EXPECT_EQ(bit, 0x40u);
-    device->PollIntBit10(&bit, 0);
+    EXPECT_EQ(device->PollIntBit10(&bit, 0), 0);
     EXPECT_EQ(bit, 0x10u);
-    device->PollIntBit01(&bit, 0);
+    EXPECT_EQ(device->PollIntBit01(&bit, 0), 0);
     EXPECT_EQ(bit, 0x01u);
     EXPECT_TRUE(FifoOverflow(*device));
     Events();
-    device->ClearIntBit40(0);
-    device->ClearInterrupts();
-    device->ResetVbiFifo();
+    EXPECT_EQ(device->ClearIntBit40(0), 0);
+    EXPECT_TRUE(device->ClearInterrupts());
+    EXPECT_TRUE(device->ResetVbiFifo());
     EXPECT_EQ(Events(), Join({Wr(kDec, 0xF6, 0x40), Wr(kDec, 0xC6, 0xFF), Wr(kDec, 0xC9, 0x00)}));
 
     struct Line {
@@ -390,7 +390,7 @@ TEST_F(FamVidDecTest, SmallOperationsOnTheirRegisters)
         BYTE value;
     };
     for (const Line l : {Line{1, 1, 0x3F, 0xFF}, Line{1, 0, 0x90, 0x10}, Line{0, 1, 5, 0x45}, Line{0, 0, 21, 0x15}}) {
-        device->WriteLineIntReg(l.a, l.b, l.line, 0);
+        EXPECT_EQ(device->WriteLineIntReg(l.a, l.b, l.line, 0), 0);
         EXPECT_EQ(Events(), Wr(kDec, 0xCA, l.value));
     }
 }

@@ -148,6 +148,8 @@ TEST_F(DeviceManagerTest, EmptySlotsAnswerTheirFallbacks)
         {"PollIntBit10", [&] { DWORD r; return Answer(manager.PollIntBit10(empty, 0, &r) ? 1 : r); }, 0LL},
         {"ClearIntBit01", [&] { return Answer(manager.ClearIntBit01(empty, 0)); }, 0LL},
         {"WriteLineIntReg", [&] { return Answer(manager.WriteLineIntReg(empty, 1, 2, 3, 4)); }, 0LL},
+        {"ClearInterrupts", [&] { return Answer(manager.ClearInterrupts(empty)); }, 0LL},
+        {"ResetVbiFifo", [&] { return Answer(manager.ResetVbiFifo(empty)); }, 0LL},
         {"GetFamily", [&] { return Answer(manager.GetFamily(empty)); }, 0LL},
         {"GetIndRegAddr", [&] { return Answer(manager.GetIndRegAddr(empty, 3)); }, 0LL},
         {"PollingAllowed", [&] { return Answer(manager.PollingAllowed(false, empty, false)); }, 0LL},

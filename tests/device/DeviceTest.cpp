@@ -272,8 +272,8 @@ TEST_F(BusTest, EveryBaseOperationAnswersItsDefault)
     EXPECT_EQ(d.GetVbiServiceType(0x5C), 0x5Cu);
     EXPECT_EQ(d.GetVbiFifoSize(), 0u);
     d.EnableVbiFifo(true);
-    d.ClearInterrupts();
-    d.ResetVbiFifo();
+    EXPECT_TRUE(d.ClearInterrupts());
+    EXPECT_TRUE(d.ResetVbiFifo());
     bool overflow = true;
     EXPECT_TRUE(d.GetFifoOverflow(&overflow));
     EXPECT_FALSE(overflow);
@@ -282,15 +282,15 @@ TEST_F(BusTest, EveryBaseOperationAnswersItsDefault)
     EXPECT_EQ(fifoCount, 0u);
     EXPECT_EQ(d.ReadVbiFifo(bytes, 4), 0);
     EXPECT_EQ(d.GetServiceDataSize(3), 0u);
-    d.GetDetectedStandard(bytes, 1);
-    d.GetLockStatus(1, bytes, 2);
-    d.ReadLineCount(&word, 1);
+    EXPECT_FALSE(d.GetDetectedStandard(bytes, 1));
+    EXPECT_FALSE(d.GetLockStatus(1, bytes, 2));
+    EXPECT_FALSE(d.ReadLineCount(&word, 1));
     EXPECT_EQ(word, 0xBEEF);
     EXPECT_TRUE(d.WriteLineCount(525, 1)); // no line count, nothing refused
     d.PulseControlBit(1);
     d.SetOutputFormat(1, 2, 3, 4, 5);
     d.SetOutputFormatEx(1, 2, 3, 4, 5, 6, 7);
-    d.DecodeStandardStatus(0x12, bytes);
+    EXPECT_TRUE(d.DecodeStandardStatus(0x12, bytes));
     EXPECT_EQ(d.SpinToEdit(1, 2), "");
     EXPECT_EQ(d.EditToSpin(1, "2"), 0);
     EXPECT_EQ(d.IndexToStdCode(2), -1);
@@ -315,7 +315,7 @@ TEST_F(BusTest, EveryBaseOperationAnswersItsDefault)
     EXPECT_EQ(d.WriteLineIntReg(1, 2, 3, 4), 0);
     EXPECT_EQ(d.CheckSiliconRev(), 0);
     EXPECT_EQ(d.ReadIndirectHandshake(4, bytes, 0x400000), 0);
-    d.IndirectHandshake();
+    EXPECT_FALSE(d.IndirectHandshake());
     EXPECT_FALSE(d.IsIndirectBusy());
     EXPECT_EQ(d.GetIndirectStatus(), 0);
 

@@ -71,6 +71,32 @@ public:
     std::vector<std::string> log;
 };
 
+// The chip's 44 VBI line modes, and those a user chose: 1 to 44.
+constexpr DWORD kLineModeBase = 0x80000600;
+constexpr DWORD kLineModes = 44;
+
+std::vector<BYTE> UserLineModes()
+{
+    std::vector<BYTE> modes(kLineModes);
+    for (DWORD k = 0; k < kLineModes; ++k)
+        modes[k] = static_cast<BYTE>(k + 1);
+    return modes;
+}
+
+void SetLineModes(CSimQmd8804& chip, const std::vector<BYTE>& modes)
+{
+    for (DWORD k = 0; k < kLineModes; ++k)
+        chip.SetMemory(kLineModeBase + k, modes[k]);
+}
+
+std::vector<BYTE> LineModes(CSimQmd8804& chip)
+{
+    std::vector<BYTE> modes(kLineModes);
+    for (DWORD k = 0; k < kLineModes; ++k)
+        modes[k] = chip.Memory(kLineModeBase + k);
+    return modes;
+}
+
 } // namespace
 
 TEST_F(QMD8804Test, IndirectWritesSendTheAddressBeforeEveryByte)
@@ -174,12 +200,12 @@ TEST_F(QMD8804Test, TheFifoIsReadOneTransactionPerByte)
     EXPECT_GT(FifoCount(*device), 510u - 52u);
     EXPECT_LE(FifoCount(*device), 510u);
     Events();
-    device->ResetVbiFifo();
+    EXPECT_TRUE(device->ResetVbiFifo());
     EXPECT_EQ(Events(), Write(0xF8, 0x00));
     EXPECT_FALSE(FifoOverflow(*device));
     EXPECT_GT(FifoCount(*device), 0u); // the field that begins now
     Events();
-    device->ClearInterrupts();
+    EXPECT_TRUE(device->ClearInterrupts());
     EXPECT_EQ(Events(), Write(0x26, 0x01));
 }
 
@@ -192,7 +218,7 @@ TEST_F(QMD8804Test, RegisterOperationsReadTheirStatusRegisters)
     regs->SetRegister(0xE8, 0x71);
     Events();
     WORD lines = 0;
-    device->ReadLineCount(&lines, 1);
+    EXPECT_TRUE(device->ReadLineCount(&lines, 1));
     EXPECT_EQ(lines, 0xA71);
     EXPECT_EQ(Events(), Read(0xE9, 0x7A) + " " + Read(0xE8, 0x71));
 
@@ -216,11 +242,11 @@ TEST_F(QMD8804Test, StandardCodesDecodeToStandardAndFieldRate)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
         BYTE result[3] = {9, 9, 9};
-        device->DecodeStandardStatus(row.code, result);
+        EXPECT_TRUE(device->DecodeStandardStatus(row.code, result));
         EXPECT_EQ(std::vector<BYTE>(result, result + 3), (std::vector<BYTE>{row.standard, row.rate, row.flag}));
         regs->SetRegister(0xE7, row.code);
         BYTE read[3] = {9, 9, 9};
-        device->GetDetectedStandard(read, 1);
+        EXPECT_TRUE(device->GetDetectedStandard(read, 1));
         EXPECT_EQ(std::vector<BYTE>(read, read + 3), std::vector<BYTE>(result, result + 3));
     }
 }
@@ -242,7 +268,7 @@ TEST_F(QMD8804Test, LockStatusComparesTheAskedLocksWithTheWish)
         SCOPED_TRACE(testing::Message() << int(row.want0) << "/" << int(row.want1) << "/" << int(row.status));
         regs->SetRegister(0xE3, row.status);
         BYTE result[3] = {9, 0, 0};
-        device->GetLockStatus(row.want0 | (DWORD{row.want1} << 8), result, 1);
+        EXPECT_TRUE(device->GetLockStatus(row.want0 | (DWORD{row.want1} << 8), result, 1));
         EXPECT_EQ(result[0], row.result);
     }
 }
@@ -250,14 +276,12 @@ TEST_F(QMD8804Test, LockStatusComparesTheAskedLocksWithTheWish)
 TEST_F(QMD8804Test, SwitchingCaptureOnTwiceStillRestoresTheFirstLineModes)
 {
     Build();
-    for (DWORD k = 0; k < 44; ++k)
-        chip->SetMemory(0x80000600 + k, static_cast<BYTE>(k + 1));
+    SetLineModes(*chip, UserLineModes());
     device->EnableVbiFifo(true);
     EXPECT_EQ(chip->Memory(0x8000062B), 0xFF);
     device->EnableVbiFifo(true);
     device->EnableVbiFifo(false);
-    for (DWORD k = 0; k < 44; ++k)
-        EXPECT_EQ(chip->Memory(0x80000600 + k), k + 1) << k;
+    EXPECT_EQ(LineModes(*chip), UserLineModes());
 
     // Switching off again, or without having switched on, writes nothing.
     Events();
@@ -278,8 +302,7 @@ TEST_F(QMD8804Test, SwitchingCaptureOnTwiceStillRestoresTheFirstLineModes)
 TEST_F(QMD8804Test, ARefusedRestoreKeepsTheSavedLineModesUntilTheChipTakesThem)
 {
     Build();
-    for (DWORD k = 0; k < 44; ++k)
-        chip->SetMemory(0x80000600 + k, static_cast<BYTE>(k + 1));
+    SetLineModes(*chip, UserLineModes());
     device->EnableVbiFifo(true);
 
     // The restore's first address byte is refused: one report, and the
@@ -296,8 +319,7 @@ TEST_F(QMD8804Test, ARefusedRestoreKeepsTheSavedLineModesUntilTheChipTakesThem)
     device->EnableVbiFifo(true);
     EXPECT_EQ(Events().find("S B9a"), std::string::npos);
     device->EnableVbiFifo(false);
-    for (DWORD k = 0; k < 44; ++k)
-        EXPECT_EQ(chip->Memory(0x80000600 + k), k + 1) << k;
+    EXPECT_EQ(LineModes(*chip), UserLineModes());
     Events();
     device->EnableVbiFifo(false);
     EXPECT_EQ(Events(), "");
@@ -456,23 +478,23 @@ TEST_F(QMD8804Test, TheModelLocksAfterSettlingAndReportsItsStandard)
 {
     Build();
     BYTE result[3] = {};
-    device->GetLockStatus(0x0107, result, 1);
+    EXPECT_TRUE(device->GetLockStatus(0x0107, result, 1));
     EXPECT_EQ(result[0], 0);
-    device->GetDetectedStandard(result, 1);
+    EXPECT_TRUE(device->GetDetectedStandard(result, 1));
     EXPECT_EQ(result[0], 0);
 
     test.clock.Advance(CSimQmd8804::kSettling * 2);
-    device->GetLockStatus(0x0107, result, 1);
+    EXPECT_TRUE(device->GetLockStatus(0x0107, result, 1));
     EXPECT_EQ(result[0], 1);
-    device->GetDetectedStandard(result, 1);
+    EXPECT_TRUE(device->GetDetectedStandard(result, 1));
     EXPECT_EQ(result[0], 1);
     WORD lines = 0;
-    device->ReadLineCount(&lines, 1);
+    EXPECT_TRUE(device->ReadLineCount(&lines, 1));
     EXPECT_EQ(lines, 525);
 
     chip->SetStandard(CSimQmd8804::kPal);
     test.clock.Advance(CSimQmd8804::kSettling);
-    device->ReadLineCount(&lines, 1);
+    EXPECT_TRUE(device->ReadLineCount(&lines, 1));
     EXPECT_EQ(lines, 625);
     // The chip id cannot be written.
     const BYTE zero[] = {0};

@@ -458,6 +458,12 @@ protected:
     // checked against what it moves.
     void WalkMovingControls(const CChipCase& chip, const std::map<std::pair<DWORD, int>, std::set<CUnit>>& learnt,
                             const std::string& what, std::vector<std::string>& faults);
+    // The sheet opened, every page shown in turn and each of its learnt
+    // controls handed to visit(page, index, control, units); visit returns
+    // false to go on to the next page.
+    template <class Visit>
+    void ForEachLearntControl(const CChipCase& chip, const std::map<std::pair<DWORD, int>, std::set<CUnit>>& learnt,
+                              Visit visit);
     void Check(const CMoveResult& result, const std::set<CUnit>& units, const std::string& what,
                std::vector<std::string>& faults);
 };
@@ -580,35 +586,28 @@ TEST_P(ApplyWritesWhatChangedTest, AfterRefusedReadsAMovedControlWritesOnlyWhatI
     // page was refused at one register the page writes: the stale bytes
     // must not go back.
     ASSERT_NO_FATAL_FAILURE(Build(chip, 1));
-    sheet->CreateModeless();
-    for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
-        sheet->SetActivePage(static_cast<int>(index));
-        Events();
-        CMyPage& page = *sheet->GetPageByIndex(index);
-        for (const CMovable& control : MovableControls(page)) {
-            const auto units = learnt.find({index, control.id});
-            if (units == learnt.end() || BeyondLearnt(chip.name, page.GetCaption(), control.id))
-                continue;
-            const std::optional<BYTE> sample =
-                CFieldBits(*manager->GetDevice(0)->GetDataXfer(), chip.address).FirstRegister(units->second);
-            if (!sample)
-                continue;
-            std::mt19937 random(index + 7);
-            FillRegisters(*board.SlaveAt(chip.address), random);
-            board.Faults().NackSubAddress(chip.address, *sample);
-            const auto& items = page.Template().controls;
-            if (std::any_of(items.begin(), items.end(), [](const CControlDef& d) { return d.id == IDC_READ_ALL; }))
-                page.ClickItem(IDC_READ_ALL);
-            else
-                sheet->OnActivate(WA_ACTIVE); // "Auto-Update from Device" is on
-            const CMoveResult result = MoveAndApply(page, control, chip.address);
-            board.Faults().Clear();
-            Check(result, MayWrite(chip, page.GetCaption(), units->second), page.GetCaption() + ", register " + FormatNumber("%02X", *sample) +
-                                             " refused, control " + std::to_string(control.id), faults);
-            break; // a sample per page
-        }
-    }
-    sheet->ClickButton(IDC_SHEET_CANCEL);
+    ForEachLearntControl(chip, learnt, [&](CMyPage& page, DWORD index, const CMovable& control,
+                                           const std::set<CUnit>& units) {
+        const std::optional<BYTE> sample =
+            CFieldBits(*manager->GetDevice(0)->GetDataXfer(), chip.address).FirstRegister(units);
+        if (!sample)
+            return true;
+        std::mt19937 random(index + 7);
+        FillRegisters(*board.SlaveAt(chip.address), random);
+        board.Faults().NackSubAddress(chip.address, *sample);
+        const auto& items = page.Template().controls;
+        if (std::any_of(items.begin(), items.end(), [](const CControlDef& d) { return d.id == IDC_READ_ALL; }))
+            page.ClickItem(IDC_READ_ALL);
+        else
+            sheet->OnActivate(WA_ACTIVE); // "Auto-Update from Device" is on
+        const CMoveResult result = MoveAndApply(page, control, chip.address);
+        board.Faults().Clear();
+        Check(result, MayWrite(chip, page.GetCaption(), units),
+              page.GetCaption() + ", register " + FormatNumber("%02X", *sample) + " refused, control "
+                  + std::to_string(control.id),
+              faults);
+        return false; // a sample per page
+    });
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
@@ -641,6 +640,17 @@ void ApplyWritesWhatChangedTest::Learn(const CChipCase& chip, CLearnt& learnt)
 void ApplyWritesWhatChangedTest::WalkMovingControls(const CChipCase& chip, const CLearnt& learnt,
                                                     const std::string& what, std::vector<std::string>& faults)
 {
+    ForEachLearntControl(chip, learnt, [&](CMyPage& page, DWORD, const CMovable& control,
+                                           const std::set<CUnit>& units) {
+        Check(MoveAndApply(page, control, chip.address), MayWrite(chip, page.GetCaption(), units),
+              what + ", " + page.GetCaption() + ", control " + std::to_string(control.id), faults);
+        return true;
+    });
+}
+
+template <class Visit>
+void ApplyWritesWhatChangedTest::ForEachLearntControl(const CChipCase& chip, const CLearnt& learnt, Visit visit)
+{
     sheet->CreateModeless();
     for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
         sheet->SetActivePage(static_cast<int>(index));
@@ -650,8 +660,8 @@ void ApplyWritesWhatChangedTest::WalkMovingControls(const CChipCase& chip, const
             const auto units = learnt.find({index, control.id});
             if (units == learnt.end() || BeyondLearnt(chip.name, page.GetCaption(), control.id))
                 continue;
-            Check(MoveAndApply(page, control, chip.address), MayWrite(chip, page.GetCaption(), units->second),
-                  what + ", " + page.GetCaption() + ", control " + std::to_string(control.id), faults);
+            if (!visit(page, index, control, units->second))
+                break;
         }
     }
     sheet->ClickButton(IDC_SHEET_CANCEL);

@@ -64,6 +64,24 @@ void ExpectManagerBuildsDecoder(CTestContext& test, DWORD chipNumber, const char
     EXPECT_EQ(manager.GetDefaultPolling(0), polls) << label;
 }
 
+// What a saved dataset keeps of a decoder's direct bank, read from the chip:
+// each register's value and whether it differs from its default.
+struct CChangedRegs {
+    std::vector<BYTE> values = std::vector<BYTE>(256);
+    std::vector<BYTE> changed = std::vector<BYTE>(256);
+};
+
+template <class Device>
+CChangedRegs ChangedDirectRegs(Device& device)
+{
+    CChangedRegs regs;
+    DWORD count = 0;
+    bool failed = true;
+    device.GetChangedRegs(&count, regs.values.data(), regs.changed.data(), kBankDirect, 1, 0, &failed);
+    EXPECT_FALSE(failed);
+    return regs;
+}
+
 // A bus test with a decoder model that a test fits at 0xB8.
 class DecoderChipTest : public BusTest {
 protected:

@@ -44,6 +44,7 @@ const SweepRow kSweepRows[] = {
     MakeSweepRow<MemoryEditorSweep>("Memory Editor", "Read All, then Apply"),
     MakeSweepRow<IndirectEditorSweep>("Indirect Editor", "Read"),
     MakeSweepRow<DumpCRamSweep>("Read VBI FIFO", "Dump C-RAM"),
+    MakeSweepRow<ReadFifoStartSweep>("Read VBI FIFO", "Start"),
     MakeSweepRow<TunerChannelSweep>("TV Tuner", "Ch -"),
     MakeSweepRow<VbiReaderSweep>("VBI reader", "records"),
 

@@ -1,8 +1,8 @@
 #pragma once
 // Sweep rows of the tools on a QMD6634 or the tuner module: the memory
 // editor's Read All and Apply, the indirect-register editor's read loop, Dump
-// C-RAM of the Read VBI FIFO window, a channel change of the TV tuner and the
-// VBI FIFO reader's pass over one record.
+// C-RAM and Start of the Read VBI FIFO window, a channel change of the TV
+// tuner and the VBI FIFO reader's pass over one record.
 #include "device/DeviceManager.h"
 #include "regedit/EditIndirectDlg.h"
 #include "regedit/MemoryEditorDlg.h"
@@ -209,6 +209,35 @@ private:
     const Bytes m_cram = Pattern(0x03, 128);
     const Bytes m_lineTable = Pattern(0x11, 18);
     const Bytes m_old = Bytes(128, 0x5A);
+    std::unique_ptr<CReadVbiFifoDlg> m_dialog;
+};
+
+// Start of the Read VBI FIFO window: the line table is switched off, the
+// interrupts cleared and the FIFO emptied, the line table put back. The
+// window waits for the FIFO only when the chip took the clear and the
+// reset; else it stands ready to start again.
+class ReadFifoStartSweep : public Qmd6634ToolSweep {
+public:
+    ~ReadFifoStartSweep() override { m_dialog.reset(); }
+
+    void SetUp() override
+    {
+        SetUpDecoder();
+        manager->SetVbiSlot(0);
+        decoder->PokeMemory(0x800600, Pattern(0x11, 18));
+        m_dialog = std::make_unique<CReadVbiFifoDlg>(manager.get());
+        ASSERT_TRUE(m_dialog->CreateModeless());
+    }
+    void Run() override { m_dialog->ClickItem(IDC_FIFO_START); }
+    void Check(const SweepCase&, const SweepFault&) override
+    {
+        const bool emptied = RunEvents().find("S B8a F6a FFa P S B8a F7a 01a P S B8a BFa 00a P") != std::string::npos;
+        EXPECT_EQ(m_dialog->IsWaitingForFifo(), emptied);
+        EXPECT_EQ(m_dialog->IsDlgItemEnabled(IDC_FIFO_START), !emptied);
+        EXPECT_EQ(m_dialog->GetDlgItemText(IDC_FIFO_STATUS), emptied ? "Waiting for FIFO full..." : "Ready");
+    }
+
+private:
     std::unique_ptr<CReadVbiFifoDlg> m_dialog;
 };
 

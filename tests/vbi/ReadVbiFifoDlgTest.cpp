@@ -158,6 +158,40 @@ TEST_F(ReadVbiFifoTest, StartSwitchesTheLineTableOffClearsAndResetsThenRestoresI
     EXPECT_EQ(decoder->PeekMemory(0x800600, 4), (std::vector<BYTE>{0x14, 0x11, 0x15, 0x22}));
 }
 
+// A FIFO the chip would not clear or empty holds bytes from before the
+// start: one report, the line table put back, nothing waited for, and the
+// output of the run before left as it was.
+TEST_F(ReadVbiFifoTest, AStartWhoseFifoWasNotEmptiedDoesNotStart)
+{
+    Open();
+    WriteFile(test.Path("CC.HEX"), "before\r\n");
+    dialog->CheckDlgButton(IDC_FIFO_SAVE_OUTPUT, 1);
+    decoder->PokeMemory(0x800600, {0x14, 0x11, 0x15, 0x22});
+    const struct {
+        const char* name;
+        BYTE refused;
+        const char* events;
+    } cases[] = {{"the interrupt clear", 0xF6, "S B8a F6n P"}, {"the FIFO reset", 0xBF, "S B8a BFn P"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.Faults().NackSubAddress(kDecoder, c.refused, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+        const std::size_t shown = test.ui.ShownSoFar().size();
+        dialog->ClickItem(IDC_FIFO_START);
+        EXPECT_EQ(test.ui.ShownSoFar().size(), shown + 1);
+        const std::string events = Events();
+        ASSERT_NE(events.find(c.events), std::string::npos) << events;
+        // Nothing more of the clear and reset after the refused write.
+        EXPECT_EQ(events.find("S B8a BFa"), std::string::npos) << events;
+        EXPECT_EQ(decoder->PeekMemory(0x800600, 4), (std::vector<BYTE>{0x14, 0x11, 0x15, 0x22}));
+        EXPECT_FALSE(dialog->IsWaitingForFifo());
+        EXPECT_EQ(Text(IDC_FIFO_STATUS), "Ready");
+        EXPECT_TRUE(dialog->IsDlgItemEnabled(IDC_FIFO_START));
+        EXPECT_FALSE(dialog->IsDlgItemEnabled(IDC_FIFO_STOP));
+        EXPECT_EQ(ReadWholeFile(test.Path("CC.HEX")), "before\r\n");
+    }
+}
+
 TEST_F(ReadVbiFifoTest, TheUploadWaitsForAFullFifoThenListsWritesAndComparesIt)
 {
     Open();

@@ -275,6 +275,26 @@ TEST_F(VbiReaderTest, IdlAChecksByteByByte)
     EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 3u);
 }
 
+// A reset the chip refused is neither counted nor logged: one report, and
+// the next pass, the chip answering, resets the full FIFO and says so.
+TEST_F(VbiReaderTest, AnOverflowResetTheChipRefusedIsNotLogged)
+{
+    for (int i = 0; i < 10; ++i)
+        decoder->PushVbiRecord(IdlA(static_cast<BYTE>(i)));
+    Events();
+    board.Faults().NackSubAddress(kDecoder, 0xBF, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(Read(), "");
+    EXPECT_EQ(set.fifoResets, 0u);
+    EXPECT_GT(decoder->FifoBytes(), 0);
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_NE(Events().find("S B8a BFn P"), std::string::npos);
+
+    EXPECT_EQ(Read(), "");
+    EXPECT_EQ(decoder->FifoBytes(), 0) << "the owed reset goes first";
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+}
+
 TEST_F(VbiReaderTest, APreambleOutOfSyncResetsTheFifoAndCountsAsAnError)
 {
     Record record = IdlA(1);
@@ -711,7 +731,7 @@ TEST_F(VbiReaderTest, AWriteOfTheFifoResetRegisterDropsTheWaitingHeader)
          [&] {
              board.Faults().NackAt(0xB8, SimPhase::Data, 0, 1);
              test.ui.AnswerErrorReport(kReportContinue);
-             manager->ResetVbiFifo(0);
+             EXPECT_FALSE(manager->ResetVbiFifo(0));
          },
          false},
     };
