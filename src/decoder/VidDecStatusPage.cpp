@@ -31,12 +31,10 @@ constexpr CStatusBox kStatusBoxes[] = {
     {1016, 8, 50},  {1017, 9, 51},  {1018, 10, 52}, {1019, 11, 53}, {1020, 12, 54},
 };
 
-constexpr BYTE kClearLostLock = 0x39;
-
 } // namespace
 
-CVidDecStatusPage::CVidDecStatusPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_STATUS, device, pageIndex, sheet, kMembers)
+CVidDecStatusPage::CVidDecStatusPage(CDevice* device, DWORD pageIndex, CMySheet* sheet, BYTE clearLostLock)
+    : CVidDecPage(IDD_VIDDEC_STATUS, device, pageIndex, sheet, kMembers), m_clearLostLock(clearLostLock)
 {
     OnClicked(1708, [this] { OnClear(); });
 }
@@ -75,6 +73,6 @@ void CVidDecStatusPage::OnClear()
     // A clear the chip refused (reported) leaves the page as it was: the
     // status is not read again for it.
     const BYTE clear = 1;
-    if (m_bank0->WriteBlock(kClearLostLock, 1, &clear, -1) == 0)
+    if (m_bank0->WriteBlock(m_clearLostLock, 1, &clear, -1) == 0)
         RefreshFromDevice();
 }

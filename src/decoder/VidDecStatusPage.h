@@ -7,7 +7,10 @@
 
 class CVidDecStatusPage : public CVidDecPage {
 public:
-    CVidDecStatusPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
+    // clearLostLock: the register whose write of 1 clears the lost-lock flag
+    // (Clear).
+    static constexpr BYTE kClearLostLock = 0x39;
+    CVidDecStatusPage(CDevice* device, DWORD pageIndex, CMySheet* sheet, BYTE clearLostLock = kClearLostLock);
 
     // The text of one status box for a field value; an id that shows no
     // status word gives an empty text.
@@ -20,4 +23,6 @@ public:
 
 private:
     void OnClear();
+
+    BYTE m_clearLostLock;
 };

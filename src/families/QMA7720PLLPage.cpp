@@ -3,7 +3,6 @@
 #include "common/DataExchange.h"
 #include "common/NumberText.h"
 #include "families/QMA7720Fields.h"
-#include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -121,12 +120,11 @@ void CQMA7720PLLPage::OnSweep()
 {
     int min = 0, max = 0, step = 1;
     GetSliderStep(IDC_PLL_PHASE_SLIDER, &min, &max, &step, kSweepSteps);
-    const unsigned reportedBefore = CI2CBus::GetReportedFailures();
     for (int position = min; position < max; position += step) {
         SliderPos(IDC_PLL_PHASE_SLIDER, position);
         ShowDegrees(position);
         ApplyToDevice();
-        if (CI2CBus::GetReportedFailures() != reportedBefore)
+        if (ApplyFailed())
             return;
         WaitClockMs(kSweepPauseMs);
     }

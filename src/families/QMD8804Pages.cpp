@@ -8,7 +8,6 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "decoder/VidDecStatusTexts.h"
-#include "i2c/I2CBus.h"
 #include "res/DacIds.h"
 #include "res/QMD8804Ids.h"
 
@@ -86,7 +85,7 @@ constexpr CStatusField kStatusFields[] = {
     {1014, 179}, {1015, 180}, {1016, 177}, {1009, 181}, {1012, 182}, {1019, 175},
     {1017, 176}, {1018, 184}, {1013, 178}, {1023, 188}, {1020, 183},
 };
-constexpr BYTE kClearLostLock = 0xE0;
+constexpr BYTE kQmd8804ClearLostLock = 0xE0;
 
 // ---------------------------------------------------------------- output
 
@@ -335,16 +334,10 @@ void CQMD8804CSCPage::ShowOwnControls()
 
 // ---------------------------------------------------------------- status
 
+// The QMD8804 keeps its lost-lock flag in its own register.
 CQMD8804StatusPage::CQMD8804StatusPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecStatusPage(device, pageIndex, sheet)
+    : CVidDecStatusPage(device, pageIndex, sheet, kQmd8804ClearLostLock)
 {
-    // The QMD8804 keeps its lost-lock flag in its own register. A clear the
-    // chip refused has been reported; the page then stays as it was.
-    OnClicked(1708, [this] {
-        const BYTE clear = 1;
-        if (m_bank0->WriteBlock(kClearLostLock, 1, &clear, -1) >= 0)
-            RefreshFromDevice();
-    });
 }
 
 bool CQMD8804StatusPage::OnInitDialog()
@@ -594,12 +587,11 @@ void CQMD8804SliderPage::SingleStep(const CGroup& group)
     LockClicked(group);
     int min = 0, max = 0, step = 1;
     GetSliderStep(group.sliders[0], &min, &max, &step, kSweepDivisions);
-    const unsigned reportedBefore = CI2CBus::GetReportedFailures();
     for (int v = min; v < max; v += step) {
         for (int k = 0; k < 3; ++k)
             SetChannel(group, k, v);
         ApplyToDevice();
-        if (CI2CBus::GetReportedFailures() != reportedBefore)
+        if (ApplyFailed())
             return;
         WaitClockMs(kSweepPauseMs);
     }

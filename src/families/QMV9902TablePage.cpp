@@ -4,7 +4,6 @@
 #include "common/ScrollCodes.h"
 #include "device/DataXfer.h"
 #include "device/Device.h"
-#include "i2c/I2CBus.h"
 #include "res/RegEditIds.h"
 
 namespace {
@@ -23,12 +22,11 @@ CQMV9902TablePage::CQMV9902TablePage(int templateId, CDevice* device, DWORD page
         if (b.kind == CBindKind::Toggle) {
             OnClicked(b.id, [this, i] {
                 const int before = m_values[i];
-                const unsigned reportedBefore = CI2CBus::GetReportedFailures();
                 m_values[i] = before ? 0 : 1;
                 SetToggleText(m_bindings[i].id, m_values[i] != 0, kPlus, kMinus);
                 ApplyToDevice();
                 // A click the chip did not take (reported) shows what it showed.
-                if (CI2CBus::GetReportedFailures() != reportedBefore) {
+                if (ApplyFailed()) {
                     m_values[i] = before;
                     SetToggleText(m_bindings[i].id, before != 0, kPlus, kMinus);
                 }

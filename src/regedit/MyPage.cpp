@@ -197,6 +197,7 @@ bool CMyPage::WriteBanks(const CApplyGuard& guard)
 
 int CMyPage::ApplyToDevice()
 {
+    m_applyFailed = false;
     // A value the page refuses (its check has told the user) stops the
     // apply: nothing of any page is written.
     if (!m_sheet->NotifyPage(m_pageIndex, true) && IsCreated())
@@ -228,6 +229,7 @@ int CMyPage::ApplyToDevice()
         if (UsesBank1())
             m_bank1->ClearRegisterDirtyFlags();
     }
+    m_applyFailed = !written;
     // What did not reach the chip is not shown as if it had.
     ReloadPages(!written);
     return 1;

@@ -73,6 +73,10 @@ public:
     // The user asks for an apply (Apply, OK): one refused before is tried
     // again.
     void ForgetRefusedApply() { m_refusedApply.clear(); }
+    // A read or write of the last ApplyToDevice failed (told), so that it
+    // did not write all it had to. A value the page refused is no failure:
+    // nothing was tried.
+    bool ApplyFailed() const { return m_applyFailed; }
     // After the page showed the chip: records where the pages put every
     // field with nothing changed. An apply writes only the fields the
     // user's changes move away from there; the others keep the chip's
@@ -181,6 +185,7 @@ private:
     // failed: the same apply again (the further notifications of one move)
     // neither reads nor reports again.
     std::vector<DWORD> m_refusedApply;
+    bool m_applyFailed = false;
     DWORD m_pageIndex;
     std::string m_caption;
 };
