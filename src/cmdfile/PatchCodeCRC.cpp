@@ -4,7 +4,7 @@
 #include "common/FileBuf.h"
 #include "common/MessageDlg.h"
 #include "device/DeviceManager.h"
-#include "i2c/I2CBus.h"
+#include "i2c/I2CFailureWatch.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "res/CmdFileIds.h"
@@ -304,9 +304,9 @@ bool CPatchCodeCRC::IsTestDone()
     if (manager == nullptr || m_slot < 0)
         return false;
     // A poll the decoder did not answer ends the wait (reported there).
-    const unsigned reportedBefore = CI2CBus::GetReportedFailures();
+    const CI2CFailureWatch failures;
     const bool done = manager->IsIndirectBusy(static_cast<DWORD>(m_slot));
-    m_pollFailed = CI2CBus::GetReportedFailures() != reportedBefore;
+    m_pollFailed = failures.Failed();
     return done;
 }
 

@@ -6,6 +6,7 @@
 #include "device/DeviceManager.h"
 #include "device/RegDB.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CFailureWatch.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -194,9 +195,9 @@ bool CFamVidDec::UnlockIndirect(bool on)
     if (GetChipNumber() == kChipWithoutUnlock)
         return true;
     // The chip's unlock reports its own failure and tells nothing back.
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    const CI2CFailureWatch failures;
     SetIndirectUnlock(on);
-    return CI2CBus::GetReportedFailures() == failuresBefore;
+    return !failures.Failed();
 }
 
 bool CFamVidDec::ReadIndirectWord(BYTE low, BYTE code, BYTE i2cAddress, BYTE* high, BYTE* lowByte)

@@ -2,6 +2,7 @@
 
 #include "device/Device.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CFailureWatch.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -246,13 +247,13 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged, RegisterMarks
 bool CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart, ReadMarks* read)
 {
     // Any report made meanwhile on this thread belongs to this bank.
-    const unsigned reportedBefore = CI2CBus::GetReportedFailures();
+    const CI2CFailureWatch failures;
     DWORD filter = 0, mode = 0;
     GetRunFilter(op, &filter, &mode);
     // The register map reads every run whatever failed before it.
     const int result = ReadMarked(bank, filter, mode, 0, repeatedStart, false, read);
     CopyShadowBytes(out);
-    return result >= 0 && CI2CBus::GetReportedFailures() == reportedBefore;
+    return result >= 0 && !failures.Failed();
 }
 
 void CDataXfer::CopyShadowBytes(BYTE* out) const

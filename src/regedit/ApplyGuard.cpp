@@ -1,7 +1,6 @@
 #include "regedit/ApplyGuard.h"
 
 #include "device/DataXfer.h"
-#include "i2c/I2CBus.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ void PutBack(CDataXfer& bank, const BYTE* bytes, const CHWRegs::RegisterMarks& s
 } // namespace
 
 CApplyGuard::CApplyGuard(CDataXfer* bank0, CDataXfer* bank1)
-    : m_bank0(bank0), m_bank1(bank1), m_failures(CI2CBus::GetReportedFailures())
+    : m_bank0(bank0), m_bank1(bank1)
 {
     m_bank0->CopyShadowBytes(m_bytes0.data());
     if (m_bank1 != nullptr)
@@ -24,7 +23,7 @@ CApplyGuard::CApplyGuard(CDataXfer* bank0, CDataXfer* bank1)
 
 bool CApplyGuard::Failed() const
 {
-    return CI2CBus::GetReportedFailures() != m_failures;
+    return m_failures.Failed();
 }
 
 void CApplyGuard::Restore(const CHWRegs::RegisterMarks& sent0, const CHWRegs::RegisterMarks& sent1) const

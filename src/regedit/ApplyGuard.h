@@ -6,6 +6,7 @@
 // every register the chip did not acknowledge: the page then shows what it
 // showed before, and a register whose write failed is not known.
 #include "device/HWRegs.h"
+#include "i2c/I2CFailureWatch.h"
 
 #include <array>
 
@@ -29,5 +30,5 @@ private:
     CDataXfer* m_bank1;
     CBytes m_bytes0{};
     CBytes m_bytes1{};
-    unsigned m_failures;
+    CI2CFailureWatch m_failures;
 };

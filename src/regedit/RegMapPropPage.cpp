@@ -8,6 +8,7 @@
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CFailureWatch.h"
 #include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
@@ -59,29 +60,14 @@ void Tell(const char* text)
 // Notes, when the command ends, whether it met an I2C failure.
 class COutcome {
 public:
-    explicit COutcome(bool& failed) : m_failed(failed), m_before(CI2CBus::GetReportedFailures()) {}
-    ~COutcome() { m_failed = CI2CBus::GetReportedFailures() != m_before; }
+    explicit COutcome(bool& failed) : m_failed(failed) {}
+    ~COutcome() { m_failed = m_watch.Failed(); }
     COutcome(const COutcome&) = delete;
     COutcome& operator=(const COutcome&) = delete;
 
 private:
     bool& m_failed;
-    unsigned m_before;
-};
-
-// Whether a pass met an I2C failure: the transfers report their own.
-class CPassFailures {
-public:
-    bool PassFailed()
-    {
-        const unsigned now = CI2CBus::GetReportedFailures();
-        const bool failed = now != m_seen;
-        m_seen = now;
-        return failed;
-    }
-
-private:
-    unsigned m_seen = CI2CBus::GetReportedFailures();
+    const CI2CFailureWatch m_watch;
 };
 
 // Marks a repeated command as running while it lasts.
@@ -733,11 +719,11 @@ void CRegMapPropPage::WriteLooped(int reg)
         CRunning running(m_looping);
         // One report for the loop; the passes go on after it.
         CI2CReportRun reports;
-        CPassFailures failures;
+        CI2CFailureWatch failures; // the transfers report their own
         for (int i = 0; i < m_loopCount;) {
             if (m_bank0->WriteBlock(static_cast<DWORD>(reg), 1, &value, I2CAddressForWrite()) >= 0)
                 arrived = true;
-            if (!progress.PassDone(++i, failures.PassFailed()))
+            if (!progress.PassDone(++i, failures.FailedSinceAsked()))
                 break;
         }
         laterFailures = progress.LaterFailuresText();
@@ -912,10 +898,10 @@ void CRegMapPropPage::ReadAll(bool refreshOnly)
         CRunning running(m_looping);
         // One report for all blocks of all passes; the passes go on after it.
         CI2CReportRun reports;
-        CPassFailures failures;
+        CI2CFailureWatch failures; // the transfers report their own
         for (int pass = 0; pass < passes;) {
             ReadAllRegisters(repeatedStart, histogram.get(), mask, read);
-            if (!progress.PassDone(++pass, failures.PassFailed()))
+            if (!progress.PassDone(++pass, failures.FailedSinceAsked()))
                 break;
         }
         laterFailures = progress.LaterFailuresText();

@@ -1,6 +1,7 @@
 #include "vbi/MyWinThread.h"
 
 #include "i2c/I2CBus.h"
+#include "i2c/I2CFailureWatch.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
@@ -74,7 +75,7 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
             if (job.type == 0)
                 continue;
             // The jobs' device operations report their own I2C failures.
-            const unsigned reportedBefore = CI2CBus::GetReportedFailures();
+            const CI2CFailureWatch failures;
             try {
                 runner(job.type, job.slotList.data(), job.slotCount);
             } catch (const CUserException&) {
@@ -82,7 +83,7 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
             } catch (const std::exception&) {
                 failed = true;
             }
-            held = CI2CBus::GetReportedFailures() != reportedBefore;
+            held = failures.Failed();
             if (failed || held)
                 break;
         }

@@ -6,6 +6,7 @@
 #include "common/Hdr.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CFailureWatch.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "shell/LumbraView.h"
@@ -303,9 +304,9 @@ bool CDatasetPoller::RunBuiltinDataset(const BYTE* database, int index, bool pau
     CProcDset processor("", Manager());
     // The records report their own failures and go on: any report made
     // meanwhile on this thread is one of theirs.
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    const CI2CFailureWatch failures;
     const int result = processor.Process(dataHdr, database + offset + CDataHdr::kHeaderSize, pausePoller);
-    return result == 0 && CI2CBus::GetReportedFailures() == failuresBefore;
+    return result == 0 && !failures.Failed();
 }
 
 int CDatasetPoller::PollVideoStandard(const DWORD* slotList, DWORD count)
@@ -338,7 +339,7 @@ int CDatasetPoller::PollVideoStandard(const DWORD* slotList, DWORD count)
     }
     // The decoder's operations report their own failures: any report made
     // meanwhile on this thread means the set-up did not reach the chips.
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    const CI2CFailureWatch failures;
     bool taken = true;
     DWORD encoderSlot = 0;
     CDeviceManager* manager = Manager();
@@ -357,7 +358,7 @@ int CDatasetPoller::PollVideoStandard(const DWORD* slotList, DWORD count)
     PulseControlBit(decoder, false);
     // Set up only when the chips took it all; else the next pass sets the
     // output device up again.
-    SetStandardApplied(taken && CI2CBus::GetReportedFailures() == failuresBefore);
+    SetStandardApplied(taken && !failures.Failed());
     return 0;
 }
 

@@ -3,7 +3,7 @@
 #include "common/DataExchange.h"
 #include "common/NumberText.h"
 #include "device/DeviceManager.h"
-#include "i2c/I2CBus.h"
+#include "i2c/I2CFailureWatch.h"
 #include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
@@ -376,7 +376,7 @@ void CVbiCaptureDlg::CaptureStep()
     m_readerSet = m_shown;
     const DWORD idlaBefore = m_readerSet.packets[CVbiReadSet::kIdlA];
     const DWORD errorsBefore = m_readerSet.errors[CVbiReadSet::kIdlA];
-    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
+    const CI2CFailureWatch failures;
     {
         CI2CReportRun reports; // one report for the step
         reader->ReadFifo(&m_packetsSinceCiError, m_readerSet, slot, true);
@@ -385,7 +385,7 @@ void CVbiCaptureDlg::CaptureStep()
     const std::string text = log.Text();
     if (IsCreated())
         SetDlgItemText(IDC_CAP_MESSAGES, text);
-    if (CI2CBus::GetReportedFailures() != failuresBefore) {
+    if (failures.Failed()) {
         // What the reader took before the failure shows and is logged; a
         // sweep setting is not measured on it. The next idle step would
         // read and report again: the capture stops here.
