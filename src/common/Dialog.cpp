@@ -661,50 +661,86 @@ void CDialog::OnCommand(int id)
 
 void CDialog::Notify(const std::map<int, std::function<void()>>& handlers, int id)
 {
+    if (m_quiet)
+        return;
     const auto it = handlers.find(id);
     if (it != handlers.end() && it->second)
         it->second();
 }
 
+void CDialog::AsUser(int id, const std::function<void()>& handler, bool touches)
+{
+    if (m_gestureDepth == 0 && m_slidersDown == 0)
+        ++m_gesture;
+    if (touches)
+        m_touched.insert(id);
+    ++m_gestureDepth;
+    struct CEnd {
+        int& depth;
+        ~CEnd() { --depth; }
+    } end{m_gestureDepth};
+    handler();
+}
+
 void CDialog::Wire(int id, QWidget* widget)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        QObject::connect(button, &QAbstractButton::clicked, m_window, [this, id] { OnCommand(id); });
+        QObject::connect(button, &QAbstractButton::clicked, m_window,
+                         [this, id] { AsUser(id, [this, id] { OnCommand(id); }); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        QObject::connect(edit, &QLineEdit::textChanged, m_window, [this, id] { Notify(m_editChanged, id); });
+        // Typing is one gesture a character; the text shows what was typed.
+        QObject::connect(edit, &QLineEdit::textChanged, m_window, [this, id] {
+            if (m_programChange)
+                Notify(m_editChanged, id);
+            else
+                AsUser(id, [this, id] { Notify(m_editChanged, id); }, false);
+        });
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
         QObject::connect(multi, &QPlainTextEdit::textChanged, m_window, [this, id] { Notify(m_editChanged, id); });
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        QObject::connect(combo, &QComboBox::activated, m_window, [this, id] { Notify(m_selChanged, id); });
+        QObject::connect(combo, &QComboBox::activated, m_window,
+                         [this, id] { AsUser(id, [this, id] { Notify(m_selChanged, id); }); });
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         QObject::connect(list, &QListWidget::currentRowChanged, m_window, [this, id] {
             if (!m_programChange)
-                Notify(m_selChanged, id);
+                AsUser(id, [this, id] { Notify(m_selChanged, id); });
         });
     } else if (auto* view = qobject_cast<QTreeWidget*>(widget)) {
-        QObject::connect(view, &QTreeWidget::itemClicked, m_window, [this, id] { Notify(m_listClicked, id); });
+        QObject::connect(view, &QTreeWidget::itemClicked, m_window,
+                         [this, id] { AsUser(id, [this, id] { Notify(m_listClicked, id); }); });
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        // A drag is one gesture from press to release, all its moves in it.
+        QObject::connect(slider, &QSlider::sliderPressed, m_window, [this, id] {
+            if (m_gestureDepth == 0 && m_slidersDown == 0)
+                ++m_gesture;
+            ++m_slidersDown;
+            m_touched.insert(id);
+        });
         QObject::connect(slider, &QSlider::actionTriggered, m_window, [this, id, slider](int action) {
             const auto it = m_scrolled.find(id);
-            if (m_programChange || it == m_scrolled.end())
+            if (m_programChange || m_quiet || it == m_scrolled.end())
                 return;
-            const int code = SliderCode(action);
-            it->second(code, slider->sliderPosition());
-            if (code != SB_THUMBTRACK)
-                it->second(SB_ENDSCROLL, slider->sliderPosition());
+            AsUser(id, [&] {
+                const int code = SliderCode(action);
+                it->second(code, slider->sliderPosition());
+                if (code != SB_THUMBTRACK)
+                    it->second(SB_ENDSCROLL, slider->sliderPosition());
+            });
         });
         QObject::connect(slider, &QSlider::sliderReleased, m_window, [this, id, slider] {
             const auto it = m_scrolled.find(id);
-            if (it == m_scrolled.end())
-                return;
-            it->second(SB_THUMBPOSITION, slider->sliderPosition());
-            it->second(SB_ENDSCROLL, slider->sliderPosition());
+            if (it != m_scrolled.end() && !m_quiet)
+                AsUser(id, [&] {
+                    it->second(SB_THUMBPOSITION, slider->sliderPosition());
+                    it->second(SB_ENDSCROLL, slider->sliderPosition());
+                });
+            m_slidersDown = std::max(0, m_slidersDown - 1);
         });
     } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
         upDown->SetNotify([this, id](int code, int pos) {
             const auto it = m_scrolled.find(id);
-            if (it != m_scrolled.end())
-                it->second(code, pos);
+            if (it != m_scrolled.end() && !m_quiet)
+                AsUser(id, [&] { it->second(code, pos); });
         });
     }
 }
@@ -753,14 +789,19 @@ void CDialog::TakeShownAsLoaded()
 {
     m_loadedState.clear();
     m_changedSinceLoad.clear();
+    m_touched.clear();
     for (const auto& [id, widget] : m_controls.All())
         if (widget)
             m_loadedState[id] = ShownState(widget);
+    m_loadedShown = SaveShown();
 }
 
 bool CDialog::ChangedSinceLoad(int id)
 {
     if (!m_changedOnly || m_changedSinceLoad.contains(id))
+        return true;
+    const std::vector<int> ids = GroupIds(id);
+    if (std::any_of(ids.begin(), ids.end(), [this](int member) { return m_touched.contains(member); }))
         return true;
     QWidget* widget = m_controls.Has(id) ? m_controls.Find(id) : nullptr;
     if (widget == nullptr || !m_loadedState.contains(id))

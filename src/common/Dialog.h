@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -123,11 +124,38 @@ protected:
     // for a dialog that could not load them.
     void TakeShownAsLoaded();
 
+    // What the controls show (texts, list entries and selections, checks,
+    // positions), to be put back as it was.
+    struct CShownControl {
+        int id = 0;
+        QStringList items;
+        int index = -1;
+        QString text;
+        bool checked = false;
+        int pos = 0;
+    };
+    using CShownControls = std::vector<CShownControl>;
+    CShownControls SaveShown() const;
+    // Puts the controls back as they were saved; no handler hears of it.
+    void RestoreShown(const CShownControls& shown);
+    // Puts the controls back as the last load (or TakeShownAsLoaded) left
+    // them: what the user did since is undone.
+    void RestoreLoadedState();
+    // No combo or list box shows an entry.
+    void ClearSelections();
+
 public:
     // Whether the control shows something other than what the last load
-    // put there, or did so at an exchange since (always true for a dialog
-    // that exchanges every control).
+    // put there, or did so at an exchange since, or the user worked it
+    // since (a box ticked twice, a slider dragged away and back, an entry
+    // chosen again: what he chose, even where it equals the load; always
+    // true for a dialog that exchanges every control).
     bool ChangedSinceLoad(int id);
+    // The user's gesture in progress, as a number that changes from one to
+    // the next: a click, a choice, a typed change, an up-down step, or a
+    // slider drag from press to release with all its moves. 0 while none
+    // is (the program acts on its own).
+    int UserGesture() const { return m_gestureDepth > 0 || m_slidersDown > 0 ? m_gesture : 0; }
 
 protected:
 
@@ -152,6 +180,11 @@ private:
     friend class CWindow;
     void Wire(int id, QWidget* widget);
     void Notify(const std::map<int, std::function<void()>>& handlers, int id);
+    // Runs a handler of what the user did to control `id` (touches: the
+    // control counts as worked; an edit box's text tells that itself).
+    void AsUser(int id, const std::function<void()>& handler, bool touches = true);
+    // A radio button's group (itself for a button in none), or the control.
+    std::vector<int> GroupIds(int id) const;
 
     int m_templateId;
     const CDialogTemplate* m_template;
@@ -171,6 +204,15 @@ private:
     // Controls found changed since the last load: a refused save may have
     // taken their values into members, which a later save puts right.
     std::set<int> m_changedSinceLoad;
+    // Controls (not edit boxes: their text tells) the user worked since the
+    // last load, and the controls as that load left them.
+    std::set<int> m_touched;
+    CShownControls m_loadedShown;
+    int m_gesture = 0;
+    int m_gestureDepth = 0;
+    int m_slidersDown = 0;
+    // Restoring: handlers hear nothing.
+    bool m_quiet = false;
     bool m_ended = false;
     int m_result = 0;
 };

@@ -88,10 +88,18 @@ public:
     // where that puts every field, and gives the fields the chip's values
     // back.
     void RecordUnchangedStore();
+    // One mark per field.
+    using FieldMarks = std::bitset<kFieldCount>;
     // The pages have stored their members for an apply: a field they put
     // where a store with nothing changed puts it was not moved by the user
-    // and keeps the chip's value (also when no control can show it).
-    void RestoreUnmovedFields();
+    // and keeps the chip's value (also when no control can show it). A
+    // field in `chosen` counts as moved wherever it stands, and the next
+    // fold sends its registers even where their bytes come out the same
+    // (the shadow's byte may not be the chip's).
+    void RestoreUnmovedFields(const FieldMarks& chosen = {});
+    // The fields the last store put elsewhere than a store with nothing
+    // changed puts them.
+    FieldMarks FieldsMovedFromUnchanged() const;
     // Fields one control stores together: when one of them moves, all of
     // them are written as the page stored them.
     void CoupleFields(std::initializer_list<DWORD> fields) { m_coupled.emplace_back(fields); }
@@ -186,6 +194,8 @@ private:
     // force.
     std::array<int, kFieldCount> m_fieldPage{};
     std::bitset<kFieldCount> m_forced;
+    // Fields the next fold sends whatever the shadow's byte holds.
+    FieldMarks m_sendWhole;
     int m_storingPage = -1;
     RegisterMarks m_known;
     std::array<BYTE, kMaxRegisters> m_regBytes{};

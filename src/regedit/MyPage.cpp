@@ -83,15 +83,30 @@ bool CMyPage::ShadowKnown() const
 
 void CMyPage::ShowShadow(bool revert)
 {
+    ShowShadowAfter(revert ? CAfter::Revert : CAfter::Load, nullptr);
+}
+
+void CMyPage::ShowShadowAfter(CAfter after, const CShownControls* before)
+{
     if (!IsCreated())
         return;
-    if (ShadowKnown() || (revert && m_shownChip)) {
+    if (ShadowKnown() || (after == CAfter::Revert && m_shownChip)) {
         m_sheet->NotifyPage(m_pageIndex, false);
         m_shownChip = true;
-    } else if (!m_shownChip) {
-        // What a save keeps is what the controls show now.
-        TakeShownAsLoaded();
+        return;
     }
+    // No reading to show: the page shows what it showed (the chip's refresh
+    // may have refilled its lists), and a choice that did not reach the
+    // chip goes back.
+    if (after == CAfter::Revert || before == nullptr) {
+        RestoreLoadedState();
+        return;
+    }
+    RestoreShown(*before);
+    // What the chip took is what the page shows now; a choice not applied
+    // yet stays the user's.
+    if (after == CAfter::Apply)
+        TakeShownAsLoaded();
 }
 
 void CMyPage::LoadAllPages()
@@ -145,14 +160,61 @@ void CMyPage::RefreshFromDevice()
     ReloadPages();
 }
 
-void CMyPage::ReloadPages(bool revert)
+void CMyPage::ReloadPages(CAfter after)
 {
+    const CShownControls before = IsCreated() ? SaveShown() : CShownControls{};
     m_bank0->MarkAllDirty();
     if (UsesBank1())
         m_bank1->MarkAllDirty();
     LoadAllPages();
-    ShowShadow(revert);
+    ShowShadowAfter(after, &before);
     RecordUnchangedStore();
+}
+
+namespace {
+
+// Every byte of the bank the shadow does not know, inverted: the contrary
+// guess at what the chip holds there.
+void InvertUnknownBytes(CDataXfer& bank)
+{
+    for (DWORD reg = 0; reg < bank.GetRegisterCount(); ++reg)
+        if (!bank.IsRegisterKnown(reg))
+            bank.SetRegister(reg, static_cast<BYTE>(~bank.GetRegister(reg)), CHWRegs::kSetQuiet);
+}
+
+} // namespace
+
+// After a failed read the fields hold guesses where the bytes are not
+// known, and a choice that happens to equal a guess would look unchanged.
+// The pages are loaded and stored once more over the contrary guess (every
+// unknown byte inverted): a field the user's choice sets stands where the
+// choice puts it under both guesses, so under one of them it moves away
+// from where the pages put it with nothing changed. A field that follows
+// the guess, or that the pages set whatever they hold, moves under neither.
+void CMyPage::FieldsChosenOverGuesses(CHWRegs::FieldMarks& chosen0, CHWRegs::FieldMarks& chosen1)
+{
+    const CShownControls shown = SaveShown();
+    const auto loadOver = [this, &shown] {
+        m_bank0->MarkAllDirty();
+        if (UsesBank1())
+            m_bank1->MarkAllDirty();
+        LoadAllPages();
+        // The chip's refresh may refill lists: the user's choices stand.
+        RestoreShown(shown);
+        m_sheet->NotifyPage(m_pageIndex, true);
+    };
+    InvertUnknownBytes(*m_bank0);
+    if (UsesBank1())
+        InvertUnknownBytes(*m_bank1);
+    loadOver();
+    StoreAllPages();
+    chosen0 = m_bank0->FieldsMovedFromUnchanged();
+    if (UsesBank1())
+        chosen1 = m_bank1->FieldsMovedFromUnchanged();
+    InvertUnknownBytes(*m_bank0);
+    if (UsesBank1())
+        InvertUnknownBytes(*m_bank1);
+    loadOver();
 }
 
 bool CMyPage::ReadWhatApplyKeeps()
@@ -198,14 +260,26 @@ bool CMyPage::WriteBanks(const CApplyGuard& guard)
 int CMyPage::ApplyToDevice()
 {
     m_applyFailed = false;
+    // One gesture, one report: the rest of a gesture whose apply failed
+    // sends nothing, and the page shows what it showed.
+    const int gesture = UserGesture();
+    if (gesture != 0 && gesture == m_failedGesture) {
+        m_applyFailed = true;
+        ShowShadow(true);
+        return 1;
+    }
     // A value the page refuses (its check has told the user) stops the
     // apply: nothing of any page is written.
     if (!m_sheet->NotifyPage(m_pageIndex, true) && IsCreated())
         return 0;
+    CHWRegs::FieldMarks chosen0;
+    CHWRegs::FieldMarks chosen1;
+    if (IsCreated() && !ShadowKnown())
+        FieldsChosenOverGuesses(chosen0, chosen1);
     StoreAllPages();
-    m_bank0->RestoreUnmovedFields();
+    m_bank0->RestoreUnmovedFields(chosen0);
     if (UsesBank1())
-        m_bank1->RestoreUnmovedFields();
+        m_bank1->RestoreUnmovedFields(chosen1);
     // The bits a write keeps must be the chip's.
     std::vector<DWORD> fields(m_bank0->GetFields().begin(), m_bank0->GetFields().end());
     if (UsesBank1())
@@ -230,8 +304,10 @@ int CMyPage::ApplyToDevice()
             m_bank1->ClearRegisterDirtyFlags();
     }
     m_applyFailed = !written;
+    if (!written)
+        m_failedGesture = gesture;
     // What did not reach the chip is not shown as if it had.
-    ReloadPages(!written);
+    ReloadPages(written ? CAfter::Apply : CAfter::Revert);
     return 1;
 }
 
@@ -272,6 +348,8 @@ bool CMyPage::OnInitDialog()
         UpdateData(false);
         m_shownChip = true;
     } else {
+        // Nothing read: no list shows an entry as if it were a reading.
+        ClearSelections();
         TakeShownAsLoaded();
     }
     m_initialised = 1;

@@ -10,6 +10,7 @@
 // its sheet is open and the page has been shown. Every control operation on
 // a page without widgets, or on an id it lacks, does nothing.
 #include "common/Dialog.h"
+#include "device/HWRegs.h"
 #include "device/IdleUpdateTarget.h"
 #include "platform/WinTypes.h"
 
@@ -56,10 +57,11 @@ public:
     // Read All: the chip, then every page from the fields.
     void RefreshFromDevice();
     // Shows the page from the shadow: when a register of its banks is not
-    // known, the controls stay as they were (as the template made them,
-    // before the page showed the chip once), never showing bytes nobody read.
-    // revert: an apply did not go through; a page that has shown the chip
-    // shows again what it showed before it.
+    // known, the controls show what they showed when the page last showed
+    // the chip (before it did once: no value, no list entry), never bytes
+    // nobody read.
+    // revert: an apply did not go through; the page shows again what it
+    // showed before it, and what the user chose since goes back.
     void ShowShadow(bool revert = false);
     // True when every readable register of the page's banks is known.
     bool ShadowKnown() const;
@@ -69,10 +71,19 @@ public:
     // that read fails, or no read can bring it, nothing is written. After a
     // write the chip refused, the pages show what they showed before, and
     // the registers of the refused transfer are not known.
+    // After a failed read, what the user chose on this page is written
+    // whatever the page held before (it held no reading), never taken as
+    // unchanged. Once an apply of a user's gesture failed (told), the rest
+    // of that gesture (a drag's further moves, a sweep's further steps)
+    // tries nothing and tells nothing.
     int ApplyToDevice();
     // The user asks for an apply (Apply, OK): one refused before is tried
     // again.
-    void ForgetRefusedApply() { m_refusedApply.clear(); }
+    void ForgetRefusedApply()
+    {
+        m_refusedApply.clear();
+        m_failedGesture = 0;
+    }
     // A read or write of the last ApplyToDevice failed (told), so that it
     // did not write all it had to. A value the page refused is no failure:
     // nothing was tried.
@@ -162,8 +173,16 @@ private:
     void Init(const std::string& caption);
     // Every page's members into the fields, and the device's own part.
     void StoreAllPages();
+    // How the page shows a shadow it does not know whole.
+    enum class CAfter { Load, Apply, Revert };
     // Every page from the shadow as it stands, this one shown.
-    void ReloadPages(bool revert = false);
+    void ReloadPages(CAfter after = CAfter::Load);
+    // Shows the shadow; `before` is what the page showed before the reload
+    // (null: what the last load showed).
+    void ShowShadowAfter(CAfter after, const CShownControls* before);
+    // The fields the user's choices on this page set, found over bytes the
+    // banks do not know (see ApplyToDevice).
+    void FieldsChosenOverGuesses(CHWRegs::FieldMarks& chosen0, CHWRegs::FieldMarks& chosen1);
     bool UsesBank1() const;
     // Reads the registers of unknown bytes that an apply keeps bits of; false
     // (told) when one could not be read.
@@ -186,6 +205,8 @@ private:
     // neither reads nor reports again.
     std::vector<DWORD> m_refusedApply;
     bool m_applyFailed = false;
+    // The user's gesture whose apply failed (0: none).
+    int m_failedGesture = 0;
     DWORD m_pageIndex;
     std::string m_caption;
 };

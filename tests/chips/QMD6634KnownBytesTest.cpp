@@ -7,6 +7,7 @@
 #include "platform/UiServices.h"
 #include "res/RegEditIds.h"
 
+#include <QSlider>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +100,37 @@ TEST_F(QMD6634KnownBytesTest, AllReadsRefusedTheGainDragWritesNothingAndThePageS
     EXPECT_EQ(Events(), Join({Rd(kDecoder, 0x10, 0x86), Rd(kDecoder, 0x12, 0xB2), W(0x10, 0x86), W(0x11, 0x3E),
                               W(0x12, 0xB2)}));
     EXPECT_EQ(Gains(), "86 3E B2");
+    Close();
+}
+
+// A drag through many positions is one gesture: with the reads refused it
+// brings one read and one report, not one for every position; the next
+// drag is a gesture of its own and tries again.
+TEST_F(QMD6634KnownBytesTest, ADragWithReadsRefusedIsOneReport)
+{
+    HoldGains(0x86, 0x19, 0xB2);
+    RefuseReads();
+    test.ui.AnswerTheRestByDefault();
+    sheet->CreateModeless();
+    sheet->SetActivePage(kComponentPage);
+    Events();
+    const long opening = Reports();
+    CVidDecPage& page = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kComponentPage));
+    auto* slider = qobject_cast<QSlider*>(page.GetDlgItem(kYSlider));
+    ASSERT_NE(slider, nullptr);
+    slider->setSliderDown(true);
+    for (int position = 1; position <= 10; ++position)
+        slider->setSliderPosition(position);
+    slider->setSliderDown(false);
+    EXPECT_EQ(Events(), Refused(0x10));
+    EXPECT_EQ(Reports() - opening, 1);
+    // Nothing reached the chip: the page shows no value for Y.
+    EXPECT_EQ(page.GetDlgItemText(1108), "");
+    EXPECT_EQ(Gains(), "86 19 B2");
+
+    page.DragSlider(kYSlider, 20);
+    EXPECT_EQ(Events(), Refused(0x10));
+    EXPECT_EQ(Reports() - opening, 2);
     Close();
 }
 

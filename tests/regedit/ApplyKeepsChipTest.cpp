@@ -807,6 +807,179 @@ TEST_F(ApplyKeepsChipTest, TheLumaDelayBeyondTheBoxRangeShowsAsTheChipHoldsIt)
     }
 }
 
+// ----- after the reads of the sheet's first showing were refused
+
+// What a control shows, as a test compares it.
+std::string ShownOf(CMyPage& page, int id)
+{
+    QWidget* widget = page.GetDlgItem(id);
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return std::to_string(combo->currentIndex()) + " " + combo->currentText().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        std::string checks;
+        for (QAbstractButton* member : button->group() ? button->group()->buttons() : QList{button})
+            checks += member->isChecked() ? '1' : '0';
+        return checks;
+    }
+    if (auto* slider = qobject_cast<QSlider*>(widget))
+        return std::to_string(slider->sliderPosition());
+    if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget))
+        return std::to_string(upDown->GetPos());
+    return page.GetDlgItemText(id);
+}
+
+// Every list box of the page with what it shows.
+std::vector<std::string> ListsShown(CMyPage& page)
+{
+    std::vector<std::string> lists;
+    for (const CControlDef& item : page.Template().controls)
+        if (qobject_cast<QComboBox*>(page.GetDlgItem(item.id)))
+            lists.push_back(page.GetCaption() + ", list " + std::to_string(item.id) + ": " + ShownOf(page, item.id));
+    return lists;
+}
+
+// After the chip refused the reads of the sheet's first showing (and
+// answers again), what the user chooses reaches the chip, even where it
+// equals what the page held before anything was read.
+TEST_F(ApplyKeepsChipTest, AChoiceAfterRefusedOpeningReadsReachesTheChip)
+{
+    const auto apply = [this] { sheet->ClickButton(IDC_SHEET_APPLY); };
+    const std::vector<std::pair<BYTE, BYTE>> gains = {{0x10, 0x86}, {0x11, 0x19}, {0x12, 0xB2}};
+    const struct {
+        const char* what;
+        CChipCase chip;
+        std::vector<std::pair<BYTE, BYTE>> held;
+        const char* page;
+        std::function<void(CMyPage&)> act;
+        std::string sent; // the start of the trace, for the sweep
+    } cases[] = {
+        {"QMD6634 Component Gain/Offset: 0 typed into Y", kChips[4], gains, "Component Gain / Offset",
+         [&](CMyPage& p) {
+             p.TypeText(1108, "0");
+             apply();
+         },
+         "S B8a 10a P S B9a 86n P S B8a 12a P S B9a B2n P S B8a 10a 86a P S B8a 11a 00a P S B8a 12a B2a P"},
+        {"QMD6634 Output Control: the first output format", kChips[4], {{0x33, 0xE1}}, "Output Control",
+         [&](CMyPage& p) {
+             p.ChooseItem(1054, 0);
+             apply();
+         },
+         "S B8a 33a P S B9a E1n P S B8a 33a E0a P"},
+        // The chip on S-Video (0x00 bit 0); fields 0 and 2 written together,
+        // with the set-up of the board's input switch (0x03, 0x0F).
+        {"QMD2281 Analog Video: Composite 1, then Composite 2", kChips[6], {{0x00, 0x01}}, "Analog Video",
+         [&](CMyPage& p) {
+             p.ChooseItem(1033, 0);
+             p.ChooseItem(1033, 1);
+             apply();
+         },
+         "S B8a 00a P S B9a 01n P S B8a 03a P S B9a 01n P S B8a 0Fa P S B9a 08n P S B8a 00a 02a P S B8a 03a 61a P "
+         "S B8a 0Fa 0Aa P"},
+        {"QMD6634 Component Gain/Offset: the sweep's first step (0)", kChips[4], gains, "Component Gain / Offset",
+         [](CMyPage& p) { p.ClickItem(1069); }, "S B8a 10a 00a P S B8a 11a 00a P S B8a 12a 00a P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Build(c.chip, 0));
+        for (const auto& [sub, value] : c.held)
+            Hold(*board.SlaveAt(c.chip.address), sub, value);
+        test.ui.AnswerTheRestByDefault();
+        board.Faults().NackAt(c.chip.address, SimPhase::AddressRead);
+        sheet->CreateModeless();
+        CMyPage* page = nullptr;
+        for (DWORD i = 0; i < sheet->GetPageCount() && page == nullptr; ++i)
+            if (sheet->GetPageByIndex(i)->GetCaption() == c.page) {
+                sheet->SetActivePage(static_cast<int>(i));
+                page = sheet->GetPageByIndex(i);
+            }
+        ASSERT_NE(page, nullptr);
+        Events();
+        board.Faults().Clear();
+        const std::size_t shown = test.ui.TextsSoFar().size();
+        c.act(*page);
+        EXPECT_EQ(Events().substr(0, c.sent.size()), c.sent);
+        EXPECT_EQ(test.ui.TextsSoFar().size(), shown);
+        sheet->ClickButton(IDC_SHEET_CANCEL);
+    }
+}
+
+// A list shows a reading or nothing: after the chip refused the sheet's
+// first read no list shows an entry, and a page shown again while the chip
+// refuses its reads shows the lists as it showed them before.
+TEST_P(ApplyKeepsChipTest, ListsShowNoEntryThatIsNotAReading)
+{
+    const CChipCase& chip = GetParam();
+    test.ui.AnswerTheRestByDefault();
+    std::vector<std::string> faults;
+    ASSERT_NO_FATAL_FAILURE(Build(chip, 1));
+    board.Faults().NackAt(chip.address, SimPhase::AddressRead);
+    sheet->CreateModeless();
+    for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
+        sheet->SetActivePage(static_cast<int>(index));
+        Events();
+        for (const std::string& list : ListsShown(*sheet->GetPageByIndex(index)))
+            if (list.substr(list.rfind(": ") + 2, 3) != "-1 ")
+                faults.push_back("refused from the start: " + list);
+    }
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+    board.Faults().Clear();
+
+    ASSERT_NO_FATAL_FAILURE(Build(chip, 1));
+    sheet->CreateModeless();
+    std::vector<std::vector<std::string>> read;
+    for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
+        sheet->SetActivePage(static_cast<int>(index));
+        Events();
+        read.push_back(ListsShown(*sheet->GetPageByIndex(index)));
+    }
+    board.Faults().NackAt(chip.address, SimPhase::AddressRead);
+    for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
+        sheet->SetActivePage(index == 0 ? 1 : 0);
+        sheet->SetActivePage(static_cast<int>(index));
+        Events();
+        const std::vector<std::string> again = ListsShown(*sheet->GetPageByIndex(index));
+        for (std::size_t i = 0; i < again.size() && i < read[index].size(); ++i)
+            if (again[i] != read[index][i])
+                faults.push_back("shown again: " + again[i] + " (was " + read[index][i] + ")");
+    }
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// After the chip refused the reads of the sheet's first showing, a control
+// whose write the chip refuses shows again what it showed before the move,
+// never the value the chip did not take.
+TEST_P(ApplyKeepsChipTest, AControlWhoseWriteWasRefusedGoesBack)
+{
+    const CChipCase& chip = GetParam();
+    test.ui.AnswerTheRestByDefault();
+    std::vector<std::string> faults;
+    ASSERT_NO_FATAL_FAILURE(Build(chip, 1));
+    board.Faults().NackAt(chip.address, SimPhase::AddressRead);
+    sheet->CreateModeless();
+    Events();
+    board.Faults().Clear();
+    // The chip answers reads again, and takes no data byte of a write.
+    board.Faults().NackAt(chip.address, SimPhase::Data);
+    for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
+        sheet->SetActivePage(static_cast<int>(index));
+        Events();
+        CMyPage& page = *sheet->GetPageByIndex(index);
+        for (const CMovable& control : MovableControls(page)) {
+            const std::string before = ShownOf(page, control.id);
+            Move(page, control);
+            sheet->ClickButton(IDC_SHEET_APPLY);
+            if (Writes(Events()).empty())
+                continue;
+            if (ShownOf(page, control.id) != before)
+                faults.push_back(page.GetCaption() + ", control " + std::to_string(control.id) + " shows "
+                                 + ShownOf(page, control.id) + " (was " + before + ")");
+        }
+    }
+    sheet->ClickButton(IDC_SHEET_CANCEL);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryChipClass, ApplyKeepsChipTest, ::testing::ValuesIn(kChips),
                          CaseName);
 

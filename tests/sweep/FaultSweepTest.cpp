@@ -33,6 +33,8 @@ const SweepRow kSweepRows[] = {
     // pages
     MakeSweepRow<ComponentGainDragSweep>("QMD6634 Component Gain page", "a drag of Y to 61 after a refused Read All"),
     MakeSweepRow<OutputFormatApplySweep>("QMD6634 Output Control page", "format entry 2 and Apply after a refused Read All"),
+    MakeSweepRow<ComponentChoiceAfterRefusedOpeningSweep>("QMD6634 Component Gain page",
+                                                          "0 typed into Y and Apply after refused opening reads"),
 
     // families
     MakeSweepRow<QMD8804CaptureOffSweep>("QMD8804 VBI capture", "switch off: restore the saved line modes"),

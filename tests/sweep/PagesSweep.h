@@ -23,6 +23,7 @@ public:
     static constexpr int kComponentPage = 11;
     static constexpr int kOutputPage = 6;
     static constexpr int kYSlider = 1038;
+    static constexpr int kYEdit = 1108;
     static constexpr int kFormatList = 1054;
 
     ~Qmd6634PageSweep() override
@@ -33,8 +34,9 @@ public:
 
 protected:
     // The chip holds gains 86/19/B2 and 0xE0 in 0x33; the sheet is open on
-    // `page`, and the chip refused its last Read All.
-    CVidDecPage& OpenSheet(int page)
+    // `page`, and the chip refused its last Read All (refusedOpening: the
+    // reads of the sheet's first showing, and the page has read nothing).
+    CVidDecPage& OpenSheet(int page, bool refusedOpening = false)
     {
         m_decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), test.clock);
         board.Attach(kDecoder, m_decoder);
@@ -45,9 +47,15 @@ protected:
         test.config.SetRow(2, kFamilyVidDec, 5, kDecoder);
         m_device = MakeDecoderChip<CQMD6634>(5, CQMD6634::kPartName);
         m_sheet = dynamic_cast<CVidDecSheet*>(m_device->GetPropSheet());
+        if (refusedOpening)
+            board.Faults().NackAt(kDecoder, SimPhase::AddressRead);
         m_sheet->CreateModeless();
         m_sheet->SetActivePage(page);
         auto& shown = *dynamic_cast<CVidDecPage*>(m_sheet->GetPageByIndex(static_cast<DWORD>(page)));
+        if (refusedOpening) {
+            board.Faults().Clear();
+            return shown;
+        }
         // The chip refuses the Read All that follows: the page's registers
         // are not known when the path begins.
         board.Faults().NackAt(kDecoder, SimPhase::AddressRead);
@@ -83,6 +91,22 @@ public:
     void Run() override
     {
         m_page->ChooseItem(kFormatList, 2);
+        m_sheet->ClickButton(IDC_SHEET_APPLY);
+    }
+
+private:
+    CVidDecPage* m_page = nullptr;
+};
+
+// 0 typed into Y and Apply after the chip refused the reads of the sheet's
+// first showing: the page read nothing, so Y is no "unchanged" 0; the group
+// 0x10-0x12 is written whole, Pr and Pb read first, or nothing is written.
+class ComponentChoiceAfterRefusedOpeningSweep : public Qmd6634PageSweep {
+public:
+    void SetUp() override { m_page = &OpenSheet(kComponentPage, true); }
+    void Run() override
+    {
+        m_page->TypeText(kYEdit, "0");
         m_sheet->ClickButton(IDC_SHEET_APPLY);
     }
 
