@@ -282,7 +282,14 @@ CTraits Build4402()
             kSpins3,
             {6, 35, 44, 2},
             false,
-            {{0x1B, 0x03}, {0x20, 0x00}, {0xB4, 0x0F}, {0xB5, 0x3F}, {0xB6, 0x02}, {0xB7, 0x00}}};
+            // The teletext FIFO's RAM test, which no page writes, stays out
+            // of saved datasets.
+            {{0x1B, 0x03},
+             {0x20, 0x00},
+             {0xB4, 0x0F},
+             {0xB5, 0x3F},
+             {0xB6, 0x02},
+             {.sub = 0xB7, .testMask = 0x00, .unsaved = true}}};
 }
 
 } // namespace
@@ -300,7 +307,13 @@ const CTraits& Qmd4417()
         t.className = "CQMD4417";
         t.partName = "QMD4417CPFP";
         t.registers = Qmd4417Registers();
-        t.registerTests = {{0x1B, 0x03}, {0xB4, 0x0F}, {0xB5, 0x3F}, {0xB6, 0x00}, {0xB7, 0x00}};
+        // The teletext FIFO's control and RAM test, which no page writes,
+        // stay out of saved datasets.
+        t.registerTests = {{0x1B, 0x03},
+                           {0xB4, 0x0F},
+                           {0xB5, 0x3F},
+                           {.sub = 0xB6, .testMask = 0x00, .unsaved = true},
+                           {.sub = 0xB7, .testMask = 0x00, .unsaved = true}};
         t.fieldEdits = {};
         t.inputs = kQmd4417Inputs;
         t.inputAnyIndex = false;

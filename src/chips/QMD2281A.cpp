@@ -140,6 +140,7 @@ void CQMD2281A::UpdateRegsFromPage(CDataXfer* xfer)
             xfer->SetField(465, PulseDetectToField(pulse));
     }
     if (CVidDecPage* output = page(6)) {
+        const CStoringPageScope own(*xfer, kOutputPage);
         const int fv = output->Value(kFVList);
         if (fv >= 0)
             xfer->SetField(469, static_cast<DWORD>(fv));
@@ -147,6 +148,10 @@ void CQMD2281A::UpdateRegsFromPage(CDataXfer* xfer)
         const int revision = output->Value(kBt656Radio);
         const bool free = CanSelectBt656Revision(xfer->GetField(426), xfer->GetField(80));
         xfer->SetField(470, free && revision > 0 ? 1 : 0);
+        // Firmware that cannot select the revision runs BT.656-4: the page
+        // writes 0 whatever the chip holds, with its first write.
+        if (!free)
+            xfer->ForceField(470);
     }
     if (CVidDecPage* chroma = page(3)) {
         // The toggle's state is kept inverted: set shows "Disabled".

@@ -34,6 +34,9 @@ const char* const kPin24[] = {"Vertical Sync (VSYNC)", "PAL Line Indicator (PALI
 const char* const kOutputModes[] = {"Normal operation", "Decimation filter output, 1X rate",
                                     "ADC output (digitized composite), 2X rate", "Reserved"};
 
+// The Output Control page's place in the sheet.
+constexpr int kOutputPage = 6;
+
 // Controls.
 constexpr int kStandardList = 1601;
 constexpr int kSamplingRadio = 1651;
@@ -184,27 +187,36 @@ void CQMD2281::UpdateRegsFromPage(CDataXfer* xfer)
             input = CVidDecPage::FirstDecoderInput(); // for the GPCL analog switch
     }
     if (CVidDecPage* output = page(6)) {
-        const int format = output->Value(kOutputFormat);
-        if (format >= 0)
-            xfer->SetField(26, format != 0 ? 7 : 0);
-        // Fields 454 to 458 from the pin 24 and pin 23 lists; the pin 23
-        // list has the last word on 454. A field neither list's entry sets
-        // keeps what the chip holds.
-        std::optional<DWORD> pins[5]; // 454 .. 458
-        auto set = [&pins](DWORD field, DWORD value) { pins[field - 454] = value; };
-        switch (output->Value(kPin24List)) {
-        case 0: set(458, 0); break;
-        case 1: set(458, 1), set(454, 0); break;
-        case 2: set(458, 1), set(454, 1), set(456, 0); break;
-        case 3: set(458, 1), set(454, 1), set(456, 1); break;
-        default: break;
-        }
-        switch (output->Value(kPin23List)) {
-        case 1: set(457, 1); break;
-        case 0: set(457, 0), set(454, 0); break;
-        case 2: set(457, 0), set(454, 1), set(455, 0); break;
-        case 3: set(457, 0), set(454, 1), set(455, 1); break;
-        default: break;
+        {
+            // The Output Control page's own fields.
+            const CStoringPageScope own(*xfer, kOutputPage);
+            const int format = output->Value(kOutputFormat);
+            if (format >= 0)
+                xfer->SetField(26, format != 0 ? 7 : 0);
+            // Fields 454 to 458 from the pin 24 and pin 23 lists; the pin 23
+            // list has the last word on 454. A field neither list's entry
+            // sets keeps what the chip holds.
+            std::optional<DWORD> pins[5]; // 454 .. 458
+            auto set = [&pins](DWORD field, DWORD value) { pins[field - 454] = value; };
+            switch (output->Value(kPin24List)) {
+            case 0: set(458, 0); break;
+            case 1: set(458, 1), set(454, 0); break;
+            case 2: set(458, 1), set(454, 1), set(456, 0); break;
+            case 3: set(458, 1), set(454, 1), set(456, 1); break;
+            default: break;
+            }
+            switch (output->Value(kPin23List)) {
+            case 1: set(457, 1); break;
+            case 0: set(457, 0), set(454, 0); break;
+            case 2: set(457, 0), set(454, 1), set(455, 0); break;
+            case 3: set(457, 0), set(454, 1), set(455, 1); break;
+            default: break;
+            }
+            for (DWORD field : {458u, 454u, 455u, 456u, 457u})
+                if (pins[field - 454])
+                    xfer->SetField(field, *pins[field - 454]);
+            xfer->SetField(460, output->Value(kClockList) > 0 ? 1 : 0);
+            xfer->SetField(468, output->Value(kBlackOutput) != 0 ? 1 : 0);
         }
         xfer->SetField(459, 1);
         xfer->SetField(451, 0);
@@ -212,14 +224,10 @@ void CQMD2281::UpdateRegsFromPage(CDataXfer* xfer)
         xfer->SetField(452, GpclLevelForInput(input));
         xfer->SetField(459, 1);
         xfer->SetField(451, 0);
-        // The GPCL set-up holds whatever the user moved.
+        // The GPCL set-up holds whatever the user moved; it drives the
+        // board's analog switch and goes with the sheet's first write.
         for (DWORD field : {459u, 451u, 453u, 452u})
             xfer->ForceField(field);
-        for (DWORD field : {458u, 454u, 455u, 456u, 457u})
-            if (pins[field - 454])
-                xfer->SetField(field, *pins[field - 454]);
-        xfer->SetField(460, output->Value(kClockList) > 0 ? 1 : 0);
-        xfer->SetField(468, output->Value(kBlackOutput) != 0 ? 1 : 0);
     }
     if (CVidDecPage* macrovision = page(7))
         xfer->SetField(433, macrovision->Value(kInterruptEnable) != 0 ? 1 : 0);

@@ -224,10 +224,13 @@ void CVidDecAfeGainPage::ChannelsToFields()
         bank->SetField(m_variant.firstField + static_cast<DWORD>(ch), static_cast<DWORD>(ValueToCode(ch, 0, &value)));
     }
     m_bank0->SetField(kLumaModeField, static_cast<DWORD>(m_lumaMode));
+    if (m_inputForcesLuma)
+        m_bank0->ForceField(kLumaModeField);
     if (!IsQmd6650()) {
         m_bank0->SetField(kChromaModeField, static_cast<DWORD>(m_chromaMode));
-        // Manual luma takes manual chroma with it, whatever the chip holds.
-        if (m_lumaMode == 0)
+        // Manual luma takes manual chroma with it, and so does an RGB input,
+        // whatever the chip holds.
+        if (m_lumaMode == 0 || m_inputForcesChroma)
             m_bank0->ForceField(kChromaModeField);
     }
 }
@@ -280,18 +283,23 @@ void CVidDecAfeGainPage::SetInputChannels(int analogInput)
 
 void CVidDecAfeGainPage::ForceModes(int analogInput)
 {
+    m_inputForcesChroma = false;
+    m_inputForcesLuma = false;
     switch (ConfiguredBoard()) {
     case Board::Qmd6634:
-        if (analogInput == 7)
-            m_chromaMode = 0;
+        m_inputForcesChroma = analogInput == 7;
         break;
     case Board::Qmd6650:
     case Board::Qmd6650Dvb:
-        if (analogInput == 7 || (analogInput == 8 && ConfiguredBoard() == Board::Qmd6650))
-            m_chromaMode = m_lumaMode = 0;
+        m_inputForcesChroma = m_inputForcesLuma =
+            analogInput == 7 || (analogInput == 8 && ConfiguredBoard() == Board::Qmd6650);
         break;
     case Board::None: break;
     }
+    if (m_inputForcesChroma)
+        m_chromaMode = 0;
+    if (m_inputForcesLuma)
+        m_lumaMode = 0;
     // Without manual luma the chroma gains are the AGC's as well.
     if (m_lumaMode == 0)
         m_chromaMode = 0;

@@ -106,6 +106,10 @@ protected:
     std::array<bool, kChannels> m_luma{};
     int m_chromaMode = 1;
     int m_lumaMode = 1;
+    // The modes the selected input forces to Manual (the RGB inputs): they
+    // go out with the page's first write whatever the chip holds.
+    bool m_inputForcesChroma = false;
+    bool m_inputForcesLuma = false;
     double m_coarseStatus = 1.0;
     double m_fineStatus = 1.0;
 

@@ -421,8 +421,9 @@ DWORD CDevice::GetChangedRegs(DWORD* count, BYTE* values, BYTE* changed, DWORD b
         const CRegRecord& record = Record(reg, bank);
         const BYTE access = record.GetAccess();
         const BYTE mask = record.GetMask();
-        // A strobe's write is an action, which a dataset must not repeat.
-        if (!(access & kRegReadable) || !(access & kRegWritable) || mask == 0 || record.IsStrobe()) {
+        // A strobe's write is an action, which a dataset must not repeat;
+        // nor may it replay a RAM test no page writes.
+        if (!(access & kRegReadable) || !(access & kRegWritable) || mask == 0 || !record.IsSaved()) {
             changed[reg] = 0;
             values[reg] = 0;
             continue;

@@ -106,6 +106,7 @@ public:
     // Pages store one after another; the fields each stores are its own.
     // -1: no page is storing.
     void SetStoringPage(int page) { m_storingPage = page; }
+    int GetStoringPage() const { return m_storingPage; }
     // A field the storing page's own rules set whatever the user moved: it
     // is written with anything else that page writes (stored by no page: with
     // anything written at all).
@@ -211,4 +212,22 @@ private:
     CDevice* m_owner;
     std::array<DWORD, kTestFlagCount> m_testFlags{};
     DWORD m_bank;
+};
+
+// While it lives, what is stored into the bank is the given page's: a
+// device's apply step that stores the fields of several pages says whose
+// they are, so that what a page's rules force goes with that page's writes.
+class CStoringPageScope {
+public:
+    CStoringPageScope(CHWRegs& bank, int page) : m_bank(bank), m_before(bank.GetStoringPage())
+    {
+        bank.SetStoringPage(page);
+    }
+    ~CStoringPageScope() { m_bank.SetStoringPage(m_before); }
+    CStoringPageScope(const CStoringPageScope&) = delete;
+    CStoringPageScope& operator=(const CStoringPageScope&) = delete;
+
+private:
+    CHWRegs& m_bank;
+    int m_before;
 };

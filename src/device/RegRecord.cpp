@@ -26,6 +26,7 @@ void CRegRecord::Init(DWORD number, const char* name, const char* fieldTableName
     m_mask = mask;
     m_testMask = mask;
     m_strobe = false;
+    m_unsaved = false;
     m_group = group;
     m_default = defaultValue;
     m_testFlag = (access & kRegTested) != 0;

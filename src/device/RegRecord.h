@@ -23,11 +23,13 @@ constexpr DWORD kBankIndirect = 1;
 // what its mask says. The mask holds every bit the chip's fields write, so
 // that a saved dataset keeps them; the tests write and compare only the bits
 // they were made for. A strobe acts when written (an interrupt clear, say):
-// no saved dataset writes it.
+// no saved dataset writes it. Nor does one write an unsaved register: one
+// that no page writes and whose replay would disturb the chip (a RAM test).
 struct CRegTestRow {
     BYTE sub;
     BYTE testMask;
     bool strobe = false;
+    bool unsaved = false;
 };
 
 class CRegRecord {
@@ -51,10 +53,13 @@ public:
     // The bits the register tests write and compare; the mask unless set.
     BYTE GetTestMask() const { return m_testMask; }
     bool IsStrobe() const { return m_strobe; }
+    // Whether a saved dataset may write the register (its mask aside).
+    bool IsSaved() const { return !m_strobe && !m_unsaved; }
     void SetTestRow(const CRegTestRow& row)
     {
         m_testMask = row.testMask;
         m_strobe = row.strobe;
+        m_unsaved = row.unsaved;
     }
     void SetGroup(int group) { m_group = group; }
     int GetGroup() const { return m_group; }
@@ -73,6 +78,7 @@ private:
     bool m_testFlag = false;
     BYTE m_testMask = 0;
     bool m_strobe = false;
+    bool m_unsaved = false;
     int m_group = -1;
     DWORD m_extra = 0xFFFFFFFF;
 };

@@ -211,6 +211,18 @@ protected:
         return nullptr;
     }
 
+    // The QMD2281 line's Output Control page (index 6): Black Output
+    // ticked and applied.
+    void ClickBlackOutputAndApply()
+    {
+        sheet->SetActivePage(6);
+        CMyPage& output = *sheet->GetPageByIndex(6);
+        ASSERT_EQ(output.GetCaption(), "Output Control");
+        Events();
+        output.ClickItem(1017);
+        sheet->ClickButton(IDC_SHEET_APPLY);
+    }
+
     CMainFrame frame;
     CLumbraView view{frame};
     std::unique_ptr<CPlacingManager> manager;
@@ -762,6 +774,7 @@ TEST_F(ApplyKeepsChipTest, FieldsAPageForcesGoWithItsFirstWrite)
         int control; // the page is the one with this control
         std::function<void(CMyPage&)> act;
         const char* sent;
+        CSimSignalStep versions{}; // the decoder's firmware versions (0x82, 0x83)
     } cases[] = {
         {"QMD6634 AFE Gain: manual luma forces manual chroma (field 348)", kChips[4], {{0x01, 0x02}}, 1994,
          [](CMyPage& p) { p.DragSlider(1994, 9); }, "S B8a 01a 00a P S B8a 46a 90a P"},
@@ -776,12 +789,32 @@ TEST_F(ApplyKeepsChipTest, FieldsAPageForcesGoWithItsFirstWrite)
          "S B8a 00a 01a P S B8a 03a 61a P S B8a 0Fa 0Aa P"},
         {"QMD6650 chroma bit 4 (field 510) kept clear, a brightness drag", kChips[10], {{0x0D, 0x10}}, 1029,
          [](CMyPage& p) { p.DragSlider(1029, 0x81); }, "S B8a 09a 81a P S B8a 0Da 00a P"},
+        // ROM 3 with RAM 0xA5 cannot select the BT.656 revision: field 470
+        // (0x30 bit 0) is written 0 with the Output Control page's first
+        // write, beside the GPCL set-up.
+        {"QMD2281A BT.656 revision 0 on ROM 3, RAM 0xA5: Black Output", kChips[7],
+         {{0x30, 0x01}}, 1601, [this](CMyPage&) { ClickBlackOutputAndApply(); },
+         "S B8a 00a 08a P S B8a 03a 61a P S B8a 0Fa 0Aa P S B8a 30a 00a P", {.romVersion = 3, .ramVersion = 0xA5}},
+        // Another page's write leaves it as the chip holds it.
+        {"QMD2281A BT.656 revision on ROM 3, RAM 0xA5: a Mode Selection write", kChips[7],
+         {{0x30, 0x01}}, 1601,
+         [this](CMyPage& p) {
+             p.ChooseItem(1601, 1);
+             sheet->ClickButton(IDC_SHEET_APPLY);
+         },
+         "S B8a 03a 61a P S B8a 0Fa 0Aa P S B8a 28a 02a P", {.romVersion = 3, .ramVersion = 0xA5}},
+        // Firmware that selects the revision: nothing forced.
+        {"QMD2281A BT.656 revision on ROM 3, RAM 0xA6: Black Output", kChips[7],
+         {{0x30, 0x01}}, 1601, [this](CMyPage&) { ClickBlackOutputAndApply(); },
+         "S B8a 00a 08a P S B8a 03a 61a P S B8a 0Fa 0Aa P", {.romVersion = 3, .ramVersion = 0xA6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(Build(c.chip, 0));
         for (const auto& [sub, value] : c.held)
             Hold(*board.SlaveAt(c.chip.address), sub, value);
+        if (auto* decoder = dynamic_cast<CSimDecoder*>(board.SlaveAt(c.chip.address).get()))
+            decoder->SetSignal(c.versions);
         CMyPage* page = ShowPageWith(c.control);
         ASSERT_NE(page, nullptr);
         sheet->ClickButton(IDC_SHEET_APPLY);
