@@ -46,6 +46,7 @@ const SweepRow kSweepRows[] = {
     MakeSweepRow<DumpCRamSweep>("Read VBI FIFO", "Dump C-RAM"),
     MakeSweepRow<ReadFifoStartSweep>("Read VBI FIFO", "Start"),
     MakeSweepRow<TunerChannelSweep>("TV Tuner", "Ch -"),
+    MakeSweepRow<TunerScanSweep>("TV Tuner", "the end of a scan and the tuning after it, channel 98 current before"),
     MakeSweepRow<VbiReaderSweep>("VBI reader", "records"),
 
     // polling

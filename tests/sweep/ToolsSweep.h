@@ -1,8 +1,9 @@
 #pragma once
 // Sweep rows of the tools on a QMD6634 or the tuner module: the memory
 // editor's Read All and Apply, the indirect-register editor's read loop, Dump
-// C-RAM and Start of the Read VBI FIFO window, a channel change of the TV
-// tuner and the VBI FIFO reader's pass over one record.
+// C-RAM and Start of the Read VBI FIFO window, a channel change and a scan
+// of the TV tuner and the VBI FIFO reader's pass over one record.
+#include "common/NumberText.h"
 #include "device/DeviceManager.h"
 #include "regedit/EditIndirectDlg.h"
 #include "regedit/MemoryEditorDlg.h"
@@ -305,6 +306,77 @@ private:
     std::shared_ptr<CSimTunerModule> m_module = std::make_shared<CSimTunerModule>(test.clock);
     std::unique_ptr<CTunerDlg> m_dialog;
     std::string m_pll7;
+};
+
+// The end of a scan of the NTSC plan and the tuning after it: a carrier on
+// every channel and a PLL that locks at once; channel 98 current before the
+// scan, at 0.25 MHz above its grid; the scan stepped to channel 97 before
+// the path starts (the messages of a scan differ in their first byte, so no
+// repeats are sampled). A scan that ended on a failed transfer tunes nothing
+// and leaves channel 98 current (given back as it was, or found again); a
+// scan that went through makes channel 1 current and tunes it. The window
+// shows the current channel's own frequency, also when that tuning failed,
+// and no AFC offset after a failure.
+class TunerScanSweep : public SweepCase {
+public:
+    ~TunerScanSweep() override { m_dialog.reset(); }
+
+    void SetUp() override
+    {
+        m_module->AttachTo(board);
+        m_module->SetSettlingTime(std::chrono::nanoseconds(0));
+        m_dialog = std::make_unique<CTunerDlg>();
+        m_dialog->SetViewMessageSink([this](int message) {
+            if (message == WM_USER_TUNER_SCAN)
+                m_dialog->ScanFinished();
+        });
+        ASSERT_TRUE(m_dialog->CreateModeless());
+        std::vector<double> carriers;
+        for (int channel = Tuner().GetFirstChannel(); channel <= Tuner().GetLastChannel(); ++channel)
+            carriers.push_back(Tuner().GetDefaultDivider(channel) / 16.0 - Tuner().GetIfFrequency());
+        m_module->SetCarriers(carriers);
+        Tuner().SetCurrentDivider(kBefore, Tuner().GetDefaultDivider(kBefore) + 4);
+        Tuner().TuneOneChannel(kBefore);
+        RunToIdle();
+        m_dialog->ClickItem(IDC_TUNER_START_SCAN);
+        for (int steps = 0; Tuner().GetCurrentChannel() != kBefore - 1 && steps < 5000; ++steps)
+            Tuner().RunScanStep();
+        ASSERT_EQ(Tuner().GetScanState(), CTuner::kTune);
+    }
+    void Run() override { RunToIdle(); }
+    void Check(const SweepCase&, const SweepFault&) override
+    {
+        CTuner& tuner = Tuner();
+        EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
+        EXPECT_TRUE(m_dialog->IsDlgItemEnabled(IDC_TUNER_START_SCAN));
+        int active = 0;
+        for (int channel = tuner.GetFirstChannel(); channel <= tuner.GetLastChannel(); ++channel)
+            active += tuner.IsChannelActive(channel) ? 1 : 0;
+        const bool scanned = active == tuner.GetLastChannel() - tuner.GetFirstChannel() + 1;
+        const int current = tuner.GetCurrentChannel();
+        EXPECT_EQ(current, scanned ? 1 : kBefore);
+        const int selected = m_dialog->GetCurSel(IDC_TUNER_CHANNEL_LIST);
+        EXPECT_EQ(selected < 0 ? "" : m_dialog->GetItemText(IDC_TUNER_CHANNEL_LIST, selected),
+                  std::to_string(current));
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(m_dialog->GetDlgItemText(IDC_TUNER_RF_FREQUENCY),
+                  FormatNumber("%6.2lf", tuner.GetCurrentDivider(current) / 16.0 - tuner.GetIfFrequency()));
+        if (ReportsInRun() > 0) {
+            EXPECT_EQ(m_dialog->GetDlgItemText(IDC_TUNER_IF_OFFSET), "");
+        }
+    }
+
+private:
+    static constexpr int kBefore = 98;
+    CTuner& Tuner() { return *m_dialog->GetCurrentTuner(); }
+    void RunToIdle()
+    {
+        for (int steps = 0; Tuner().GetScanState() != CTuner::kIdle && steps < 5000; ++steps)
+            Tuner().RunScanStep();
+    }
+
+    std::shared_ptr<CSimTunerModule> m_module = std::make_shared<CSimTunerModule>(test.clock);
+    std::unique_ptr<CTunerDlg> m_dialog;
 };
 
 // One pass of the VBI FIFO reader over an IDL-A record: counted and logged
