@@ -2,7 +2,9 @@
 // Sweep rows of the tools on a QMD6634 or the tuner module: the memory
 // editor's Read All and Apply, the indirect-register editor's read loop, Dump
 // C-RAM and Start of the Read VBI FIFO window, a channel change and a scan
-// of the TV tuner and the VBI FIFO reader's pass over one record.
+// of the TV tuner, the VBI FIFO reader's pass over one record and a dataset's
+// write of the FIFO reset register while a header waits.
+#include "cmdfile/RecWrReg.h"
 #include "common/NumberText.h"
 #include "device/DeviceManager.h"
 #include "regedit/EditIndirectDlg.h"
@@ -379,6 +381,15 @@ private:
     std::unique_ptr<CTunerDlg> m_dialog;
 };
 
+// Live capture as the reader sees it: no sweep, no shift.
+class CSweepCaptureClient : public IVbiCaptureClient {
+public:
+    bool IsSweeping() const override { return false; }
+    int GetBitShift() const override { return 0; }
+    void CountPass() override {}
+    void PublishCiRun() override {}
+};
+
 // One pass of the VBI FIFO reader over an IDL-A record: counted and logged
 // as the clean pass does, or not at all; never a header error or a packet
 // read out of step.
@@ -421,16 +432,66 @@ public:
     }
 
 private:
-    class CCapture : public IVbiCaptureClient {
-    public:
-        bool IsSweeping() const override { return false; }
-        int GetBitShift() const override { return 0; }
-        void CountPass() override {}
-        void PublishCiRun() override {}
-    };
     CVbiFifoData& Reader() { return *manager->GetVbiFifoData(); }
 
-    CCapture m_client;
+    CSweepCaptureClient m_client;
     CVbiReadSet m_set;
     std::string m_log;
+};
+
+// A dataset's write over the decoder's FIFO reset register (0xBF, the
+// second of three bytes from 0xBE) while a VPS header waits for its
+// payload. The header is dropped exactly when the chip emptied its FIFO,
+// whatever became of the rest of the write; the next call then reads the
+// next record from its own header, or the payload for the waiting one.
+class VbiResetWriteSweep : public Qmd6634ToolSweep {
+public:
+    void SetUp() override
+    {
+        SetUpDecoder();
+        Reader().SetCaptureClient(&m_client);
+        Reader().SetPacketOffset(9);
+        ASSERT_TRUE(decoder->PushVbiRecord(Bytes(m_vps.begin(), m_vps.begin() + 12)));
+        ReadOnce();
+        ASSERT_TRUE(Reader().HasPendingHeader());
+        m_set = {};
+    }
+    void Run() override
+    {
+        const std::string line = "WR_REG,0XB8,3,0XBE,0X00,0X00,0X00";
+        CRecWrReg record(line, 0);
+        std::vector<BYTE> image(record.GetLength());
+        record.Serialize(image.data(), line);
+        record.Execute(nullptr, true);
+    }
+    void Check(const SweepCase&, const SweepFault&) override
+    {
+        const bool emptied = decoder->FifoBytes() == 0;
+        EXPECT_EQ(Reader().HasPendingHeader(), !emptied);
+        std::array<BYTE, 32> data{};
+        const Bytes next = emptied ? CSimVbiRecord::Teletext(5, CSimVbiRecord::IdlA(2, 7, data), true)
+                                   : Bytes(m_vps.begin() + 12, m_vps.end());
+        ASSERT_TRUE(decoder->PushVbiRecord(next));
+        const std::string log = ReadOnce();
+        EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+        EXPECT_EQ(m_set.headerErrors, 0u);
+        EXPECT_EQ(m_set.packets[CVbiReadSet::kIdlA], emptied ? 1u : 0u);
+        EXPECT_EQ(m_set.packets[CVbiReadSet::kVps], emptied ? 0u : 1u);
+    }
+
+private:
+    CVbiFifoData& Reader() { return *manager->GetVbiFifoData(); }
+    std::string ReadOnce()
+    {
+        CVbiCaptureLog::Global().Clear();
+        DWORD logCount = 0;
+        Reader().ReadFifo(&logCount, m_set, 0, true);
+        const std::string log = CVbiCaptureLog::Global().Text();
+        CVbiCaptureLog::Global().Clear();
+        return log;
+    }
+
+    const Bytes m_vps = CSimVbiRecord::Vps(4, {.day = 1, .month = 1, .cni = 0x0AC1});
+    CSweepCaptureClient m_client;
+    CVbiReadSet m_set;
 };
