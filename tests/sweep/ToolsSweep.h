@@ -2,8 +2,9 @@
 // Sweep rows of the tools on a QMD6634 or the tuner module: the memory
 // editor's Read All and Apply, the indirect-register editor's read loop, Dump
 // C-RAM and Start of the Read VBI FIFO window, a channel change and a scan
-// of the TV tuner, the VBI FIFO reader's pass over one record and a dataset's
-// write of the FIFO reset register while a header waits.
+// of the TV tuner, the VBI FIFO reader's pass over one record, over a FIFO
+// that overflows, and a dataset's write of the FIFO reset register while a
+// header waits.
 #include "cmdfile/RecWrReg.h"
 #include "common/NumberText.h"
 #include "device/DeviceManager.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -494,4 +496,56 @@ private:
     const Bytes m_vps = CSimVbiRecord::Vps(4, {.day = 1, .month = 1, .cni = 0x0AC1});
     CSweepCaptureClient m_client;
     CVbiReadSet m_set;
+};
+
+// An overflowing FIFO over two calls of the reader: the FIFO is reset once,
+// and that reset is logged and counted once, in whichever call the chip
+// took it (a reset refused in the first call is made in the second).
+class OverflowResetSweep : public Qmd6634ToolSweep {
+public:
+    void SetUp() override
+    {
+        SetUpDecoder();
+        Reader().SetCaptureClient(&m_client);
+        Reader().SetPacketOffset(9);
+        // Records until the FIFO overflows.
+        std::array<BYTE, 32> data{};
+        int pushed = 0;
+        while (pushed < 20 &&
+               decoder->PushVbiRecord(CSimVbiRecord::Teletext(5, CSimVbiRecord::IdlA(2, static_cast<BYTE>(pushed), data), true)))
+            ++pushed;
+        ASSERT_EQ(pushed, 9);
+    }
+    void Run() override
+    {
+        CVbiCaptureLog::Global().Clear();
+        for (int call = 0; call < 2; ++call) {
+            // Capture steps lie apart in time: a clock held in one has been
+            // let go by the next.
+            if (call > 0)
+                test.clock.Advance(std::chrono::seconds(1));
+            DWORD logCount = 0;
+            Reader().ReadFifo(&logCount, m_set, 0, true);
+        }
+        m_log = CVbiCaptureLog::Global().Text();
+        CVbiCaptureLog::Global().Clear();
+    }
+    void Check(const SweepCase&, const SweepFault&) override
+    {
+        const bool emptied = decoder->FifoBytes() == 0;
+        EXPECT_EQ(m_set.fifoResets, emptied ? 1u : 0u);
+        const std::string logged = "\n+----------------------\nFIFO RESET# 1: FIFO Overflow, FIFO Count: 468  VSYNC: Locked";
+        const std::size_t at = m_log.find(logged);
+        EXPECT_EQ(at != std::string::npos, emptied) << m_log;
+        EXPECT_EQ(m_log.find("FIFO RESET", at == std::string::npos ? 0 : at + logged.size()), std::string::npos)
+            << m_log;
+        EXPECT_EQ(m_set.packets, CVbiReadSet{}.packets);
+    }
+
+private:
+    CVbiFifoData& Reader() { return *manager->GetVbiFifoData(); }
+
+    CSweepCaptureClient m_client;
+    CVbiReadSet m_set;
+    std::string m_log;
 };
