@@ -140,10 +140,19 @@ void CPatchCodeCRC::FindDecoder()
         ReportMessage("CPatchCodeCRC::MyInitDialog()->Failed to get VID_DEC device index.");
 }
 
+// No test runs here: Abort Test is off. A level the decoder gave decides
+// whether Run Test can be used; a level it did not give (the failure has
+// been reported) decides nothing, and Run Test stays available, so that
+// the test can be tried again once the decoder answers.
 bool CPatchCodeCRC::ReadFirmwareLevel()
 {
-    const bool able = m_slot >= 0 && Manager()->GetFirmwareLevel(static_cast<DWORD>(m_slot)) != 0;
     EnableDlgItem(IDC_CRC_ABORT_TEST, false);
+    const CI2CFailureWatch failures;
+    const bool able = m_slot >= 0 && Manager()->GetFirmwareLevel(static_cast<DWORD>(m_slot)) != 0;
+    if (failures.Failed()) {
+        EnableDlgItem(IDC_CRC_RUN_TEST, true);
+        return false;
+    }
     EnableDlgItem(IDC_CRC_RUN_TEST, able);
     EnableDlgItem(IDC_CRC_TEST_STATUS, able);
     for (int id : kEmbeddedControls)

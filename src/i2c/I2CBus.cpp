@@ -446,20 +446,33 @@ void CI2CBus::ForEachPass(BYTE dev, DWORD sub, bool read, Body body)
     }
 }
 
+// The listener hears of the data bytes the slave acknowledged, also when
+// the message fails after some of them: those bytes are in the chip.
 void CI2CBus::WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WORD* written)
 {
-    Start();
-    SendOrFail(dev, kWrDev);
-    if (sub != kNoSubAddress)
-        SendOrFail(static_cast<BYTE>(sub), kWrSub);
-    for (int i = 0; i < count; ++i) {
-        SendOrFail(data[i], kWrData);
-        if (written)
-            ++*written;
+    int taken = 0;
+    const auto tell = [&] {
+        if (II2CWriteListener* listener = m_writeListener.load())
+            listener->OnAcknowledgedWrite(dev, sub, taken);
+    };
+    try {
+        Start();
+        SendOrFail(dev, kWrDev);
+        if (sub != kNoSubAddress)
+            SendOrFail(static_cast<BYTE>(sub), kWrSub);
+        for (int i = 0; i < count; ++i) {
+            SendOrFail(data[i], kWrData);
+            ++taken;
+            if (written)
+                ++*written;
+        }
+        StopOrFail();
+    } catch (const CUserException&) {
+        if (taken > 0)
+            tell();
+        throw;
     }
-    StopOrFail();
-    if (II2CWriteListener* listener = m_writeListener.load())
-        listener->OnAcknowledgedWrite(dev, sub, count);
+    tell();
 }
 
 void CI2CBus::ReadMessage(BYTE dev, DWORD sub, BYTE* out, int count, bool repeatedStart, WORD* read)

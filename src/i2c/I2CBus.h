@@ -22,10 +22,11 @@
 
 class CDatasetPoller;
 
-// Hears of every write message a slave acknowledged whole, on the thread
-// that wrote and while that thread holds the bus: the write address, the
-// first sub-address (kNoSubAddress when none was sent) and the number of
-// data bytes.
+// Hears of every write message a slave acknowledged, on the thread that
+// wrote and while that thread holds the bus: the write address, the first
+// sub-address (kNoSubAddress when none was sent) and the number of data
+// bytes the slave took. A message that failed after the slave took data
+// bytes is told with those bytes.
 class II2CWriteListener {
 public:
     virtual ~II2CWriteListener() = default;

@@ -296,6 +296,8 @@ void CTuner::BeginOperation(Operation operation, int first, int last, int channe
 void CTuner::StartScan()
 {
     BeginOperation(Operation::Scan, m_firstChannel, m_lastChannel, m_firstChannel, 1);
+    m_activeBefore = m_active;
+    m_dividersBefore = m_currentDividers;
     for (int channel = m_scanFirst; channel <= m_scanLast; ++channel)
         DropChannel(channel);
     if (m_owner) {
@@ -346,8 +348,22 @@ void CTuner::AbortOperation()
     EndOperation();
 }
 
+void CTuner::KeepChannelsOfAFailedScan()
+{
+    const int from = std::max(m_currentChannel, m_scanFirst);
+    for (int channel = from; channel <= m_scanLast && channel < m_count; ++channel) {
+        m_active[channel] = m_activeBefore[channel];
+        m_currentDividers[channel] = m_dividersBefore[channel];
+    }
+    const int before = m_channelBefore;
+    m_currentChannel = before >= 0 && before < m_count && m_active[before] ? before : -1;
+    ListActiveChannels();
+}
+
 void CTuner::EndOperation()
 {
+    if (m_operation == Operation::Scan && m_endedOnFailure)
+        KeepChannelsOfAFailedScan();
     const bool notAdded = m_operation == Operation::Add && (m_currentChannel < 0 || !m_active[m_currentChannel]);
     const bool notTuned = m_operation == Operation::Tune && !m_pllTaken && m_currentChannel != m_channelBefore;
     if (notAdded || notTuned) {

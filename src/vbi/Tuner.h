@@ -168,6 +168,11 @@ private:
     void BeginOperation(Operation operation, int first, int last, int channel, int fineTune);
     // The view's tuner message, then state 0.
     void EndOperation();
+    // A scan that ended on a failed transfer: what it found stays found, the
+    // channels from the one it worked on to the range's last are as before
+    // the scan, and the channel current before it is current again while it
+    // is in the list.
+    void KeepChannelsOfAFailedScan();
     // A transfer failed: reported once, and the operation ends where it
     // stood.
     void FailOperation(int code);
@@ -208,9 +213,14 @@ private:
     Operation m_operation = Operation::None;
     bool m_endedOnFailure = false;
     // The channel that was current before the operation: current again
-    // when an Add does not add its channel, or a Tune ends before the
-    // module took its PLL message.
+    // when an Add does not add its channel, a Tune ends before the module
+    // took its PLL message, or a scan ends on a failed transfer.
     int m_channelBefore = -1;
+    // What the channels of a scan's range were before it: a scan that ends
+    // on a failed transfer gives them back to the channels it had not
+    // finished.
+    std::vector<int> m_activeBefore;
+    std::vector<int> m_dividersBefore;
     // The module took a PLL message of this operation.
     bool m_pllTaken = false;
     Transfer m_lastTransfer;

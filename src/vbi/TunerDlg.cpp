@@ -123,8 +123,11 @@ void CTunerDlg::WakeIdle()
 
 // After a scan the first channel found is current and is tuned, so that the
 // module and the window show it rather than the last frequency the scan
-// tried; when none was found, no frequency is shown. A scan that ended on a
-// failed transfer, or a tuner the window is leaving, is not tuned.
+// tried; when none was found, no frequency is shown. A tuner the window is
+// leaving is not tuned. A scan that ended on a failed transfer tunes
+// nothing: the channel current before it stays current (the tuner kept it).
+// Either way the window shows the current channel's own frequency, also
+// when the tuning that follows fails.
 void CTunerDlg::ScanFinished()
 {
     if (IsCreated()) {
@@ -136,17 +139,32 @@ void CTunerDlg::ScanFinished()
     if (!tuner || !tuner->GetScanDoneMark())
         return;
     tuner->SetScanDoneMark(0);
-    const int channel = tuner->FirstActiveChannel();
-    tuner->SetCurrentChannel(channel);
-    if (IsCreated())
-        tuner->RefreshChannelList();
-    if (channel != -1) {
-        if (!tuner->EndedOnFailure() && !m_leavingTuner)
-            tuner->TuneOneChannel(channel);
-    } else if (IsCreated()) {
-        SetDlgItemText(IDC_TUNER_RF_FREQUENCY, "");
-        SetDlgItemText(IDC_TUNER_IF_OFFSET, "");
+    const bool failed = tuner->EndedOnFailure();
+    if (!failed) {
+        tuner->SetCurrentChannel(tuner->FirstActiveChannel());
+        if (IsCreated())
+            tuner->RefreshChannelList();
     }
+    ShowCurrentChannel(*tuner);
+    const int channel = tuner->GetCurrentChannel();
+    if (channel != -1 && !failed && !m_leavingTuner)
+        tuner->TuneOneChannel(channel);
+}
+
+// The current channel's frequency, and no AFC offset: the last one read
+// was another channel's. Without a current channel, neither.
+void CTunerDlg::ShowCurrentChannel(CTuner& tuner)
+{
+    if (!IsCreated())
+        return;
+    const int channel = tuner.GetCurrentChannel();
+    const bool active = channel >= 0 && tuner.IsChannelActive(channel);
+    ShowChannelActive(active);
+    if (active)
+        ShowRfFrequency(tuner.GetCurrentDivider(channel) / 16.0 - tuner.GetIfFrequency());
+    else
+        SetDlgItemText(IDC_TUNER_RF_FREQUENCY, "");
+    SetDlgItemText(IDC_TUNER_IF_OFFSET, "");
 }
 
 // ---------------------------------------------------------------- window

@@ -83,6 +83,8 @@ private:
     // What opening the window shows for the current tuner.
     void InitForTuner();
     void Close();
+    // What the end of a scan shows of the channel it leaves current.
+    void ShowCurrentChannel(CTuner& tuner);
     CImageButton* Indicator(int id) const;
     void ShowIndicator(int id, bool on);
     // Runs a handler's transfers; a failed one is reported and ends it.

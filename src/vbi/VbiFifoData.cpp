@@ -82,21 +82,53 @@ void CVbiFifoData::CountPass()
 
 // A reset the chip takes also drops a header of that slot waiting here (the
 // reader hears the write).
-bool CVbiFifoData::ResetFifo(DWORD slot)
+bool CVbiFifoData::ResetFifo(DWORD slot, const CResetNote& note)
 {
     CDeviceManager* manager = Manager();
     if (manager == nullptr)
         return false;
     m_resetOwed = !manager->ResetVbiFifo(slot);
     m_resetOwedSlot = slot;
-    return !m_resetOwed;
+    if (m_resetOwed) {
+        m_owedNote = note;
+        return false;
+    }
+    LogReset(note);
+    return true;
+}
+
+bool CVbiFifoData::ResetFifo(DWORD slot)
+{
+    return ResetFifo(slot, CResetNote{});
+}
+
+void CVbiFifoData::LogReset(const CResetNote& note)
+{
+    CVbiCaptureLog& log = CVbiCaptureLog::Global();
+    switch (note.reason) {
+    case CResetNote::Reason::DroppedRecord:
+        return;
+    case CResetNote::Reason::Overflow:
+        log.Append("\n+----------------------");
+        ++m_counters.fifoResets;
+        log.Append(FormatNumber("\nFIFO RESET# %d: FIFO Overflow, FIFO Count: %d  VSYNC: %s",
+                                static_cast<int>(m_counters.fifoResets), static_cast<int>(note.fifoCount),
+                                note.vsync.c_str()));
+        return;
+    case CResetNote::Reason::Preamble:
+        log.Append(FormatNumber("\nFIFO RESET: Preamble: %2.2X %2.2X %2.2X Exp. 00 FF FF", note.preamble[0],
+                                note.preamble[1], note.preamble[2]));
+        ++m_counters.fifoResets;
+        return;
+    }
 }
 
 bool CVbiFifoData::PayOwedReset(DWORD slot)
 {
     if (!m_resetOwed || m_resetOwedSlot != slot)
         return true;
-    return ResetFifo(slot);
+    const CResetNote note = m_owedNote;
+    return ResetFifo(slot, note);
 }
 
 // The read that failed may have left the bus held a while longer: the reset
@@ -106,6 +138,7 @@ void CVbiFifoData::DropRecord(DWORD slot)
     m_pendingHeader = false;
     m_resetOwed = true;
     m_resetOwedSlot = slot;
+    m_owedNote = {};
 }
 
 void CVbiFifoData::CopyIn(const CVbiReadSet& set)
@@ -174,16 +207,13 @@ CVbiFifoData::Step CVbiFifoData::ReadRecord(DWORD* idlaLogCount, CVbiReadSet& se
     if (!manager->GetFifoOverflow(slot, &overflow))
         return Step::Return;
     if (overflow) {
-        // A reset the chip did not take (reported) is neither counted nor
-        // logged; the FIFO still overflows on the next pass.
-        if (!manager->ClearInterrupts(slot) || !ResetFifo(slot))
+        // A reset the chip did not take (reported) is not counted or logged
+        // yet: it is owed, and the call that makes it logs and counts it.
+        // Interrupts that were not cleared leave the FIFO overflowing on the
+        // next pass.
+        CResetNote note{CResetNote::Reason::Overflow, count, vsync, {}};
+        if (!manager->ClearInterrupts(slot) || !ResetFifo(slot, note))
             return Step::Return;
-        CVbiCaptureLog& log = CVbiCaptureLog::Global();
-        log.Append("\n+----------------------");
-        ++m_counters.fifoResets;
-        log.Append(FormatNumber("\nFIFO RESET# %d: FIFO Overflow, FIFO Count: %d  VSYNC: %s",
-                          static_cast<int>(m_counters.fifoResets), static_cast<int>(m_counters.fifoCount),
-                          vsync.c_str()));
         return Step::Done;
     }
 
@@ -437,13 +467,10 @@ int CVbiFifoData::CheckIdlAPacket(DWORD slot)
         }
     }
     if (outOfSync) {
-        // A reset the chip did not take (reported, and owed) is neither
-        // logged nor counted.
-        if (ResetFifo(slot)) {
-            log.Append(FormatNumber("\nFIFO RESET: Preamble: %2.2X %2.2X %2.2X Exp. 00 FF FF", m_record[0],
-                                    m_record[1], m_record[2]));
-            ++m_counters.fifoResets;
-        }
+        // A reset the chip did not take (reported) is owed: it is logged and
+        // counted when it is made.
+        CResetNote note{CResetNote::Reason::Preamble, 0, {}, {m_record[0], m_record[1], m_record[2]}};
+        ResetFifo(slot, note);
         // A record out of sync is no good record.
         return 1;
     }

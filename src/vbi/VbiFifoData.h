@@ -145,10 +145,24 @@ private:
     int Check830Packet(bool format1);
     void Handle830(int format, CVbiReadSet& set, bool recordError, const std::string& vsync);
     bool IsSweeping() const;
-    // Whether the chip took the reset. One that failed (reported by the
-    // decoder) is owed: the next call tries it again before it reads
-    // anything from that FIFO.
+    // Why the FIFO is reset, with what the log says of it: an overflow and
+    // a preamble out of sync are logged and counted once the chip took the
+    // reset; a record dropped is neither.
+    struct CResetNote {
+        enum class Reason { DroppedRecord, Overflow, Preamble };
+        Reason reason = Reason::DroppedRecord;
+        DWORD fifoCount = 0;
+        std::string vsync;
+        std::array<BYTE, 3> preamble{};
+    };
+    // Whether the chip took the reset; one it took is logged and counted as
+    // its note says. One that failed (reported by the decoder) is owed with
+    // its note: the next call tries it again before it reads anything from
+    // that FIFO, and logs and counts it once it went through.
+    bool ResetFifo(DWORD slot, const CResetNote& note);
+    // A reset that drops what the FIFO holds, with nothing to log.
     bool ResetFifo(DWORD slot);
+    void LogReset(const CResetNote& note);
     // False while a reset of the slot's FIFO is owed and fails again.
     bool PayOwedReset(DWORD slot);
 
@@ -178,6 +192,7 @@ private:
     std::atomic<int> m_pendingResetRegister{-1};
     bool m_resetOwed = false;
     DWORD m_resetOwedSlot = 0;
+    CResetNote m_owedNote;
     std::unique_ptr<CVbi830Format1Decoder> m_format1Decoder;
     std::unique_ptr<CVbi830Format2Decoder> m_format2Decoder;
     std::unique_ptr<CVbiVpsDecoder> m_vpsDecoder;

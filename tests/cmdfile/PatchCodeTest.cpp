@@ -394,6 +394,51 @@ TEST_F(PatchDownloadTest, ARefusedStartShowsNoStatus)
     EXPECT_EQ(texts.back(), "The patch code CRC test could not be started.");
 }
 
+// A firmware level the decoder did not give, at opening or at Run Test, is
+// reported once and decides nothing: no test starts, Abort Test is off and
+// Run Test stays available, so that the test runs once the decoder answers.
+TEST_F(PatchDownloadTest, AnUnreadFirmwareLevelLeavesRunTestAvailable)
+{
+    Start(kDatasets);
+    Program(0);
+    decoder->SetCrcBusyPolls(0);
+    const std::string report = "Read,  Dev=0xB8, Addr=0x70, Data=??\t - NO ACKN: RD1-SUB";
+    const auto expectIdleButtons = [](CPatchCodeCRC& crc) {
+        EXPECT_FALSE(crc.HasIdleWork());
+        EXPECT_TRUE(crc.IsDlgItemEnabled(IDC_CRC_RUN_TEST));
+        EXPECT_FALSE(crc.IsDlgItemEnabled(IDC_CRC_ABORT_TEST));
+    };
+    const auto runTest = [&](CPatchCodeCRC& crc) {
+        crc.ClickItem(IDC_CRC_RUN_TEST);
+        EXPECT_TRUE(crc.IsDlgItemEnabled(IDC_CRC_ABORT_TEST));
+        RunIdle(crc);
+        EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), "PASSED");
+        expectIdleButtons(crc);
+    };
+
+    std::size_t shown = test.ui.TextsSoFar().size();
+    board.Faults().NackSubAddress(kDev, 0x70, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    CPatchCodeCRC& crc = Verify();
+    ASSERT_EQ(test.ui.TextsSoFar().size(), shown + 1);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), report);
+    expectIdleButtons(crc);
+    runTest(crc);
+    EXPECT_EQ(decoder->CrcTestsStarted(), 1);
+
+    shown = test.ui.TextsSoFar().size();
+    board.Faults().NackSubAddress(kDev, 0x70, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    crc.ClickItem(IDC_CRC_RUN_TEST);
+    ASSERT_EQ(test.ui.TextsSoFar().size(), shown + 1);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), report);
+    EXPECT_EQ(crc.GetDlgItemText(IDC_CRC_TEST_STATUS), "");
+    EXPECT_EQ(decoder->CrcTestsStarted(), 1);
+    expectIdleButtons(crc);
+    runTest(crc);
+    EXPECT_EQ(decoder->CrcTestsStarted(), 2);
+}
+
 // A patch RAM the chip would not send is compared with nothing: no result,
 // no miscompare rows, no RAM signature; the read is reported.
 TEST_F(PatchDownloadTest, APatchRamThatWasNotReadIsNotCompared)

@@ -120,7 +120,9 @@ public:
     {
         const auto& cleanRun = dynamic_cast<const PatchCrcTestSweep&>(clean);
         ASSERT_EQ(cleanRun.m_crc->GetDlgItemText(IDC_CRC_TEST_STATUS), "FAILED");
+        // Nothing runs: the test can be run again, not aborted.
         EXPECT_FALSE(m_crc->HasIdleWork());
+        EXPECT_TRUE(m_crc->IsDlgItemEnabled(IDC_CRC_RUN_TEST));
         EXPECT_FALSE(m_crc->IsDlgItemEnabled(IDC_CRC_ABORT_TEST));
         const std::string status = m_crc->GetDlgItemText(IDC_CRC_TEST_STATUS);
         bool notStarted = false;

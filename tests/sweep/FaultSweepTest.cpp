@@ -48,7 +48,10 @@ const SweepRow kSweepRows[] = {
     MakeSweepRow<DumpCRamSweep>("Read VBI FIFO", "Dump C-RAM"),
     MakeSweepRow<ReadFifoStartSweep>("Read VBI FIFO", "Start"),
     MakeSweepRow<TunerChannelSweep>("TV Tuner", "Ch -"),
+    MakeSweepRow<TunerScanSweep>("TV Tuner", "the end of a scan and the tuning after it, channel 98 current before"),
     MakeSweepRow<VbiReaderSweep>("VBI reader", "records"),
+    MakeSweepRow<OverflowResetSweep>("VBI reader", "two calls over an overflowing FIFO"),
+    MakeSweepRow<VbiResetWriteSweep>("VBI reader", "a dataset's write over the FIFO reset register, a VPS header waiting"),
 
     // polling
     MakeSweepRow<PollingPassSweep>("Real-time polling", "a pass applying the encoder's dataset"),

@@ -1,8 +1,12 @@
 #pragma once
 // Sweep rows of the tools on a QMD6634 or the tuner module: the memory
 // editor's Read All and Apply, the indirect-register editor's read loop, Dump
-// C-RAM and Start of the Read VBI FIFO window, a channel change of the TV
-// tuner and the VBI FIFO reader's pass over one record.
+// C-RAM and Start of the Read VBI FIFO window, a channel change and a scan
+// of the TV tuner, the VBI FIFO reader's pass over one record, over a FIFO
+// that overflows, and a dataset's write of the FIFO reset register while a
+// header waits.
+#include "cmdfile/RecWrReg.h"
+#include "common/NumberText.h"
 #include "device/DeviceManager.h"
 #include "regedit/EditIndirectDlg.h"
 #include "regedit/MemoryEditorDlg.h"
@@ -26,6 +30,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -307,6 +312,86 @@ private:
     std::string m_pll7;
 };
 
+// The end of a scan of the NTSC plan and the tuning after it: a carrier on
+// every channel and a PLL that locks at once; channel 98 current before the
+// scan, at 0.25 MHz above its grid; the scan stepped to channel 97 before
+// the path starts (the messages of a scan differ in their first byte, so no
+// repeats are sampled). A scan that ended on a failed transfer tunes nothing
+// and leaves channel 98 current (given back as it was, or found again); a
+// scan that went through makes channel 1 current and tunes it. The window
+// shows the current channel's own frequency, also when that tuning failed,
+// and no AFC offset after a failure.
+class TunerScanSweep : public SweepCase {
+public:
+    ~TunerScanSweep() override { m_dialog.reset(); }
+
+    void SetUp() override
+    {
+        m_module->AttachTo(board);
+        m_module->SetSettlingTime(std::chrono::nanoseconds(0));
+        m_dialog = std::make_unique<CTunerDlg>();
+        m_dialog->SetViewMessageSink([this](int message) {
+            if (message == WM_USER_TUNER_SCAN)
+                m_dialog->ScanFinished();
+        });
+        ASSERT_TRUE(m_dialog->CreateModeless());
+        std::vector<double> carriers;
+        for (int channel = Tuner().GetFirstChannel(); channel <= Tuner().GetLastChannel(); ++channel)
+            carriers.push_back(Tuner().GetDefaultDivider(channel) / 16.0 - Tuner().GetIfFrequency());
+        m_module->SetCarriers(carriers);
+        Tuner().SetCurrentDivider(kBefore, Tuner().GetDefaultDivider(kBefore) + 4);
+        Tuner().TuneOneChannel(kBefore);
+        RunToIdle();
+        m_dialog->ClickItem(IDC_TUNER_START_SCAN);
+        for (int steps = 0; Tuner().GetCurrentChannel() != kBefore - 1 && steps < 5000; ++steps)
+            Tuner().RunScanStep();
+        ASSERT_EQ(Tuner().GetScanState(), CTuner::kTune);
+    }
+    void Run() override { RunToIdle(); }
+    void Check(const SweepCase&, const SweepFault&) override
+    {
+        CTuner& tuner = Tuner();
+        EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
+        EXPECT_TRUE(m_dialog->IsDlgItemEnabled(IDC_TUNER_START_SCAN));
+        int active = 0;
+        for (int channel = tuner.GetFirstChannel(); channel <= tuner.GetLastChannel(); ++channel)
+            active += tuner.IsChannelActive(channel) ? 1 : 0;
+        const bool scanned = active == tuner.GetLastChannel() - tuner.GetFirstChannel() + 1;
+        const int current = tuner.GetCurrentChannel();
+        EXPECT_EQ(current, scanned ? 1 : kBefore);
+        const int selected = m_dialog->GetCurSel(IDC_TUNER_CHANNEL_LIST);
+        EXPECT_EQ(selected < 0 ? "" : m_dialog->GetItemText(IDC_TUNER_CHANNEL_LIST, selected),
+                  std::to_string(current));
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(m_dialog->GetDlgItemText(IDC_TUNER_RF_FREQUENCY),
+                  FormatNumber("%6.2lf", tuner.GetCurrentDivider(current) / 16.0 - tuner.GetIfFrequency()));
+        if (ReportsInRun() > 0) {
+            EXPECT_EQ(m_dialog->GetDlgItemText(IDC_TUNER_IF_OFFSET), "");
+        }
+    }
+
+private:
+    static constexpr int kBefore = 98;
+    CTuner& Tuner() { return *m_dialog->GetCurrentTuner(); }
+    void RunToIdle()
+    {
+        for (int steps = 0; Tuner().GetScanState() != CTuner::kIdle && steps < 5000; ++steps)
+            Tuner().RunScanStep();
+    }
+
+    std::shared_ptr<CSimTunerModule> m_module = std::make_shared<CSimTunerModule>(test.clock);
+    std::unique_ptr<CTunerDlg> m_dialog;
+};
+
+// Live capture as the reader sees it: no sweep, no shift.
+class CSweepCaptureClient : public IVbiCaptureClient {
+public:
+    bool IsSweeping() const override { return false; }
+    int GetBitShift() const override { return 0; }
+    void CountPass() override {}
+    void PublishCiRun() override {}
+};
+
 // One pass of the VBI FIFO reader over an IDL-A record: counted and logged
 // as the clean pass does, or not at all; never a header error or a packet
 // read out of step.
@@ -349,16 +434,118 @@ public:
     }
 
 private:
-    class CCapture : public IVbiCaptureClient {
-    public:
-        bool IsSweeping() const override { return false; }
-        int GetBitShift() const override { return 0; }
-        void CountPass() override {}
-        void PublishCiRun() override {}
-    };
     CVbiFifoData& Reader() { return *manager->GetVbiFifoData(); }
 
-    CCapture m_client;
+    CSweepCaptureClient m_client;
+    CVbiReadSet m_set;
+    std::string m_log;
+};
+
+// A dataset's write over the decoder's FIFO reset register (0xBF, the
+// second of three bytes from 0xBE) while a VPS header waits for its
+// payload. The header is dropped exactly when the chip emptied its FIFO,
+// whatever became of the rest of the write; the next call then reads the
+// next record from its own header, or the payload for the waiting one.
+class VbiResetWriteSweep : public Qmd6634ToolSweep {
+public:
+    void SetUp() override
+    {
+        SetUpDecoder();
+        Reader().SetCaptureClient(&m_client);
+        Reader().SetPacketOffset(9);
+        ASSERT_TRUE(decoder->PushVbiRecord(Bytes(m_vps.begin(), m_vps.begin() + 12)));
+        ReadOnce();
+        ASSERT_TRUE(Reader().HasPendingHeader());
+        m_set = {};
+    }
+    void Run() override
+    {
+        const std::string line = "WR_REG,0XB8,3,0XBE,0X00,0X00,0X00";
+        CRecWrReg record(line, 0);
+        std::vector<BYTE> image(record.GetLength());
+        record.Serialize(image.data(), line);
+        record.Execute(nullptr, true);
+    }
+    void Check(const SweepCase&, const SweepFault&) override
+    {
+        const bool emptied = decoder->FifoBytes() == 0;
+        EXPECT_EQ(Reader().HasPendingHeader(), !emptied);
+        std::array<BYTE, 32> data{};
+        const Bytes next = emptied ? CSimVbiRecord::Teletext(5, CSimVbiRecord::IdlA(2, 7, data), true)
+                                   : Bytes(m_vps.begin() + 12, m_vps.end());
+        ASSERT_TRUE(decoder->PushVbiRecord(next));
+        const std::string log = ReadOnce();
+        EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+        EXPECT_EQ(m_set.headerErrors, 0u);
+        EXPECT_EQ(m_set.packets[CVbiReadSet::kIdlA], emptied ? 1u : 0u);
+        EXPECT_EQ(m_set.packets[CVbiReadSet::kVps], emptied ? 0u : 1u);
+    }
+
+private:
+    CVbiFifoData& Reader() { return *manager->GetVbiFifoData(); }
+    std::string ReadOnce()
+    {
+        CVbiCaptureLog::Global().Clear();
+        DWORD logCount = 0;
+        Reader().ReadFifo(&logCount, m_set, 0, true);
+        const std::string log = CVbiCaptureLog::Global().Text();
+        CVbiCaptureLog::Global().Clear();
+        return log;
+    }
+
+    const Bytes m_vps = CSimVbiRecord::Vps(4, {.day = 1, .month = 1, .cni = 0x0AC1});
+    CSweepCaptureClient m_client;
+    CVbiReadSet m_set;
+};
+
+// An overflowing FIFO over two calls of the reader: the FIFO is reset once,
+// and that reset is logged and counted once, in whichever call the chip
+// took it (a reset refused in the first call is made in the second).
+class OverflowResetSweep : public Qmd6634ToolSweep {
+public:
+    void SetUp() override
+    {
+        SetUpDecoder();
+        Reader().SetCaptureClient(&m_client);
+        Reader().SetPacketOffset(9);
+        // Records until the FIFO overflows.
+        std::array<BYTE, 32> data{};
+        int pushed = 0;
+        while (pushed < 20 &&
+               decoder->PushVbiRecord(CSimVbiRecord::Teletext(5, CSimVbiRecord::IdlA(2, static_cast<BYTE>(pushed), data), true)))
+            ++pushed;
+        ASSERT_EQ(pushed, 9);
+    }
+    void Run() override
+    {
+        CVbiCaptureLog::Global().Clear();
+        for (int call = 0; call < 2; ++call) {
+            // Capture steps lie apart in time: a clock held in one has been
+            // let go by the next.
+            if (call > 0)
+                test.clock.Advance(std::chrono::seconds(1));
+            DWORD logCount = 0;
+            Reader().ReadFifo(&logCount, m_set, 0, true);
+        }
+        m_log = CVbiCaptureLog::Global().Text();
+        CVbiCaptureLog::Global().Clear();
+    }
+    void Check(const SweepCase&, const SweepFault&) override
+    {
+        const bool emptied = decoder->FifoBytes() == 0;
+        EXPECT_EQ(m_set.fifoResets, emptied ? 1u : 0u);
+        const std::string logged = "\n+----------------------\nFIFO RESET# 1: FIFO Overflow, FIFO Count: 468  VSYNC: Locked";
+        const std::size_t at = m_log.find(logged);
+        EXPECT_EQ(at != std::string::npos, emptied) << m_log;
+        EXPECT_EQ(m_log.find("FIFO RESET", at == std::string::npos ? 0 : at + logged.size()), std::string::npos)
+            << m_log;
+        EXPECT_EQ(m_set.packets, CVbiReadSet{}.packets);
+    }
+
+private:
+    CVbiFifoData& Reader() { return *manager->GetVbiFifoData(); }
+
+    CSweepCaptureClient m_client;
     CVbiReadSet m_set;
     std::string m_log;
 };

@@ -4,6 +4,7 @@
 // switched to the other tuner while an operation runs.
 #include "vbi/TunerFixture.h"
 
+#include "common/NumberText.h"
 #include "platform/UiServices.h"
 
 #include <gtest/gtest.h>
@@ -259,36 +260,87 @@ TEST_F(TunerScanTest, RemoveAll)
     ExpectIdleControls();
 }
 
-// A module that stops answering: the failed transfer is reported once, the
-// operation ends with what it had found, and the controls work again.
+// A module that stops answering in a scan: the failed transfer is reported
+// once and the scan ends with what it had found, and the controls work
+// again. Nothing is tuned after it: the channels from the one the scan
+// worked on are as they were before it, and the channel current before the
+// scan stays current, selected and shown with its own frequency while it is
+// in the list (none when the scan found no carrier on it).
 TEST_F(TunerScanTest, ModuleRemovedDuringAScan)
 {
-    module->SetCarriers(EveryCarrierOf(Ntsc()));
-    dialog.CreateModeless();
     CTuner& tuner = Ntsc();
-    dialog.ClickItem(IDC_TUNER_START_SCAN);
-    RunUntil(tuner, 5);
-    module->RemoveAfter(std::chrono::nanoseconds(0));
-    test.ui.AnswerErrorReport(kReportContinue);
-    tuner.RunScanStep();
-    EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
-    EXPECT_EQ(endMessages, 1);
-    EXPECT_EQ(ActiveChannels(tuner), Range(1, 4));
-    EXPECT_EQ(tuner.GetCurrentChannel(), 1);
-    ExpectIdleControls();
-    tuner.RunScanStep();
-    const auto shown = test.ui.ShownSoFar();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, CScriptedUiServices::Kind::ErrorReport);
-    // The PLL takes no sub-address: the report shows the bus's mark for
-    // none, in full.
-    EXPECT_EQ(shown[0].text, "Write, Dev=0xC6, Addr=0xFFFFFFFF, Data=0x07 - NO ACKN: WR-DEV");
+    // Every channel has its carrier but 9.
+    std::vector<double> carriers = EveryCarrierOf(tuner);
+    carriers.erase(carriers.begin() + (9 - tuner.GetFirstChannel()));
+    module->SetCarriers(carriers);
+    dialog.CreateModeless();
+    const auto concat = [](std::vector<int> channels, std::initializer_list<int> more) {
+        channels.insert(channels.end(), more);
+        return channels;
+    };
+    const struct {
+        const char* name;
+        int before;      // the channel current before the scan, -1 none
+        int beforeSteps; // its divider, in steps above its default
+        int vanishAt;    // the module is gone when the scan is to tune it
+        int current;
+        std::vector<int> active;
+    } cases[] = {
+        {"nothing current", -1, 0, 5, -1, Range(1, 4)},
+        {"a channel the scan had not reached", 40, 8, 12, 40, concat(Range(1, 8), {10, 11, 40})},
+        {"the channel the scan worked on", 12, 4, 12, 12, concat(Range(1, 8), {10, 11, 12})},
+        {"a channel the scan found again", 5, 0, 12, 5, concat(Range(1, 8), {10, 11})},
+        {"a channel the scan found no carrier on", 9, 0, 12, -1, concat(Range(1, 8), {10, 11})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        module->SetPresent(true);
+        Activate(tuner, 1);
+        tuner.RemoveAllChannels(tuner.GetFirstChannel(), tuner.GetLastChannel());
+        int beforeDivider = 0;
+        if (c.before >= 0) {
+            beforeDivider = tuner.GetDefaultDivider(c.before) + c.beforeSteps;
+            tuner.SetCurrentDivider(c.before, beforeDivider);
+            Activate(tuner, c.before);
+        }
+        endMessages = 0;
+        const std::size_t shown = test.ui.ShownSoFar().size();
+
+        dialog.ClickItem(IDC_TUNER_START_SCAN);
+        RunUntil(tuner, c.vanishAt);
+        module->RemoveAfter(std::chrono::nanoseconds(0));
+        test.ui.AnswerErrorReport(kReportContinue);
+        Events();
+        tuner.RunScanStep();
+        // The refused PLL message, and nothing after it.
+        EXPECT_EQ(Events(), "S C6n P");
+        EXPECT_EQ(tuner.GetScanState(), CTuner::kIdle);
+        EXPECT_EQ(endMessages, 1);
+        EXPECT_EQ(ActiveChannels(tuner), c.active);
+        EXPECT_EQ(tuner.GetCurrentChannel(), c.current);
+        EXPECT_EQ(SelectedChannel(), c.current < 0 ? "" : std::to_string(c.current));
+        EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_TUNER_CHANNEL_ACTIVE), c.current >= 0);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_RF_FREQUENCY),
+                  c.current < 0 ? "" : FormatNumber("%6.2lf", beforeDivider / 16.0 - tuner.GetIfFrequency()));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_IF_OFFSET), "");
+        if (c.current >= 0) {
+            EXPECT_EQ(tuner.GetCurrentDivider(c.current), beforeDivider);
+        }
+        ExpectIdleControls();
+        tuner.RunScanStep();
+        ASSERT_EQ(test.ui.ShownSoFar().size(), shown + 1);
+        EXPECT_EQ(test.ui.ShownSoFar().back().kind, CScriptedUiServices::Kind::ErrorReport);
+        // The PLL takes no sub-address: the report shows the bus's mark for
+        // none, in full.
+        EXPECT_EQ(test.ui.ShownSoFar().back().text.rfind("Write, Dev=0xC6, Addr=0xFFFFFFFF, Data=0x", 0), 0u);
+        EXPECT_NE(test.ui.ShownSoFar().back().text.find(" - NO ACKN: WR-DEV"), std::string::npos);
+    }
+    EXPECT_EQ(test.ui.ShownSoFar().front().text, "Write, Dev=0xC6, Addr=0xFFFFFFFF, Data=0x07 - NO ACKN: WR-DEV");
 
     // A button's transfer that fails is reported and ends the handler.
     test.ui.AnswerErrorReport(kReportContinue);
     dialog.ClickItem(IDC_TUNER_READ_ALL);
-    ASSERT_EQ(test.ui.ShownSoFar().size(), 2u);
-    EXPECT_EQ(test.ui.ShownSoFar()[1].text, "Read,  Dev=0xC6, Addr=0xFFFFFFFF, Data=??\t - NO ACKN: RD2-DEV");
+    EXPECT_EQ(test.ui.ShownSoFar().back().text, "Read,  Dev=0xC6, Addr=0xFFFFFFFF, Data=??\t - NO ACKN: RD2-DEV");
     EXPECT_TRUE(dialog.IsCreated());
 }
 

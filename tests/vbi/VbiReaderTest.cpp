@@ -275,24 +275,56 @@ TEST_F(VbiReaderTest, IdlAChecksByteByByte)
     EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 3u);
 }
 
-// A reset the chip refused is neither counted nor logged: one report, and
-// the next pass, the chip answering, resets the full FIFO and says so.
-TEST_F(VbiReaderTest, AnOverflowResetTheChipRefusedIsNotLogged)
+// A reset the chip refused is neither counted nor logged at once: one
+// report, and the next call, the chip answering, makes the owed reset first
+// and then logs and counts it as it would have been (the FIFO count and
+// VSYNC of the call that found the reason).
+TEST_F(VbiReaderTest, AResetTheChipRefusedIsLoggedAndCountedWhenItIsMade)
 {
-    for (int i = 0; i < 10; ++i)
-        decoder->PushVbiRecord(IdlA(static_cast<BYTE>(i)));
-    Events();
-    board.Faults().NackSubAddress(kDecoder, 0xBF, 1);
-    test.ui.AnswerErrorReport(kReportContinue);
-    EXPECT_EQ(Read(), "");
-    EXPECT_EQ(set.fifoResets, 0u);
-    EXPECT_GT(decoder->FifoBytes(), 0);
-    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
-    EXPECT_NE(Events().find("S B8a BFn P"), std::string::npos);
+    Record outOfSync = IdlA(1);
+    outOfSync[1] = 0xFE;
+    outOfSync[2] = 0x00;
+    const struct {
+        const char* name;
+        std::function<void()> fill;
+        const char* firstLog; // what the refusing call logs, from its start
+        const char* lateLog;  // what the call that makes the reset logs
+    } cases[] = {
+        {"overflow",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 decoder->PushVbiRecord(IdlA(static_cast<BYTE>(i)));
+         },
+         "", "\n+----------------------\nFIFO RESET# 1: FIFO Overflow, FIFO Count: 468  VSYNC: Locked"},
+        {"preamble out of sync", [&] { Push(outOfSync); }, "\nIDL-A Packet Count: 1  FIFO Count: 0  VSYNC: Locked\n",
+         "\nFIFO RESET: Preamble: 00 FE 00 Exp. 00 FF FF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set = {};
+        client = {};
+        c.fill();
+        Events();
+        const std::size_t shown = test.ui.TextsSoFar().size();
+        board.Faults().NackSubAddress(kDecoder, 0xBF, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+        const std::string first = Read();
+        EXPECT_EQ(first.rfind(c.firstLog, 0), 0u) << first;
+        EXPECT_EQ(first.find("FIFO RESET"), std::string::npos) << first;
+        EXPECT_EQ(set.fifoResets, 0u);
+        EXPECT_EQ(test.ui.TextsSoFar().size(), shown + 1);
+        EXPECT_NE(Events().find("S B8a BFn P"), std::string::npos);
 
-    EXPECT_EQ(Read(), "");
-    EXPECT_EQ(decoder->FifoBytes(), 0) << "the owed reset goes first";
-    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+        // The owed reset comes first, then the call goes on: nothing flagged.
+        EXPECT_EQ(Read(), c.lateLog);
+        EXPECT_EQ(Events().rfind("S B8a BFa 00a P S B8a F0a P", 0), 0u);
+        EXPECT_EQ(set.fifoResets, 1u);
+        EXPECT_EQ(decoder->FifoBytes(), 0);
+        EXPECT_EQ(test.ui.TextsSoFar().size(), shown + 1);
+        // Made once: logged and counted once.
+        EXPECT_EQ(Read(), "");
+        EXPECT_EQ(set.fifoResets, 1u);
+    }
 }
 
 TEST_F(VbiReaderTest, APreambleOutOfSyncResetsTheFifoAndCountsAsAnError)
@@ -756,4 +788,37 @@ TEST_F(VbiReaderTest, AWriteOfTheFifoResetRegisterDropsTheWaitingHeader)
         EXPECT_EQ(set.headerErrors, 0u);
         reader().ResetContinuity();
     }
+}
+
+// A message the chip refused after its FIFO reset register took a byte has
+// emptied the FIFO all the same: the VPS header that waited for its payload
+// is dropped, and the next record is read from its own header.
+TEST_F(VbiReaderTest, AWriteRefusedAfterTheResetRegisterTookItsByteDropsTheWaitingHeader)
+{
+    const Record vps = CSimVbiRecord::Vps(kVps, {.day = 1, .month = 1, .cni = 0x0AC1});
+    Push(Record(vps.begin(), vps.begin() + 12));
+    EXPECT_EQ(Read(), "");
+    ASSERT_TRUE(reader().HasPendingHeader());
+
+    const std::string line = "WR_REG,0XB8,3,0XBE,0X00,0X00,0X00";
+    CRecWrReg record(line, 0);
+    std::vector<BYTE> image(record.GetLength());
+    record.Serialize(image.data(), line);
+    board.Faults().NackAt(kDecoder, SimPhase::Data, 2, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    Events();
+    record.Execute(nullptr, true);
+    EXPECT_EQ(Events(), "S B8a BEa 00a 00a 00n P");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    EXPECT_EQ(decoder->FifoBytes(), 0);
+    EXPECT_FALSE(reader().HasPendingHeader());
+
+    Push(IdlA(3));
+    const std::string log = Read();
+    EXPECT_EQ(log.rfind("\nIDL-A Packet Count: 1  FIFO Count: 0  VSYNC: Locked\n", 0), 0u) << log;
+    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+    EXPECT_EQ(set.packets[CVbiReadSet::kVps], 0u);
+    EXPECT_EQ(set.packets[CVbiReadSet::kIdlA], 1u);
+    EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 0u);
+    EXPECT_EQ(set.headerErrors, 0u);
 }
