@@ -15,6 +15,7 @@
 #include "cmdfile/RecWrMem.h"
 #include "cmdfile/RecWrReg.h"
 #include "common/MessageDlg.h"
+#include "common/NumberText.h"
 #include "common/PathResolve.h"
 #include "common/Util.h"
 #include "device/Device.h"
@@ -190,6 +191,7 @@ void CCmdFile::ClearLoad()
     m_includeDepth = 0;
     m_lineCount = 0;
     m_version.clear();
+    m_logical.clear();
 }
 
 int CCmdFile::Load(CFileBuf& file)
@@ -207,8 +209,11 @@ int CCmdFile::Load(CFileBuf& file)
         m_openSources[sourceIndex].offset = file.GetPosition();
         DWORD eof = 0;
         DWORD length = file.ReadLine(buffer, kLineBufferSize, &eof);
-        if (eof != 0 && length == 0)
+        if (eof != 0 && length == 0) {
+            if (file.StoppedAtCtrlZ())
+                CheckRestAfterCtrlZ(file, m_openSources[sourceIndex]);
             break;
+        }
         text.assign(buffer, length);
         // A byte-order mark may open a file written as UTF-8.
         if (m_openSources[sourceIndex].offset == 0 && text.starts_with(kByteOrderMark))
@@ -232,37 +237,115 @@ int CCmdFile::Load(CFileBuf& file)
             keyWord.clear();
             GetField(text, 0, keyWord);
             ToUpperOutsideQuotes(keyWord);
-            if (keyWord == "INCLUDE") {
-                // A file name keeps the case it was written in.
-                Include(Field(text, 1), m_openSources[sourceIndex], lineCount);
-            } else if (keyWord == "VERSION") {
-                ToUpperOutsideQuotes(text);
-                m_version = Field(text, 1);
-                RemoveChar(m_version, '"');
-            } else {
-                ToUpperOutsideQuotes(text);
+            if (!m_logical.empty()) {
                 // Only arguments go on a line after one that ends in ",".
-                if (!m_lines->Current()->text.empty() && CDataset::FindKeyWord(keyWord) >= 0) {
+                if (CDataset::FindKeyWord(keyWord) >= 0 || keyWord == "VERSION") {
                     PromptAbort("A command follows a line that ends in \",\" and would become part of it:\n" +
                                 DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
                     throw CUserException();
                 }
-                if (keyWord == "WR_MEM")
-                    RememberFile(ResolvePath(PayloadFileOf(text, m_openSources[sourceIndex])));
-                AppendText(text, m_openSources[sourceIndex]);
-                // A line that ends in "," goes on in the next one.
-                if (text.back() != ',') {
-                    TextListAddNode(m_lines.get());
-                    ++lineCount;
-                }
+                m_logical += text;
+            } else if (keyWord == "INCLUDE") {
+                // A file name keeps the case it was written in.
+                Include(Field(text, 1), m_openSources[sourceIndex], lineCount);
+            } else {
+                m_logical = text;
+                m_logicalSource = m_openSources[sourceIndex];
             }
+            // A line that ends in "," goes on in the next one: the record
+            // is taken when its last line has been read.
+            if (!m_logical.empty() && m_logical.back() != ',' && FinishLogicalLine(true))
+                ++lineCount;
         }
-        if (eof != 0)
+        if (eof != 0) {
+            if (file.StoppedAtCtrlZ())
+                CheckRestAfterCtrlZ(file, m_openSources[sourceIndex]);
             break;
+        }
     }
+    // A last line that ends in "," stays open in the list, as it was read.
+    if (top && !m_logical.empty())
+        FinishLogicalLine(false);
     if (top)
         ShowLoadEnd();
     return lineCount;
+}
+
+bool CCmdFile::FinishLogicalLine(bool close)
+{
+    std::string line = std::move(m_logical);
+    m_logical.clear();
+    std::string keyWord = Field(line, 0);
+    ToUpperOutsideQuotes(keyWord);
+    if (keyWord == "VERSION") {
+        ToUpperOutsideQuotes(line);
+        m_version = Field(line, 1);
+        RemoveChar(m_version, '"');
+        return false;
+    }
+    line = StoredText(line, keyWord == "WR_MEM");
+    if (keyWord == "WR_MEM")
+        RememberFile(ResolvePath(PayloadFileOf(line, m_logicalSource)));
+    AppendText(line, m_logicalSource);
+    if (close)
+        TextListAddNode(m_lines.get());
+    return close;
+}
+
+std::string CCmdFile::StoredText(const std::string& line, bool payloadLine)
+{
+    std::string stored = line;
+    ToUpperOutsideQuotes(stored);
+    if (!payloadLine)
+        return stored;
+    // The payload file keeps the name the user wrote: messages show it so,
+    // and the file is found on disk ignoring case either way. Upper-casing
+    // moves no comma, so the field stands at the same place in both texts.
+    const int wanted = CRecWrMem::FileFieldNumber(stored);
+    int field = 0;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || (line[i] == ',' && !quoted)) {
+            if (field == wanted) {
+                stored.replace(start, i - start, line, start, i - start);
+                break;
+            }
+            ++field;
+            start = i + 1;
+        } else if (line[i] == '"') {
+            quoted = !quoted;
+        }
+    }
+    return stored;
+}
+
+void CCmdFile::CheckRestAfterCtrlZ(CFileBuf& file, const OpenSource& source)
+{
+    // A Ctrl-Z ends the text. One that only closes the file, as old editors
+    // wrote it, is no news; text after it is lost to the load and the user
+    // is told, and bytes no text holds mean the file is no command file.
+    bool text = false;
+    BYTE chunk[kIncludeBufferSize];
+    DWORD at = file.GetPosition();
+    for (DWORD got = 0; (got = file.Read(chunk, sizeof chunk)) > 0; at += got) {
+        for (DWORD i = 0; i < got; ++i) {
+            const BYTE c = chunk[i];
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != CFileBuf::kCtrlZ &&
+                c != 0x1B) {
+                PromptAbort(FormatNumber("The file is not a text file: it holds the byte 0x%2.2X at offset %lu, after "
+                                         "a Ctrl-Z character that ends its text:\n",
+                                         static_cast<unsigned>(c), static_cast<unsigned long>(at + i)) +
+                            source.path);
+                throw CUserException();
+            }
+            text = text || (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != CFileBuf::kCtrlZ);
+        }
+    }
+    if (text)
+        ReportMessage("The text ends at a Ctrl-Z character before the end of the file; the lines after it were not "
+                      "read:\n" +
+                      DescribeOffset(source.path, source.offset));
 }
 
 std::string CCmdFile::PayloadFileOf(const std::string& text, const OpenSource& source) const

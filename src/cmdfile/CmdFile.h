@@ -158,6 +158,17 @@ private:
     void Include(const std::string& field, OpenSource& source, int& lineCount);
     // The payload file a WR_MEM line names, measured as the line is read.
     std::string PayloadFileOf(const std::string& text, const OpenSource& source) const;
+    // Takes the logical line read so far (m_logical): VERSION keeps its
+    // text, any other line goes to the list, a WR_MEM line with its payload
+    // file remembered. `close` ends the list line; true when a line was
+    // stored and closed.
+    bool FinishLogicalLine(bool close);
+    // A line as the list stores it: upper-cased outside double quotes, the
+    // payload file name of a WR_MEM line as it was written.
+    static std::string StoredText(const std::string& line, bool payloadLine);
+    // After a Ctrl-Z ended the text of a file: refuses a file whose rest
+    // holds bytes no text has, and tells of text left unread after it.
+    void CheckRestAfterCtrlZ(CFileBuf& file, const OpenSource& source);
     // Remembers a file the loaded lines depend on and marks the current
     // list line with it.
     void RememberFile(const std::string& name);
@@ -206,6 +217,10 @@ private:
     std::vector<OpenSource> m_openSources;
     std::vector<std::string> m_sourceNames;
     std::vector<LineOrigin> m_origins;
+    // A line that ends in "," and the lines that continue it, until the
+    // last is read; and where its first line was read.
+    std::string m_logical;
+    OpenSource m_logicalSource;
     DWORD m_bytesRead = 0;
     DWORD m_lastShownKb = 0;
 };

@@ -199,6 +199,11 @@ CRecWrMem::CRecWrMem(const BYTE* record, WORD recordIndex, bool deviceIsAddress)
     m_data = record + kFixedSize;
 }
 
+int CRecWrMem::FileFieldNumber(const std::string& line)
+{
+    return CountFields(line) <= kShortFormFields ? kShortFileField : kLongFileField;
+}
+
 DWORD CRecWrMem::FormatOfExtension(const std::string& fileName)
 {
     std::string extension = CUtil::GetExtension(fileName);

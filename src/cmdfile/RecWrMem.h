@@ -29,7 +29,8 @@ public:
     static constexpr WORD kMaxLineBytes = 249;
     enum Format : DWORD { kFormatBinary = 1, kFormatHex = 2, kFormatCArray = 3, kFormatScrambled = 4 };
 
-    // From a command line (already stripped and upper-cased); basePath is
+    // From a command line (already stripped and upper-cased, the payload
+    // file name as it was written); basePath is
     // the command file's path. A preset length of 0 measures the payload:
     // a payload file that cannot be opened is a prompt (Abort raises
     // CUserException); one that cannot fit the dataset image is the
@@ -73,6 +74,9 @@ public:
     const BYTE* GetData() const { return m_data; }
     const std::string& GetProblem() const { return m_problem; }
 
+    // The number of the field that names the payload file: 2 in the short
+    // form, 6 in the long form.
+    static int FileFieldNumber(const std::string& line);
     // "C" 3, "HEX" 2, "BIN" 1, "BIN2" 4, anything else 2.
     static DWORD FormatOfExtension(const std::string& fileName);
     // The payload length a file gives in each format.

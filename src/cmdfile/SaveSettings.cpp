@@ -5,6 +5,7 @@
 #include "cmdfile/ProgressDlg.h"
 #include "cmdfile/SaveDatasetDlg.h"
 #include "chips/QMD2281Unlock.h"
+#include "common/DataExchange.h"
 #include "common/MessageDlg.h"
 #include "common/PathResolve.h"
 #include "common/Util.h"
@@ -283,10 +284,8 @@ void CSaveSettings::OnButtonSendCmd()
     }
     // Every run takes the block size of the patch-memory download as it
     // stands in the edit.
-    unsigned bytesPerBlock = 0;
-    if (std::sscanf(GetDlgItemText(IDC_INIT_BYTES_PER_BLOCK).c_str(), "%u", &bytesPerBlock) == 1)
-        if (CLumbraView* view = CLumbraView::Get())
-            view->SetBytesPerBlock(static_cast<int>(bytesPerBlock));
+    if (!TakeBytesPerBlock())
+        return;
     std::string name;
     std::string time;
     if (m_cmdFile.GetFileInfo(name, time) != m_selection || !m_converted) {
@@ -351,6 +350,16 @@ void CSaveSettings::SaveDataset(const CSaveDatasetDlg& choices, int mode)
     LoadCommandFile();
 }
 
+std::string CSaveSettings::PayloadNameField(const std::string& name)
+{
+    // The loader drops blanks, splits at commas and ends the line at "//"
+    // outside double quotes: such a name goes between them, so that it reads
+    // back as it was.
+    if (name.find_first_of(" \t,") == std::string::npos && name.find("//") == std::string::npos)
+        return name;
+    return '"' + name + '"';
+}
+
 std::vector<std::string> CSaveSettings::PatchDownloadLines() const
 {
     const std::string& payload = m_cmdFile.GetPatchFileName();
@@ -371,7 +380,7 @@ std::vector<std::string> CSaveSettings::PatchDownloadLines() const
     // A payload beside the command file is named as the loader finds it
     // there; one elsewhere keeps its whole path.
     const bool beside = CUtil::GetPathDirectory(payload) == CUtil::GetPathDirectory(m_path);
-    lines.push_back("WR_MEM,VID_DEC," + (beside ? CUtil::GetFileName(payload) : ResolvePath(payload)));
+    lines.push_back("WR_MEM,VID_DEC," + PayloadNameField(beside ? CUtil::GetFileName(payload) : ResolvePath(payload)));
     lines.emplace_back("");
     if (unlockBracket)
         lines.insert(lines.end(), {"WR_REG,VID_DEC,1,0x7F,0x00\t// Restart QMD2281x uP",
@@ -443,4 +452,22 @@ void CSaveSettings::OnClose()
             frame->RemoveWindow(m_windowId);
         m_windowId = -1;
     }
+}
+
+bool CSaveSettings::TakeBytesPerBlock()
+{
+    // An empty box leaves the block size as it is.
+    if (GetDlgItemText(IDC_INIT_BYTES_PER_BLOCK).find_first_not_of(" \t") == std::string::npos)
+        return true;
+    CDataExchange dx(this, true);
+    int bytes = 0;
+    try {
+        DDX_Text(&dx, IDC_INIT_BYTES_PER_BLOCK, bytes);
+        DDV_MinMaxInt(&dx, bytes, 0, kMaxBytesPerBlock);
+    } catch (const CUserException&) {
+        return false; // told, and the box selected
+    }
+    if (CLumbraView* view = CLumbraView::Get())
+        view->SetBytesPerBlock(bytes);
+    return true;
 }

@@ -70,6 +70,13 @@ private:
     // of a saved dataset: none until a WR_MEM record with a payload file
     // has run; the QMD2281 line's unlock bracket around them.
     std::vector<std::string> PatchDownloadLines() const;
+    // The typed block size of a patch download, 0 to 65535 (the download's
+    // 16-bit length); false, with the box named, for anything else.
+    bool TakeBytesPerBlock();
+    static constexpr int kMaxBytesPerBlock = 0xFFFF;
+    // A payload file name as the WR_MEM line's file field: quoted when the
+    // loader would change it otherwise.
+    static std::string PayloadNameField(const std::string& name);
     // APPEND and REPLACE: the rewrite of the file, then the banks left out.
     void SaveDataset(const CSaveDatasetDlg& choices, int mode);
 

@@ -1,6 +1,7 @@
 #include "common/DataExchange.h"
 
 #include "common/Dialog.h"
+#include "common/DialogBuilder.h"
 #include "common/NumberText.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
@@ -8,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cstdlib>
@@ -17,12 +19,28 @@ namespace {
 
 const char* const kParseInt = "Please enter an integer.";
 const char* const kParseUInt = "Please enter a positive integer.";
-const char* const kParseReal = "Please enter a number.";
+const std::string kParseReal = "Please enter a number.";
 
+// The text names the box it is about: a window holds many.
 void FailWith(CDataExchange* pDX, const std::string& text)
 {
-    Ctx().Ui().MessageBox(text, MsgIcon::Exclamation);
+    const std::string name = ControlName(*pDX->m_pDlgWnd, pDX->m_idLastControl);
+    Ctx().Ui().MessageBox(name.empty() ? text : name + ": " + text, MsgIcon::Exclamation);
     pDX->Fail();
+}
+
+// A label as one line: its line breaks as blanks, no blank at either end,
+// no colon at its end.
+std::string OneLine(std::string text)
+{
+    std::ranges::replace(text, '\n', ' ');
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (text.back() == ':')
+        text.pop_back();
+    return text;
 }
 
 std::string Trimmed(const std::string& text)
@@ -80,6 +98,22 @@ void ExchangeNumber(CDataExchange* pDX, int id, T& value, Parse parse, const cha
     }
 }
 
+// Numbers are typed with a decimal point in every locale: a number written
+// with a decimal comma is told so.
+std::string DecimalMarkHint(const std::string& text)
+{
+    if (std::ranges::count(text, ',') != 1 || text.find('.') != std::string::npos)
+        return {};
+    std::string pointed = text;
+    std::ranges::replace(pointed, ',', '.');
+    char* end = nullptr;
+    errno = 0;
+    ParseNumber(pointed.c_str(), &end);
+    if (errno != 0 || *end != '\0')
+        return {};
+    return " The decimal mark is a point: " + pointed + ", not " + text + ".";
+}
+
 std::string FormatDouble(double value)
 {
     return FormatNumber("%.*g", DBL_DIG, value);
@@ -98,6 +132,41 @@ void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal)
 }
 
 } // namespace
+
+std::string ControlName(const CDialog& dialog, int id)
+{
+    if (id <= 0)
+        return {};
+    const std::vector<CControlDef>& controls = dialog.Template().controls;
+    const auto at = std::ranges::find_if(controls, [id](const CControlDef& c) { return c.id == id; });
+    if (at == controls.end())
+        return {};
+    const auto text = [&dialog](const CControlDef& c) {
+        // A label the program names at run time shows its own text.
+        const std::string shown = c.id != IDC_STATIC ? OneLine(dialog.GetDlgItemText(c.id)) : std::string();
+        return shown.empty() ? OneLine(LabelText(c.caption).toStdString()) : shown;
+    };
+    // The label before the box in its row; another box between them has
+    // it for its own.
+    for (auto before = at; before != controls.begin();) {
+        --before;
+        if (before->row != at->row || before->group != at->group)
+            break;
+        if (before->kind == CtlKind::Static) {
+            if (std::string name = text(*before); !name.empty())
+                return name;
+            break;
+        }
+        if (before->kind != CtlKind::UpDown)
+            break;
+    }
+    // Else the frame that holds it.
+    if (at->group != 0)
+        if (const auto box = std::ranges::find_if(controls, [&at](const CControlDef& c) { return c.id == at->group; });
+            box != controls.end())
+            return text(*box);
+    return {};
+}
 
 void CDataExchange::PrepareCtrl(int id)
 {
@@ -156,7 +225,7 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
     errno = 0;
     const double parsed = text.empty() ? 0.0 : ParseNumber(text.c_str(), &end);
     if (text.empty() || errno != 0 || *end != '\0')
-        FailWith(pDX, kParseReal);
+        FailWith(pDX, kParseReal + DecimalMarkHint(text));
     value = parsed;
 }
 

@@ -34,6 +34,10 @@ public:
     bool m_bKeepLastMember = false;
 };
 
+// The name the user reads for control `id`: the label before it in its row,
+// else the caption of the frame that holds it; empty when it has neither.
+std::string ControlName(const CDialog& dialog, int id);
+
 void DDX_Text(CDataExchange* pDX, int id, int& value);
 void DDX_Text(CDataExchange* pDX, int id, unsigned& value);
 void DDX_Text(CDataExchange* pDX, int id, long& value);

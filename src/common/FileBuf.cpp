@@ -134,6 +134,7 @@ bool CFileBuf::Open(const char* name, DWORD mode)
     m_fileTimeText = FormatFileTime(m_fileName);
     m_errorText.clear();
     m_lineCut = false;
+    m_stoppedAtCtrlZ = false;
     m_hexLine = {};
     m_uncaughtAtOpen = std::uncaught_exceptions();
     return m_writeMode ? OpenForWrite(mode) : OpenForRead(mode);
@@ -318,6 +319,7 @@ DWORD CFileBuf::ReadLine(char* buf, DWORD size, DWORD* eof)
     if (eof)
         *eof = 0;
     m_lineCut = false;
+    m_stoppedAtCtrlZ = false;
     if (size == 0 || !buf)
         return 0;
     std::memset(buf, 0, size);
@@ -336,6 +338,7 @@ DWORD CFileBuf::ReadLine(char* buf, DWORD size, DWORD* eof)
         if (endMark || lineEnd) {
             ++m_bufferPos;
             --m_bufferCount;
+            m_stoppedAtCtrlZ = endMark;
             if (endMark && eof)
                 *eof = 1;
             break;

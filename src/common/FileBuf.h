@@ -96,11 +96,13 @@ public:
     //  - The end of the file after some characters returns the line with
     //    *eof = 0; the next call returns 0 with *eof = 1.
     //  - Without modeCtrlZIsData a Ctrl-Z ends the text: the line so far
-    //    comes back with *eof = 1.
+    //    comes back with *eof = 1, and StoppedAtCtrlZ() says so until the
+    //    next call; the bytes after the Ctrl-Z are left to Read.
     //  - A line that does not fit is cut: WasLineCut() says so until the next
     //    call, which returns the rest of the line.
     DWORD ReadLine(char* buf, DWORD size, DWORD* eof);
     bool WasLineCut() const { return m_lineCut; }
+    bool StoppedAtCtrlZ() const { return m_stoppedAtCtrlZ; }
 
     // Copies up to `size` bytes; returns how many (fewer only at the end).
     DWORD Read(BYTE* buf, DWORD size);
@@ -185,6 +187,7 @@ private:
     std::optional<std::string> m_original; // a file replaced in place: its old contents
     std::string m_errorText;
     bool m_lineCut = false;
+    bool m_stoppedAtCtrlZ = false;
     int m_uncaughtAtOpen = 0;
     CHexLineState m_hexLine;
 };

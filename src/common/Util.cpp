@@ -77,7 +77,7 @@ void WriteHexLine(CFileBuf& file, CHexLineState& hex)
     hex.count = 0;
 }
 
-bool RefuseHex(const char* message, QLineEdit* edit)
+bool RefuseHex(const std::string& message, QLineEdit* edit)
 {
     Ctx().Ui().MessageBox(message, MsgIcon::Exclamation, MsgButtons::Ok);
     if (edit) {
@@ -287,25 +287,31 @@ std::string CUtil::MoveToDirectory(const std::string& file, const std::string& d
     return ExtractDirectory(dirPath) + GetFileName(file);
 }
 
-bool CUtil::ValidateHexDword(std::string& text, QLineEdit* edit, DWORD& value)
+bool CUtil::ValidateHexDword(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where)
 {
+    // Where the value stands and what it is, when the window has many boxes.
+    const auto refuse = [&](const std::string& message) {
+        return RefuseHex(where.empty() ? message : message + " in " + where + ": \"" + text + "\"", edit);
+    };
     if (text.empty())
         text = "00";
     if (HasNonHexChar(text.c_str()))
-        return RefuseHex("Invalid value entered", edit);
+        return refuse("Invalid value entered");
     if (SignificantDigits(text.data(), text.data() + text.size()) > kMaxHexDigits)
-        return RefuseHex("Out of range value entered", edit);
+        return refuse("Out of range value entered");
     value = static_cast<DWORD>(std::strtoul(text.c_str(), nullptr, 16));
     return true;
 }
 
-bool CUtil::ValidateHexByte(std::string& text, QLineEdit* edit, DWORD& value)
+bool CUtil::ValidateHexByte(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where)
 {
     DWORD read = 0;
-    if (!ValidateHexDword(text, edit, read))
+    if (!ValidateHexDword(text, edit, read, where))
         return false;
     if (read > 0xFF)
-        return RefuseHex("Out of range value entered", edit);
+        return RefuseHex(where.empty() ? "Out of range value entered"
+                                       : "Out of range value entered in " + where + ": \"" + text + "\"",
+                         edit);
     value = read;
     return true;
 }

@@ -75,10 +75,12 @@ public:
     // 0-9, A-F, a-f is "Invalid value entered", more than 8 significant digits
     // "Out of range value entered". A refusal is shown in a message box, puts
     // the focus on the edit box (may be null) with its text selected and
-    // returns false; value is then unchanged.
-    static bool ValidateHexDword(std::string& text, QLineEdit* edit, DWORD& value);
+    // returns false; value is then unchanged. A non-empty `where` names the
+    // box in the message, with the text: "Invalid value entered in <where>:
+    // "<text>"".
+    static bool ValidateHexDword(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where = {});
     // The same, and a value above 0xFF is "Out of range value entered".
-    static bool ValidateHexByte(std::string& text, QLineEdit* edit, DWORD& value);
+    static bool ValidateHexByte(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where = {});
 
     // Little-endian: b0 is the lowest byte.
     static DWORD BytesToDword(BYTE b0, BYTE b1, BYTE b2, BYTE b3);

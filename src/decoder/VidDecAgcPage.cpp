@@ -59,6 +59,9 @@ CVidDecAgcPage::CVidDecAgcPage(CDevice* device, DWORD pageIndex, CMySheet* sheet
 {
     for (const CSliderText& s : kSliders)
         RouteHScroll(s.slider);
+    // The Cb and Cr gain boxes hold 8-bit fields.
+    for (int gain : {2084, 1026})
+        SetValueRange(gain, 0, 255);
     OnClicked(2057, [this] { SetDefault(2056, 6); });
     OnClicked(2064, [this] { SetDefault(2063, 30); });
     OnClicked(2071, [this] { SetDefault(2067, 4); });

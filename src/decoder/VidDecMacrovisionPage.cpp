@@ -34,6 +34,7 @@ CVidDecMacrovisionPage::CVidDecMacrovisionPage(CDevice* device, DWORD pageIndex,
 {
     OnClicked(1714, [this] { OnClear(); });
     for (const CCount& count : kCounts) {
+        SetValueRange(count.edit, 0, 255); // a typed count too
         RouteVScroll(count.spin);
         OnEditChange(count.edit, [this, count] {
             if (IsCreated())

@@ -206,6 +206,19 @@ void CMemoryEditorDlg::OnReadAll()
     ShowCells();
 }
 
+std::string CMemoryEditorDlg::DescribeCell(int cell) const
+{
+    // As the window labels it: the row by its address, the column by its
+    // heading; a word's two cells hold its high byte on the left.
+    const int row = cell / kColumns;
+    const int column = cell % kColumns;
+    const std::string rowText = Hex("%lX", m_rowAddresses[static_cast<std::size_t>(row)]);
+    if (m_rowStep == kColumns)
+        return "row " + rowText + ", column " + Hex("%lX", static_cast<unsigned long>(column));
+    return "row " + rowText + ", column " + Hex("%lX", static_cast<unsigned long>(column / 2)) +
+           (column % 2 != 0 ? " (high byte)" : " (low byte)");
+}
+
 bool CMemoryEditorDlg::TakeCells(std::array<bool, kCells>& held)
 {
     std::array<BYTE, kCells> bytes = m_buffer;
@@ -216,7 +229,7 @@ bool CMemoryEditorDlg::TakeCells(std::array<bool, kCells>& held)
         if (text.empty())
             continue;
         DWORD value = 0;
-        if (!CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(CellId(cell)), value))
+        if (!CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(CellId(cell)), value, DescribeCell(cell)))
             return false;
         bytes[static_cast<std::size_t>(cell)] = static_cast<BYTE>(value);
         holds[static_cast<std::size_t>(cell)] = true;

@@ -28,6 +28,7 @@ class CMemoryEditorDlg : public CDialog {
 public:
     static constexpr int kCells = 128;
     static constexpr int kRows = 8;
+    static constexpr int kColumns = kCells / kRows;
 
     CMemoryEditorDlg(DWORD addrMode, CDevice* device, CLumbraView* view, CRegMapPropPage* owner,
                      const std::string& title);
@@ -60,6 +61,8 @@ private:
     // refused (reported by the device, the rest not sent).
     bool WriteCells(CDeviceManager& manager, const std::array<bool, kCells>& held);
     void OnCellEdited();
+    // A cell as the user finds it in the window, for messages.
+    std::string DescribeCell(int cell) const;
     void Close();
 
     void OnSelectorChange();

@@ -41,6 +41,8 @@ constexpr CColumn kColumns[] = {{"Address", 50}, {"Data", 40}, {"R/W", 40}, {"Na
 constexpr int kAddressColumn = 0;
 constexpr int kDataColumn = 1;
 constexpr const char* kUnknown = "-";
+// The loop count's range, as its label gives it.
+constexpr int kMaxLoopCount = 999;
 
 // Decoder chips whose indirect button opens the indirect-register editor.
 constexpr DWORD kIndirectEditorDecoders[] = {4, 7, 8, 9, 10};
@@ -667,9 +669,21 @@ int CRegMapPropPage::I2CAddressForWrite() const
 
 // ---------------------------------------------------------------- write
 
+bool CRegMapPropPage::CheckLoopCount()
+{
+    CDataExchange dx(this, true);
+    dx.PrepareEditCtrl(IDC_REGMAP_LOOP_COUNT);
+    try {
+        DDV_MinMaxInt(&dx, m_loopCount, 1, kMaxLoopCount);
+    } catch (const CUserException&) {
+        return false; // told, and the box selected
+    }
+    return true;
+}
+
 void CRegMapPropPage::OnWrite()
 {
-    if (!UpdateData(true) || !ValidateAll(true))
+    if (!UpdateData(true) || !CheckLoopCount() || !ValidateAll(true))
         return;
     const int reg = m_regAddress;
     m_addressText = Print(reg);
@@ -766,7 +780,7 @@ bool CRegMapPropPage::OpenHistogramFile(CFileBuf& file)
 
 void CRegMapPropPage::OnRead()
 {
-    if (!UpdateData(true) || !ValidateAddress(m_addressText, false, true))
+    if (!UpdateData(true) || !CheckLoopCount() || !ValidateAddress(m_addressText, false, true))
         return;
     const int sub = m_regAddress;
     const bool defined = IsRegisterDefined(sub);
@@ -866,7 +880,8 @@ void CRegMapPropPage::OnReadAll()
 
 void CRegMapPropPage::ReadAll(bool refreshOnly)
 {
-    if (!UpdateData(true))
+    // A refresh reads once, whatever the loop count says.
+    if (!UpdateData(true) || (!refreshOnly && !CheckLoopCount()))
         return;
     m_addressText.clear();
     m_dataText.clear();

@@ -94,6 +94,8 @@ private:
     bool ValidateData(const std::string& text);
     bool ValidateSlaveAddress(const std::string& text);
     bool ValidateAll(bool forWrite);
+    // The loop count within its range (1 to 999); else told and false.
+    bool CheckLoopCount();
     bool Reject(const char* message, int id);
 
     // ----- handlers

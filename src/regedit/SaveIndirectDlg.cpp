@@ -147,6 +147,14 @@ void CSaveIndirectDlg::OnSave()
         !CUtil::ValidateHexDword(m_firstText, Controls().As<QLineEdit>(IDC_SAVEIND_FIRST), first) ||
         !CUtil::ValidateHexDword(m_lastText, Controls().As<QLineEdit>(IDC_SAVEIND_LAST), last))
         return;
+    // A range upside down would save an empty dataset over the file.
+    if (first > last) {
+        Ctx().Ui().MessageBox(FormatNumber("First Address %lX is above Last Address %lX: nothing was saved.",
+                                           static_cast<unsigned long>(first), static_cast<unsigned long>(last)),
+                              MsgIcon::Exclamation);
+        GotoDlgCtrl(IDC_SAVEIND_FIRST);
+        return;
+    }
     first &= ~DWORD{3};
     last |= 3;
     m_firstText = FormatNumber("%6.6lX", static_cast<unsigned long>(first));
@@ -154,8 +162,9 @@ void CSaveIndirectDlg::OnSave()
     LoadControls();
 
     CFileBuf file(4096);
-    if (!file.Open(m_path, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeNoReport)) {
-        Ctx().Ui().MessageBox("Could not open file " + m_path + " for output");
+    // A file that cannot be written is reported by the file layer.
+    if (!file.Open(m_path, CFileBuf::modeCreate | CFileBuf::modeWrite)) {
+        SetStatus("Not saved");
         return;
     }
     SetStatus("Saving...");
@@ -167,10 +176,11 @@ void CSaveIndirectDlg::OnSave()
         else
             file.Abandon();
     } catch (const CFileException& e) {
+        whole = false;
         file.Abandon();
         ReportMessage(e.what());
     }
-    SetStatus("Ready");
+    SetStatus(whole ? "Saved to " + CUtil::GetFileName(m_path) : "Not saved");
 }
 
 bool CSaveIndirectDlg::WriteWords(CFileBuf& file, DWORD first, DWORD last, BYTE slave)

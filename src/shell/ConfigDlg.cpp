@@ -91,7 +91,7 @@ void CConfigDlg::BuildTable()
     Build(choices);
 }
 
-bool CConfigDlg::HasAddressConflict() const
+std::string CConfigDlg::AddressConflict() const
 {
     const int encoderChip = EncoderChip(m_encoderIndex);
     const bool encoderAtQmv9902 = m_encoderAddress == m_qmv9902Address && encoderChip != 0 && encoderChip != 1
@@ -101,7 +101,25 @@ bool CConfigDlg::HasAddressConflict() const
     const bool qmd8804 = Qmd8804Chip() != 0;
     const bool qmd8804AtDecoder = qmd8804 && m_qmd8804Address == m_decoderAddress && DecoderChip(m_decoderIndex) != 0;
     const bool qmd8804AtQma7720 = qmd8804 && m_qmd8804Address == m_qma7720Address && m_qma7720Index != 0;
-    return encoderAtQmv9902 || decoderAtQma7720 || qmd8804AtDecoder || qmd8804AtQma7720;
+    // The two rows by their frames' titles, and the address they share (the
+    // radio buttons' captions, in their order).
+    const auto both = [this](int firstBox, int secondBox, const char* address) {
+        return GetDlgItemText(firstBox) + " and " + GetDlgItemText(secondBox) + " are both at " + address + ".";
+    };
+    static constexpr const char* kEncoderAddresses[] = {"40h", "42h"};
+    static constexpr const char* kDecoderAddresses[] = {"B8h", "BAh", "BCh", "BEh"};
+    const auto at = [](const auto& table, int index) {
+        return index >= 0 && static_cast<std::size_t>(index) < std::size(table) ? table[index] : "the same address";
+    };
+    if (encoderAtQmv9902)
+        return both(IDC_CONFIG_ENCODER_BOX, IDC_CONFIG_QMV9902_BOX, at(kEncoderAddresses, m_encoderAddress));
+    if (decoderAtQma7720)
+        return both(IDC_CONFIG_DECODER_BOX, IDC_CONFIG_QMA7720_BOX, at(kDecoderAddresses, m_decoderAddress));
+    if (qmd8804AtDecoder)
+        return both(IDC_CONFIG_DECODER_BOX, IDC_CONFIG_QMD8804_BOX, at(kDecoderAddresses, m_decoderAddress));
+    if (qmd8804AtQma7720)
+        return both(IDC_CONFIG_QMA7720_BOX, IDC_CONFIG_QMD8804_BOX, at(kDecoderAddresses, m_qma7720Address));
+    return {};
 }
 
 int CConfigDlg::Qmd8804Chip() const
@@ -262,8 +280,9 @@ void CConfigDlg::OnOK()
     if (!UpdateData(true))
         return;
     BuildTable();
-    if (HasAddressConflict()) {
-        Ctx().Ui().MessageBox("I2C slave address conflict!  Close this message box, then correct radio button settings.",
+    if (const std::string conflict = AddressConflict(); !conflict.empty()) {
+        Ctx().Ui().MessageBox("I2C slave address conflict!  " + conflict +
+                                  "  Close this message box, then correct radio button settings.",
                               MsgIcon::Exclamation);
         return;
     }

@@ -38,7 +38,9 @@ private:
     void LoadSettings();
     void SaveSettings();
     void BuildTable();
-    bool HasAddressConflict() const;
+    // Two rows at one I2C address: "<row> and <row> are both at <address>.";
+    // empty when there are none.
+    std::string AddressConflict() const;
     int DecoderChip(int index) const;
     int EncoderChip(int index) const;
     void ShowDecoderAddressButtons(int decoderChip);

@@ -210,6 +210,34 @@ TEST_F(QMD2281PagesTest, Qmd2281AAddsSecamTheCombToggleAndGatesTheBt656Revision)
     Close();
 }
 
+// A typed gain the 8-bit register cannot hold is refused by the box's name
+// and range, and nothing is sent; one it can hold is written.
+TEST_F(QMD2281PagesTest, Qmd2281ARefusesAGainTheRegisterCannotHold)
+{
+    Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
+    const struct {
+        int box;
+        const char* name;
+        BYTE sub;
+    } gains[] = {{2084, "Cb Gain", 0x2C}, {1026, "Cr Gain", 0x2D}};
+    for (const auto& gain : gains) {
+        SCOPED_TRACE(gain.name);
+        CVidDecPage& agc = Open(2);
+        for (const char* typed : {"99999", "256", "-1"}) {
+            agc.TypeText(gain.box, typed);
+            test.ui.AnswerMessage();
+            Apply();
+            EXPECT_EQ(test.ui.TextsSoFar().back(),
+                      std::string(gain.name) + ": Please enter an integer between 0 and 255.");
+            EXPECT_EQ(Events(), "");
+        }
+        agc.TypeText(gain.box, "80");
+        Apply();
+        EXPECT_EQ(Events(), W(gain.sub, 0x50));
+        Close();
+    }
+}
+
 TEST_F(QMD2281PagesTest, Qmd2281AM1ShowsVdpControlsByVersionAndChoosesTheRevisionFreely)
 {
     Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());

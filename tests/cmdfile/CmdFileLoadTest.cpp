@@ -187,6 +187,68 @@ TEST_F(CmdFileLoadTest, ALineHoldingANulStopsTheLoadByName)
     EXPECT_EQ(AbortedLoad("nul.cmd"), "The line holds a NUL character:\n" + Path("nul.cmd") + ", line 2");
 }
 
+// A record continued over lines is the one-line record: a WR_MEM keeps its
+// payload file watched, VERSION keeps its text, and no stray line is left.
+TEST_F(CmdFileLoadTest, RecordsContinuedOverLinesAreTheOneLineRecords)
+{
+    Write("code.hex", "123456\n");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"one line", "VERSION,\"2.0\"\nBEGIN_DATASET\nWR_MEM,VID_DEC,code.hex\nEND_DATASET\n"},
+        {"continued", "VERSION,\n\"2.0\"\nBEGIN_DATASET\nWR_MEM,VID_DEC,\n  code.hex  // the payload\nEND_DATASET\n"},
+        {"continued twice", "VERSION,\r\n\"2.0\"\r\nBEGIN_DATASET\r\nwr_mem,\r\nvid_dec,\r\ncode.hex\r\nEND_DATASET\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("cont.cmd", c.text);
+        EXPECT_EQ(Load("cont.cmd"), 3);
+        EXPECT_EQ(Stored(), (Lines{"BEGIN_DATASET", "WR_MEM,VID_DEC,code.hex", "END_DATASET"}));
+        EXPECT_EQ(cmd.GetVersion(), "2.0");
+        EXPECT_EQ(cmd.DescribeLine(1), Path("cont.cmd") + (c.name == std::string("one line") ? ", line 3" : ", line 4"));
+        std::string changed;
+        EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 0);
+        fs::last_write_time(Path("code.hex"), fs::last_write_time(Path("code.hex")) - std::chrono::hours(2));
+        EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 1);
+        EXPECT_EQ(changed, Path("code.hex"));
+    }
+}
+
+// A Ctrl-Z ends the text of a command file. Text left after it is named by
+// file and line; one that only closes the file says nothing; a file whose
+// rest holds bytes no text has (a picture renamed) is refused.
+TEST_F(CmdFileLoadTest, ACtrlZEndsTheTextAndWhatItLeftUnreadIsTold)
+{
+    Write("ctrlz.cmd", "BEGIN_DATASET\r\nDATASET_NAME,\"one\"\r\nWR_REG,VID_DEC,1,0x01,0x02\x1A // cut\r\n"
+                       "BEGIN_DATASET\r\nDATASET_NAME,\"two\"\r\n");
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    EXPECT_EQ(Load("ctrlz.cmd"), 3);
+    EXPECT_EQ(test.ui.TextsSoFar(),
+              Lines{"The text ends at a Ctrl-Z character before the end of the file; the lines after it were not "
+                    "read:\n" +
+                    Path("ctrlz.cmd") + ", line 3"});
+    EXPECT_EQ(cmd.GetDatasetCount(), 1);
+    EXPECT_EQ(Stored(), (Lines{"BEGIN_DATASET", "DATASET_NAME,\"one\"", "WR_REG,VID_DEC,1,0X01,0X02"}));
+
+    for (const char* end : {"\x1A", "\x1A\r\n", "\r\n\x1A\x1A \r\n"}) {
+        Write("closed.cmd", std::string("BEGIN_DATASET\r\nEND_DATASET\r\n") + end);
+        EXPECT_EQ(Load("closed.cmd"), 2);
+    }
+    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u) << "a Ctrl-Z that closes the file is no news";
+}
+
+TEST_F(CmdFileLoadTest, AFileThatIsNoTextIsRefused)
+{
+    // A picture's first bytes: its Ctrl-Z would end the text before a line.
+    const char png[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10";
+    Write("picture.cmd", std::string(png, sizeof png - 1));
+    EXPECT_EQ(AbortedLoad("picture.cmd"),
+              "The file is not a text file: it holds the byte 0x00 at offset 8, after a Ctrl-Z character that ends "
+              "its text:\n" +
+                  Path("picture.cmd"));
+}
+
 TEST_F(CmdFileLoadTest, ACommandDoesNotJoinALineThatEndsInAComma)
 {
     // The dataset after a stray "," would otherwise vanish into the record

@@ -242,6 +242,36 @@ TEST_F(PatchDownloadTest, ProgramDownloadsWaitsResetsSelectsTestsAndWrites)
     EXPECT_EQ(decoder->PatchImage(), PatchImage(400));
 }
 
+// A block size the download cannot take is refused by the box's name and
+// range, and nothing is sent; an empty box keeps the size as it is.
+TEST_F(PatchDownloadTest, ABlockSizeOutOfRangeIsRefusedAndNothingSent)
+{
+    Start(kDatasets);
+    view.SetBytesPerBlock(32);
+    const std::string name = "Bytes Per Block (0 = All in 1 block): ";
+    const struct {
+        const char* typed;
+        std::string message;
+    } cases[] = {
+        {"-5", name + "Please enter an integer between 0 and 65535."},
+        {"65536", name + "Please enter an integer between 0 and 65535."},
+        {"abc", name + "Please enter an integer."},
+        {"3 2", name + "Please enter an integer."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Events();
+        test.ui.AnswerMessage();
+        Program(0, c.typed);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), c.message);
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(view.GetBytesPerBlock(), 32);
+    }
+    Program(0, "");
+    EXPECT_NE(Events(), "");
+    EXPECT_EQ(view.GetBytesPerBlock(), 32);
+}
+
 TEST_F(PatchDownloadTest, AppendAfterTheDownloadStartsWithIt)
 {
     Start(kDatasets);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,43 @@ TEST_F(PatchLinesTest, APayloadElsewhereKeepsItsPathAndOtherDecodersHaveNoBracke
     const std::string line = "WR_MEM,VID_DEC," + Path("elsewhere/code.hex") + "\r\n\r\n\r\n";
     EXPECT_EQ(saved.substr(at + head.size(), line.size()), line);
     EXPECT_EQ(saved.find("Unlock"), std::string::npos);
+}
+
+// The saved download line names the payload so that the loader reads it
+// back as it was: quoted when it holds a blank or a comma (here in its
+// folder), its case kept. Loaded again, the saved dataset sends the same
+// payload.
+TEST_F(PatchLinesTest, ASavedDownloadLineReadsBackAsTheSamePayload)
+{
+    std::filesystem::create_directory(Path("a,b"));
+    const struct {
+        std::string file;
+        std::string written;
+        std::string saved;
+    } cases[] = {
+        {"my code.hex", "\"my code.hex\"", "\"my code.hex\""},
+        {Path("a,b/Code.hex"), "\"" + Path("a,b/Code.hex") + "\"", "\"" + Path("a,b/Code.hex") + "\""},
+        {"plain.hex", "plain.hex", "plain.hex"},
+    };
+    const std::vector<BYTE> payload = {0x65, 0x43, 0x21, 0x0F, 0xED, 0xCB};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        std::ofstream(c.file.front() == '/' ? c.file : Path(c.file)) << "654321\n0FEDCB\n";
+        OpenOn(1, "BEGIN_DATASET\nDATASET_NAME,\"patch\"\nWR_MEM,VID_DEC," + c.written + "\nEND_DATASET\n");
+        dialog.ClickItem(IDC_INIT_PROGRAM);
+        Append("after");
+        const std::string saved = ReadWholeFile(Path("init.cmd"));
+        EXPECT_NE(saved.find("\r\n\r\nWR_MEM,VID_DEC," + c.saved + "\r\n\r\n"), std::string::npos) << saved;
+
+        ASSERT_EQ(dialog.GetCmdFile().GetDatasetCount(), 2);
+        EXPECT_EQ(dialog.GetCmdFile().GetPatchLength(), 0u) << "a load forgets the payload";
+        dialog.ChooseItem(IDC_INIT_DATASETS, 1);
+        dialog.ClickItem(IDC_INIT_PROGRAM);
+        const CCmdFile& cmd = dialog.GetCmdFile();
+        ASSERT_EQ(cmd.GetPatchLength(), payload.size());
+        EXPECT_EQ(std::vector<BYTE>(cmd.GetPatchImage(), cmd.GetPatchImage() + cmd.GetPatchLength()), payload);
+        dialog.DestroyWindow();
+    }
 }
 
 TEST_F(PatchLinesTest, VerifyNeedsAVideoDecoder)

@@ -124,6 +124,19 @@ TEST_F(RecWrMemTest, MissingPayloadFileStopsTheLoadOrTheConversion)
     EXPECT_EQ(test.ui.TextsSoFar().back(), prompt);
 }
 
+TEST_F(RecWrMemTest, AMissingPayloadIsNamedAsTheLineWritesIt)
+{
+    // Also when the name stands on a line of its own.
+    for (const char* line : {"WR_MEM,VID_DEC,nope.Bin", "WR_MEM,VID_DEC,\n  nope.Bin"}) {
+        SCOPED_TRACE(line);
+        Write("prog.cmd", std::string("BEGIN_DATASET\n") + line + "\n");
+        test.ui.AnswerPrompt(kPromptAbort);
+        EXPECT_THROW(cmd.Open(Path("prog.cmd")), CUserException);
+        EXPECT_EQ(test.ui.TextsSoFar().back(),
+                  "Could not open input file:\n" + Path("nope.Bin") + "\n" + Path("prog.cmd") + ", line 2");
+    }
+}
+
 TEST_F(RecWrMemTest, APayloadThatCannotFitIsRefusedBeforeItIsRead)
 {
     // Sparse files: their size is measured, never read. Near 4 GiB the

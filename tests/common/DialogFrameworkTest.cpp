@@ -152,10 +152,46 @@ TEST_F(DialogFrameworkTest, ANumberKeepsItsDecimalPointUnderADecimalCommaLocale)
     ASSERT_TRUE(german.IsSet());
     dlg.UpdateData(false);
     EXPECT_EQ(dlg.GetDlgItemText(kRatio), "0.5");
+    // The desktop's comma is told to be a point.
+    dlg.TypeText(kRatio, "0,25");
+    test.ui.AnswerMessage();
+    dlg.ClickItem(IDOK);
+    EXPECT_FALSE(dlg.HasEnded());
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter a number. The decimal mark is a point: 0.25, not 0,25.");
     dlg.TypeText(kRatio, "0.25");
     dlg.ClickItem(IDOK);
     EXPECT_EQ(dlg.GetModalResult(), IDOK);
     EXPECT_DOUBLE_EQ(dlg.ratio, 0.25);
+}
+
+// A message names the box it is about: the label before it in its row, or
+// else the frame that holds it.
+TEST_F(DialogFrameworkTest, AMessageNamesTheBoxByItsLabelOrItsFrame)
+{
+    const CDialogTemplate labelled = {
+        kTemplate + 1,
+        "Labelled",
+        {
+            {.kind = CtlKind::Static, .caption = "&Loop\nCount:", .row = 0},
+            {.id = kCount, .kind = CtlKind::Edit, .row = 0},
+            {.id = kSpin, .kind = CtlKind::UpDown, .row = 0, .buddy = kCount},
+            {.kind = CtlKind::Static, .caption = "(1 - 10)", .row = 0},
+            {.id = kFrame, .kind = CtlKind::GroupBox, .caption = "Gain", .row = 1},
+            {.id = kRatio, .kind = CtlKind::Edit, .row = 0, .group = kFrame},
+            {.id = kLevel, .kind = CtlKind::Static, .caption = "placeholder", .row = 2},
+            {.id = kName, .kind = CtlKind::Edit, .row = 2},
+            {.id = kSpinEdit, .kind = CtlKind::Edit, .row = 2},
+            {.id = IDOK, .kind = CtlKind::PushButton, .caption = "OK", .row = kButtonRow},
+        },
+    };
+    CDialog labelledDlg(labelled);
+    labelledDlg.Create();
+    labelledDlg.SetDlgItemText(kLevel, "Named at run time");
+    EXPECT_EQ(ControlName(labelledDlg, kCount), "Loop Count");
+    EXPECT_EQ(ControlName(labelledDlg, kRatio), "Gain");
+    EXPECT_EQ(ControlName(labelledDlg, kName), "Named at run time");
+    EXPECT_EQ(ControlName(labelledDlg, kSpinEdit), "") << "the label before it is the other box's";
+    EXPECT_EQ(ControlName(labelledDlg, IDOK), "");
 }
 
 TEST_F(DialogFrameworkTest, TheFirstBadValueStopsTheExchangeWithItsMessage)
@@ -170,6 +206,8 @@ TEST_F(DialogFrameworkTest, TheFirstBadValueStopsTheExchangeWithItsMessage)
         {kCount, "11", "Please enter an integer between 1 and 10."},
         {kRatio, "half", "Please enter a number."},
         {kRatio, "1.5", "Please enter a number between 0 and 1."},
+        {kRatio, "0,5", "Please enter a number. The decimal mark is a point: 0.5, not 0,5."},
+        {kRatio, "0,5,1", "Please enter a number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -311,9 +311,10 @@ TEST_F(EditorTest, MemoryEditorPagesOnTheQMD6634)
     EXPECT_EQ(Events().substr(0, 48), "S B8a E8a 10a P S B8a E9a 06a P S B8a EAa 80a P ") << "one burst of 128";
 
     // A cell that is no byte: nothing is written and the window stays.
-    editor.TypeText(IDC_MEM_FIRST_CELL + 5, "GG");
+    editor.TypeText(IDC_MEM_FIRST_CELL + 21, "GG");
     test.ui.AnswerMessage();
     editor.ClickItem(IDOK);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Invalid value entered in row 800620, column 5: \"GG\"");
     EXPECT_EQ(Events(), "");
     EXPECT_TRUE(editor.IsCreated());
 
@@ -370,6 +371,11 @@ TEST_F(EditorTest, MemoryEditorOnSixteenBitWords)
     for (const Call& call : words->calls)
         EXPECT_NE(call.base + call.offset, 0x23Fu);
     EXPECT_EQ(words->calls[1], (Call{true, 1, 2, 0x200, {0xEF, 0x00}}));
+    // A cell that is no byte is named as the window shows it.
+    editor.TypeText(IDC_MEM_FIRST_CELL + 19, "1G");
+    test.ui.AnswerMessage();
+    editor.ClickItem(IDC_MEM_APPLY);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Invalid value entered in row 208, column 1 (high byte): \"1G\"");
 
     // AFE: ten words, twenty cells, rows labelled 0 and 8.
     editor.ChooseItem(IDC_EDIT_RANGE, 3);
@@ -714,14 +720,9 @@ TEST_F(SaveIndirectTest, TheFileRestoresEachWordThroughTheHostPort)
     Save(dialog, "1FD", "206");
     EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_FIRST), "0001FC");
     EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_LAST), "000207");
-    EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_STATUS), "Ready");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_STATUS), "Saved to saved.cmd");
     EXPECT_EQ(File("saved.cmd"), ReadWholeFile(std::string(LUMBRA_REGEDIT_FIXTURES) + "/save_indirect.cmd"));
     EXPECT_EQ(words->calls[1], (Call{false, 0, 4, 0x200, {0x11, 0x22, 0x33, 0x44}}));
-
-    // A first address above the last: head and tail only.
-    Save(dialog, "300", "100", "empty.cmd");
-    EXPECT_EQ(File("empty.cmd").find("WR_REG"), std::string::npos);
-    EXPECT_NE(File("empty.cmd").find("END_DATASET"), std::string::npos);
 
     // The top of the address space ends the range; it does not wrap.
     words->calls.clear();
@@ -792,6 +793,31 @@ TEST_F(SaveIndirectTest, BadInputOrAFailedReadKeepTheOldFile)
     EXPECT_EQ(test.ui.TextsSoFar().back(),
               "The word at 0x000004 could not be read; the file " + test.Path("saved.cmd") + " was not written.");
     EXPECT_EQ(File("saved.cmd"), "old\n");
+}
+
+// A range upside down, or a file the user made read-only, is refused with
+// a message and leaves the file as it was; after the refused write the
+// status says nothing was saved.
+TEST_F(SaveIndirectTest, ARangeUpsideDownOrAReadOnlyFileIsRefusedAndTheFileKept)
+{
+    CSaveIndirectDlg& dialog = OpenSave(OpenWide(kFamilyQMD8804, 0x9A));
+    std::ofstream(test.Path("saved.cmd")) << "old\n";
+    Browse(dialog, "saved.cmd");
+    test.ui.AnswerMessage();
+    SaveAgain(dialog, "80000010", "80000003");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "First Address 80000010 is above Last Address 80000003: nothing was saved.");
+    EXPECT_TRUE(words->calls.empty());
+    EXPECT_EQ(File("saved.cmd"), "old\n");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_STATUS), "Ready");
+
+    std::filesystem::permissions(test.Path("saved.cmd"), std::filesystem::perms::owner_read);
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    SaveAgain(dialog, "80000000", "80000003");
+    EXPECT_EQ(test.ui.TextsSoFar().back(),
+              "CFileBuf::OpenForWrite()->Failed to open file \"" + test.Path("saved.cmd") + "\" for writing.");
+    EXPECT_EQ(File("saved.cmd"), "old\n");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_STATUS), "Not saved");
+    std::filesystem::permissions(test.Path("saved.cmd"), std::filesystem::perms::owner_all);
 }
 
 TEST_F(SaveIndirectTest, AFamilyWithoutTheHostPortSavesWrIndLines)

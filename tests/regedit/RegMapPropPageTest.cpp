@@ -174,10 +174,18 @@ TEST_F(RegMapTest, WriteRepeatsLoopCountTimesAndReachesUnlistedAddresses)
     EXPECT_EQ(DataColumn(), "- - - - - - - - -");
     EXPECT_TRUE(page->IsDlgItemEnabled(IDC_REGMAP_LOOP_COUNT));
 
-    page->TypeText(IDC_REGMAP_LOOP_COUNT, "0");
-    page->ClickItem(IDC_REGMAP_WRITE);
-    page->ClickItem(IDC_REGMAP_READ);
-    EXPECT_EQ(Events(), "");
+    // A count outside the label's "(1 - 999)" is refused by name and range:
+    // nothing is sent.
+    for (const char* count : {"0", "5000", "-1"}) {
+        SCOPED_TRACE(count);
+        page->TypeText(IDC_REGMAP_LOOP_COUNT, count);
+        for (int command : {IDC_REGMAP_WRITE, IDC_REGMAP_READ, IDC_READ_ALL}) {
+            test.ui.AnswerMessage();
+            page->ClickItem(command);
+            EXPECT_EQ(test.ui.TextsSoFar().back(), "Loop Count: Please enter an integer between 1 and 999.");
+        }
+        EXPECT_EQ(Events(), "");
+    }
     // No read took place: the data shown is still what was entered.
     EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "01");
 }

@@ -12,8 +12,11 @@
 
 namespace {
 
-const char* const kConflict =
-    "I2C slave address conflict!  Close this message box, then correct radio button settings.";
+// The conflict message names the two rows and their address.
+std::string Conflict(const std::string& rows)
+{
+    return "I2C slave address conflict!  " + rows + "  Close this message box, then correct radio button settings.";
+}
 
 class ConfigDlgTest : public BusTest {
 protected:
@@ -214,6 +217,7 @@ TEST_F(ConfigDlgTest, AddressConflictKeepsTheDialogOpenAndStoresNothing)
         const char* name;
         std::function<void(CConfigDlg&)> choose;
         int fixId;
+        std::string rows;
     };
     const Case cases[] = {
         {"QME1205 and QMV9902 at 40h",
@@ -222,13 +226,13 @@ TEST_F(ConfigDlgTest, AddressConflictKeepsTheDialogOpenAndStoresNothing)
              d.ChooseItem(IDC_CONFIG_ENCODER_LIST, 3);
              d.ChooseItem(IDC_CONFIG_QMV9902_LIST, 1);
          },
-         IDC_CONFIG_QMV9902_42},
+         IDC_CONFIG_QMV9902_42, "Video Encoder (VID_ENC) and Video DAC are both at 40h."},
         {"decoder and QMA7720 at B8h",
          [](CConfigDlg& d) {
              d.ChooseItem(IDC_CONFIG_DECODER_LIST, 3);
              d.ChooseItem(IDC_CONFIG_QMA7720_LIST, 1);
          },
-         IDC_CONFIG_QMA7720_BA},
+         IDC_CONFIG_QMA7720_BA, "Video Decoder (VID_DEC) and Graphics Digitiser are both at B8h."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +254,7 @@ TEST_F(ConfigDlgTest, AddressConflictKeepsTheDialogOpenAndStoresNothing)
         const auto shown = test.ui.ShownSoFar();
         ASSERT_GE(shown.size(), 2u);
         EXPECT_EQ(shown.back().kind, CScriptedUiServices::Kind::Message);
-        EXPECT_EQ(shown.back().text, kConflict);
+        EXPECT_EQ(shown.back().text, Conflict(c.rows));
         EXPECT_EQ(shown.back().icon, MsgIcon::Exclamation);
     }
 }
@@ -505,8 +509,12 @@ TEST_F(ConfigDlgTest, TheFullListsReachTheQMD8804)
 
 TEST_F(ConfigDlgTest, TheQMD8804ConflictsWithTheDecoderAndTheDigitiser)
 {
-    const int others[] = {IDC_CONFIG_DECODER_LIST, IDC_CONFIG_QMA7720_LIST};
-    for (int other : others) {
+    const std::map<int, std::string> others = {
+        {IDC_CONFIG_DECODER_LIST, "Video Decoder (VID_DEC) and QMD8804 are both at B8h."},
+        {IDC_CONFIG_QMA7720_LIST, "Graphics Digitiser and QMD8804 are both at B8h."}};
+    for (const auto& entry : others) {
+        const int other = entry.first;
+        const std::string& rows = entry.second;
         SCOPED_TRACE(other);
         test.settings = std::make_unique<CSettings>(test.dir.filePath(QString::number(other) + ".ini"));
         test.context.SetSettings(test.settings.get());
@@ -522,7 +530,7 @@ TEST_F(ConfigDlgTest, TheQMD8804ConflictsWithTheDecoderAndTheDigitiser)
         });
         test.ui.AnswerMessage();
         EXPECT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_EQ(test.ui.ShownSoFar().back().text, kConflict);
+        EXPECT_EQ(test.ui.ShownSoFar().back().text, Conflict(rows));
         EXPECT_EQ(dlg.GetI2CAddress(CConfigTable::kQmd8804), 0xBA);
     }
 }
