@@ -13,6 +13,7 @@
 #include "cmdfile/RecWrMem.h"
 #include "cmdfile/RecWrReg.h"
 #include "common/ByteOrder.h"
+#include "common/LongTask.h"
 #include "common/MessageDlg.h"
 #include "common/Util.h"
 #include "device/DeviceManager.h"
@@ -135,6 +136,10 @@ int CProcDset::Run(const BYTE* first, BYTE* writable, DWORD size, DWORD recordCo
                 break;
             }
             offset += GetLe32(record);
+            // Within System Initialization's run, the user's stop ends it
+            // after the record that was running.
+            if (!LongTask::StepDone(static_cast<int>(i) + 1))
+                break;
         }
     }
     AfterRun();

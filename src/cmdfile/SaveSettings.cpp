@@ -1,5 +1,6 @@
 #include "cmdfile/SaveSettings.h"
 
+#include "cmdfile/DatasetImage.h"
 #include "cmdfile/DatasetRewriter.h"
 #include "cmdfile/PatchCodeCRC.h"
 #include "cmdfile/ProgressDlg.h"
@@ -15,13 +16,16 @@
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
 #include "res/CmdFileIds.h"
+#include "regedit/LoopProgressDlg.h"
 #include "res/ViewMessages.h"
 #include "shell/ConfigTable.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "shell/Persis.h"
 
+#include <QLayout>
 #include <QString>
+#include <QWidget>
 
 #include <array>
 #include <cstdio>
@@ -156,10 +160,18 @@ void CSaveSettings::ShowNotes()
                            folder + "\\Initialization\\*.cmd");
 }
 
+// The status shows at once, before the step it names runs on the window's
+// thread.
 void CSaveSettings::SetStatus(const std::string& status)
 {
     m_status = status;
     SetDlgItemText(IDC_INIT_STATUS, status);
+    QWidget* label = GetDlgItem(IDC_INIT_STATUS);
+    if (!label || !label->isVisible())
+        return;
+    if (QLayout* layout = Window()->layout())
+        layout->activate();
+    label->repaint();
 }
 
 void CSaveSettings::FillList(bool withNames)
@@ -299,9 +311,30 @@ void CSaveSettings::OnButtonSendCmd()
     }
     if (m_converted) {
         SetStatus("Sending...");
-        m_cmdFile.RunDataset(m_selection, m_deviceManager);
+        SendDataset();
     }
     SetStatus("Ready");
+}
+
+// A run that takes long shows its records in a progress window whose Stop
+// ends it after the record that is running (a WAIT ends there and then).
+void CSaveSettings::SendDataset()
+{
+    const int records = static_cast<int>(CDatasetImage::Get().GetRecordCount());
+    int done = 0;
+    bool stopped = false;
+    {
+        CLoopProgressDlg progress(records, kCaption, "Record");
+        m_cmdFile.RunDataset(m_selection, m_deviceManager);
+        stopped = progress.StopAsked();
+        done = progress.Done();
+    }
+    if (!stopped)
+        return;
+    std::string text = "Programming stopped after record " + std::to_string(done) + " of " +
+                       std::to_string(records) + " of the dataset";
+    text += done < records ? ": the records after it were not sent." : ".";
+    ReportMessage(text);
 }
 
 void CSaveSettings::OnAppend()

@@ -56,6 +56,8 @@ private:
     void OnAppend();
     void OnReplace();
     void OnButtonSendCmd();
+    // PROGRAM's run of the converted dataset, which the user can stop.
+    void SendDataset();
     void OnClose();
     void OnSelChangeList();
     // Verify: opens or activates the patch-code verification on the

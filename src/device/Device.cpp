@@ -1,5 +1,6 @@
 #include "device/Device.h"
 
+#include "common/LongTask.h"
 #include "common/MessageDlg.h"
 #include "device/DataXfer.h"
 #include "device/FamilyWords.h"
@@ -482,8 +483,10 @@ bool CDevice::RunRegisterTestPass(int pass, std::string* report)
         return false;
     };
     // One transaction; a bus failure is recorded with the byte of the
-    // register's buffer as it stands then.
+    // register's buffer as it stands then. Within a long task (the system
+    // test) the windows go on painting between transactions.
     auto transact = [&](bool isWrite, DWORD reg, const BYTE& data, auto body) {
+        LongTask::Pulse();
         try {
             body();
             return true;

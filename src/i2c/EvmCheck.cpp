@@ -1,5 +1,6 @@
 #include "i2c/EvmCheck.h"
 
+#include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
 #include "i2c/I2CTestReportDlg.h"
@@ -7,6 +8,7 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
+#include "regedit/LoopProgressDlg.h"
 
 #include <string>
 
@@ -24,6 +26,8 @@ bool CEvmCheck::CheckConnection(int showMode)
 {
     if (TestAllDevices(showMode))
         return true;
+    if (m_stopped)
+        return false; // the user ended it: nothing points at the cable
     IUiServices& ui = Ctx().Ui();
     const MsgResult connected = ui.MessageBox("Is a parallel cable connected from the computer's LPT1 port to the "
                                               "evaluation module (EVM) and power applied to the EVM ?",
@@ -45,21 +49,42 @@ bool CEvmCheck::CheckConnection(int showMode)
 
 // Every slot that holds a device is tested, the last one included, and each
 // gets the report line of its slot number. An empty slot (a configured chip
-// this build has no class for) has nothing to test and fails nothing.
+// this build has no class for) has nothing to test and fails nothing. Each
+// device is one pass of the progress; a device's own test keeps the windows
+// painting, and a stop takes effect when it is over.
 bool CEvmCheck::TestAllDevices(int showMode)
 {
     CI2CTestReportDlg report;
     bool allPassed = true;
-    for (DWORD slot = 0; slot < m_owner->GetDeviceCount(); ++slot) {
-        if (!m_owner->IsSlotUsed(slot))
-            continue;
-        std::string text;
-        DWORD passed = 0;
-        m_owner->TestRegisters(slot, &text, &passed);
-        if (!passed)
-            allPassed = false;
-        report.SetLine(static_cast<int>(slot), text);
+    int devices = 0;
+    for (DWORD slot = 0; slot < m_owner->GetDeviceCount(); ++slot)
+        devices += m_owner->IsSlotUsed(slot) ? 1 : 0;
+    m_stopped = false;
+    int done = 0;
+    {
+        CLoopProgressDlg progress(devices, "Run System I2C Test", "Device");
+        for (DWORD slot = 0; slot < m_owner->GetDeviceCount(); ++slot) {
+            CDevice* device = m_owner->IsSlotUsed(slot) ? m_owner->GetDevice(slot) : nullptr;
+            if (device == nullptr)
+                continue;
+            if (m_stopped) {
+                report.SetLine(static_cast<int>(slot), device->GetPartName() + "...NOT TESTED (test stopped)");
+                continue;
+            }
+            std::string text;
+            DWORD passed = 0;
+            m_owner->TestRegisters(slot, &text, &passed);
+            if (!passed)
+                allPassed = false;
+            report.SetLine(static_cast<int>(slot), text);
+            m_stopped = !progress.PassDone(++done);
+        }
     }
+    // A stop after the last device stopped nothing; before it, the devices
+    // left untested have not passed.
+    m_stopped = m_stopped && done < devices;
+    if (m_stopped)
+        allPassed = false;
     if (!allPassed || showMode == kShowAlways)
         report.DoModal();
     return allPassed;

@@ -2,6 +2,9 @@
 // The system I2C test: every configured device runs its register self-test
 // once; the I2C Test Report shows one line per device slot; when anything
 // failed the user is walked through the cable and the parallel-port mode.
+// A test that runs long shows its devices in a progress window with Stop;
+// a stopped test reports the devices it did not test as such, and does not
+// walk the user through the cable.
 #include "platform/WinTypes.h"
 
 class CDeviceManager;
@@ -22,9 +25,11 @@ public:
     // The test, and on a failure the cable question and the port-mode advice.
     bool CheckConnection(int showMode);
     // Tests every used device slot; true when all passed. The report is
-    // shown when one failed or when showMode is kShowAlways.
+    // shown when one failed, when the user stopped the test or when
+    // showMode is kShowAlways.
     bool TestAllDevices(int showMode);
 
 private:
     CDeviceManager* m_owner;
+    bool m_stopped = false; // the user stopped the last test
 };

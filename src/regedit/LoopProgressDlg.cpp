@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <utility>
 
-CLoopProgressDlg::CLoopProgressDlg(int passes, std::string title)
-    : CDialog(IDD_LOOP_PROGRESS), m_passes(passes), m_title(std::move(title)), m_start(Ctx().Clock().Now())
+CLoopProgressDlg::CLoopProgressDlg(int passes, std::string title, std::string unit)
+    : CDialog(IDD_LOOP_PROGRESS), m_passes(passes), m_title(std::move(title)), m_unit(std::move(unit)),
+      m_start(Ctx().Clock().Now())
 {
 }
 
@@ -30,30 +31,41 @@ bool CLoopProgressDlg::PassDone(int done, bool failed)
     }
     const bool firstFailure = failed && !m_failedOnce;
     m_failedOnce = m_failedOnce || failed;
+    m_done = done;
+    // A failed pass takes the user's Stop at once.
+    Refresh(firstFailure, failed);
+    return !m_stop;
+}
+
+void CLoopProgressDlg::Pulse()
+{
+    Refresh(false, false);
+}
+
+void CLoopProgressDlg::Refresh(bool openNow, bool takeInputNow)
+{
     const auto now = Ctx().Clock().Now();
     if (!IsCreated()) {
-        if (m_stop || (now - m_start < kShowAfter && !firstFailure))
-            return !m_stop;
+        if (m_stop || (now - m_start < kShowAfter && !openNow))
+            return;
         Create();
         if (!IsCreated())
-            return true; // the loop runs on without a window, as a short one does
+            return; // the loop runs on without a window, as a short one does
         Window()->setWindowModality(Qt::ApplicationModal);
         Window()->show();
-    } else if (now - m_lastRefresh < kRefreshEvery && !failed) {
-        // A failed pass takes the user's Stop at once.
-        return !m_stop;
+    } else if (now - m_lastRefresh < kRefreshEvery && !takeInputNow) {
+        return;
     }
     m_lastRefresh = now;
-    ShowPasses(done);
+    ShowPasses(m_done);
     // Paints the windows and takes the user's Stop.
     QCoreApplication::processEvents();
-    return !m_stop;
 }
 
 void CLoopProgressDlg::ShowPasses(int done)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "Pass %d of %d", done, m_passes);
+    std::snprintf(text, sizeof text, "%s %d of %d", m_unit.c_str(), done, m_passes);
     SetDlgItemText(IDC_LOOP_PASSES, text);
     SetPos(IDC_LOOP_BAR, done);
 }

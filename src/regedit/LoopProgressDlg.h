@@ -7,28 +7,38 @@
 // program's other windows take no input, so nothing starts beside the loop.
 // A pass that met an I2C failure opens it at once: the user, told of the
 // failure by its one report, can stop the loop there. The passes after it
-// that failed too are counted and told once, at the end.
+// that failed too are counted and told once, at the end. While it lives it
+// is the running long task's progress: a long step within a pass (a wait, a
+// device's register test) keeps the windows painting through it, and a wait
+// ends early when the user stops.
 #include "common/Dialog.h"
+#include "common/LongTask.h"
 
 #include <chrono>
 #include <string>
 
-class CLoopProgressDlg : public CDialog {
+class CLoopProgressDlg : public CDialog, public ILongTaskProgress {
 public:
     static constexpr std::chrono::milliseconds kShowAfter{1000};
     // How often the open window shows the count and takes the user's input.
     static constexpr std::chrono::milliseconds kRefreshEvery{20};
 
-    // title: the caption of the window, when it opens.
-    CLoopProgressDlg(int passes, std::string title);
+    // title: the caption of the window, when it opens; unit: what one pass
+    // is called in its count ("Pass 3 of 999").
+    CLoopProgressDlg(int passes, std::string title, std::string unit = "Pass");
 
     // Called after each pass with the number done so far and whether it
     // met an I2C failure; false once the user has asked the loop to stop.
-    bool PassDone(int done, bool failed = false);
+    bool PassDone(int done, bool failed = false) override;
     // "The next 998 passes failed too." (or "3 of the next 5 passes failed
     // too.") of the passes after the first failed one; empty when none of
     // them failed.
     std::string LaterFailuresText() const;
+
+    void Pulse() override;
+    bool StopAsked() const override { return m_stop; }
+    // The passes done when the loop last said so.
+    int Done() const { return m_done; }
 
 protected:
     bool OnInitDialog() override;
@@ -36,14 +46,20 @@ protected:
     void OnOK() override {}
 
 private:
+    // Opens the window after its time (at once when asked), shows the count
+    // and takes the user's input, at most every kRefreshEvery unless asked.
+    void Refresh(bool openNow, bool takeInputNow);
     void ShowPasses(int done);
 
     int m_passes;
     std::string m_title;
+    std::string m_unit;
+    int m_done = 0;
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastRefresh;
     bool m_stop = false;
     bool m_failedOnce = false;
     int m_laterPasses = 0;
     int m_laterFailed = 0;
+    CLongTaskScope m_running{this}; // last: named once the rest stands, gone first
 };

@@ -1,6 +1,7 @@
 #include "regedit/MySheet.h"
 
 #include "common/Dialog.h"
+#include "common/ScreenRoom.h"
 #include "common/TextFit.h"
 #include "device/Device.h"
 #include "device/RegStatusBit.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 namespace {
@@ -36,6 +38,35 @@ bool AutoUpdate()
 {
     CLumbraView* view = CLumbraView::Get();
     return view && view->GetConfigDlg().IsAutoUpdateEnabled();
+}
+
+// A page of the sheet scrolls when the window is smaller than the page (on
+// a small screen), while the tabs and the buttons stay in view. It asks for
+// the room of its whole page, so that the sheet opens at its largest page
+// where the screen has room for it.
+class CPageScroller : public QScrollArea {
+public:
+    explicit CPageScroller(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        auto* holder = new QWidget;
+        new QVBoxLayout(holder);
+        setWidget(holder);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget* page = widget();
+        const int frame = 2 * frameWidth();
+        return page->sizeHint().expandedTo(page->minimumSizeHint()) + QSize(frame, frame);
+    }
+};
+
+QWidget* PageHolder(QTabWidget* tabs, int index)
+{
+    auto* scroller = static_cast<QScrollArea*>(tabs->widget(index));
+    return scroller ? scroller->widget() : nullptr;
 }
 
 } // namespace
@@ -125,11 +156,8 @@ bool CMySheet::CreateModeless()
     tabbed->addWidget(new CSheetTabs(m_tabs, window));
     tabbed->addWidget(m_tabs);
     column->addLayout(tabbed);
-    for (CMyPage* page : m_pages) {
-        auto* holder = new QWidget(m_tabs);
-        new QVBoxLayout(holder);
-        m_tabs->addTab(holder, QString::fromStdString(page->GetCaption()));
-    }
+    for (CMyPage* page : m_pages)
+        m_tabs->addTab(new CPageScroller(m_tabs), QString::fromStdString(page->GetCaption()));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_buttons.Clear();
@@ -149,6 +177,7 @@ bool CMySheet::CreateModeless()
     QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) { ShowPage(index); });
     if (!m_pages.empty())
         ShowPage(0);
+    window->resize(WindowOpeningSize(window, ScreenRoom(window)));
     window->show();
     if (CMainFrame* frame = CMainFrame::Get())
         frame->AddWindow(QString::fromStdString(m_caption), window, m_windowId);
@@ -156,7 +185,8 @@ bool CMySheet::CreateModeless()
 }
 
 // Every page is built as the window opens, so that the window opens at the
-// size of its largest page and keeps it while the pages are shown. Page 0,
+// size of its largest page (or of the screen, the pages scrolling) and keeps
+// it while the pages are shown. Page 0,
 // shown first, reads the chip and shows it once every other page has set
 // itself up from that read; every other page reads the chip again when it
 // is first shown, as a page that opens does.
@@ -173,7 +203,7 @@ void CMySheet::BuildPage(int index, bool readChip)
     CMyPage* page = GetPageByIndex(static_cast<DWORD>(index));
     if (!page || page->IsCreated())
         return;
-    QWidget* holder = m_tabs->widget(index);
+    QWidget* holder = PageHolder(m_tabs, index);
     page->CreateIn(holder, readChip);
     holder->layout()->addWidget(page->Window());
     // Controls the chip showed while the page was out of sight have not
@@ -181,6 +211,7 @@ void CMySheet::BuildPage(int index, bool readChip)
     for (QLayout* layout : page->Window()->findChildren<QLayout*>())
         layout->invalidate();
     page->Window()->show();
+    m_tabs->widget(index)->updateGeometry();
 }
 
 // Lets the page know it is shown; a page the window lacks is built first.

@@ -116,6 +116,7 @@ const std::vector<CDialogTemplate>& CmdFileDialogTemplates()
               .row = 0, .group = IDC_CRC_TEST_GROUP},
              {.id = IDC_CRC_TEST_STATUS, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder, .row = 0,
               .group = IDC_CRC_TEST_GROUP},
+             // The three notes side by side: the window fits a laptop's screen.
              {.kind = CtlKind::Static,
               .caption = "1. Running the internal patch\n    code CRC test or the\n    byte-for-byte comparison\n    "
                          "test causes the video\n    decoder device to be\n    reset.",
@@ -124,11 +125,11 @@ const std::vector<CDialogTemplate>& CmdFileDialogTemplates()
               .caption = "2. If the running firmware\n    version does not support\n    the CRC test feature and\n    "
                          "the Run Test button is\n    clicked, it will be\n    neccessary to click the\n     Abort "
                          "Test button.",
-              .row = 4},
+              .row = 3},
              {.kind = CtlKind::Static,
               .caption = "3. In general, firmware dated\n    May 2004 or later is \n    required for these tests to\n"
                          "    work.",
-              .row = 5},
+              .row = 3},
              {.id = IDC_CRC_UPLOAD_ROM, .kind = CtlKind::PushButton, .caption = "&Upload ROM", .flags = kHidden,
               .row = kButtonRow},
              {.id = IDC_CRC_CLOSE, .kind = CtlKind::PushButton, .caption = "&Close", .row = kButtonRow},

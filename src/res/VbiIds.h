@@ -87,6 +87,7 @@ constexpr int IDC_CAP_SETUP_GROUP = 2507;
 constexpr int IDC_CAP_SWEEP_GROUP = 2508;
 constexpr int IDC_CAP_COUNTS_GROUP = 2509;
 constexpr int IDC_CAP_DECODED_GROUP = 2510;
+constexpr int IDC_CAP_MESSAGES_GROUP = 2511;
 
 // Read VBI FIFO
 constexpr int IDD_READ_VBI_FIFO = 180;

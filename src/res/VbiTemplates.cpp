@@ -167,8 +167,9 @@ const std::vector<CDialogTemplate>& VbiDialogTemplates()
               .group = IDC_CAP_COUNTS_GROUP},
              {.id = IDC_CAP_PDC2_LONGEST, .kind = CtlKind::Edit, .flags = kReadOnly, .row = 6,
               .group = IDC_CAP_COUNTS_GROUP},
-             // Line continuity, shown while capturing.
-             {.id = IDC_CAP_CONTINUITY_GROUP, .kind = CtlKind::GroupBox, .caption = "Line Continuity", .row = 3},
+             // Line continuity, shown while capturing, beside the set-up: the
+             // window fits a laptop's screen.
+             {.id = IDC_CAP_CONTINUITY_GROUP, .kind = CtlKind::GroupBox, .caption = "Line Continuity", .row = 0},
              {.id = IDC_CAP_DROPPED_LABEL, .kind = CtlKind::Static, .caption = "Dropped\nLines", .row = 0,
               .group = IDC_CAP_CONTINUITY_GROUP},
              {.id = IDC_CAP_DROPPED_LINES, .kind = CtlKind::Edit, .flags = kReadOnly, .row = 0,
@@ -215,9 +216,9 @@ const std::vector<CDialogTemplate>& VbiDialogTemplates()
               .group = IDC_CAP_DECODED_GROUP},
              {.id = IDC_CAP_VPS_NETWORK, .kind = CtlKind::Edit, .flags = kReadOnly, .row = 3,
               .group = IDC_CAP_DECODED_GROUP},
-             {.kind = CtlKind::Static, .caption = "Capture Error Messages", .row = 5},
+             {.id = IDC_CAP_MESSAGES_GROUP, .kind = CtlKind::GroupBox, .caption = "Capture Error Messages", .row = 2},
              {.id = IDC_CAP_MESSAGES, .kind = CtlKind::Edit, .flags = kReadOnly | kBorder | kMultiline | kVScroll,
-              .row = 6},
+              .row = 0, .group = IDC_CAP_MESSAGES_GROUP},
              {.id = IDC_CAP_RUN, .kind = CtlKind::PushButton, .caption = "Run", .row = kButtonRow},
              {.id = IDC_CAP_CAPTURE, .kind = CtlKind::PushButton, .caption = "Ca&pture", .row = kButtonRow},
              {.id = IDC_CAP_STOP, .kind = CtlKind::PushButton, .caption = "&Stop", .row = kButtonRow},

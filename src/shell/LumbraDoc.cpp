@@ -1,5 +1,6 @@
 #include "shell/LumbraDoc.h"
 
+#include "common/LongTask.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 
@@ -9,6 +10,6 @@ void CLumbraDoc::Delay(unsigned milliseconds)
 {
     IClock& clock = Ctx().Clock();
     const IClock::time_point deadline = clock.Now() + std::chrono::milliseconds(milliseconds);
-    while (clock.Now() < deadline) {
-    }
+    while (clock.Now() < deadline && !LongTask::StopAsked())
+        LongTask::Pulse();
 }

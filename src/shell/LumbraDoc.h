@@ -4,7 +4,9 @@
 // millisecond delay that command files and chip classes use.
 class CLumbraDoc {
 public:
-    // Spins on the calling thread, without sleeping or handling events,
-    // until the program's clock has moved on by the given milliseconds.
+    // Spins on the calling thread until the program's clock has moved on by
+    // the given milliseconds. Within a long task on the window's thread the
+    // windows go on painting, and the wait ends early once the user has
+    // stopped the task (which then ends after this step).
     static void Delay(unsigned milliseconds);
 };

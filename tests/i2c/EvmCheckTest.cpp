@@ -8,8 +8,15 @@
 #include "i2c/I2CTestReportDlg.h"
 #include "res/I2CIds.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -111,6 +118,38 @@ TEST_F(EvmCheckTest, AFailureShowsTheReportAndAsksAboutTheCable)
         EXPECT_EQ(shown[before + 2].text.rfind(c.told, 0), 0u) << shown[before + 2].text;
         EXPECT_EQ(shown[before + 2].icon, c.icon);
     }
+}
+
+// A test that runs long (here each reading of the clock takes 200 ms) shows
+// its devices in a progress window, which takes the user's Stop while a
+// device's own test runs; that device's test ends whole, the devices after
+// it are reported as not tested, and no cable question follows.
+TEST_F(EvmCheckTest, ALongTestShowsItsProgressAndStopsWhenAsked)
+{
+    for (DWORD slot = 0; slot < 3; ++slot)
+        manager.Place(slot, kEcho);
+    test.clock.SetAutoStep(std::chrono::milliseconds(200));
+    std::string countSeen;
+    QPointer<QWidget> progress;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!(progress = QApplication::activeModalWidget()))
+            return;
+        watch.stop();
+        countSeen = progress->findChild<QLabel*>()->text().toStdString();
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    watch.start();
+    test.ui.AnswerModal(IDD_I2C_TEST_REPORT, IDOK);
+    EXPECT_EQ(check.RunSystemTest(CEvmCheck::kShowOnFailure, true), 1);
+    EXPECT_EQ(countSeen, "Device 0 of 3") << "the stop came while the first device was tested";
+    EXPECT_EQ(Events(), SelfTestTrace(kEcho));
+    const std::string notTested = "TESTCHIP...NOT TESTED (test stopped)";
+    ASSERT_EQ(test.ui.ShownSoFar().size(), 1u) << "the report, and no cable question";
+    EXPECT_EQ(test.ui.ShownSoFar()[0].text,
+              std::string("I2C Test Report\n") + kPassed + "\n" + notTested + "\n" + notTested);
+    EXPECT_TRUE(progress.isNull());
 }
 
 // Twelve slots: an empty one fails nothing and leaves its line empty; the

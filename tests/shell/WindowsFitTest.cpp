@@ -1,14 +1,23 @@
 // Every window as it opens under the offscreen platform: each shown control
-// lies inside its window, no shown text is cut, the caption fits, and the
-// window fits a 1280 x 1024 screen. Property sheets open at the size of
-// their largest page and keep it while their pages are shown.
+// lies inside its window (or on a page that scrolls), no shown text is cut,
+// the caption fits, and the window fits a 1366 x 768 laptop screen or can be
+// made as small. Property sheets open at the size of their largest page, or
+// of the screen with their pages scrolling, and keep it while their pages
+// are shown.
+#include "cmdfile/CmdFile.h"
 #include "cmdfile/PatchCodeCRC.h"
 #include "cmdfile/ProgressDlg.h"
+#include "cmdfile/SaveDatasetDlg.h"
 #include "cmdfile/SaveSettings.h"
+#include "common/I2CErrorDlg.h"
+#include "common/MessageDlg.h"
+#include "common/ScreenRoom.h"
 #include "device/DeviceManager.h"
+#include "regedit/LoopProgressDlg.h"
 #include "regedit/MySheet.h"
 #include "regedit/RegMapPropPage.h"
 #include "regedit/SheetTabs.h"
+#include "res/CommonIds.h"
 #include "res/I2CIds.h"
 #include "res/MenuIds.h"
 #include "res/RegEditIds.h"
@@ -85,7 +94,9 @@ public:
             window->show();
         QApplication::processEvents();
         EXPECT_EQ(WindowFitFaults(window), std::vector<std::string>{});
+        EXPECT_EQ(ShrinkFault(window), "");
     }
+    auto& Ui() { return test.ui; }
     // The window the window list gained last.
     QWidget* NewestToolWindow()
     {
@@ -137,6 +148,36 @@ const ToolWindow kToolWindows[] = {
      .open = [](WindowsFitTest& t) {
          ASSERT_TRUE(t.view.GetProgressDlg()->Create());
          WindowsFitTest::ExpectFits(t.view.GetProgressDlg()->Window());
+     }},
+    {.name = "SystemI2CTestReport", .command = ID_TOOLS_RUN_SYSTEM_I2C_TEST, .modalTemplate = IDD_I2C_TEST_REPORT},
+    {.name = "LoopProgress",
+     .open = [](WindowsFitTest&) {
+         CLoopProgressDlg progress(999, "Register Map: Generic I2C (0xFC)");
+         progress.Create();
+         ASSERT_TRUE(progress.IsCreated());
+         WindowsFitTest::ExpectFits(progress.Window());
+     }},
+    {.name = "I2CErrorReport",
+     .open = [](WindowsFitTest&) {
+         CI2CErrorDlg report(true);
+         report.SetMessage("Write, Dev=0x88, Addr=0x10, Data=0x01\t - NO ACKN: WR-DEV");
+         report.Create();
+         ASSERT_TRUE(report.IsCreated());
+         WindowsFitTest::ExpectFits(report.Window());
+     }},
+    {.name = "Message",
+     .open = [](WindowsFitTest& t) {
+         t.Ui().AnswerModal(IDD_MESSAGE, IDOK, [](CDialog& d) { WindowsFitTest::ExpectFits(d.Window()); });
+         ReportMessage(std::string(60, 'x') + " " + std::string(3000, 'y'));
+     }},
+    {.name = "SaveDataset",
+     .open = [](WindowsFitTest& t) {
+         t.frame.OnCommand(ID_TOOLS_SYSTEM_INIT);
+         CCmdFile file;
+         CSaveDatasetDlg save(file);
+         save.Create();
+         ASSERT_TRUE(save.IsCreated());
+         WindowsFitTest::ExpectFits(save.Window());
      }},
     {.name = "PatchCodeVerification",
      .open = [](WindowsFitTest& t) {
@@ -198,10 +239,13 @@ std::string SizeText(QSize size)
 
 class SheetFitTest : public WindowsFitTest, public ::testing::WithParamInterface<ConfiguredChip> {};
 
-// The sheet opens at its largest page, every tab in view; each page shown
-// the first time by a click on its tab neither grows the window nor cuts
-// anything on the page, and with it selected every tab of every row shows
-// whole, none drawn over another.
+// The sheet opens at its largest page where the screen has room for it,
+// every tab in view; each page shown the first time by a click on its tab
+// neither grows the window nor cuts anything on the page, and with it
+// selected every tab of every row shows whole, none drawn over another. So
+// it is at the size it takes on a laptop's screen, and on a screen as
+// narrow as the offscreen platform's, its pages scrolling where they must,
+// the OK, Cancel and Apply buttons in view.
 TEST_P(SheetFitTest, EveryPageFitsTheSheetAsItOpens)
 {
     StartWith(GetParam());
@@ -213,19 +257,32 @@ TEST_P(SheetFitTest, EveryPageFitsTheSheetAsItOpens)
     ASSERT_TRUE(sheet->IsOpen());
     QWidget* window = sheet->Window();
     QApplication::processEvents(); // the layouts settle as they do in the event loop
-    const QSize opened = window->size();
+    EXPECT_EQ(ShrinkFault(window), "");
+    EXPECT_EQ(SizeText(window->size()), SizeText(WindowOpeningSize(window, ScreenRoom(window))));
     auto* tabs = window->findChild<QTabWidget*>();
     auto* rows = window->findChild<CSheetTabs*>();
     ASSERT_NE(tabs, nullptr);
     ASSERT_NE(rows, nullptr);
-    for (int page = 0; page < tabs->count(); ++page) {
-        SCOPED_TRACE(tabs->tabText(page).toStdString());
-        QTest::mouseClick(rows, Qt::LeftButton, {}, rows->TabRect(page).center());
-        QApplication::processEvents();
-        ASSERT_EQ(sheet->GetActiveIndex(), page);
-        EXPECT_EQ(SizeText(window->size()), SizeText(opened));
-        EXPECT_EQ(WindowFitFaults(window), std::vector<std::string>{});
+    const QSize onLaptop = WindowOpeningSize(window, kSmallestScreenRoom);
+    // The offscreen platform's screen is narrower than a laptop's, but
+    // taller.
+    for (const QSize screenRoom : {ScreenRoom(window).boundedTo(kSmallestScreenRoom), kSmallestScreenRoom}) {
+        SCOPED_TRACE("room " + SizeText(screenRoom));
+        const QSize opened = WindowOpeningSize(window, screenRoom);
+        EXPECT_EQ(SizeText(opened), SizeText(opened.boundedTo(screenRoom)));
+        window->resize(opened);
+        for (int page = 0; page < tabs->count(); ++page) {
+            SCOPED_TRACE(tabs->tabText(page).toStdString());
+            QTest::mouseClick(rows, Qt::LeftButton, {}, rows->TabRect(page).center());
+            QApplication::processEvents();
+            ASSERT_EQ(sheet->GetActiveIndex(), page);
+            EXPECT_EQ(SizeText(window->size()), SizeText(opened));
+            EXPECT_EQ(WindowFitFaults(window), std::vector<std::string>{});
+        }
     }
+    // The pages, all built now, ask for no more room than when it opened.
+    const QSize afterPages = WindowOpeningSize(window, kSmallestScreenRoom);
+    EXPECT_EQ(SizeText(afterPages.boundedTo(onLaptop)), SizeText(afterPages));
     sheet->ClickButton(2346);
 }
 

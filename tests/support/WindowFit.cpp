@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -35,8 +36,10 @@ QString Shown(QString text)
 int Widest(const QFontMetrics& metrics, const QString& text)
 {
     int widest = 0;
+    // A tab stands as far as the next tab stop, as a label draws it.
     for (const QString& line : text.split('\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, line.contains('\t') ? metrics.size(Qt::TextExpandTabs, line).width()
+                                                        : metrics.horizontalAdvance(line));
     return widest;
 }
 
@@ -55,27 +58,46 @@ std::string Describe(const QWidget* widget, const QString& text, int needed, int
            std::to_string(room);
 }
 
+// The page a scroll area scrolls when `widget` is it; null otherwise.
+const QScrollArea* ScrolledBy(const QWidget* widget)
+{
+    const QWidget* viewport = widget->parentWidget();
+    const auto* area = qobject_cast<const QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    return area && area->widget() == widget ? area : nullptr;
+}
+
 // Parts of a compound widget (the tabs' scroll buttons, a combo's line
-// edit, a list's viewport) are the compound widget's own business.
+// edit, a list's viewport) are the compound widget's own business; the
+// controls on a scroll area's page are not its parts.
 bool IsPartOfCompound(const QWidget* widget, const QWidget* window)
 {
-    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
-        if (qobject_cast<const QAbstractScrollArea*>(up) || qobject_cast<const QComboBox*>(up) ||
-            qobject_cast<const QTabBar*>(up) || qobject_cast<const QAbstractSpinBox*>(up))
+    for (const QWidget* up = widget; up && up != window; up = up->parentWidget()) {
+        if (ScrolledBy(up))
+            return false;
+        if (up != widget && (qobject_cast<const QAbstractScrollArea*>(up) || qobject_cast<const QComboBox*>(up) ||
+                             qobject_cast<const QTabBar*>(up) || qobject_cast<const QAbstractSpinBox*>(up)))
             return true;
+    }
     return false;
 }
 
-// The widget stands inside every widget that holds it, up to the window.
+// The widget stands inside every widget that holds it, up to the window or
+// to the page of a scroll area, which scrolls it into view.
 void CheckInside(const QWidget* widget, const QWidget* window, std::vector<std::string>& faults)
 {
+    if (ScrolledBy(widget)) {
+        if (widget->width() < widget->minimumSizeHint().width() ||
+            widget->height() < widget->minimumSizeHint().height())
+            faults.push_back(Name(widget) + " is a scrolled page smaller than it needs");
+        return;
+    }
     for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
         const QRect area(widget->mapTo(up, QPoint(0, 0)), widget->size());
         if (!up->rect().contains(area)) {
             faults.push_back(Name(widget) + " lies outside " + Name(up));
             return;
         }
-        if (up == window)
+        if (up == window || ScrolledBy(up))
             return;
     }
 }
@@ -209,10 +231,12 @@ std::vector<std::string> WindowFitFaults(const QWidget* window)
     std::vector<std::string> faults;
     if (!window)
         return {"no window"};
-    const QSize size = window->frameGeometry().size();
+    QSize size = window->frameGeometry().size();
+    if (size == window->size())
+        size += kFrameAndTitleBar;
     if (size.width() > kSmallestScreen.width() || size.height() > kSmallestScreen.height())
         faults.push_back("window " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-                         " is larger than the screen");
+                         " with its frame is larger than the screen");
     // Without a window manager there is no title bar to look at: the caption
     // in the title-bar font, with room for the bar's icon and three buttons.
     const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
@@ -244,4 +268,13 @@ std::vector<std::string> WindowFitFaults(const QWidget* window)
         }
     }
     return faults;
+}
+
+std::string ShrinkFault(const QWidget* window)
+{
+    const QSize smallest = window->minimumSize().expandedTo(window->minimumSizeHint());
+    if (smallest.width() <= kSmallestScreenRoom.width() && smallest.height() <= kSmallestScreenRoom.height())
+        return {};
+    return "window can shrink to " + std::to_string(smallest.width()) + " x " + std::to_string(smallest.height()) +
+           " only";
 }
