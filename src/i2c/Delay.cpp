@@ -51,11 +51,22 @@ CDelay::CDelay(DWORD us) : m_us(us)
                               "loops per microsecond and last at least as long as asked.");
     }
     SetLoops();
+    // The steady clock measures how late its sleeps end the first time it
+    // is asked: a delay that waits asks here, with the calibration, not in
+    // its first wait on the wire.
+    if (m_us > 0)
+        static_cast<void>(SleepMargin());
 }
 
 CDelay::CDelay(DWORD us, double loopsPerUs) : m_loopsPerUs(loopsPerUs), m_us(us)
 {
     SetLoops();
+}
+
+void CDelay::SetLoops()
+{
+    const double loops = static_cast<double>(static_cast<unsigned long long>(m_us)) * m_loopsPerUs;
+    m_loops = loops >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<DWORD>(loops);
 }
 
 // A platform call failed: said once, and no further run is made.
@@ -65,23 +76,30 @@ void CDelay::ShowFailure(const std::string& text)
     Ctx().Ui().MessageBox(text);
 }
 
-void CDelay::SetLoops()
+std::chrono::nanoseconds CDelay::SleepMargin()
 {
-    const double loops = static_cast<double>(static_cast<unsigned long long>(m_us)) * m_loopsPerUs;
-    m_loops = loops >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<DWORD>(loops);
+    return Ctx().Clock().SleepOvershoot() + kSleepGuard;
 }
 
-// Spins until the clock has moved on by the delay. The calibrated loop
+// Waits until the clock has moved on by the delay. The calibrated loop
 // count only estimates that: a processor busier (or clocked lower) than at
-// calibration would make a counted wait end early. A delay of 0 us reads no
-// clock. Returns the turns the wait took.
+// calibration would make a counted wait end early. A delay long enough
+// sleeps first, for the delay less the margin the system's late wake-ups
+// usually need, so that the spin after it is short. A delay of 0 us reads
+// no clock. Returns the turns the spin took.
 DWORD CDelay::Wait() const
 {
     if (m_us == 0)
         return 0;
     IClock& clock = Ctx().Clock();
     IClock::time_point now = clock.Now();
-    const IClock::time_point end = now + std::chrono::microseconds(m_us);
+    const std::chrono::microseconds delay(m_us);
+    const IClock::time_point end = now + delay;
+    const std::chrono::nanoseconds margin = SleepMargin();
+    if (delay >= 2 * margin) {
+        clock.Sleep(delay - margin);
+        now = clock.Now();
+    }
     DWORD turns = 0;
     while (now < end) {
         clock.Spend(end - now); // a manual clock moves; the steady clock moves by itself

@@ -3,11 +3,14 @@
 // few-microsecond half-bit times of the bus. At construction it measures how
 // many turns of a counting loop the processor makes per microsecond, in a
 // thread of its own at the highest priority the system grants, and turns the
-// delay into a loop count (what the bit-rate dialog shows). A wait spins on
-// the clock until the delay has passed, so it is never shorter than asked,
-// however busy the machine is.
+// delay into a loop count (what the bit-rate dialog shows). A wait ends on
+// the clock, so it is never shorter than asked, however busy the machine is.
+// A delay long enough gives the processor away for most of its length and
+// spins only its end: the system wakes a sleeper late, never early, and the
+// spin takes the wait to its exact end.
 #include "platform/WinTypes.h"
 
+#include <chrono>
 #include <string>
 
 class CDelay {
@@ -25,8 +28,14 @@ public:
     CDelay(DWORD us, double loopsPerUs);
     virtual ~CDelay() = default;
 
-    // Spins for the delay on the clock; returns the turns it took.
+    // Waits for the delay on the clock, sleeping through most of a long
+    // one; returns the turns the spin took.
     DWORD Wait() const;
+    // What a wait keeps for its spin: the clock's usual sleep overshoot
+    // with a guard. A wait sleeps only when the delay is at least twice
+    // this; it then sleeps for the delay less this.
+    static std::chrono::nanoseconds SleepMargin();
+    static constexpr std::chrono::microseconds kSleepGuard{10};
     DWORD GetDelay() const { return m_us; }
     DWORD GetLoopCount() const { return m_loops; }
     double GetLoopsPerUs() const { return m_loopsPerUs; }

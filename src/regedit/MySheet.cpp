@@ -8,6 +8,7 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/MyPage.h"
+#include "regedit/SheetPageKeys.h"
 #include "regedit/SheetTabs.h"
 #include "res/RegEditIds.h"
 #include "shell/ConfigDlg.h"
@@ -174,7 +175,15 @@ bool CMySheet::CreateModeless()
     KeepCaptionWhole(window, column);
     m_window = window;
     BuildPages();
+    // Tab goes from the tab strip through the page to the buttons, which the
+    // pages, built after them, would otherwise follow.
+    QWidget* previous = window->previousInFocusChain();
+    for (const CSheetButton& def : kButtons) {
+        QWidget::setTabOrder(previous, m_buttons.Find(def.id));
+        previous = m_buttons.Find(def.id);
+    }
     QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) { ShowPage(index); });
+    new CSheetPageKeys(window, m_tabs);
     if (!m_pages.empty())
         ShowPage(0);
     window->resize(WindowOpeningSize(window, ScreenRoom(window)));

@@ -89,7 +89,6 @@ private:
 CRegMapPropPage::CRegMapPropPage(CDevice* device, CLumbraView* view)
     : CDialog(IDD_REGMAP), m_device(device), m_view(view)
 {
-    m_windowListTitle = device->GetPartName() + " " + Hex2(device->GetI2CAddress()) + " Direct I2C Registers";
     const std::string label = device->GetPartName() + " " + Hex2(device->GetI2CAddress());
     const std::string editorTitle = label + " Edit Indirect Registers";
     m_memoryEditor = std::make_unique<CMemoryEditorDlg>(device->GetAddrMode(), device, view, this, editorTitle);
@@ -216,8 +215,9 @@ bool CRegMapPropPage::CreateModeless()
         return false;
     m_open = true;
     Window()->show();
+    // The Window menu names the window by its caption.
     if (CMainFrame* frame = CMainFrame::Get())
-        frame->AddWindow(QString::fromStdString(m_windowListTitle), Window(), m_windowId);
+        frame->AddWindow(QString::fromStdString(m_title), Window(), m_windowId);
     return true;
 }
 

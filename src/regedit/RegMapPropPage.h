@@ -48,7 +48,6 @@ public:
     bool IsOpen() const { return m_open; }
     bool IsRunningModal() const { return m_modal; }
     int GetWindowId() const { return m_windowId; }
-    const std::string& GetWindowListTitle() const { return m_windowListTitle; }
     bool UsesMemoryEditor() const { return m_useMemoryEditor; }
     void EnableMemoryButton();
     void EnableIndirectButton();
@@ -148,7 +147,6 @@ private:
     std::vector<int> m_rowTable;
     std::vector<int> m_reverseTable;
     int m_windowId = -1;
-    std::string m_windowListTitle;
     bool m_open = false;
     bool m_modal = false;
     int m_slaveAddress = 0;

@@ -80,6 +80,12 @@ void CSaveIndirectDlg::DoDataExchange(CDataExchange* pDX)
 
 bool CSaveIndirectDlg::OnInitDialog()
 {
+    // The template's hints give the host port's 24-bit addresses; the
+    // QMD8804's own port takes 32 bits.
+    if (!HasHostPort()) {
+        SetDlgItemText(IDC_SAVEIND_FIRST_HINT, "(0,4,...FFFFFFFC)");
+        SetDlgItemText(IDC_SAVEIND_LAST_HINT, "(3,7...FFFFFFFF)");
+    }
     LoadControls();
     SetWindowText(m_title);
     SetStatus(m_status);

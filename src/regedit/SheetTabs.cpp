@@ -1,5 +1,6 @@
 #include "regedit/SheetTabs.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -11,7 +12,11 @@
 CSheetTabs::CSheetTabs(QTabWidget* pages, QWidget* parent) : QWidget(parent), m_pages(pages)
 {
     pages->tabBar()->hide();
+    // The hidden bar cannot take the focus that Tab hands the tab widget,
+    // and Tab would stop at the last control of a page: the strip takes it.
+    pages->setFocusProxy(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
     connect(pages, &QTabWidget::currentChanged, this, [this] { update(); });
 }
 
@@ -48,8 +53,11 @@ void CSheetTabs::InitOption(QStyleOptionTab* option, int index) const
     option->row = 0;
     option->position = QStyleOptionTab::Middle;
     option->selectedPosition = QStyleOptionTab::NotAdjacent;
-    if (index == m_pages->currentIndex())
+    if (index == m_pages->currentIndex()) {
         option->state |= QStyle::State_Selected;
+        if (hasFocus())
+            option->state |= QStyle::State_HasFocus;
+    }
 }
 
 QSize CSheetTabs::TabSize(int index) const
@@ -157,4 +165,31 @@ void CSheetTabs::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
+}
+
+// Left and Right move to the tab before or after the one shown, and stop at
+// the first and the last, as a tab strip's arrows do.
+void CSheetTabs::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int index = m_pages->currentIndex() + step;
+    if (index >= 0 && index < Count())
+        m_pages->setCurrentIndex(index);
+}
+
+// The tab shown carries the focus mark while the strip has the focus.
+void CSheetTabs::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CSheetTabs::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -3,7 +3,8 @@
 // every tab stays in view, without scrolling, on a sheet narrower than one
 // row of all its tabs, and none draws over another, the selected one
 // included. It shows the tabs of a tab widget whose own bar it hides; a
-// click on a tab shows that page.
+// click on a tab shows that page. It takes the focus (by click or Tab), and
+// the arrow keys then move from tab to tab.
 #include <QRect>
 #include <QWidget>
 #include <vector>
@@ -37,6 +38,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -65,3 +65,6 @@ constexpr int IDC_SAVEIND_LAST = 2072;
 constexpr int IDC_SAVEIND_PATH = 2073;
 constexpr int IDC_SAVEIND_SAVE = 2074;
 constexpr int IDC_SAVEIND_CMD_FORM = 2227;
+// The hints beside the address boxes.
+constexpr int IDC_SAVEIND_FIRST_HINT = 30301;
+constexpr int IDC_SAVEIND_LAST_HINT = 30302;

@@ -46,6 +46,42 @@ TEST(Delay, AWaitIsNeverShorterThanAsked)
     EXPECT_EQ(test.clock.Readings(), readings);
 }
 
+// A delay at least twice the sleep margin (the clock's usual overshoot and
+// a guard) sleeps for the delay less that margin and spins the rest; a
+// shorter one only spins. Either way it ends on the clock, not sooner and
+// not later than a spin turn after its time.
+TEST(Delay, ALongWaitSleepsAndSpinsOnlyItsEnd)
+{
+    using std::chrono::microseconds;
+    CTestContext test;
+    test.clock.SetAutoStep(std::chrono::nanoseconds(300));
+    const struct {
+        microseconds overshoot;
+        DWORD us;
+        bool sleeps;
+    } cases[] = {
+        {microseconds(0), 5, false},   {microseconds(0), 19, false},   {microseconds(0), 20, true},
+        {microseconds(0), 140, true},  {microseconds(30), 50, false},  {microseconds(30), 79, false},
+        {microseconds(30), 80, true},  {microseconds(30), 140, true},  {microseconds(30), 100000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.us << " us, sleeps overshooting by " << c.overshoot.count() << " us");
+        test.clock.SetSleepOvershoot(c.overshoot);
+        const std::chrono::nanoseconds margin = c.overshoot + CDelay::kSleepGuard;
+        EXPECT_EQ(CDelay::SleepMargin(), margin);
+        const CDelay delay(c.us, 200.0);
+        const auto before = test.clock.Elapsed();
+        const long long sleeps = test.clock.Sleeps();
+        const auto slept = test.clock.Slept();
+        delay.Wait();
+        const auto waited = test.clock.Elapsed() - before;
+        EXPECT_GE(waited, microseconds(c.us));
+        EXPECT_LT(waited, microseconds(c.us) + microseconds(1));
+        EXPECT_EQ(test.clock.Sleeps() - sleeps, c.sleeps ? 1 : 0);
+        EXPECT_EQ(test.clock.Slept() - slept, c.sleeps ? microseconds(c.us) - margin : std::chrono::nanoseconds(0));
+    }
+}
+
 TEST(Delay, CalibrationOnTheSteadyClockGivesARate)
 {
     CTestContext test;
@@ -56,6 +92,21 @@ TEST(Delay, CalibrationOnTheSteadyClockGivesARate)
     EXPECT_LT(delay.GetLoopsPerUs(), CDelay::kFallbackLoopsPerUs);
     EXPECT_EQ(delay.GetLoopCount(), static_cast<DWORD>(4 * delay.GetLoopsPerUs()));
     EXPECT_TRUE(test.ui.ShownSoFar().empty());
+}
+
+// On the steady clock too, a wait that sleeps and one that only spins end
+// no sooner than asked.
+TEST(Delay, WaitsOnTheSteadyClockAreNeverShort)
+{
+    CTestContext test;
+    CSteadyClock steady;
+    test.context.SetClock(&steady);
+    for (const DWORD us : {5u, 2000u}) {
+        const CDelay delay(us, 200.0);
+        const auto start = std::chrono::steady_clock::now();
+        delay.Wait();
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(us)) << us << " us";
+    }
 }
 
 // A clock that never moves gives every run an elapsed time of 0: the runs

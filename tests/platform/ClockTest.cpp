@@ -45,3 +45,25 @@ TEST(ManualClock, AnAutomaticStepFollowsEachReading)
     const IClock::time_point still = clock.Now();
     EXPECT_EQ(clock.Now(), still);
 }
+
+// How late the steady clock's sleeps end, as it learns it, on made-up
+// times: a late wake-up raises the estimate fast, early ones lower it
+// slowly, and with nothing to learn from it halves every second, so that a
+// burst of load does not stop the delays' sleeping for good.
+TEST(SleepOvershootEstimate, RisesFastFallsSlowlyAndFadesWithoutSleeps)
+{
+    const IClock::time_point t0{};
+    CSleepOvershootEstimate estimate(40us, t0);
+    EXPECT_EQ(estimate.At(t0), 40us);
+    estimate.Learn(120us, t0); // a quarter of the way up
+    EXPECT_EQ(estimate.At(t0), 60us);
+    estimate.Learn(28us, t0); // a thirty-second of the way down
+    EXPECT_EQ(estimate.At(t0), 59us);
+    EXPECT_EQ(estimate.At(t0 + 1s), 29500ns);
+    EXPECT_EQ(estimate.At(t0 + 3s), 7375ns);
+    estimate.Learn(7375ns, t0 + 3s); // learning starts from the faded value
+    EXPECT_EQ(estimate.At(t0 + 3s), 7375ns);
+
+    const CSleepOvershootEstimate loaded(2ms, t0);
+    EXPECT_LT(loaded.At(t0 + 8s), 10us);
+}

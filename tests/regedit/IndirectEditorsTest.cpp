@@ -831,6 +831,28 @@ TEST_F(SaveIndirectTest, AFamilyWithoutTheHostPortSavesWrIndLines)
         << text;
 }
 
+// The hints beside the address boxes give the range of the addresses the
+// file can put back: 24 bits through the host port, 32 on the QMD8804.
+TEST_F(SaveIndirectTest, TheAddressHintsFollowTheDevicesAddressWidth)
+{
+    const struct {
+        DWORD family;
+        BYTE address;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {kFamilyVidDec, kQmd, "(0,4,...FFFFFC)", "(3,7...FFFFFF)"},
+        {kFamilyQMD8804, 0x9A, "(0,4,...FFFFFFFC)", "(3,7...FFFFFFFF)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        CSaveIndirectDlg& dialog = OpenSave(OpenWide(c.family, c.address));
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_FIRST_HINT), c.first);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_LAST_HINT), c.last);
+        dialog.PressEscape();
+    }
+}
+
 TEST_F(SaveIndirectTest, ASavedRangeOfTheQMD6634RestoresItWhenProgrammed)
 {
     CSaveIndirectDlg& dialog = OpenSave(OpenQmd());

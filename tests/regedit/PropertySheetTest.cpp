@@ -9,6 +9,7 @@
 #include "device/RegStatusBit.h"
 #include "regedit/MyPage.h"
 #include "regedit/MySheet.h"
+#include "regedit/SheetTabs.h"
 #include "res/RegEditIds.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
@@ -361,6 +362,120 @@ TEST_F(PropertySheetTest, EnterAndEscapeInAPageLeaveItOpen)
     EXPECT_TRUE(page.Window()->isVisible());
     EXPECT_TRUE(sheet->IsOpen());
     EXPECT_EQ(Events(), "");
+}
+
+// A sheet of three pages, so that the keys that turn pages have a page on
+// either side of the middle one.
+class CThreePageSheet : public CMySheet {
+public:
+    explicit CThreePageSheet(CDevice* device)
+        : CMySheet(device, 3, "Three Pages", 2, nullptr), page0(device, 0, this, 0, "One"),
+          page1(device, 1, this, 10, "Two"), page2(device, 2, this, 0, "Three")
+    {
+        AddPage(&page0);
+        AddPage(&page1);
+        AddPage(&page2);
+    }
+    CTestPage page0;
+    CTestPage page1;
+    CTestPage page2;
+};
+
+// Ctrl+Tab and Ctrl+PgDn show the next page, Ctrl+Shift+Tab and Ctrl+PgUp the
+// one before, wrapping round, one page a press, wherever the focus stands:
+// on a page's slider (which takes PgDn for itself), on the tab strip, on OK.
+TEST_F(PropertySheetTest, CtrlTabAndCtrlPageKeysTurnOnePageAPressFromAnywhere)
+{
+    CThreePageSheet three(device.get());
+    ASSERT_TRUE(three.CreateModeless());
+    QWidget* window = three.Window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* strip = window->findChild<CSheetTabs*>();
+    ASSERT_NE(strip, nullptr);
+    const struct {
+        const char* name;
+        std::function<QWidget*()> widget;
+    } places[] = {
+        {"a page's slider", [&] { return three.GetPageByIndex(three.GetActiveIndex())->GetDlgItem(kSlider); }},
+        {"the tab strip", [&] { return static_cast<QWidget*>(strip); }},
+        {"OK", [&] { return three.GetButton(IDC_SHEET_OK); }},
+    };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    } keys[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 1},
+        {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {"Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Ctrl+Shift+Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, -1},
+    };
+    for (const auto& place : places) {
+        for (const auto& key : keys) {
+            SCOPED_TRACE(testing::Message() << key.name << " on " << place.name);
+            three.SetActivePage(0);
+            int expected = 0;
+            for (int press = 0; press < 4; ++press) {
+                QWidget* target = place.widget();
+                target->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), target);
+                QTest::keyClick(target, key.key, key.modifiers);
+                expected = (expected + key.step + 3) % 3;
+                EXPECT_EQ(three.GetActiveIndex(), expected) << "press " << press;
+            }
+        }
+    }
+    // No control took a key for itself: the sliders stand, the chip is as it was.
+    EXPECT_EQ(chip->GetRegister(0x00), 0x40);
+    EXPECT_EQ(chip->GetRegister(0x02), 0x10);
+    for (CTestPage* page : {&three.page0, &three.page1, &three.page2})
+        EXPECT_EQ(page->GetPos(kSlider), page == &three.page1 ? 0x10 : 0x40);
+}
+
+// The tab strip takes the focus, by a click or by Tab, and then the arrow
+// keys move from tab to tab, stopping at either end.
+TEST_F(PropertySheetTest, TheTabStripTakesTheFocusAndArrowsMoveAlongIt)
+{
+    CThreePageSheet three(device.get());
+    ASSERT_TRUE(three.CreateModeless());
+    QWidget* window = three.Window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* strip = window->findChild<CSheetTabs*>();
+    ASSERT_NE(strip, nullptr);
+
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->TabRect(1).center());
+    EXPECT_EQ(three.GetActiveIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), strip);
+    const struct {
+        Qt::Key key;
+        int page;
+    } moves[] = {{Qt::Key_Right, 2}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_Left, 0}, {Qt::Key_Left, 0}};
+    for (const auto& move : moves) {
+        QTest::keyClick(strip, move.key);
+        EXPECT_EQ(three.GetActiveIndex(), move.page);
+        EXPECT_EQ(QApplication::focusWidget(), strip);
+    }
+
+    // Tab goes from the strip through the page shown to the buttons and
+    // round to the strip again.
+    CTestPage& page = three.page0;
+    const struct {
+        QWidget* from;
+        QWidget* to;
+    } tabs[] = {
+        {strip, page.GetDlgItem(kSlider)},
+        {page.GetDlgItem(IDC_READ_ALL), three.GetButton(IDC_SHEET_OK)},
+        {three.GetButton(IDC_SHEET_APPLY), strip},
+    };
+    for (const auto& tab : tabs) {
+        tab.from->setFocus();
+        QTest::keyClick(tab.from, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), tab.to) << tab.from->metaObject()->className();
+    }
 }
 
 TEST_F(PropertySheetTest, ControlHelpersKeepToWhatThePageHas)

@@ -141,7 +141,6 @@ TEST_F(RegMapTest, ListsTheDefinedRegistersInHex)
     EXPECT_TRUE(page->IsDlgItemVisible(IDC_REGMAP_NOTE1));
     EXPECT_FALSE(page->IsDlgItemVisible(IDC_REGMAP_SLAVE));
     EXPECT_TRUE(page->IsDlgItemEnabled(IDC_READ_ALL));
-    EXPECT_EQ(page->GetWindowListTitle(), "TESTCHIP (0x88) Direct I2C Registers");
 }
 
 TEST_F(RegMapTest, WritesAndReadsOneRegister)

@@ -49,7 +49,7 @@ TEST_F(RegMapWindowTest, EditRegisterMapOpensOnceAndClosingLeavesTheWindowList)
     ASSERT_TRUE(page->IsOpen());
     EXPECT_EQ(page->GetWindowText(), "Generic I2C Register Map");
     ASSERT_EQ(windows.GetCount(), 1);
-    EXPECT_EQ(windows.GetTitle(0), "Generic I2C (0xFC) Direct I2C Registers");
+    EXPECT_EQ(windows.GetTitle(0), "Generic I2C Register Map"); // the Window menu names it by its caption
     EXPECT_EQ(windows.FindWindowId(page->GetWindowId()), 0);
     EXPECT_EQ(qobject_cast<QTreeWidget*>(page->GetDlgItem(IDC_REGMAP_LIST))->topLevelItemCount(), 256);
 

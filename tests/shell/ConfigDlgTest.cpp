@@ -7,8 +7,10 @@
 #include "support/BusFixture.h"
 
 #include <QTest>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -170,6 +172,68 @@ TEST_F(ConfigDlgTest, FourChannelDecoderOffersBChAndBEh)
         d.ClickItem(IDOK);
     });
     EXPECT_EQ(UsedRows(again), "2:2/5/B8 12:12/1/FC");
+}
+
+namespace {
+
+// The cells of a row of a Markdown table, trimmed.
+std::vector<std::string> TableCells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::stringstream row(line.substr(1));
+    for (std::string cell; std::getline(row, cell, '|');) {
+        const auto first = cell.find_first_not_of(' ');
+        const auto last = cell.find_last_not_of(' ');
+        cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+    }
+    return cells;
+}
+
+// The README's supported chips: the address cell of each decoder row, by
+// every chip name the row's first cell gives (a note in brackets left off).
+std::map<std::string, std::string> ReadmeDecoderAddresses()
+{
+    std::ifstream readme(LUMBRA_README);
+    std::map<std::string, std::string> addresses;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| ", 0) != 0)
+            continue;
+        const std::vector<std::string> cells = TableCells(line);
+        if (cells.size() < 3 || cells[1] != "VID_DEC, Video Decoder")
+            continue;
+        std::stringstream names(cells[0]);
+        for (std::string name; std::getline(names, name, ',');) {
+            name = name.substr(name.find_first_not_of(' '));
+            name = name.substr(0, name.find(" ("));
+            addresses[name] = cells[2];
+        }
+    }
+    return addresses;
+}
+
+} // namespace
+
+// Every decoder of the full list stands in the README with the address
+// buttons the dialog shows for it.
+TEST_F(ConfigDlgTest, TheReadmeGivesEachDecoderTheAddressesOffered)
+{
+    const std::map<std::string, std::string> readme = ReadmeDecoderAddresses();
+    CConfigDlg dlg;
+    Run(dlg, [&readme](CDialog& d) {
+        dynamic_cast<CConfigDlg&>(d).ToggleExtendedMode();
+        ASSERT_EQ(d.GetCount(IDC_CONFIG_DECODER_LIST), 12);
+        for (int index = 1; index < d.GetCount(IDC_CONFIG_DECODER_LIST); ++index) {
+            const std::string chip = d.GetItemText(IDC_CONFIG_DECODER_LIST, index);
+            SCOPED_TRACE(chip);
+            d.ChooseItem(IDC_CONFIG_DECODER_LIST, index);
+            std::string offered;
+            for (int id : {IDC_CONFIG_DECODER_B8, IDC_CONFIG_DECODER_BA, IDC_CONFIG_DECODER_BC, IDC_CONFIG_DECODER_BE})
+                if (d.IsDlgItemVisible(id))
+                    offered += (offered.empty() ? "" : ", ") + d.GetDlgItemText(id);
+            ASSERT_EQ(readme.count(chip), 1u);
+            EXPECT_EQ(readme.at(chip), offered);
+        }
+    });
 }
 
 TEST_F(ConfigDlgTest, StoredChoiceOfAHiddenButtonOpensAsB8h)

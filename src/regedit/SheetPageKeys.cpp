@@ -1,0 +1,52 @@
+#include "regedit/SheetPageKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTabWidget>
+
+namespace {
+
+// The page step a key press asks for: +1, -1, or 0 for any other key.
+int SheetPageStep(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        if (held == Qt::ControlModifier)
+            return key == Qt::Key_Backtab ? -1 : 1;
+        if (held == (Qt::ControlModifier | Qt::ShiftModifier))
+            return -1;
+        return 0;
+    }
+    if (held != Qt::ControlModifier)
+        return 0;
+    if (key == Qt::Key_PageDown)
+        return 1;
+    if (key == Qt::Key_PageUp)
+        return -1;
+    return 0;
+}
+
+} // namespace
+
+CSheetPageKeys::CSheetPageKeys(QWidget* window, QTabWidget* pages) : QObject(window), m_window(window), m_pages(pages)
+{
+    // A key goes first to the control with the focus, which may use it
+    // (a slider takes PgDn, a tab widget Ctrl+Tab): the application's
+    // filter sees it before any of them.
+    qApp->installEventFilter(this);
+}
+
+bool CSheetPageKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    if (static_cast<QWidget*>(watched)->window() != m_window)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int step = SheetPageStep(key->key(), key->modifiers());
+    const int count = m_pages->count();
+    if (step == 0 || count == 0)
+        return false;
+    m_pages->setCurrentIndex((m_pages->currentIndex() + step + count) % count);
+    return true;
+}
