@@ -440,14 +440,10 @@ bool CFamVidDec::ReadLineCount(WORD* count, DWORD pausePoller)
 {
     BYTE msb = 0;
     BYTE lsb = 0;
-    try {
-        Bus().ReadReg(GetI2CAddress(), m_lineCountMsbAddr, &msb, pausePoller != 0, GetRepeatedStart());
-        Bus().ReadReg(GetI2CAddress(), m_lineCountLsbAddr, &lsb, pausePoller != 0, GetRepeatedStart());
-    } catch (const CUserException&) {
-        // Not reported: the line count is polled all the time. The caller
-        // hears of it and gets no count.
+    // Reported like every other read (polling then holds); the low byte
+    // alone is no count, so a failed high byte ends the read.
+    if (!ReadReg(m_lineCountMsbAddr, &msb, pausePoller != 0) || !ReadReg(m_lineCountLsbAddr, &lsb, pausePoller != 0))
         return false;
-    }
     *count = static_cast<WORD>(msb * 256 + lsb);
     return true;
 }
@@ -467,12 +463,9 @@ void CFamVidDec::PulseControlBit(DWORD pausePoller)
 bool CFamVidDec::ReadOutputFormatFlag(BYTE* out, DWORD pausePoller)
 {
     BYTE value = 0;
-    try {
-        Bus().ReadReg(GetI2CAddress(), m_outputFormatAddr, &value, pausePoller != 0, GetRepeatedStart());
-    } catch (const CUserException&) {
-        // Not reported, as the line count: polled all the time.
+    // Reported like every other read: polling then holds.
+    if (!ReadReg(m_outputFormatAddr, &value, pausePoller != 0))
         return false;
-    }
     *out = (value & 0x80) != 0 ? 2 : 1;
     return true;
 }

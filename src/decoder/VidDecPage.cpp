@@ -7,6 +7,7 @@
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
 #include "device/DeviceManager.h"
+#include "i2c/I2CReportRun.h"
 #include "res/RegEditIds.h"
 #include "shell/LumbraView.h"
 
@@ -28,6 +29,8 @@ CVidDecPage::CVidDecPage(int templateId, CDevice* device, DWORD pageIndex, CMySh
                 int& state = Value(id);
                 state = state != 0 ? 0 : 1;
                 SetToggleText(id, state != 0, member.text, member.offText);
+                // The toggle's own access and the apply are one action.
+                const CI2CReportRun reports;
                 OnToggled(id);
                 ApplyToDevice();
             });

@@ -12,6 +12,7 @@
 #include "vbi/Poller.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -352,12 +353,16 @@ void CI2CBus::WaitForScl()
 
 namespace {
 thread_local unsigned t_reportedFailures = 0;
+// The stuck-clock notice of this thread's last time-out is the report of
+// the transaction that timed out: the caller's report of it is merged.
+thread_local bool t_timeOutNoticed = false;
 } // namespace
 
 int CI2CBus::OnClockStuckLow()
 {
     // A failure like any other: counted, and shown once in a run.
     ++t_reportedFailures;
+    t_timeOutNoticed = true;
     if (CI2CReportRun::Absorbs(false, 0, kSclStuck))
         return kReportContinue;
     IUiServices& ui = Ctx().Ui();
@@ -389,6 +394,8 @@ int CI2CBus::ShowClockStuckPrompt()
 
 [[noreturn]] void CI2CBus::Fail(int code)
 {
+    if (code == kSclStuck || code == kBusBusy)
+        CI2CReportRun::NoteBusHeld(); // the action of the run ends here
     SetLastError(code);
     throw CUserException(code);
 }
@@ -402,6 +409,10 @@ void CI2CBus::SendOrFail(BYTE value, int code)
 template <typename Body>
 int CI2CBus::Transaction(bool pausePoller, Body body)
 {
+    // A run whose bus was held has ended: nothing more goes on the wire in
+    // it, and the failure is the one already told.
+    if (CI2CReportRun::BusHeld())
+        Fail(kBusBusy);
     CPauseScope pause(*this, pausePoller);
     std::lock_guard lock(m_wire);
     body();
@@ -647,6 +658,8 @@ unsigned CI2CBus::GetReportedFailures()
 int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
 {
     ++t_reportedFailures;
+    if (err == kSclStuck && std::exchange(t_timeOutNoticed, false))
+        return kReportContinue; // the stuck-clock notice was its report
     if (m_reportErrors && err < 0 && CI2CReportRun::Absorbs(isWrite, dev, err))
         return kReportContinue; // shown once in this run already
     IUiServices& ui = Ctx().Ui();

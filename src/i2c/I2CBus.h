@@ -131,6 +131,8 @@ public:
 
     // Shows the I2C Error Report for a failed transaction (nothing when error
     // reports are off or err is not negative) and returns its result, or 0.
+    // A clock time-out has had its report: the stuck-clock notice, shown as
+    // it happened; the report of it is merged into that notice.
     int ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err);
     // How many failures the calling thread has handed to ReportError, shown
     // or not. Whoever leaves the reporting to others (a device's indirect

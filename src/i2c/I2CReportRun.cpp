@@ -37,3 +37,14 @@ bool CI2CReportRun::Absorbs(bool isWrite, BYTE dev, int err)
     ++run.m_absorbed;
     return true;
 }
+
+void CI2CReportRun::NoteBusHeld()
+{
+    if (t_run != nullptr)
+        t_run->m_busHeld = true;
+}
+
+bool CI2CReportRun::BusHeld()
+{
+    return t_run != nullptr && t_run->m_busHeld;
+}

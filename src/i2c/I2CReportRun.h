@@ -6,6 +6,9 @@
 // again, so a chip that stops answering brings one report per run, not one
 // per pass. A clock held past its time-out and the busy bus after it are one
 // failure of the bus. The bus asks the run of its thread before it shows a report.
+// After a time-out or a busy bus the run's action has ended: the bus fails
+// every later transaction of the run at once, without touching the wire,
+// and that failure is counted into the one shown.
 // Runs nest: an inner run is part of the outer one.
 #include "platform/WinTypes.h"
 
@@ -22,6 +25,10 @@ public:
     // this failure already; it is then counted and not shown. The first of
     // its kind is noted and shown.
     static bool Absorbs(bool isWrite, BYTE dev, int err);
+    // For the bus: a transaction of the calling thread's run (if any) met a
+    // held bus (a clock time-out or a busy bus); and whether that happened.
+    static void NoteBusHeld();
+    static bool BusHeld();
 
     // Failures handed to the run so far, shown or not.
     unsigned Failures() const { return m_outer ? m_outer->Failures() : m_failures; }
@@ -41,4 +48,5 @@ private:
     std::vector<CKind> m_shown;
     unsigned m_failures = 0;
     unsigned m_absorbed = 0;
+    bool m_busHeld = false;
 };

@@ -5,6 +5,7 @@
 #include "common/UpDownCtrl.h"
 #include "device/DataXfer.h"
 #include "device/Device.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
@@ -63,6 +64,9 @@ void CMyPage::OnVScroll(int, int, int) {}
 
 bool CMyPage::ReadBanks()
 {
+    // One failure of the read, one report; after a clock time-out or a busy
+    // bus nothing more is sent (an indirect read's relock either).
+    const CI2CReportRun reports;
     const bool repeatedStart = m_device->GetRepeatedStart();
     bool read = m_bank0->ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0;
     if (UsesBank1()) {
@@ -259,6 +263,9 @@ bool CMyPage::WriteBanks(const CApplyGuard& guard)
 
 int CMyPage::ApplyToDevice()
 {
+    // One failure of the apply, one report; after a clock time-out or a
+    // busy bus nothing more is sent.
+    const CI2CReportRun reports;
     m_applyFailed = false;
     // One gesture, one report: the rest of a gesture whose apply failed
     // sends nothing, and the page shows what it showed.

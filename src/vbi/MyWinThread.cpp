@@ -2,6 +2,7 @@
 
 #include "i2c/I2CBus.h"
 #include "i2c/I2CFailureWatch.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
@@ -46,6 +47,29 @@ bool CMyWinThread::AwaitsAnswer()
     return bus != nullptr && bus->HasUnansweredReports();
 }
 
+CMyWinThread::PassEnd CMyWinThread::RunPass(const CJobBlock& jobs, const JobRunner& runner)
+{
+    // One failure of the pass, one report; after a clock time-out or a busy
+    // bus the jobs after it send nothing.
+    const CI2CReportRun reports;
+    for (const CJob& job : jobs) {
+        if (job.type == 0)
+            continue;
+        // The jobs' device operations report their own I2C failures.
+        const CI2CFailureWatch failures;
+        try {
+            runner(job.type, job.slotList.data(), job.slotCount);
+        } catch (const CUserException&) {
+            return PassEnd::Failed;
+        } catch (const std::exception&) {
+            return PassEnd::Failed;
+        }
+        if (failures.Failed())
+            return PassEnd::Held;
+    }
+    return PassEnd::Done;
+}
+
 void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
 {
     m_threadId = std::this_thread::get_id();
@@ -71,22 +95,9 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
         // still honoured: the bus saw idle and goes ahead, so wait again.
         if (m_hold)
             continue;
-        for (const CJob& job : jobs) {
-            if (job.type == 0)
-                continue;
-            // The jobs' device operations report their own I2C failures.
-            const CI2CFailureWatch failures;
-            try {
-                runner(job.type, job.slotList.data(), job.slotCount);
-            } catch (const CUserException&) {
-                failed = true;
-            } catch (const std::exception&) {
-                failed = true;
-            }
-            held = failures.Failed();
-            if (failed || held)
-                break;
-        }
+        const PassEnd end = RunPass(jobs, runner);
+        failed = end == PassEnd::Failed;
+        held = end == PassEnd::Held;
         if (failed || held)
             break;
     }

@@ -49,6 +49,13 @@ public:
     // reported and the worker ended.
     void SetHeldHandler(std::function<void()> handler) { m_onHeld = std::move(handler); }
 
+    // How a pass over the jobs ended: every job ran; a job's I2C failure was
+    // reported (polling holds); an exception left a job (polling ends).
+    enum class PassEnd { Done, Held, Failed };
+    // One pass of the worker: the jobs in order, on the calling thread, as
+    // one report run. The first job that fails ends the pass.
+    static PassEnd RunPass(const CJobBlock& jobs, const JobRunner& runner);
+
     bool IsStarted() const { return m_started; }
     bool HasThread() const { return m_alive; }
     void SetHold(bool hold) { m_hold = hold; }

@@ -357,6 +357,9 @@ void CReadVbiFifoDlg::UploadStep()
     DWORD slot = 0;
     if (!FindVbiSlot(&slot))
         return;
+    // One failure of the step, one report; after a clock time-out or a busy
+    // bus the step sends nothing more.
+    const CI2CReportRun reports;
     // A flag or count the decoder did not send (reported at the bus) is
     // shown as nothing; while the FIFO fills the wait goes on.
     bool full = false;

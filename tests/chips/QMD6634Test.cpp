@@ -511,13 +511,13 @@ TEST_F(QMD6634Test, AFailedHostPortReadLeavesTheBufferAsItWas)
          Join({AddressEvents(0x902010), "S B8a E1a P S B9n P"})},
         {"a single byte refused at its read address", 1, refuseReadAddress, 1,
          Join({AddressEvents(0x902010), "S B8a E0a P S B9n P"})},
-        // The stuck-clock prompt, then the failure's report.
+        // The stuck-clock prompt, the failure's one report.
         {"the clock held after the first byte of a burst", 4,
          [&] {
              board.SetAccessCost(1ms);
              board.Faults().FaultAtMessage(4, SimMessageFault::HoldClock, 0, CI2CBus::kClockStretchTimeout + 500ms);
          },
-         2, Join({AddressEvents(0x902010), "S B8a E1a P S B9a 01a"})},
+         1, Join({AddressEvents(0x902010), "S B8a E1a P S B9a 01a"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 // port-access trace.
 #include "support/BusFixture.h"
 
+#include "i2c/I2CReportRun.h"
 #include "platform/UserException.h"
 #include "sim/SimQuadDecoder.h"
 
@@ -332,6 +333,8 @@ TEST_F(BusTest, ShortClockStretchIsWaitedFor)
     EXPECT_GE(test.clock.Elapsed(), 2ms);
 }
 
+// The notice is the time-out's one dialog: the caller's report of the
+// failed transaction is merged into it, and the next failure is reported.
 TEST_F(BusTest, ClockStuckLowPromptsThenContinueFails)
 {
     AddChip(0x88);
@@ -340,13 +343,13 @@ TEST_F(BusTest, ClockStuckLowPromptsThenContinueFails)
     test.ui.AnswerErrorReport(kReportContinue);
     bus.SetLastError(-9);
 
+    const unsigned failuresBefore = CI2CBus::GetReportedFailures();
     EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x1F, 0x00, true); }), CI2CBus::kSclStuck);
     EXPECT_EQ(bus.GetLastError(), CI2CBus::kSclStuck); // not the code of an earlier failure
-    test.ui.AnswerErrorReport(kReportContinue);
-    bus.ReportError(true, 0x88, 0x1F, 0x00, bus.GetLastError());
+    EXPECT_EQ(bus.ReportError(true, 0x88, 0x1F, 0x00, bus.GetLastError()), kReportContinue);
+    EXPECT_NE(CI2CBus::GetReportedFailures(), failuresBefore);
     const auto shown = test.ui.ShownSoFar();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].text, "Write, Dev=0x88, Addr=0x1F, Data=0x00 - TIMEOUT: SCL HELD LOW");
+    ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Timed out - I2C clock is stuck low.  Make sure that the EVM is powered on (or cycle "
                              "power).  Then, click Continue.");
     EXPECT_FALSE(shown[0].showIgnoreBox);
@@ -360,6 +363,66 @@ TEST_F(BusTest, ClockStuckLowPromptsThenContinueFails)
     // The next START first releases SDA, which the aborted byte had left low
     // under a now free SCL: that reads as a STOP on the wire.
     EXPECT_EQ(Events(), "P S 88a 1Fa 00a P");
+
+    // A later failure of another kind has a report of its own.
+    board.Faults().NackAt(0x88, SimPhase::AddressWrite, 0, 1);
+    EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x1F, 0x00, true); }), CI2CBus::kWrDev);
+    test.ui.AnswerErrorReport(kReportContinue);
+    bus.ReportError(true, 0x88, 0x1F, 0x00, bus.GetLastError());
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Write, Dev=0x88, Addr=0x1F, Data=0x00 - NO ACKN: WR-DEV");
+}
+
+// Within one report run a clock time-out or a busy bus ends the action:
+// every later transaction of the run fails at once as a busy bus, without
+// touching the port, and its report is the one already shown. The next run
+// finds the bus as the slave leaves it.
+TEST_F(BusTest, AfterATimeOutOrABusyBusARunSendsNothingMore)
+{
+    auto chip = AddChip(0x88);
+    board.SetAccessCost(1ms);
+    const auto failAndReport = [&](BYTE sub) {
+        const int code = CodeOf([&] { bus.WriteReg(0x88, sub, 0x42, true); });
+        if (code != 0)
+            bus.ReportError(true, 0x88, sub, 0x42, code);
+        return code;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> hold;
+        int first;
+        std::string shown;
+    } cases[] = {
+        {"clock time-out", [&] { board.Faults().StretchAfterByte(1, 3500ms); }, CI2CBus::kSclStuck,
+         CI2CBus::kClockStuckText},
+        {"busy bus", [&] { board.HoldSdaLow(500ms); }, CI2CBus::kBusBusy,
+         "Write, Dev=0x88, Addr=0x10, Data=0x42 - BUS BUSY: SCL/SDA HELD LOW"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chip->ClearWrites();
+        const std::size_t shownBefore = test.ui.ShownSoFar().size();
+        {
+            const CI2CReportRun run;
+            c.hold();
+            test.ui.AnswerErrorReport(kReportContinue);
+            EXPECT_EQ(failAndReport(0x10), c.first);
+            board.ClearTraces();
+            EXPECT_EQ(failAndReport(0x11), CI2CBus::kBusBusy);
+            EXPECT_EQ(failAndReport(0x12), CI2CBus::kBusBusy);
+            EXPECT_EQ(board.PortTrace(), "");
+            EXPECT_EQ(run.Absorbed(), 2u);
+        }
+        const auto shown = test.ui.ShownSoFar();
+        ASSERT_EQ(shown.size(), shownBefore + 1);
+        EXPECT_EQ(shown.back().text, c.shown);
+        EXPECT_TRUE(chip->Writes().empty());
+
+        test.clock.Advance(1s); // the slave lets go
+        board.ClearTraces();
+        const CI2CReportRun next;
+        EXPECT_EQ(failAndReport(0x13), 0);
+        EXPECT_EQ(chip->Writes(), (std::vector<std::pair<BYTE, BYTE>>{{0x13, 0x42}}));
+    }
 }
 
 namespace {

@@ -141,8 +141,7 @@ int SweepCase::ReportsInRun() const
 {
     int reports = 0;
     for (const auto& shown : ShownInRun())
-        if (shown.kind == CScriptedUiServices::Kind::ErrorReport
-            && shown.text.rfind("Timed out - I2C clock is stuck low", 0) != 0)
+        if (shown.kind == CScriptedUiServices::Kind::ErrorReport)
             ++reports;
     return reports;
 }
@@ -320,7 +319,7 @@ void RunFaultSweep(const SweepRow& row)
         if (struck) {
             EXPECT_TRUE(ReachedTheUser(*clean, *faulted)) << "a failed step reached nobody\n  bus: " << faulted->RunEvents();
         }
-        EXPECT_LE(reports, faulted->MaxReports()) << "one failure, more reports";
+        EXPECT_LE(reports, faulted->MaxReports()) << "one failure, more reports\n  bus: " << faulted->RunEvents();
         faulted->Check(*clean, fault);
     }
 }

@@ -7,7 +7,8 @@
 // - no bit is written to a chip that the program did not read from it (or
 //   have it take) in that run, or that the clean run, where the user chose
 //   the same things, did not write there too;
-// - a fault that struck reaches the user, in one I2C error report at most;
+// - a fault that struck reaches the user, in one dialog per user action at
+//   most (an I2C error report, or the stuck-clock notice of a time-out);
 // - and what the row checks itself: nothing shown, counted, logged or left on
 //   disk for a step that failed.
 #include "i2c/I2CBus.h"
@@ -61,8 +62,8 @@ public:
         (void)value;
         return false;
     }
-    // I2C error reports one fault may bring in this path (the user actions
-    // it takes).
+    // I2C error reports and stuck-clock notices one fault may bring in this
+    // path (the user actions it takes).
     virtual int MaxReports() const { return 1; }
     // A path that does one step over many items (a RAM read byte by byte,
     // say) may sweep the step at its first two items and its last only.
@@ -71,7 +72,8 @@ public:
     // The bus events of Run(), and what the user was shown during it.
     const std::string& RunEvents() const { return m_events; }
     std::vector<CScriptedUiServices::Shown> ShownInRun() const;
-    // Error reports of the run, the stuck-clock notice not counted.
+    // Error reports of the run, the stuck-clock notice counted: it is the
+    // report of the transaction that timed out.
     int ReportsInRun() const;
 
     // Runs SetUp, places the fault, runs the path; for the sweep.

@@ -35,6 +35,8 @@ const SweepRow kSweepRows[] = {
     MakeSweepRow<OutputFormatApplySweep>("QMD6634 Output Control page", "format entry 2 and Apply after a refused Read All"),
     MakeSweepRow<ComponentChoiceAfterRefusedOpeningSweep>("QMD6634 Component Gain page",
                                                           "0 typed into Y and Apply after refused opening reads"),
+    MakeSweepRow<Qmd2281InterruptToggleSweep>("QMD2281 Macrovision page", "the interrupt toggle"),
+    MakeSweepRow<Qmd2281ReadAllSweep>("QMD2281 Macrovision page", "Read All"),
 
     // families
     MakeSweepRow<QMD8804CaptureOffSweep>("QMD8804 VBI capture", "switch off: restore the saved line modes"),
@@ -47,6 +49,7 @@ const SweepRow kSweepRows[] = {
     MakeSweepRow<IndirectEditorSweep>("Indirect Editor", "Read"),
     MakeSweepRow<DumpCRamSweep>("Read VBI FIFO", "Dump C-RAM"),
     MakeSweepRow<ReadFifoStartSweep>("Read VBI FIFO", "Start"),
+    MakeSweepRow<ReadFifoUploadSweep>("Read VBI FIFO", "an upload step of a full FIFO"),
     MakeSweepRow<TunerChannelSweep>("TV Tuner", "Ch -"),
     MakeSweepRow<TunerScanSweep>("TV Tuner", "the end of a scan and the tuning after it, channel 98 current before"),
     MakeSweepRow<VbiReaderSweep>("VBI reader", "records"),
@@ -55,6 +58,7 @@ const SweepRow kSweepRows[] = {
 
     // polling
     MakeSweepRow<PollingPassSweep>("Real-time polling", "a pass applying the encoder's dataset"),
+    MakeSweepRow<PollingWorkerPassSweep>("Real-time polling", "a worker pass of both jobs on a QMD6634"),
     MakeSweepRow<SlicerSweepStepSweep>("Live capture", "Run: the first slicer setting and the capture start"),
     MakeSweepRow<RegMapReadAllSweep>("Register map", "Read All"),
     MakeSweepRow<RegMapWriteSweep>("Register map", "Write, loop count 3"),

@@ -1,7 +1,9 @@
 #pragma once
-// Sweep rows of a decoder's property pages: a QMD6634 at 0xB8 with its
-// sheet open, under the main frame and view a sheet opens with.
+// Sweep rows of a decoder's property pages: a QMD6634 or a QMD2281 at 0xB8
+// with its sheet open, under the main frame and view a sheet opens with.
+#include "chips/QMD2281.h"
 #include "chips/QMD6634.h"
+#include "decoder/VidDecMacrovisionPage.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecSheet.h"
 #include "device/ChipClasses.h"
@@ -11,6 +13,7 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
+#include "sim/SimQmd2281.h"
 #include "sim/SimQmd6634.h"
 #include "support/DecoderChipFixture.h"
 #include "support/FaultSweep.h"
@@ -112,4 +115,55 @@ public:
 
 private:
     CVidDecPage* m_page = nullptr;
+};
+// The QMD2281's Macrovision page, open: the interrupt toggle (the chip's
+// enable register read and written, then the apply), or Read All (the
+// direct registers, then the indirect ones, each bracketed by the unlock
+// and relock). A failure is one report, and after a clock time-out nothing
+// more is sent.
+class Qmd2281MacrovisionSweep : public SweepCase {
+public:
+    static constexpr BYTE kDecoder = 0xB8;
+    static constexpr int kMacrovisionPage = 7;
+
+    explicit Qmd2281MacrovisionSweep(bool toggle) : m_toggle(toggle) {}
+    ~Qmd2281MacrovisionSweep() override
+    {
+        if (m_sheet)
+            m_sheet->ClickButton(IDC_SHEET_CANCEL);
+    }
+    void SetUp() override
+    {
+        m_decoder = std::make_shared<CSimDecoder>(Qmd2281Personality(), test.clock);
+        board.Attach(kDecoder, m_decoder);
+        test.config.SetRow(2, kFamilyVidDec, 7, kDecoder);
+        m_device = MakeDecoderChip<CQMD2281>(7, "QMD2281PBS");
+        m_sheet = dynamic_cast<CVidDecSheet*>(m_device->GetPropSheet());
+        m_sheet->CreateModeless();
+        m_sheet->SetActivePage(kMacrovisionPage);
+        m_page = dynamic_cast<CVidDecPage*>(m_sheet->GetPageByIndex(kMacrovisionPage));
+    }
+    void Run() override
+    {
+        m_page->ClickItem(m_toggle ? CVidDecMacrovisionPage::kInterruptEnable : IDC_READ_ALL);
+    }
+
+private:
+    bool m_toggle;
+    CMainFrame m_frame;
+    CLumbraView m_view{m_frame};
+    std::shared_ptr<CSimDecoder> m_decoder;
+    std::unique_ptr<CQMD2281> m_device;
+    CVidDecSheet* m_sheet = nullptr;
+    CVidDecPage* m_page = nullptr;
+};
+
+class Qmd2281InterruptToggleSweep : public Qmd2281MacrovisionSweep {
+public:
+    Qmd2281InterruptToggleSweep() : Qmd2281MacrovisionSweep(true) {}
+};
+
+class Qmd2281ReadAllSweep : public Qmd2281MacrovisionSweep {
+public:
+    Qmd2281ReadAllSweep() : Qmd2281MacrovisionSweep(false) {}
 };

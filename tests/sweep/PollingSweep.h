@@ -1,5 +1,5 @@
 #pragma once
-// Sweep rows of real-time polling, live capture and the register-map window.
+// Sweep rows of real-time polling (a job and a worker pass), live capture and the register-map window.
 #include "device/DeviceFixture.h"
 #include "regedit/RegMapPropPage.h"
 #include "res/RegEditIds.h"
@@ -8,6 +8,7 @@
 #include "sim/SimQme1205.h"
 #include "sim/SimQmd6634.h"
 #include "support/FaultSweep.h"
+#include "vbi/MyWinThread.h"
 #include "vbi/PollerFixture.h"
 #include "vbi/VbiCaptureDlg.h"
 
@@ -62,6 +63,82 @@ private:
     std::shared_ptr<CSimQme1205> m_encoder;
     std::unique_ptr<CPollManager> m_manager;
     std::unique_ptr<CRealTimePollingDlg> m_dialog;
+};
+
+// One pass of the polling worker over its jobs on a QMD6634 locked to a PAL
+// source and a QME1205: job 1 reads the lock, the standard and the output
+// format and applies the encoder's dataset, job 2 reads the lock and the
+// line count and writes it to the encoder. Every failure of the pass is one
+// report and holds polling; after a clock time-out the pass sends nothing
+// more. The next pass, the fault gone, leaves the encoder as the clean one.
+class PollingWorkerPassSweep : public SweepCase {
+public:
+    void SetUp() override
+    {
+        test.ClearConfigRows().SetRow(2, kFamilyVidDec, 5, kDecoder);
+        test.config.SetRow(CConfigTable::kVidEnc, kFamilyVidEnc, 3, kEncoderAddress);
+        m_decoder = std::make_shared<CSimDecoder>(Qmd6634Personality(), test.clock);
+        m_decoder->SetSignal({.standard = 2, .lines = 625, .locked = true, .standardFlag = true});
+        m_decoder->Poke(0x0D, 0x02);
+        board.Attach(kDecoder, m_decoder);
+        m_encoder = std::make_shared<CSimQme1205>(test.clock);
+        board.Attach(kEncoderAddress, m_encoder);
+        m_manager = std::make_unique<CDeviceManager>(test.config);
+        test.config.SetFamilySlotLookup([this](int familyCode) {
+            DWORD slot = 0;
+            return m_manager->FindFamily(static_cast<DWORD>(familyCode), &slot) ? static_cast<int>(slot) : -1;
+        });
+        m_dialog = std::make_unique<CRealTimePollingDlg>(m_manager.get());
+        Poller().SetPollingDlg(m_dialog.get());
+        m_dialog->EnablePolling(1, true);
+        m_dialog->EnablePolling(2, true);
+        ASSERT_TRUE(m_manager->FindFamily(kFamilyVidDec, &m_jobs[0].slotList[0]));
+        m_jobs[0].type = 1;
+        m_jobs[0].slotCount = 1;
+        m_jobs[1] = m_jobs[0];
+        m_jobs[1].type = 2;
+        m_jobs[1].slotCount = 2;
+        ASSERT_TRUE(m_manager->FindFamily(kFamilyVidEnc, &m_jobs[1].slotList[1]));
+    }
+    ~PollingWorkerPassSweep() override { test.config.SetFamilySlotLookup({}); }
+    void Run() override { m_end = Pass(); }
+    void Check(const SweepCase& clean, const SweepFault&) override
+    {
+        const auto& first = dynamic_cast<const PollingWorkerPassSweep&>(clean);
+        ASSERT_EQ(first.m_end, CMyWinThread::PassEnd::Done);
+        EXPECT_EQ(m_end, ReportsInRun() == 0 ? CMyWinThread::PassEnd::Done : CMyWinThread::PassEnd::Held);
+        if (m_end == CMyWinThread::PassEnd::Done) {
+            EXPECT_TRUE(Poller().IsStandardApplied());
+            EXPECT_TRUE(Poller().IsLineCountApplied());
+        }
+        board.Faults().Clear();
+        board.SetAccessCost(std::chrono::milliseconds(0));
+        test.clock.Advance(CI2CBus::kClockStretchTimeout); // a held clock is let go
+        EXPECT_EQ(Pass(), CMyWinThread::PassEnd::Done);
+        EXPECT_TRUE(Poller().IsStandardApplied());
+        EXPECT_TRUE(Poller().IsLineCountApplied());
+        EXPECT_EQ(Poller().GetOutputLineCount(), 625);
+        for (int reg = 0; reg < 256; ++reg)
+            EXPECT_EQ(m_encoder->GetRegister(static_cast<BYTE>(reg)), first.m_encoder->GetRegister(static_cast<BYTE>(reg)))
+                << "register 0x" << std::hex << reg << " after the next pass";
+    }
+
+private:
+    static constexpr BYTE kDecoder = 0xB8;
+    CDatasetPoller& Poller() { return *m_manager->GetVbiFifoData(); }
+    CMyWinThread::PassEnd Pass()
+    {
+        return CMyWinThread::RunPass(m_jobs, [this](DWORD type, const DWORD* slotList, DWORD count) {
+            m_manager->RunPollJobs(type, slotList, count);
+        });
+    }
+
+    std::shared_ptr<CSimDecoder> m_decoder;
+    std::shared_ptr<CSimQme1205> m_encoder;
+    std::unique_ptr<CDeviceManager> m_manager;
+    std::unique_ptr<CRealTimePollingDlg> m_dialog;
+    CMyWinThread::CJobBlock m_jobs{};
+    CMyWinThread::PassEnd m_end = CMyWinThread::PassEnd::Failed;
 };
 
 // Run in the live-capture window: the first slicer setting (slice level

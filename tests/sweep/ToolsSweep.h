@@ -1,8 +1,8 @@
 #pragma once
 // Sweep rows of the tools on a QMD6634 or the tuner module: the memory
 // editor's Read All and Apply, the indirect-register editor's read loop, Dump
-// C-RAM and Start of the Read VBI FIFO window, a channel change and a scan
-// of the TV tuner, the VBI FIFO reader's pass over one record, over a FIFO
+// C-RAM, Start and an upload step of the Read VBI FIFO window, a channel
+// change and a scan of the TV tuner, the VBI FIFO reader's pass over one record, over a FIFO
 // that overflows, and a dataset's write of the FIFO reset register while a
 // header waits.
 #include "cmdfile/RecWrReg.h"
@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -240,6 +241,56 @@ public:
         EXPECT_EQ(m_dialog->IsWaitingForFifo(), emptied);
         EXPECT_EQ(m_dialog->IsDlgItemEnabled(IDC_FIFO_START), !emptied);
         EXPECT_EQ(m_dialog->GetDlgItemText(IDC_FIFO_STATUS), emptied ? "Waiting for FIFO full..." : "Ready");
+    }
+
+private:
+    std::unique_ptr<CReadVbiFifoDlg> m_dialog;
+};
+
+// An upload step of the Read VBI FIFO window on a full FIFO: the line table
+// put back, the interrupts cleared, the count read and the FIFO read whole.
+// The list shows every byte the clean step showed, or none; a step that met
+// a failure is one report, and after a clock time-out it sends nothing more.
+class ReadFifoUploadSweep : public Qmd6634ToolSweep {
+public:
+    ~ReadFifoUploadSweep() override { m_dialog.reset(); }
+
+    void SetUp() override
+    {
+        SetUpDecoder();
+        manager->SetVbiSlot(0);
+        decoder->PokeMemory(0x800600, Pattern(0x11, 18));
+        m_dialog = std::make_unique<CReadVbiFifoDlg>(manager.get());
+        ASSERT_TRUE(m_dialog->CreateModeless());
+        m_dialog->ClickItem(IDC_FIFO_START);
+        ASSERT_TRUE(m_dialog->IsWaitingForFifo());
+        std::array<BYTE, 32> data{};
+        for (int i = 0; i < 32; ++i)
+            data[static_cast<std::size_t>(i)] = static_cast<BYTE>(0x40 + i);
+        for (BYTE index = 0; decoder->PushVbiRecord(CSimVbiRecord::Teletext(
+                 5, CSimVbiRecord::IdlA(2, static_cast<BYTE>(index & 0x0F), data), true));
+             ++index) {
+        }
+    }
+    void Run() override { m_dialog->UploadStep(); }
+    void Check(const SweepCase& clean, const SweepFault&) override
+    {
+        const auto& first = dynamic_cast<const ReadFifoUploadSweep&>(clean);
+        ASSERT_GT(first.m_dialog->GetByteCount(), 0u);
+        const std::vector<std::string> shown = ActualColumn();
+        if (m_dialog->GetByteCount() != 0) {
+            EXPECT_EQ(m_dialog->GetByteCount(), first.m_dialog->GetByteCount());
+            EXPECT_EQ(shown, first.ActualColumn());
+        } else {
+            EXPECT_EQ(shown, std::vector<std::string>(shown.size()));
+        }
+    }
+    std::vector<std::string> ActualColumn() const
+    {
+        std::vector<std::string> column;
+        for (int row = 0; row < m_dialog->GetCount(IDC_FIFO_LIST); ++row)
+            column.push_back(m_dialog->GetItemText(IDC_FIFO_LIST, row, 2));
+        return column;
     }
 
 private:

@@ -109,9 +109,9 @@ TEST_F(PollerReportsThreadsTest, AWorkerFailureIsReportedOnceAndPollingHolds)
             try {
                 bus.WriteReg(kAbsent, 0x01, 0x02, false);
             } catch (const CUserException& e) {
-                // The stuck clock prompts by itself.
-                if (e.GetCode() != CI2CBus::kSclStuck)
-                    bus.ReportError(true, kAbsent, 0x01, 0x02, e.GetCode());
+                // Reported whatever the failure, as every device operation
+                // does: a time-out's report is its stuck-clock notice.
+                bus.ReportError(true, kAbsent, 0x01, 0x02, e.GetCode());
             }
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return driver.ActedOn() >= 1 && poller.IsHeld(); }, 30000));
@@ -177,5 +177,34 @@ TEST_F(PollerGoneDecoderThreadsTest, OneReportPerStartAndTheStatusSaysPollingIsH
     ASSERT_TRUE(QTest::qWaitFor([&] { return poller.IsStandardApplied(); }, 30000));
     manager->EnablePolling(kFamilyVidDec, false, false);
     EXPECT_EQ(reports, 2);
+    Events();
+}
+
+// The clock held on the decoder's lock-status read, the worker's first
+// read: the stuck-clock notice is the one dialog (the read's report is
+// merged into it), and polling holds.
+TEST_F(PollerGoneDecoderThreadsTest, AClockHeldOnTheLockReadIsOneNoticeAndPollingHolds)
+{
+    CVbiFifoData& poller = *manager->GetVbiFifoData();
+    frame.show();
+    manager->PollingAllowed(true, 0, true);
+    board.SetAccessCost(1ms); // the time-out passes in virtual time
+    board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + 50ms, CSimFaults::kForever);
+    std::atomic<int> reports{0};
+    CModalDriver driver(
+        [&](QDialog& report) {
+            ++reports;
+            EXPECT_TRUE(ShowsText(report, CI2CBus::kClockStuckText));
+            ClickButton(report, "Continue");
+        },
+        5);
+    ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false) || poller.IsHeld());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return poller.IsHeld() && !bus.HasUnansweredReports(); }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(poller.Worker().HasThread());
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), CPoller::kHeldText);
+    EXPECT_EQ(log.Take(), "");
+    board.Faults().Clear();
     Events();
 }

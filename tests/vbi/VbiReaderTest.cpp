@@ -705,8 +705,7 @@ TEST_F(VbiReaderTest, ARecordWhoseReadTimedOutIsDroppedWithTheFifo)
         Push(IdlA(8));
         Events();
         board.Faults().StretchAfterByte(c.stretchedByte, std::chrono::milliseconds(3500), 1, kDecoder);
-        test.ui.AnswerErrorReport(kReportContinue); // the stuck clock
-        test.ui.AnswerErrorReport(kReportContinue); // the read
+        test.ui.AnswerErrorReport(kReportContinue); // the stuck clock, the read's one report
         EXPECT_EQ(Read(), "");
         EXPECT_EQ(test.ui.PendingAnswers(), 0u);
         EXPECT_FALSE(reader().HasPendingHeader());
