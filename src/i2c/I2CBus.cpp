@@ -11,6 +11,7 @@
 #include "shell/ConfigTable.h"
 #include "vbi/Poller.h"
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -352,6 +353,7 @@ void CI2CBus::WaitForScl()
 
 namespace {
 thread_local unsigned t_reportedFailures = 0;
+thread_local std::array<unsigned, 256> t_reportedFailuresOf{};
 } // namespace
 
 int CI2CBus::OnClockStuckLow()
@@ -631,9 +633,15 @@ unsigned CI2CBus::GetReportedFailures()
     return t_reportedFailures;
 }
 
+unsigned CI2CBus::GetReportedFailures(BYTE dev)
+{
+    return t_reportedFailuresOf[dev];
+}
+
 int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
 {
     ++t_reportedFailures;
+    ++t_reportedFailuresOf[dev];
     if (m_reportErrors && err < 0 && CI2CReportRun::Absorbs(isWrite, dev, err))
         return kReportContinue; // shown once in this run already
     IUiServices& ui = Ctx().Ui();
