@@ -69,9 +69,10 @@ public:
     void Check(const SweepCase&, const SweepFault& fault) override
     {
         EXPECT_LE(DialogsInRun(*this), 1) << "one PROGRAM, one dialog";
-        if (fault.kind == SimMessageFault::HoldClock && board.Faults().MessageFaultStruck())
+        if (fault.kind == SimMessageFault::HoldClock && board.Faults().MessageFaultStruck()) {
             EXPECT_EQ(MessagesIn(RunEvents()), fault.message + 1) << "the run went on after the time-out\n  bus: "
                                                                   << RunEvents();
+        }
     }
 
 private:

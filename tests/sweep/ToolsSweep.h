@@ -411,8 +411,9 @@ public:
         const auto& cleanRun = dynamic_cast<const RegMapChildCloseSweep&>(clean);
         ASSERT_GT(MessagesIn(cleanRun.RunEvents()), cleanRun.m_readMessages) << "the clean activation read nothing";
         EXPECT_LE(DialogsInRun(*this), 1) << "a close brought a second dialog";
-        if (m_readFailed)
+        if (m_readFailed) {
             EXPECT_EQ(board.Faults().MessageCount(), m_readMessages) << "the activation read a chip that had failed";
+        }
     }
 
 private:
