@@ -78,6 +78,11 @@ bool CI2CReportRun::Absorbs(bool isWrite, BYTE dev, int err)
     return true;
 }
 
+bool CI2CReportRun::ThreadBusHeld()
+{
+    return t_run != nullptr && t_run->m_busHeld;
+}
+
 unsigned CI2CReportRun::FailuresOf(BYTE dev) const
 {
     if (m_outer != nullptr)

@@ -42,6 +42,9 @@ public:
     // Whether the run met a clock held past its time-out or a busy bus: the
     // action it serves goes no further onto the bus.
     bool BusHeld() const { return m_outer ? m_outer->BusHeld() : m_busHeld; }
+    // BusHeld of the calling thread's run; false outside a run. For a step
+    // deep inside an action that must not go on into a held bus.
+    static bool ThreadBusHeld();
     // Failures of one device in the run, shown or not.
     unsigned FailuresOf(BYTE dev) const;
     // Per device, in the order they first failed, the failures not shown;

@@ -531,23 +531,44 @@ TEST_F(PatchDownloadTest, ADecoderThatIsGoneIsReportedOnceAndPollingIsHeld)
 }
 
 // A clock held past its time-out in a TEST record's read: the stuck-clock
-// notice is the run's one dialog, and the run ends there, so the next
-// record's write does not meet the busy bus.
+// notice is the run's one dialog, and the run ends there: neither the TEST's
+// other reads nor the next record's write meet the busy bus.
 TEST_F(PatchDownloadTest, AClockHeldInATestsReadEndsTheRunWithTheNoticeAlone)
 {
-    Start(std::string("BEGIN_DATASET\nDATASET_NAME,\"held\"\nWR_REG,VID_DEC,1,0x01,0x02\n") + kTestOf0x70
-          + "WR_REG,VID_DEC,1,0x02,0x03\nEND_DATASET\n");
-    Events();
+    const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+    const struct {
+        const char* name;
+        std::string test;
+        int heldMessage;
+        const char* before; // the events before the held read
+    } cases[] = {
+        {"a single read", kTestOf0x70, 2, "S B8a 01a 02a P S B8a 70a P"},
+        {"the first of a stability test's reads", "TEST,VID_DEC,0x3020A,44,0,0x70,0x05,0" + zeros, 3,
+         "S B8a 01a 02a P S B8a 70a 05a P S B8a 00a P"},
+    };
+    std::string datasets;
+    for (const auto& c : cases)
+        datasets += std::string("BEGIN_DATASET\nDATASET_NAME,\"held\"\nWR_REG,VID_DEC,1,0x01,0x02\n") + c.test
+                    + "WR_REG,VID_DEC,1,0x02,0x03\nEND_DATASET\n";
+    Start(datasets);
     board.SetAccessCost(std::chrono::milliseconds(1));
-    board.Faults().FaultAtMessage(2, SimMessageFault::HoldClock, 0,
-                                  CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(500));
-    test.ui.AnswerErrorReport(kReportContinue);
-    const std::size_t before = test.ui.TextsSoFar().size();
-    Program(0);
-    const std::string events = Events();
-    EXPECT_EQ(events.substr(0, events.find(" S B9a")), "S B8a 01a 02a P S B8a 70a P") << events;
-    EXPECT_EQ(events.find("S B8a 02a"), std::string::npos) << events;
-    EXPECT_EQ(TextsSince(before), std::vector<std::string>{CI2CBus::kClockStuckText});
+    for (int dataset = 0; const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test.clock.Advance(std::chrono::seconds(1)); // the clock held before is free again
+        Events();
+        board.Faults().FaultAtMessage(c.heldMessage, SimMessageFault::HoldClock, 0,
+                                      CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(500));
+        test.ui.AnswerErrorReport(kReportContinue);
+        const std::size_t before = test.ui.TextsSoFar().size();
+        Program(dataset++);
+        // The held read of the case before ends with the next START's STOP.
+        std::string events = Events();
+        if (events.rfind("P ", 0) == 0)
+            events.erase(0, 2);
+        EXPECT_EQ(events.substr(0, events.find(" S B9a")), c.before) << events;
+        EXPECT_EQ(events.find("S", events.find("S B9a") + 1), std::string::npos) << events;
+        EXPECT_EQ(TextsSince(before), std::vector<std::string>{CI2CBus::kClockStuckText});
+    }
 }
 
 TEST_F(PatchDownloadTest, AnOldFirmwareHasNoTest)
