@@ -16,8 +16,10 @@
 #include "common/LongTask.h"
 #include "common/MessageDlg.h"
 #include "common/Util.h"
+#include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -25,6 +27,9 @@
 #include "vbi/RealTimePollingDlg.h"
 #include "vbi/VbiFifoData.h"
 
+#include <cstdio>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +60,33 @@ private:
     DWORD m_read = 0;
     DWORD m_write = 0;
 };
+
+// Whether a device the real-time polling reads or writes failed in the run:
+// polling started after it would only meet the same failure again.
+bool PolledDeviceFailed(const CDeviceManager& manager, const CI2CReportRun& reports)
+{
+    for (DWORD family : {kFamilyVidDec, kFamilyQMD8804, kFamilyVidEnc, kFamilyQMV9902}) {
+        DWORD slot = 0;
+        const CDevice* device = manager.FindFamily(family, &slot) ? manager.GetDevice(slot) : nullptr;
+        if (device != nullptr && reports.FailuresOf(device->GetI2CAddress()) > 0)
+            return true;
+    }
+    return false;
+}
+
+// The failures a run counted after each device's first, named once at its
+// end.
+std::string LaterFailuresText(const std::vector<std::pair<BYTE, unsigned>>& later)
+{
+    std::string text = "The dataset ran on after the I2C failure reported; more transfers failed:";
+    for (std::size_t i = 0; i < later.size(); ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%s Dev=0x%2.2X %u more", i == 0 ? "" : ",", later[i].first,
+                      later[i].second);
+        text += line;
+    }
+    return text + ".";
+}
 
 } // namespace
 
@@ -125,6 +157,12 @@ int CProcDset::Run(const BYTE* first, BYTE* writable, DWORD size, DWORD recordCo
     m_testRan = 0;
     m_selectRan = 0;
     int result = 0;
+    // A run from a command file is one action of the user's: each device
+    // that fails is reported once, the failures after that are named at the
+    // end, and a clock held past its time-out or a busy bus ends the run.
+    std::optional<CI2CReportRun> reports;
+    if (mode == Mode::Report)
+        reports.emplace(CI2CReportRun::Merge::Device);
     {
         CChannelSelectGuard channels;
         DWORD offset = 0;
@@ -137,12 +175,22 @@ int CProcDset::Run(const BYTE* first, BYTE* writable, DWORD size, DWORD recordCo
             }
             offset += GetLe32(record);
             // Within System Initialization's run, the user's stop ends it
-            // after the record that was running.
-            if (!LongTask::StepDone(static_cast<int>(i) + 1))
+            // after the record that was running; a held bus ends it too.
+            const bool stopped = !LongTask::StepDone(static_cast<int>(i) + 1);
+            if (stopped || (reports && reports->BusHeld()))
                 break;
         }
     }
-    AfterRun();
+    bool holdPolling = false;
+    std::vector<std::pair<BYTE, unsigned>> later;
+    if (reports) {
+        holdPolling = reports->BusHeld() || (m_manager != nullptr && PolledDeviceFailed(*m_manager, *reports));
+        later = reports->AbsorbedByDevice();
+        reports.reset();
+    }
+    AfterRun(holdPolling);
+    if (!later.empty())
+        ReportMessage(LaterFailuresText(later));
     return result;
 }
 
@@ -221,21 +269,29 @@ int CProcDset::RunRecord(const BYTE* record, BYTE* writable, DWORD available, WO
     return -1;
 }
 
-void CProcDset::AfterRun()
+void CProcDset::AfterRun(bool holdPolling)
 {
     CLumbraView* view = CLumbraView::Get();
     if (view == nullptr || m_manager == nullptr)
         return;
     // A built-in dataset run by the polling worker itself leaves polling
     // alone: it cannot switch the worker that runs it.
-    if (CVbiFifoData* poller = m_manager->GetVbiFifoData(); poller != nullptr && poller->IsOnWorkerThread())
+    CVbiFifoData* poller = m_manager->GetVbiFifoData();
+    if (poller != nullptr && poller->IsOnWorkerThread())
         return;
     const bool running = m_manager->IsPollingRunning(kFamilyVidDec);
-    bool on = false;
-    if (m_pollingSwitched != 0) {
+    if (m_pollingSwitched != 0)
         view->SetPollingModeFlag(1);
-        on = view->SetRealTimePolling(2);
+    // Polling that would meet the run's failure again is held, as after a
+    // failure of its own, until the user starts it again.
+    if (holdPolling && (m_pollingSwitched != 0 || running)) {
+        if (poller != nullptr)
+            poller->Hold();
+        return;
     }
+    bool on = false;
+    if (m_pollingSwitched != 0)
+        on = view->SetRealTimePolling(2);
     const bool rearm = m_pollingSwitched != 0 ? on : running;
     if (rearm && view->GetPollingDlg() != nullptr && view->GetPollingDlg()->IsPollingEnabled(1))
         m_manager->SetStandardApplied(false);

@@ -53,8 +53,9 @@ private:
     int Run(const BYTE* first, BYTE* writable, DWORD size, DWORD recordCount, bool pausePoller, Mode mode);
     // One record; 0 to go on, -1 to stop the run.
     int RunRecord(const BYTE* record, BYTE* writable, DWORD available, WORD index, bool pausePoller, Mode mode);
-    // A run that wrote to a decoder re-arms its polling through the view.
-    void AfterRun();
+    // A run that wrote to a decoder re-arms its polling through the view;
+    // holdPolling: the run failed where polling would fail again.
+    void AfterRun(bool holdPolling);
     static void CloseReport();
 
     std::string m_path;

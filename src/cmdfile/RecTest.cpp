@@ -9,6 +9,7 @@
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UserException.h"
 #include "regedit/MyPage.h"
@@ -198,6 +199,8 @@ BYTE CRecTest::ReadDirect(const Target& t, DWORD sub, bool widen) const
     // sub-address phase.
     const DWORD wire = widen && sub == 0xFF ? CI2CBus::kNoSubAddress : sub;
     BYTE value = 0;
+    if (CI2CReportRun::ThreadBusHeld())
+        return value; // the run ends: nothing more goes onto a held bus
     try {
         Ctx().Bus()->ReadReg(t.address, wire, &value, true, t.repeatedStart);
     } catch (const CUserException& e) {
@@ -210,6 +213,8 @@ void CRecTest::SetUpWrite(const Target& t, const Work& work)
 {
     const BYTE sub = work.head[1];
     const DWORD wire = sub == 0xFF ? CI2CBus::kNoSubAddress : sub;
+    if (CI2CReportRun::ThreadBusHeld())
+        return;
     try {
         Ctx().Bus()->WriteReg(t.address, wire, work.head[2], true);
     } catch (const CUserException& e) {
@@ -221,8 +226,9 @@ void CRecTest::SetUpWrite(const Target& t, const Work& work)
 WORD CRecTest::ReadWord(const Target& t, BYTE offset, DWORD base, WORD count) const
 {
     BYTE bytes[2] = {};
-    // A word that was not read (reported) counts as 0, as a direct read does.
-    if (t.manager == nullptr || t.slot < 0
+    // A word that was not read (reported) counts as 0, as a direct read does;
+    // after a held bus the run reads nothing more.
+    if (t.manager == nullptr || t.slot < 0 || CI2CReportRun::ThreadBusHeld()
         || !t.manager->ReadIndirect(static_cast<DWORD>(t.slot), offset, count, bytes, t.address, base, true,
                                     0xFFFFFFFF))
         return 0;

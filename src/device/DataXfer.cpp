@@ -324,18 +324,35 @@ int CDataXfer::TestPass(bool isRead, DWORD flagged, bool repeatedStart, const Te
     };
     constexpr DWORD kOk = 0;
     constexpr DWORD kNotReached = 1;
+    // After a clock held past its time-out or a busy bus the pass goes no
+    // further onto the bus: the registers after it are not reached.
+    bool held = false;
+    const auto holds = [&held](int code) {
+        held = held || code == CI2CBus::kSclStuck || code == CI2CBus::kBusBusy;
+    };
     ForEachStretch(0, kRunsAll, flagged, [&](DWORD first, DWORD count) {
+        if (held) {
+            for (DWORD i = 0; i < count; ++i)
+                tell(first + i, kNotReached);
+            return;
+        }
         if (owner->GetMultiByteXfer()) {
             WORD moved = 0;
             const int code = transfer(first, static_cast<WORD>(count), &moved);
             Keep(result, code);
+            holds(code);
             for (DWORD i = 0; i < count; ++i)
                 tell(first + i, code >= 0 || i < moved ? kOk : i == moved ? static_cast<DWORD>(code) : kNotReached);
             return;
         }
         for (DWORD i = 0; i < count; ++i) {
+            if (held) {
+                tell(first + i, kNotReached);
+                continue;
+            }
             const int code = transfer(first + i, 1, nullptr);
             Keep(result, code);
+            holds(code);
             tell(first + i, code < 0 ? static_cast<DWORD>(code) : kOk);
         }
     });

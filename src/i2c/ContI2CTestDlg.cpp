@@ -11,6 +11,7 @@
 #include "res/ViewMessages.h"
 #include "shell/MainFrame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -193,6 +194,7 @@ void CContI2CTestDlg::StartRun()
     m_lastWriteFailed = false;
     m_lastReadFailed = false;
     m_patternStart = 0;
+    m_reportShown = false;
     ShowCounters();
 }
 
@@ -215,10 +217,12 @@ bool CContI2CTestDlg::RunTestStep()
     }
     m_patternStart = (m_patternStart + 1) & 0xFF;
 
+    bool busHeld = false;
     if (m_device && n > 0) {
-        // A chip that stops answering, or a clock held past its time-out
-        // with the busy bus after it, is one report for the pass.
-        const CI2CReportRun reports;
+        // The run shows one report, its first failure: the rows and the
+        // error count tell the rest. A clock held past its time-out, or a
+        // busy bus, ends the pass where it met it, and the run with it.
+        const CI2CReportRun reports(CI2CReportRun::Merge::All, m_reportShown);
         m_device->ApplyRegTestMasks(m_count, m_subAddrs.data(), m_written.data());
         for (std::size_t i = 0; i < n; ++i)
             m_device->SetShadowReg(m_subAddrs[i], m_written[i], CHWRegs::kSetQuiet);
@@ -229,10 +233,16 @@ bool CContI2CTestDlg::RunTestStep()
         // Each register's outcome reaches the recorder, which shows it in the
         // register's row; a failed write is still read back.
         static_cast<void>(transfer->WriteRegisters(CDataXfer::kOpWritable, 1, record));
-        static_cast<void>(transfer->ReadRegisters(CDataXfer::kOpReadable, 1, m_device->GetRepeatedStart(), record));
+        if (reports.BusHeld())
+            std::fill(m_readResults.begin(), m_readResults.end(), kSkipped);
+        else
+            static_cast<void>(
+                transfer->ReadRegisters(CDataXfer::kOpReadable, 1, m_device->GetRepeatedStart(), record));
         for (std::size_t i = 0; i < n; ++i)
             m_readBack[i] = m_device->GetShadowReg(m_subAddrs[i]);
         m_device->ApplyRegTestMasks(m_count, m_subAddrs.data(), m_readBack.data());
+        m_reportShown = reports.ShownAny();
+        busHeld = reports.BusHeld();
     }
 
     bool ended = false;
@@ -249,14 +259,16 @@ bool CContI2CTestDlg::RunTestStep()
         if (m_writeResults[i] == 0 && m_readResults[i] == 0)
             ++m_bytesRebounded;
     ShowCounters();
-    return ended;
+    return ended || busHeld;
 }
 
 std::string CContI2CTestDlg::ErrorText(std::size_t i) const
 {
     const int write = m_writeResults[i];
     const int read = m_readResults[i];
-    if (write == kSkipped || read == kSkipped)
+    // A register whose write failed and which was then not read shows the
+    // write's failure.
+    if (write == kSkipped || (read == kSkipped && write >= 0))
         return "SKIPPED";
     std::string text;
     if (write < 0)
@@ -285,7 +297,7 @@ bool CContI2CTestDlg::AddRow(std::size_t i, const std::string& errorText)
         Format("%ld", static_cast<long>(i)),
         Format("%2.2lX", static_cast<long>(m_subAddrs[i])),
         skipped ? "--" : Format("%2.2lX", m_written[i]),
-        skipped || m_lastReadFailed ? "--" : Format("%2.2lX", m_readBack[i]),
+        skipped || m_lastReadFailed || m_readResults[i] == kSkipped ? "--" : Format("%2.2lX", m_readBack[i]),
         errorText,
         TimeStampNow(),
     };

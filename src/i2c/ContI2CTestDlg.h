@@ -87,6 +87,8 @@ private:
     bool m_running = false;
     long m_pass = 1;
     DWORD m_patternStart = 0;
+    // The run has shown its one I2C report.
+    bool m_reportShown = false;
     int m_deviceSlot = 0;
     CDeviceManager* m_manager;
     int m_windowId = -1;

@@ -11,6 +11,7 @@
 #include "shell/ConfigTable.h"
 #include "vbi/Poller.h"
 
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -356,6 +357,7 @@ thread_local unsigned t_reportedFailures = 0;
 // The stuck-clock notice of this thread's last time-out is the report of
 // the transaction that timed out: the caller's report of it is merged.
 thread_local bool t_timeOutNoticed = false;
+thread_local std::array<unsigned, 256> t_reportedFailuresOf{};
 } // namespace
 
 int CI2CBus::OnClockStuckLow()
@@ -411,7 +413,7 @@ int CI2CBus::Transaction(bool pausePoller, Body body)
 {
     // A run whose bus was held has ended: nothing more goes on the wire in
     // it, and the failure is the one already told.
-    if (CI2CReportRun::BusHeld())
+    if (CI2CReportRun::ThreadBusHeld())
         Fail(kBusBusy);
     CPauseScope pause(*this, pausePoller);
     std::lock_guard lock(m_wire);
@@ -655,9 +657,15 @@ unsigned CI2CBus::GetReportedFailures()
     return t_reportedFailures;
 }
 
+unsigned CI2CBus::GetReportedFailures(BYTE dev)
+{
+    return t_reportedFailuresOf[dev];
+}
+
 int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
 {
     ++t_reportedFailures;
+    ++t_reportedFailuresOf[dev];
     if (err == kSclStuck && std::exchange(t_timeOutNoticed, false))
         return kReportContinue; // the stuck-clock notice was its report
     if (m_reportErrors && err < 0 && CI2CReportRun::Absorbs(isWrite, dev, err))

@@ -138,6 +138,9 @@ public:
     // or not. Whoever leaves the reporting to others (a device's indirect
     // access) compares it before and after to learn whether all went well.
     static unsigned GetReportedFailures();
+    // Of those, the ones of one device (its write address): a window of the
+    // device learns whether another window of it met a failure.
+    static unsigned GetReportedFailures(BYTE dev);
     // Reports and stuck-clock prompts another thread (the polling worker)
     // handed to the user interface that the user has not answered yet. The
     // worker waits at its wait point while there are any.

@@ -7,6 +7,7 @@
 #include "common/Util.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/Loading.h"
@@ -260,6 +261,9 @@ void CEditIndirectDlg::OnWrite()
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<BYTE>(m_data[static_cast<std::size_t>(i)]);
     EnableLoopControls(false);
+    // One report for the click: a clock held past its time-out is its
+    // notice alone.
+    const CI2CReportRun reports;
     // The device reports a write that failed; the first one ends the loop.
     for (int i = 0; i < m_loopCount; ++i)
         if (!manager->WriteIndirect(m_deviceIndex, static_cast<BYTE>(m_offset), static_cast<WORD>(m_addrMode), bytes,
@@ -305,7 +309,9 @@ void CEditIndirectDlg::OnRead()
     // The bytes of the last read that succeeded.
     std::optional<std::array<BYTE, 4>> last;
     // The device reports a read that failed: the first one ends the loop,
-    // and the buffer holds no reading.
+    // and the buffer holds no reading. One report for the click: a clock
+    // held past its time-out is its notice alone.
+    const CI2CReportRun reports;
     for (int i = 0; i < m_loopCount; ++i) {
         // A mode-2 read fills two bytes: the others must not be an earlier
         // read's.

@@ -59,16 +59,27 @@ void Tell(const char* text)
     Ctx().Ui().MessageBox(text);
 }
 
-// Notes, when the command ends, whether it met an I2C failure.
+// Notes, when the command ends, whether it met an I2C failure; a command
+// that met none notes how many failures the device's windows have met so far.
 class COutcome {
 public:
-    explicit COutcome(bool& failed) : m_failed(failed) {}
-    ~COutcome() { m_failed = m_watch.Failed(); }
+    COutcome(bool& failed, unsigned& deviceFailures, BYTE device)
+        : m_failed(failed), m_deviceFailures(deviceFailures), m_device(device)
+    {
+    }
+    ~COutcome()
+    {
+        m_failed = m_watch.Failed();
+        if (!m_failed)
+            m_deviceFailures = CI2CBus::GetReportedFailures(m_device);
+    }
     COutcome(const COutcome&) = delete;
     COutcome& operator=(const COutcome&) = delete;
 
 private:
     bool& m_failed;
+    unsigned& m_deviceFailures;
+    BYTE m_device;
     const CI2CFailureWatch m_watch;
 };
 
@@ -268,6 +279,7 @@ void CRegMapPropPage::EnableSaveIndirectButton()
 bool CRegMapPropPage::OnInitDialog()
 {
     m_useMemoryEditor = true;
+    m_deviceFailuresSeen = CI2CBus::GetReportedFailures(m_device->GetI2CAddress());
     QTreeWidget* list = List();
     list->setColumnCount(static_cast<int>(std::size(kColumns)));
     QStringList headings;
@@ -343,8 +355,11 @@ void CRegMapPropPage::OnActivate(int state)
         return;
     // A loop in progress has the program's windows blocked; when its
     // progress window closes, this one is activated again. After a failure
-    // the user asks for the next read.
-    if (m_looping || m_lastCommandFailed)
+    // the user asks for the next read: a failure of this window's, or one
+    // that another window of the device (an editor whose closing brings
+    // this activation) met since this window's last command went through.
+    if (m_looping || m_lastCommandFailed
+        || CI2CBus::GetReportedFailures(m_device->GetI2CAddress()) != m_deviceFailuresSeen)
         return;
     ReadAll(true);
 }
@@ -690,7 +705,7 @@ void CRegMapPropPage::OnWrite()
     m_dataText = Print(m_dataValue);
     SyncAddressSpin(reg, false);
     SetPos(IDC_REGMAP_DATA_SPIN, m_dataValue);
-    COutcome outcome(m_lastCommandFailed);
+    COutcome outcome(m_lastCommandFailed, m_deviceFailuresSeen, m_device->GetI2CAddress());
 
     DWORD group = 0;
     DWORD first = 0;
@@ -793,7 +808,7 @@ void CRegMapPropPage::OnRead()
         address = static_cast<BYTE>(m_slaveAddress);
         repeatedStart = m_useRepeatedStart != 0;
     }
-    COutcome outcome(m_lastCommandFailed);
+    COutcome outcome(m_lastCommandFailed, m_deviceFailuresSeen, m_device->GetI2CAddress());
 
     CFileBuf file(4096);
     CRegHistogram histogram;
@@ -902,7 +917,7 @@ void CRegMapPropPage::ReadAll(bool refreshOnly)
     }
 
     EnableLoopControls(false);
-    COutcome outcome(m_lastCommandFailed);
+    COutcome outcome(m_lastCommandFailed, m_deviceFailuresSeen, m_device->GetI2CAddress());
     const bool repeatedStart = IsGeneric() ? m_useRepeatedStart != 0 : m_device->GetRepeatedStart();
     // The list shows the bytes once, after the last pass: refilling it on
     // every pass would cost far more than the bus does.

@@ -165,6 +165,9 @@ private:
     // so the activation that closing the report brings does not read and
     // report again.
     bool m_lastCommandFailed = false;
+    // The device's failures (CI2CBus::GetReportedFailures) when the window
+    // opened or its last command went through.
+    unsigned m_deviceFailuresSeen = 0;
     std::unique_ptr<CMemoryEditorDlg> m_memoryEditor;
     std::unique_ptr<CEditIndirectDlg> m_indirectEditor;
     std::unique_ptr<CSaveIndirectDlg> m_saveIndirect;

@@ -168,6 +168,11 @@ void CPoller::OnWorkerFailure()
     m_enabled = false;
 }
 
+void CPoller::Hold()
+{
+    OnWorkerHeld();
+}
+
 void CPoller::OnWorkerHeld()
 {
     // The worker has ended on its own: let a later start find it stopped.

@@ -35,6 +35,9 @@ public:
     // reported; it polls again once started anew (Enable), from the
     // Real-Time Polling dialog.
     bool IsHeld() const { return m_held; }
+    // Stops the worker and holds polling as after a failure of its own: for
+    // an action of the user's whose failure polling would only meet again.
+    void Hold();
     static constexpr const char* kHeldText =
         "Real-time polling is held after an I2C failure. Restart it from Tools, Real-Time Polling.";
     // The worker has been started and its thread still runs.

@@ -18,9 +18,11 @@
 #include "shell/MainFrame.h"
 #include "shell/Persis.h"
 #include "sim/SimDecoder.h"
+#include "sim/SimFaults.h"
 #include "sim/SimQmd6634.h"
 #include "support/BusFixture.h"
 #include "support/RecordingDevice.h"
+#include "vbi/VbiFifoData.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +30,7 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -139,6 +142,11 @@ protected:
         init->ChooseItem(IDC_INIT_DATASETS, dataset);
         init->TypeText(IDC_INIT_BYTES_PER_BLOCK, bytesPerBlock);
         init->ClickItem(IDC_INIT_PROGRAM);
+    }
+    std::vector<std::string> TextsSince(std::size_t count) const
+    {
+        const std::vector<std::string> texts = test.ui.TextsSoFar();
+        return {texts.begin() + static_cast<std::ptrdiff_t>(std::min(count, texts.size())), texts.end()};
     }
     CPatchCodeCRC& Verify()
     {
@@ -563,6 +571,78 @@ TEST_F(PatchDownloadTest, AFailedDownloadLeavesNothingToVerify)
         ASSERT_FALSE(test.ui.TextsSoFar().empty());
         EXPECT_EQ(test.ui.TextsSoFar().back(), nothing);
         crc.PressEscape();
+    }
+}
+
+const char* const kTestOf0x70 = "TEST,VID_DEC,0x30105,44,0,0x70,0x05,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+                                 "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+
+// PROGRAM on a decoder that is gone: the first failure is reported (its
+// Continue goes on), the later ones are counted and named once at the end,
+// and polling, which the run switched, is held instead of started into the
+// same failure.
+TEST_F(PatchDownloadTest, ADecoderThatIsGoneIsReportedOnceAndPollingIsHeld)
+{
+    Start(std::string("BEGIN_DATASET\nDATASET_NAME,\"gone\"\nWR_REG,VID_DEC,1,0x01,0x02\nWR_MEM,VID_DEC,PATCH.C\n")
+          + "WR_REG,VID_DEC,1,0x02,0x03\nEND_DATASET\n");
+    CVbiFifoData& poller = *view.GetDeviceManager()->GetVbiFifoData();
+    Events();
+    board.Faults().NackAt(kDev, SimPhase::AddressWrite);
+    test.ui.AnswerErrorReport(kReportContinue);
+    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    const std::size_t before = test.ui.TextsSoFar().size();
+    Program(0);
+    EXPECT_EQ(Events(), "S B8n P S B8n P S B8n P");
+    EXPECT_EQ(TextsSince(before),
+              (std::vector<std::string>{
+                  "Write, Dev=0xB8, Addr=0x01, Data=0x02 - NO ACKN: WR-DEV",
+                  "The dataset ran on after the I2C failure reported; more transfers failed: Dev=0xB8 2 more.",
+              }));
+    EXPECT_TRUE(poller.IsHeld());
+    EXPECT_FALSE(poller.IsRunning());
+    EXPECT_EQ(view.GetPollingModeFlag(), 1);
+    EXPECT_EQ(test.ui.RunPosted(), 0);
+    EXPECT_EQ(Events(), "") << "polling read nothing";
+}
+
+// A clock held past its time-out in a TEST record's read: the stuck-clock
+// notice is the run's one dialog, and the run ends there: neither the TEST's
+// other reads nor the next record's write meet the busy bus.
+TEST_F(PatchDownloadTest, AClockHeldInATestsReadEndsTheRunWithTheNoticeAlone)
+{
+    const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+    const struct {
+        const char* name;
+        std::string test;
+        int heldMessage;
+        const char* before; // the events before the held read
+    } cases[] = {
+        {"a single read", kTestOf0x70, 2, "S B8a 01a 02a P S B8a 70a P"},
+        {"the first of a stability test's reads", "TEST,VID_DEC,0x3020A,44,0,0x70,0x05,0" + zeros, 3,
+         "S B8a 01a 02a P S B8a 70a 05a P S B8a 00a P"},
+    };
+    std::string datasets;
+    for (const auto& c : cases)
+        datasets += std::string("BEGIN_DATASET\nDATASET_NAME,\"held\"\nWR_REG,VID_DEC,1,0x01,0x02\n") + c.test
+                    + "WR_REG,VID_DEC,1,0x02,0x03\nEND_DATASET\n";
+    Start(datasets);
+    board.SetAccessCost(std::chrono::milliseconds(1));
+    for (int dataset = 0; const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test.clock.Advance(std::chrono::seconds(1)); // the clock held before is free again
+        Events();
+        board.Faults().FaultAtMessage(c.heldMessage, SimMessageFault::HoldClock, 0,
+                                      CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(500));
+        test.ui.AnswerErrorReport(kReportContinue);
+        const std::size_t before = test.ui.TextsSoFar().size();
+        Program(dataset++);
+        // The held read of the case before ends with the next START's STOP.
+        std::string events = Events();
+        if (events.rfind("P ", 0) == 0)
+            events.erase(0, 2);
+        EXPECT_EQ(events.substr(0, events.find(" S B9a")), c.before) << events;
+        EXPECT_EQ(events.find("S", events.find("S B9a") + 1), std::string::npos) << events;
+        EXPECT_EQ(TextsSince(before), std::vector<std::string>{CI2CBus::kClockStuckText});
     }
 }
 

@@ -6,12 +6,14 @@
 #include "i2c/ContI2CTestDlg.h"
 #include "res/I2CIds.h"
 #include "res/ViewMessages.h"
+#include "sim/SimFaults.h"
 #include "support/UnknownIdWatch.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
@@ -251,4 +253,71 @@ TEST_F(ContI2CTestDlgTest, AnEmptySlotPassesWithoutBusTraffic)
     EXPECT_FALSE(dialog.RunTestStep());
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(dialog.GetDlgItemText(IDC_CONT_I2C_BYTES), "0");
+}
+
+namespace {
+
+int ErrorReports(const CScriptedUiServices& ui)
+{
+    int reports = 0;
+    for (const auto& shown : ui.ShownSoFar())
+        reports += shown.kind == CScriptedUiServices::Kind::ErrorReport ? 1 : 0;
+    return reports;
+}
+
+} // namespace
+
+// The chip gone: its refused writes and reads are one report for the whole
+// run, ticked Stop on First Error or not; the rows and the error count say
+// the rest. The next run reports anew.
+TEST_F(ContI2CTestDlgTest, AChipThatVanishedBringsOneReportPerRun)
+{
+    test.ui.AnswerTheRestByDefault();
+    for (bool tick : {false, true}) {
+        SCOPED_TRACE(tick);
+        manager.Place(0, FourTestRegisters)->multiByte = false;
+        board.Faults().NackAt(kDev, SimPhase::AddressWrite);
+        Go();
+        dialog.CheckDlgButton(IDC_CONT_I2C_STOP_ON_ERROR, tick);
+        const int before = ErrorReports(test.ui);
+        for (int run = 1; run <= 2; ++run) {
+            int passes = 1;
+            while (!dialog.RunTestStep() && passes < 5)
+                ++passes;
+            EXPECT_EQ(passes, tick ? 1 : 5);
+            EXPECT_EQ(ErrorReports(test.ui) - before, run);
+            EXPECT_EQ(Rows(), tick ? 1 : 20);
+            EXPECT_EQ(Row(0), (std::vector<std::string>{"1", "0", "00", "00", "--", "NO ACKN: WR-DEV,RD1-DEV"}));
+            dialog.SetRunning(false);
+            dialog.ClickItem(IDC_CONT_I2C_GO);
+        }
+        EXPECT_EQ(test.ui.ShownSoFar().back().text, "Write, Dev=0x88, Addr=0x00, Data=0x00 - NO ACKN: WR-DEV");
+        dialog.SetRunning(false);
+        dialog.Destroy();
+        board.Faults().Clear();
+    }
+}
+
+// A clock held past its time-out in the read of register 1: the stuck-clock
+// notice is the one dialog, nothing more goes onto the bus, the registers
+// not read are listed as skipped, and the run ends.
+TEST_F(ContI2CTestDlgTest, AClockHeldEndsThePassAndTheRunWithTheNoticeAlone)
+{
+    manager.Place(0, FourTestRegisters)->multiByte = false;
+    Go();
+    board.SetAccessCost(std::chrono::milliseconds(1));
+    // Four writes, then the read of register 0 and the sub-address of 1.
+    board.Faults().FaultAtMessage(7, SimMessageFault::HoldClock, 0,
+                                  CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(500));
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_TRUE(dialog.RunTestStep());
+    const std::string events = Events();
+    EXPECT_EQ(events.substr(0, events.find(" S 89a 01")),
+              "S 88a 00a 00a P S 88a 01a 01a P S 88a 02a 02a P S 88a 03a 03a P S 88a 00a P S 89a 00n P S 88a 01a P");
+    EXPECT_EQ(events.find("S", events.find("S 89a 01") + 1), std::string::npos) << events;
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{CI2CBus::kClockStuckText});
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"1", "1", "01", "01", "--", "TIMEOUT: SCL HELD LOW"}));
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "2", "02", "--", "--", "SKIPPED"}));
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_CONT_I2C_BYTES), "1");
 }

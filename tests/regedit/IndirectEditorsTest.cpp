@@ -18,6 +18,7 @@
 #include "res/CommonIds.h"
 #include "res/EditorIds.h"
 #include "res/RegEditIds.h"
+#include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimFaults.h"
@@ -26,7 +27,9 @@
 #include "support/ModalDriver.h"
 #include "support/RecordingDevice.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -869,6 +872,80 @@ TEST_F(SaveIndirectTest, ASavedRangeOfTheQMD6634RestoresItWhenProgrammed)
     ASSERT_TRUE(cmd.SendDatasetFromTextList(0));
     cmd.RunDataset(0, qmdManager.get());
     EXPECT_EQ(decoder->PeekMemory(0x902000, 16), saved);
+}
+
+// A child window of the register map that met a failure of the chip: its
+// closing activates the map again (as a window manager does), and the map's
+// automatic Read All does not run into the same failure and report it once
+// more. The user's Read All that goes through lets activation read again.
+TEST_F(SaveIndirectTest, ClosingAChildThatMetAFailureBringsNoReadAndNoReport)
+{
+    CLumbraView view(frame); // "Auto-Update from Device" on
+    InstallRegMapWindows(&view);
+    CRegMapPropPage& page = OpenQmd();
+    test.ui.AnswerTheRestByDefault();
+    const auto reports = [this] {
+        int n = 0;
+        for (const auto& shown : test.ui.ShownSoFar())
+            n += shown.kind == CScriptedUiServices::Kind::ErrorReport ? 1 : 0;
+        return n;
+    };
+    const auto activate = [&page] {
+        QEvent event(QEvent::WindowActivate);
+        QApplication::sendEvent(page.Window(), &event);
+    };
+    const struct {
+        const char* name;
+        std::function<CDialog&()> open;
+        std::function<void(CDialog&)> fail;
+        std::function<void(CDialog&)> close;
+    } cases[] = {
+        {"memory editor, OK on a typed cell, which closes it",
+         [&]() -> CDialog& {
+             page.ClickItem(IDC_REGMAP_EDIT_MEMORY);
+             return *page.GetMemoryEditor();
+         },
+         [](CDialog& editor) {
+             editor.TypeText(IDC_MEM_FIRST_CELL, "12");
+             editor.ClickItem(IDOK);
+         },
+         [](CDialog& editor) { EXPECT_FALSE(editor.IsCreated()) << "OK closes after the write"; }},
+        {"indirect editor, Read, then Close",
+         [&]() -> CDialog& {
+             EXPECT_TRUE(page.GetIndirectEditor()->CreateModeless());
+             return *page.GetIndirectEditor();
+         },
+         [](CDialog& editor) { editor.ClickItem(IDC_IND_READ); },
+         [](CDialog& editor) { editor.ClickItem(IDC_IND_CLOSE); }},
+        {"Save Indirect Registers, Save, then the close box",
+         [&]() -> CDialog& { return OpenSave(page); },
+         [this](CDialog& dialog) { Save(dynamic_cast<CSaveIndirectDlg&>(dialog), "0", "3"); },
+         [](CDialog& dialog) { dialog.Window()->close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.Faults().Clear();
+        page.ClickItem(IDC_READ_ALL);
+        CDialog& child = c.open();
+        ASSERT_TRUE(child.IsCreated());
+        Events();
+        const int before = reports();
+        board.Faults().NackAt(kQmd, SimPhase::AddressWrite);
+        c.fail(child);
+        EXPECT_EQ(reports(), before + 1);
+        EXPECT_NE(Events(), "");
+        c.close(child);
+        ASSERT_FALSE(child.IsCreated());
+        activate();
+        EXPECT_EQ(Events(), "") << "the activation read the chip that had failed";
+        EXPECT_EQ(reports(), before + 1);
+    }
+    board.Faults().Clear();
+    page.ClickItem(IDC_READ_ALL);
+    Events();
+    activate();
+    EXPECT_NE(Events(), "") << "after a read that went through, activation reads again";
+    qmdManager.reset(); // its windows go before the view
 }
 
 } // namespace

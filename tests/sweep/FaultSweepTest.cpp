@@ -30,6 +30,7 @@ namespace {
 const SweepRow kSweepRows[] = {
     // datasets
     MakeSweepRow<ProgramDatasetSweep>("System Initialization", "PROGRAM a dataset of single and block writes"),
+    MakeSweepRow<ProgramTestRecordSweep>("System Initialization", "PROGRAM a write, a TEST record's read, a write"),
     // pages
     MakeSweepRow<ComponentGainDragSweep>("QMD6634 Component Gain page", "a drag of Y to 61 after a refused Read All"),
     MakeSweepRow<OutputFormatApplySweep>("QMD6634 Output Control page", "format entry 2 and Apply after a refused Read All"),
@@ -47,6 +48,7 @@ const SweepRow kSweepRows[] = {
     // tools
     MakeSweepRow<MemoryEditorSweep>("Memory Editor", "Read All, then Apply"),
     MakeSweepRow<IndirectEditorSweep>("Indirect Editor", "Read"),
+    MakeSweepRow<RegMapChildCloseSweep>("Register map", "Edit Indirect Registers: Read, Close, the map activated"),
     MakeSweepRow<DumpCRamSweep>("Read VBI FIFO", "Dump C-RAM"),
     MakeSweepRow<ReadFifoStartSweep>("Read VBI FIFO", "Start"),
     MakeSweepRow<ReadFifoUploadSweep>("Read VBI FIFO", "an upload step of a full FIFO"),
@@ -65,6 +67,7 @@ const SweepRow kSweepRows[] = {
 
     // command files
     MakeSweepRow<ContinuousTestPassSweep>("Run Continuous I2C Test", "one pass over four registers, one at a time"),
+    MakeSweepRow<ContinuousTestRunSweep>("Run Continuous I2C Test", "a run of three passes, from Go to its end"),
     MakeSweepRow<WrMemDownloadSweep>("System Initialization", "PROGRAM a WR_MEM download into the patch memory"),
     MakeSweepRow<PatchCrcTestSweep>("Verify Patch Code Download", "Run Test after a change in the patch memory"),
 

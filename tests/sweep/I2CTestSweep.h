@@ -5,6 +5,7 @@
 #include "i2c/ContI2CTestDlg.h"
 #include "res/I2CIds.h"
 #include "support/FaultSweep.h"
+#include "sweep/DialogCount.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,33 @@ private:
     };
     std::string Text(int id) const { return m_dialog->GetDlgItemText(id); }
 
+protected:
+    CContI2CTestDlg& Dialog() const { return *m_dialog; }
+
+private:
     std::unique_ptr<CPlacingManager> m_manager;
     CContI2CTestDlg* m_dialog = nullptr;
+};
+
+// A run of Run Continuous I2C Test from Go to its end, three passes long,
+// with the clock held in each of its reads in turn: the run brings one
+// dialog (the stuck-clock notice for a held clock), and a held clock ends
+// the pass and the run where it struck.
+class ContinuousTestRunSweep : public ContinuousTestPassSweep {
+public:
+    void Run() override
+    {
+        for (int pass = 0; pass < 3 && Dialog().IsRunning(); ++pass)
+            if (Dialog().RunTestStep())
+                Dialog().SetRunning(false);
+    }
+    void Check(const SweepCase&, const SweepFault& fault) override
+    {
+        EXPECT_LE(DialogsInRun(*this), 1) << "one run, one dialog";
+        if (fault.kind == SimMessageFault::HoldClock && board.Faults().MessageFaultStruck()) {
+            EXPECT_FALSE(Dialog().IsRunning()) << "the run goes on after the time-out";
+            EXPECT_EQ(MessagesIn(RunEvents()), fault.message + 1) << "the bus was used after the time-out\n  bus: "
+                                                                  << RunEvents();
+        }
+    }
 };

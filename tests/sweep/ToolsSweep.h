@@ -10,8 +10,10 @@
 #include "device/DeviceManager.h"
 #include "regedit/EditIndirectDlg.h"
 #include "regedit/MemoryEditorDlg.h"
+#include "regedit/RegMapPropPage.h"
 #include "res/CommonIds.h"
 #include "res/EditorIds.h"
+#include "res/RegEditIds.h"
 #include "res/TunerIds.h"
 #include "res/VbiIds.h"
 #include "res/ViewMessages.h"
@@ -20,14 +22,19 @@
 #include "sim/SimTunerModule.h"
 #include "sim/SimVbiRecord.h"
 #include "support/FaultSweep.h"
+#include "sweep/DialogCount.h"
 #include "vbi/ReadVbiFifoDlg.h"
 #include "vbi/Tuner.h"
 #include "vbi/TunerDlg.h"
 #include "vbi/VbiCaptureClient.h"
 #include "vbi/VbiCaptureLog.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
 #include "vbi/VbiFifoData.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -599,4 +606,58 @@ private:
     CSweepCaptureClient m_client;
     CVbiReadSet m_set;
     std::string m_log;
+};
+
+// The register map's Edit Indirect Registers: Read, Close, and the
+// activation of the register map that the closing brings (auto-update on).
+// The action brings one dialog: when the editor's read failed, the map's
+// automatic Read All does not go to the chip and report it again.
+class RegMapChildCloseSweep : public Qmd6634ToolSweep {
+public:
+    ~RegMapChildCloseSweep() override
+    {
+        manager.reset(); // the windows go before the view
+        SetRegMapWindowFactory({});
+    }
+    void SetUp() override
+    {
+        InstallRegMapWindows(&m_view);
+        SetUpDecoder();
+        decoder->PokeMemory(0x800210, {0x01, 0x02, 0x03, 0x04});
+        manager->SetDeviceFlag(0, 1);
+        m_page = dynamic_cast<CRegMapPropPage*>(manager->GetRegMapPage(0));
+        ASSERT_NE(m_page, nullptr);
+        m_page->UseDeviceManager(manager.get());
+        ASSERT_TRUE(m_page->CreateModeless());
+        // The QMD6634's button opens the memory editor; the indirect editor
+        // is the same device's other window.
+        ASSERT_TRUE(m_page->GetIndirectEditor()->CreateModeless());
+        m_page->GetIndirectEditor()->TypeText(IDC_IND_OFFSET, "10");
+    }
+    void Run() override
+    {
+        CEditIndirectDlg& editor = *m_page->GetIndirectEditor();
+        editor.ClickItem(IDC_IND_READ);
+        m_readMessages = board.Faults().MessageCount();
+        m_readFailed = DialogsInRun(*this) > 0;
+        editor.ClickItem(IDC_IND_CLOSE);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(m_page->Window(), &activate);
+    }
+    void Check(const SweepCase& clean, const SweepFault&) override
+    {
+        const auto& cleanRun = dynamic_cast<const RegMapChildCloseSweep&>(clean);
+        ASSERT_GT(MessagesIn(cleanRun.RunEvents()), cleanRun.m_readMessages) << "the clean activation read nothing";
+        EXPECT_LE(DialogsInRun(*this), 1) << "a close brought a second dialog";
+        if (m_readFailed) {
+            EXPECT_EQ(board.Faults().MessageCount(), m_readMessages) << "the activation read a chip that had failed";
+        }
+    }
+
+private:
+    CMainFrame m_frame;
+    CLumbraView m_view{m_frame}; // "Auto-Update from Device" on
+    CRegMapPropPage* m_page = nullptr;
+    int m_readMessages = 0;
+    bool m_readFailed = false;
 };
