@@ -203,9 +203,11 @@ void CMyPage::FieldsChosenOverGuesses(CHWRegs::FieldMarks& chosen0, CHWRegs::Fie
         if (UsesBank1())
             m_bank1->MarkAllDirty();
         LoadAllPages();
-        // The chip's refresh may refill lists: the user's choices stand.
+        // The chip's refresh may refill lists: the user's choices stand. The
+        // page took these controls at the start of the apply, so it takes
+        // them again.
         RestoreShown(shown);
-        m_sheet->NotifyPage(m_pageIndex, true);
+        static_cast<void>(m_sheet->NotifyPage(m_pageIndex, true));
     };
     InvertUnknownBytes(*m_bank0);
     if (UsesBank1())
