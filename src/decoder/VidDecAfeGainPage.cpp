@@ -2,6 +2,7 @@
 
 #include "common/DataExchange.h"
 #include "common/NumberText.h"
+#include "common/SliderScale.h"
 #include "common/Util.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
@@ -15,6 +16,8 @@
 #include "shell/ConfigTable.h"
 #include "shell/LumbraView.h"
 
+#include <QLabel>
+#include <QSlider>
 #include <cstdlib>
 #include <iterator>
 
@@ -38,6 +41,9 @@ constexpr BYTE kGainLow = 0x3C;
 constexpr BYTE kGainHigh = 0x3D;
 constexpr DWORD kQmd6650Chip = 11;
 constexpr int kFirstDecoderRow = 2;
+
+// The scale labels: two under the coarse sliders, two under the fine ones.
+constexpr int kScaleLabels[] = {2008, 2009, 2010, 2011};
 
 // The controls the label table writes, in its order.
 constexpr int kLabelControls[] = {1745, 2008, 2009, 2022, 2010, 2011, 2020, 1796, 1797, 2021, 1798, 1799};
@@ -405,6 +411,17 @@ bool CVidDecAfeGainPage::OnInitDialog()
         SetControlText(m_variant.labels[i], kLabelControls[i]);
     if (IsQmd6650())
         SetControlText("Auto Gain Control", kLumaGroup);
+    // The scale labels stand under the sliders they mark: two under the
+    // coarse sliders, two under the fine ones.
+    for (int scale : {0, 1, 2, 3}) {
+        const bool fine = scale >= 2;
+        std::vector<QSlider*> sliders;
+        for (int ch = fine ? 4 : 0; ch < (fine ? 8 : 4); ++ch)
+            if (auto* slider = Controls().As<QSlider>(kSliders[ch]))
+                sliders.push_back(slider);
+        if (auto* label = Controls().As<QLabel>(kScaleLabels[scale]))
+            new CSliderScale(label, std::move(sliders));
+    }
     const bool done = CMyPage::OnInitDialog();
     m_capture.ShowIdle();
     return done;

@@ -10,6 +10,9 @@
 #include "res/ShellIds.h"
 #include "res/VidDecIds.h"
 
+#include <QImage>
+#include <QLabel>
+#include <QSlider>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,6 +172,55 @@ TEST_F(QMD6634ExtraPagesTest, AfeGainChannelsLabelsAndGroupsByChipAndInput)
         }
         EXPECT_EQ(afe.IsDlgItemVisible(2032), c.statusShown);
         EXPECT_EQ(afe.IsDlgItemVisible(IDC_VIDDEC_CAPTURE), c.statusShown); // this QMD6634 captures
+    }
+}
+
+namespace {
+
+// The columns of `widget`, in its window's coordinates, where it paints
+// anything but its background: from the first to the last.
+std::pair<int, int> InkSpan(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    const QRgb background = widget->palette().color(widget->backgroundRole()).rgb();
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != background) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    const int origin = widget->mapTo(widget->window(), QPoint(0, 0)).x();
+    return {origin + first, origin + last};
+}
+
+} // namespace
+
+// The scale under the coarse and the fine sliders ("0.5  1.0  1.5  2.0")
+// stands under the slider it marks: its words start where the slider starts,
+// end where it ends, and spread over it; not over the channel names beside
+// it and out past its end.
+TEST_F(QMD6634ExtraPagesTest, AfeGainScaleLabelsStandUnderTheirSliders)
+{
+    CVidDecAfeGainPage& afe = OpenAfe();
+    decoder->Poke(0x01, 0x00); // both modes manual: every slider of the input shown
+    afe.RefreshFromDevice();
+    afe.UpdateChannelLayout(7);
+    for (const auto& [scale, sliderId] : {std::pair{2008, 1994}, std::pair{2010, 1787}}) {
+        SCOPED_TRACE(scale);
+        auto* label = qobject_cast<QLabel*>(afe.GetDlgItem(scale));
+        auto* slider = qobject_cast<QSlider*>(afe.GetDlgItem(sliderId));
+        ASSERT_TRUE(label && slider);
+        ASSERT_TRUE(label->isVisible() && slider->isVisible());
+        EXPECT_EQ(label->text(), "0.5         1.0         1.5        2.0");
+        const int left = slider->mapTo(slider->window(), QPoint(0, 0)).x();
+        const int right = left + slider->width() - 1;
+        const auto [first, last] = InkSpan(label);
+        EXPECT_GE(first, left);
+        EXPECT_LE(last, right);
+        EXPECT_GE(last - first, slider->width() * 9 / 10);
     }
 }
 
