@@ -280,7 +280,7 @@ TEST_F(QMD6634PageTableTest, LumaDataPath)
              test.ui.AnswerMessage();
              p.TypeText(1052, "7");
              Apply();
-             EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between -8 and 6.");
+             EXPECT_EQ(test.ui.TextsSoFar().back(), "Luminance Delay: Please enter an integer between -8 and 6.");
          },
          ""}, // a refused value stops the apply: nothing reaches the chip
         {"bypass: the three-way mode writes both bits",

@@ -190,7 +190,7 @@ TEST_F(DigitiserPagesTest, ADividerAboveItsRangeIsReportedAndCutTo4095)
     page.TypeText(IDC_PLL_HSYNC_FREQ, "1");
     test.ui.AnswerMessage();
     page.ClickItem(IDC_PLL_PROGRAM_DIVIDER);
-    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{"Please enter an integer between 0 and 4095."});
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{"Feedback Divider: Please enter an integer between 0 and 4095."});
     EXPECT_EQ(Events(), "S B8a 01a FFa P S B8a 02a F0a P");
     EXPECT_EQ(page.GetDlgItemText(IDC_PLL_DIVIDER), "4095");
 }

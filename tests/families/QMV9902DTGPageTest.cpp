@@ -161,7 +161,7 @@ TEST_F(DtgPageTest, AValueOutsideItsRangeIsRefused)
     Page().TypeText(DtgValueEdit(1), "7");
     test.ui.AnswerMessage();
     Sheet().ClickButton(IDC_SHEET_APPLY);
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between 0 and 255.");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Negative HSync Width (a): Please enter an integer between 0 and 255.");
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(chip->GetRegister(0x25), 0);
 }
@@ -176,7 +176,7 @@ TEST_F(DtgPageTest, ARefusedValueStopsAModePick)
     Page().TypeText(DtgValueEdit(0), "300"); // a: 0 to 255
     test.ui.AnswerMessage();
     Page().ChooseItem(IDC_DTG_MODE, 3); // Generic HDTV
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between 0 and 255.");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Negative HSync Width (a): Please enter an integer between 0 and 255.");
     EXPECT_EQ(Page().GetCurSel(IDC_DTG_MODE), 9);
     EXPECT_FALSE(Page().IsHd());
     EXPECT_EQ(Value(0), "300");

@@ -89,7 +89,7 @@ TEST_F(TablePagesTest, ARefusedValueStopsTheApplyAndStays)
         SCOPED_TRACE(r.what);
         test.ui.AnswerMessage();
         r.act();
-        EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between 0 and 2047.");
+        EXPECT_EQ(test.ui.TextsSoFar().back(), "VS_IN Delay: Please enter an integer between 0 and 2047.");
         EXPECT_EQ(Events(), "");
         EXPECT_EQ(page.GetDlgItemText(IDC_IN_VS_DELAY), "2048");
         EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_DELAY), "5");
@@ -185,11 +185,11 @@ TEST_F(TablePagesTest, OutputRangesFollowTheFieldWidths)
         const char* message; // null: taken
         const char* events;
     } typed[] = {
-        {IDC_OUT_CGMS_HEADER, "64", "Please enter an integer between 0 and 63.", ""},
+        {IDC_OUT_CGMS_HEADER, "64", "CGMS Header: Please enter an integer between 0 and 63.", ""},
         {IDC_OUT_CGMS_HEADER, "63", nullptr, "S 40a 83a 3Fa P"},
-        {IDC_OUT_CGMS_PAYLOAD, "16384", "Please enter an integer between 0 and 16383.", ""},
+        {IDC_OUT_CGMS_PAYLOAD, "16384", "CGMS Payload: Please enter an integer between 0 and 16383.", ""},
         {IDC_OUT_CGMS_PAYLOAD, "16383", nullptr, "S 40a 84a 3Fa P S 40a 85a FFa P"},
-        {IDC_OUT_SYNC_EDIT[1], "1024", "Please enter an integer between 0 and 1023.", ""},
+        {IDC_OUT_SYNC_EDIT[1], "1024", "VS_OUT Length (Field 1): Please enter an integer between 0 and 1023.", ""},
     };
     Events();
     for (const auto& t : typed) {

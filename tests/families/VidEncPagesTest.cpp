@@ -156,7 +156,7 @@ TEST_F(VidEncPagesTest, SourceLinesTakes1022AndRefuses1023)
     page.TypeText(IDC_SC_SRC_LINES, "1023");
     test.ui.AnswerMessage();
     sheet->ClickButton(IDC_SHEET_OK);
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between 0 and 1022.");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Source Lines Per Frame: Please enter an integer between 0 and 1022.");
     EXPECT_EQ(Events(), "");     // refused: nothing written
     EXPECT_TRUE(sheet->IsOpen()); // and OK leaves the sheet open for a fix
     page.TypeText(IDC_SC_SRC_LINES, "2");
@@ -200,7 +200,7 @@ TEST_F(VidEncPagesTest, ProgrammableIOWritesTheChosenPinAndRefusesAContradiction
     page.TypeText(IDC_PIO_RCV2_START, "2048");
     test.ui.AnswerMessage();
     Apply();
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "Please enter an integer between 0 and 2047.");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "RCV2 H Active Start: Please enter an integer between 0 and 2047.");
     EXPECT_EQ(Events(), "");
 }
 
