@@ -116,6 +116,13 @@ bool CVbiCaptureDlg::OnInitDialog()
     OnClicked(IDC_CAP_STOP, [this] { OnStop(); });
     OnClicked(IDC_CAP_CLOSE, [this] { OnClose(); });
     const bool ok = CDialog::OnInitDialog();
+    // The continuity frame beside the set-up keeps its room while a sweep
+    // hides it: the window keeps its size.
+    if (QWidget* continuity = GetDlgItem(IDC_CAP_CONTINUITY_GROUP)) {
+        QSizePolicy policy = continuity->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        continuity->setSizePolicy(policy);
+    }
     // Decoded texts show whole, and a sweep's setting text never widens the
     // window as it moves on.
     for (int i = 0; i < 3; ++i) {
