@@ -51,6 +51,9 @@ public:
     {
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
+        // Tab goes from a page's last control to the buttons, with no stop
+        // on the scroller itself; it still scrolls to the control in focus.
+        setFocusPolicy(Qt::NoFocus);
         auto* holder = new QWidget;
         new QVBoxLayout(holder);
         setWidget(holder);

@@ -27,7 +27,7 @@ CControlDef Text(const char* caption, int row, int group = 0)
     return {.kind = CtlKind::Static, .caption = caption, .row = row, .group = group};
 }
 
-CControlDef ReadAll(int row)
+CControlDef DacReadAll(int row)
 {
     return {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "Read All", .row = row};
 }
@@ -120,7 +120,7 @@ CDialogTemplate InputTemplate()
         Text("Device software reset", 9),
         Text("(I2C registers retain values)", 9),
         {.id = IDC_IN_RESET, .kind = CtlKind::PushButton, .caption = "Reset", .row = 9},
-        ReadAll(10),
+        DacReadAll(10),
     };
     c.insert(c.end(), rest.begin(), rest.end());
     return {IDD_QMV9902_INPUT, "Input Controls", c};
@@ -189,7 +189,7 @@ CDialogTemplate DtgTemplate()
     c.push_back({.id = IDC_DTG_ON, .kind = CtlKind::CheckBox, .caption = "DTG On", .row = 2});
     c.push_back({.id = IDC_DTG_PASS_THROUGH, .kind = CtlKind::CheckBox, .caption = "DTG Pass-through", .row = 2});
     c.push_back({.id = IDC_DTG_FLIP_FIELD, .kind = CtlKind::CheckBox, .caption = "Flip Field", .row = 2});
-    c.push_back(ReadAll(3));
+    c.push_back(DacReadAll(3));
     return {IDD_QMV9902_DTG, "DTG", c};
 }
 
@@ -260,7 +260,7 @@ CDialogTemplate CsmTemplate()
         }
     }
     c.push_back({.id = IDC_CSM_OVERFLOW, .kind = CtlKind::CheckBox, .caption = "&Overflow Protection", .row = 2});
-    c.push_back(ReadAll(3));
+    c.push_back(DacReadAll(3));
     return {IDD_QMV9902_CSM, "CSM", c};
 }
 
@@ -300,7 +300,7 @@ CDialogTemplate OutputTemplate()
         {.id = IDC_OUT_CGMS_HEADER, .kind = CtlKind::Edit, .row = 2, .group = kOutCgmsBox},
         Text("CGMS Payload", 2, kOutCgmsBox),
         {.id = IDC_OUT_CGMS_PAYLOAD, .kind = CtlKind::Edit, .row = 2, .group = kOutCgmsBox},
-        ReadAll(3),
+        DacReadAll(3),
     };
     c.insert(c.end(), rest.begin(), rest.end());
     return {IDD_QMV9902_OUTPUT, "Output Controls", c};

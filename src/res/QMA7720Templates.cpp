@@ -17,7 +17,7 @@ constexpr int kBox6 = 3106;
 constexpr int kBox7 = 3107;
 constexpr int kBox8 = 3108;
 
-CControlDef ReadAll(int row)
+CControlDef DigitiserReadAll(int row)
 {
     return {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "Read All", .row = row};
 }
@@ -100,7 +100,7 @@ CDialogTemplate InputMux()
                 Label("Sync Seperator Threshold", 5),
                 Edit(IDC_MUX_SYNC_SEP_THRESHOLD, 5),
                 Spin(IDC_MUX_SYNC_SEP_THRESHOLD_SPIN, IDC_MUX_SYNC_SEP_THRESHOLD, 5),
-                ReadAll(6),
+                DigitiserReadAll(6),
             }};
 }
 
@@ -140,7 +140,7 @@ CDialogTemplate Clamp()
                 Label("CLAMP Width", 4),
                 Edit(IDC_CLAMP_WIDTH, 4),
                 Spin(IDC_CLAMP_WIDTH_SPIN, IDC_CLAMP_WIDTH, 4),
-                ReadAll(5),
+                DigitiserReadAll(5),
             }};
 }
 
@@ -182,7 +182,7 @@ CDialogTemplate Pll()
                 Box(kBox6, "VCO Range", 5),
                 List(IDC_PLL_VCO_RANGE, 0, kBox6, {"Ultra low", "Low", "Medium", "High"}),
                 Check(IDC_PLL_FREE_RUN, "Free Run", 6),
-                ReadAll(7),
+                DigitiserReadAll(7),
             }};
 }
 
@@ -229,7 +229,7 @@ CDialogTemplate GainOffset()
     controls.push_back(Label("ALC Placement", 3, kBox5));
     controls.push_back(Edit(IDC_GAIN_ALC_PLACEMENT, 3, kBox5));
     controls.push_back(Spin(IDC_GAIN_ALC_PLACEMENT_SPIN, IDC_GAIN_ALC_PLACEMENT, 3, kBox5));
-    controls.push_back(ReadAll(4));
+    controls.push_back(DigitiserReadAll(4));
     return {IDD_QMA7720_GAIN_OFFSET, "Gain and Offset", std::move(controls)};
 }
 
@@ -255,7 +255,7 @@ CDialogTemplate Output()
                 Box(kBox4, "VSYNC Output Polarity", 3),
                 Button(IDC_OUT_VSYNC_POLARITY, "NOT INVERTED", 0, kBox4),
                 Check(IDC_OUT_POWER_DOWN, "Power Down", 4),
-                ReadAll(5),
+                DigitiserReadAll(5),
             }};
 }
 
@@ -286,7 +286,7 @@ CDialogTemplate Status()
                 Shown(IDC_STATUS_COAST_POLARITY, 0, kBox4),
                 Box(kBox8, "Chip Revision", 2),
                 Shown(IDC_STATUS_REVISION, 0, kBox8),
-                ReadAll(3),
+                DigitiserReadAll(3),
             }};
 }
 
