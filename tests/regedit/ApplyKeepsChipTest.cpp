@@ -532,6 +532,8 @@ const CForced kForced[] = {
     {"QMD2281AM1", nullptr, {459, 451, 453, 452}, {0x03, 0x0F}},
     {"QMD2290", nullptr, {459, 451, 453, 452}, {0x03, 0x0F}},
     {"QMD6650", nullptr, {510}, {0x0D}}, // chroma bit 4 clear
+    // BT.656 revision 0 where the firmware cannot select it.
+    {"QMD2281A", "Output Control", {470}, {0x30}},
 };
 
 // What a move on the page may write: what it was learnt to write, and what
