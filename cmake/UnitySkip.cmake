@@ -51,6 +51,7 @@ set(LUMBRA_UNITY_SKIP_SRC
   vbi/PalCatvTuner.cpp
 )
 set(LUMBRA_UNITY_SKIP_TESTS
+  chips/AfeGainRgbInputTest.cpp
   chips/DecoderSheetsShowTest.cpp
   chips/OlderDecoderMapTest.cpp
   chips/OlderDecoderPagesTest.cpp
@@ -74,6 +75,7 @@ set(LUMBRA_UNITY_SKIP_TESTS
   cmdfile/RecordExecutionTest.cpp
   cmdfile/SaveSettingsTest.cpp
   cmdfile/SavedDatasetTest.cpp
+  cmdfile/SavedRegisterChoiceTest.cpp
   device/DeviceTest.cpp
   i2c/EvmCheckTest.cpp
   regedit/IndirectEditorsTest.cpp

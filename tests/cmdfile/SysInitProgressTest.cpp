@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr BYTE kDecoder = 0x88;
+constexpr BYTE kProgressDecoder = 0x88;
 
 // The texts a label showed each time it was painted, repeats left out.
 class CPaintedTexts : public QObject {
@@ -48,9 +48,9 @@ class SysInitProgressTest : public BusTest {
 protected:
     SysInitProgressTest()
     {
-        test.config.SetRow(2, 2, 1, kDecoder);
+        test.config.SetRow(2, 2, 1, kProgressDecoder);
         test.config.SetFamilySlotLookup([](int family) { return family == 2 ? 0 : -1; });
-        AddChip(kDecoder);
+        AddChip(kProgressDecoder);
     }
     void TearDown() override
     {

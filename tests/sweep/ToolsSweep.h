@@ -229,11 +229,14 @@ private:
 // interrupts cleared and the FIFO emptied, the line table put back. The
 // window waits for the FIFO only when the chip took the clear and the
 // reset; else it stands ready to start again.
-class ReadFifoStartSweep : public Qmd6634ToolSweep {
+// The Read VBI FIFO window open on a QMD6634 whose line table holds a
+// pattern.
+class ReadFifoWindowSweep : public Qmd6634ToolSweep {
 public:
-    ~ReadFifoStartSweep() override { m_dialog.reset(); }
+    ~ReadFifoWindowSweep() override { m_dialog.reset(); }
 
-    void SetUp() override
+protected:
+    void OpenWindow()
     {
         SetUpDecoder();
         manager->SetVbiSlot(0);
@@ -241,6 +244,13 @@ public:
         m_dialog = std::make_unique<CReadVbiFifoDlg>(manager.get());
         ASSERT_TRUE(m_dialog->CreateModeless());
     }
+
+    std::unique_ptr<CReadVbiFifoDlg> m_dialog;
+};
+
+class ReadFifoStartSweep : public ReadFifoWindowSweep {
+public:
+    void SetUp() override { OpenWindow(); }
     void Run() override { m_dialog->ClickItem(IDC_FIFO_START); }
     void Check(const SweepCase&, const SweepFault&) override
     {
@@ -249,26 +259,19 @@ public:
         EXPECT_EQ(m_dialog->IsDlgItemEnabled(IDC_FIFO_START), !emptied);
         EXPECT_EQ(m_dialog->GetDlgItemText(IDC_FIFO_STATUS), emptied ? "Waiting for FIFO full..." : "Ready");
     }
-
-private:
-    std::unique_ptr<CReadVbiFifoDlg> m_dialog;
 };
 
 // An upload step of the Read VBI FIFO window on a full FIFO: the line table
 // put back, the interrupts cleared, the count read and the FIFO read whole.
 // The list shows every byte the clean step showed, or none; a step that met
 // a failure is one report, and after a clock time-out it sends nothing more.
-class ReadFifoUploadSweep : public Qmd6634ToolSweep {
+class ReadFifoUploadSweep : public ReadFifoWindowSweep {
 public:
-    ~ReadFifoUploadSweep() override { m_dialog.reset(); }
-
     void SetUp() override
     {
-        SetUpDecoder();
-        manager->SetVbiSlot(0);
-        decoder->PokeMemory(0x800600, Pattern(0x11, 18));
-        m_dialog = std::make_unique<CReadVbiFifoDlg>(manager.get());
-        ASSERT_TRUE(m_dialog->CreateModeless());
+        OpenWindow();
+        if (::testing::Test::HasFatalFailure())
+            return;
         m_dialog->ClickItem(IDC_FIFO_START);
         ASSERT_TRUE(m_dialog->IsWaitingForFifo());
         std::array<BYTE, 32> data{};
@@ -300,8 +303,6 @@ public:
         return column;
     }
 
-private:
-    std::unique_ptr<CReadVbiFifoDlg> m_dialog;
 };
 
 // Ch - from channel 9 to 7. The channel is current once the module took its
