@@ -15,6 +15,8 @@
 #include "regedit/MyPage.h"
 #include "shell/ConfigTable.h"
 
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -95,10 +97,11 @@ constexpr const char* kBinHeading = "           Cnt      value ";
 class CBins {
 public:
     explicit CBins(std::size_t size) : m_counts(size, 0) {}
-    void Add(DWORD value)
+    // A value that was not read is not counted.
+    void Add(std::optional<DWORD> value)
     {
-        if (value < m_counts.size())
-            ++m_counts[value];
+        if (value && *value < m_counts.size())
+            ++m_counts[*value];
     }
     template <typename Write>
     void WriteRows(Write&& write) const
@@ -193,18 +196,19 @@ int CRecTest::Execute(int* testRan, CDeviceManager* manager, CFileBuf* report)
     return 0;
 }
 
-BYTE CRecTest::ReadDirect(const Target& t, DWORD sub, bool widen) const
+std::optional<BYTE> CRecTest::ReadDirect(const Target& t, DWORD sub, bool widen) const
 {
     // Widened with its sign, a sub-address byte 0xFF reads without a
     // sub-address phase.
     const DWORD wire = widen && sub == 0xFF ? CI2CBus::kNoSubAddress : sub;
     BYTE value = 0;
     if (CI2CReportRun::ThreadBusHeld())
-        return value; // the run ends: nothing more goes onto a held bus
+        return std::nullopt; // the run ends: nothing more goes onto a held bus
     try {
         Ctx().Bus()->ReadReg(t.address, wire, &value, true, t.repeatedStart);
     } catch (const CUserException& e) {
         Ctx().Bus()->ReportError(false, t.address, sub, 0, e.GetCode());
+        return std::nullopt;
     }
     return value;
 }
@@ -223,68 +227,100 @@ void CRecTest::SetUpWrite(const Target& t, const Work& work)
     WaitClockMs(kSetUpSettleMs);
 }
 
-WORD CRecTest::ReadWord(const Target& t, BYTE offset, DWORD base, WORD count) const
+std::optional<WORD> CRecTest::ReadWord(const Target& t, BYTE offset, DWORD base, WORD count) const
 {
     BYTE bytes[2] = {};
-    // A word that was not read (reported) counts as 0, as a direct read does;
-    // after a held bus the run reads nothing more.
+    // A word that was not read (reported) is no value; after a held bus the
+    // run reads nothing more.
     if (t.manager == nullptr || t.slot < 0 || CI2CReportRun::ThreadBusHeld()
         || !t.manager->ReadIndirect(static_cast<DWORD>(t.slot), offset, count, bytes, t.address, base, true,
                                     0xFFFFFFFF))
-        return 0;
+        return std::nullopt;
     return static_cast<WORD>(bytes[0] | (bytes[1] << 8));
 }
 
-WORD CRecTest::ReadCheck(const Target& t, const Check& check) const
+std::optional<WORD> CRecTest::ReadCheck(const Target& t, const Check& check) const
 {
-    return static_cast<WORD>(ReadWord(t, static_cast<BYTE>(check.address), check.address & kIndirectBaseMask, 2) &
-                             check.mask);
+    const std::optional<WORD> word =
+        ReadWord(t, static_cast<BYTE>(check.address), check.address & kIndirectBaseMask, 2);
+    if (!word)
+        return std::nullopt;
+    return static_cast<WORD>(*word & check.mask);
 }
+
+namespace {
+// A value column of a result row: the value read, or "--" where nothing was.
+std::string TestValueColumn(std::optional<WORD> value)
+{
+    return value ? FormatNumber("%4X", *value) : std::string("  --");
+}
+
+// A row: the test id, its status and its value columns, tab-separated.
+std::string TestResultRow(const std::string& id, bool pass, std::initializer_list<std::optional<WORD>> values)
+{
+    std::string row = id + "\t  " + (pass ? "PASS" : "FAIL!!!");
+    for (const std::optional<WORD>& value : values)
+        row += "\t  " + TestValueColumn(value);
+    return row;
+}
+
+// Equal only when the value was read.
+bool TestValueMatches(std::optional<WORD> value, std::optional<WORD> expected)
+{
+    return value && expected && *value == *expected;
+}
+} // namespace
 
 void CRecTest::RunSingleRead(const Target& t, Work& work)
 {
-    const BYTE value = ReadDirect(t, work.head[1], false);
-    const bool pass = value == work.head[2];
-    m_payload[3] = value;
+    const std::optional<BYTE> value = ReadDirect(t, work.head[1], false);
+    const bool pass = value && *value == work.head[2];
+    if (value)
+        m_payload[3] = *value; // a value nobody read is not stored
     m_payload[0] = pass ? kPass : kFail;
-    Row(t, FormatNumber("%s\t  %s\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!", value));
+    Row(t, TestResultRow(IdText(), pass, {value ? std::optional<WORD>(*value) : std::nullopt}));
 }
 
 void CRecTest::RunChecks(const Target& t, Work& work, Kind kind)
 {
     SetUpWrite(t, work);
-    std::array<WORD, 5> values{};
+    std::array<std::optional<WORD>, 5> values{};
     bool pass = true;
     if (kind == Kind::W5) {
         for (std::size_t k = 0; k < 5; ++k) {
             values[k] = ReadCheck(t, work.checks[k]);
-            pass = pass && values[k] == work.checks[k].expected;
+            pass = pass && TestValueMatches(values[k], work.checks[k].expected);
         }
         m_payload[0] = pass ? kPass : kFail;
-        Row(t, FormatNumber("%s\t  %s\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!",
-                      values[0], values[1], values[2], values[3], values[4]));
+        Row(t, TestResultRow(IdText(), pass, {values[0], values[1], values[2], values[3], values[4]}));
         return;
     }
     // The stability tests: S3 holds three internal values at what its
     // first read found, D5 five direct registers at their expected values.
     const std::size_t compared = kind == Kind::S3 ? 3 : 5;
-    const auto read = [&](std::size_t k) -> WORD {
+    const auto read = [&](std::size_t k) -> std::optional<WORD> {
         if (kind == Kind::S3)
             return ReadCheck(t, work.checks[k]);
-        return static_cast<WORD>(ReadDirect(t, work.checks[k].address & 0xFF, true) & work.checks[k].mask);
+        const std::optional<BYTE> byte = ReadDirect(t, work.checks[k].address & 0xFF, true);
+        if (!byte)
+            return std::nullopt;
+        return static_cast<WORD>(*byte & work.checks[k].mask);
     };
+    std::array<std::optional<WORD>, 5> expected{};
+    for (std::size_t k = 0; k < compared; ++k)
+        expected[k] = work.checks[k].expected;
     if (kind == Kind::S3)
-        for (std::size_t k = 0; k < compared; ++k)
-            work.checks[k].expected = read(k);
+        for (std::size_t k = 0; k < compared; ++k) {
+            expected[k] = read(k); // a reference that was not read holds nothing stable
+            pass = pass && expected[k].has_value();
+        }
     for (int round = 0; round < kRounds && pass; ++round)
         for (std::size_t k = 0; k < compared; ++k) {
             values[k] = read(k);
-            pass = pass && values[k] == work.checks[k].expected;
+            pass = pass && TestValueMatches(values[k], expected[k]);
         }
     m_payload[0] = pass ? kPass : kFail;
-    Row(t, FormatNumber("%s\t  %s\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X\t  %4X", IdText().c_str(), pass ? "PASS" : "FAIL!!!",
-                  values[0], work.checks[0].expected, values[1], work.checks[1].expected, values[2],
-                  work.checks[2].expected));
+    Row(t, TestResultRow(IdText(), pass, {values[0], expected[0], values[1], expected[1], values[2], expected[2]}));
 }
 
 void CRecTest::RunHistogram(const Target& t, Kind kind)
@@ -300,17 +336,23 @@ void CRecTest::RunHistogram(const Target& t, Kind kind)
         Named contrast{"Contrast: ", CBins(8192)}, brightness{"Brightness: ", CBins(4096)}, gain{"Gain: ", CBins(16)},
             code1{"GainCode1:  ", CBins(64)}, code2{"GainCode2:  ", CBins(64)}, dac{"OffsetDac:  ", CBins(64)},
             ch1{"OffsetCh1:", CBins(512)}, ch2{"OffsetCh2:", CBins(512)};
+        // One sampled word, shifted and masked into a bin, when it was read.
+        const auto field = [](std::optional<WORD> word, int shift, DWORD mask) -> std::optional<DWORD> {
+            if (!word)
+                return std::nullopt;
+            return (static_cast<DWORD>(*word) >> shift) & mask;
+        };
         for (DWORD i = 0; i < samples; ++i) {
-            contrast.bins.Add(ReadWord(t, 0x21, kHistogramBase, 1) & 0x1FFF);
-            brightness.bins.Add(ReadWord(t, 0x22, kHistogramBase, 1) & 0xFFF);
-            const WORD g = ReadWord(t, 0x43, kHistogramBase, 1);
-            gain.bins.Add((g >> 6) & 0xF);
-            code1.bins.Add(g & 0x3F);
-            code2.bins.Add(ReadWord(t, 0x45, kHistogramBase, 1) & 0x3F);
-            const WORD o = ReadWord(t, 0x46, kHistogramBase, 1);
-            dac.bins.Add((o >> 9) & 0x3F);
-            ch1.bins.Add(o & 0x1FF);
-            ch2.bins.Add(ReadWord(t, 0x47, kHistogramBase, 1) & 0x1FF);
+            contrast.bins.Add(field(ReadWord(t, 0x21, kHistogramBase, 1), 0, 0x1FFF));
+            brightness.bins.Add(field(ReadWord(t, 0x22, kHistogramBase, 1), 0, 0xFFF));
+            const std::optional<WORD> g = ReadWord(t, 0x43, kHistogramBase, 1);
+            gain.bins.Add(field(g, 6, 0xF));
+            code1.bins.Add(field(g, 0, 0x3F));
+            code2.bins.Add(field(ReadWord(t, 0x45, kHistogramBase, 1), 0, 0x3F));
+            const std::optional<WORD> o = ReadWord(t, 0x46, kHistogramBase, 1);
+            dac.bins.Add(field(o, 9, 0x3F));
+            ch1.bins.Add(field(o, 0, 0x1FF));
+            ch2.bins.Add(field(ReadWord(t, 0x47, kHistogramBase, 1), 0, 0x1FF));
         }
         write(kBinHeading);
         for (const Named* h : {&contrast, &brightness, &gain, &code1, &code2, &dac, &ch1, &ch2}) {
@@ -344,9 +386,9 @@ void CRecTest::RunHistogram(const Target& t, Kind kind)
         }
         CBins bins(65536);
         for (DWORD i = 0; i < samples; ++i) {
-            const WORD value = ReadWord(t, offset, base, 2);
+            const std::optional<WORD> value = ReadWord(t, offset, base, 2);
             bins.Add(value);
-            write(FormatNumber("cnt= %d  %4X", static_cast<int>(i), value));
+            write(FormatNumber("cnt= %d  ", static_cast<int>(i)) + TestValueColumn(value));
         }
         write(kBinHeading);
         if (kind == Kind::Histogram3)

@@ -7,6 +7,7 @@
 #include "cmdfile/Rec.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 class CDeviceManager;
@@ -63,9 +64,12 @@ private:
     void RunChecks(const Target& t, Work& work, Kind kind);
     void RunHistogram(const Target& t, Kind kind);
     void SetUpWrite(const Target& t, const Work& work);
-    WORD ReadCheck(const Target& t, const Check& check) const;
-    BYTE ReadDirect(const Target& t, DWORD sub, bool widen) const;
-    WORD ReadWord(const Target& t, BYTE offset, DWORD base, WORD count) const;
+    // Each gives nothing for a value that was not read (refused, or not
+    // tried after a held bus): such a value fails its test and is never
+    // compared, shown or counted.
+    std::optional<WORD> ReadCheck(const Target& t, const Check& check) const;
+    std::optional<BYTE> ReadDirect(const Target& t, DWORD sub, bool widen) const;
+    std::optional<WORD> ReadWord(const Target& t, BYTE offset, DWORD base, WORD count) const;
     void Row(const Target& t, const std::string& text) const;
     std::string IdText() const;
 

@@ -88,7 +88,10 @@ int CRecWrReg::Execute(int* pollingSwitched, bool pausePoller)
     try {
         bus->WriteBlock(address, sub, m_data, m_count, true, pausePoller, true);
     } catch (const CUserException& e) {
-        bus->ReportError(true, address, sub, m_count > 0 ? m_data[0] : 0, e.GetCode());
+        // The report names the register whose byte the chip refused.
+        const int at = e.GetByteIndex() > 0 && e.GetByteIndex() < m_count ? e.GetByteIndex() : 0;
+        const DWORD refused = sub == kNoSubAddress ? sub : sub + static_cast<DWORD>(at);
+        bus->ReportError(true, address, refused, m_count > 0 ? m_data[at] : 0, e.GetCode());
     }
     return 0;
 }

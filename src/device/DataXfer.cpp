@@ -63,7 +63,8 @@ int CDataXfer::Failed(bool isWrite, BYTE address, DWORD first, BYTE data, int co
 }
 
 // One bus transaction under a wait cursor; a failure is reported with the
-// first byte of the block (as it stands then) and its code comes back.
+// register and byte of the block it belongs to (the byte as it stands then)
+// and its code comes back.
 template <typename Body>
 int CDataXfer::Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes, int i2cAddress, Body body)
 {
@@ -73,7 +74,8 @@ int CDataXfer::Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes,
     try {
         return body(Bus(), address, burst);
     } catch (const CUserException& e) {
-        return Failed(isWrite, address, first, count ? bytes[0] : 0, e.GetCode());
+        const int at = e.GetByteIndex() > 0 && e.GetByteIndex() < count ? e.GetByteIndex() : 0;
+        return Failed(isWrite, address, first + static_cast<DWORD>(at), count ? bytes[at] : 0, e.GetCode());
     }
 }
 

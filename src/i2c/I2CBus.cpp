@@ -480,9 +480,11 @@ void CI2CBus::WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WOR
                 ++*written;
         }
         StopOrFail();
-    } catch (const CUserException&) {
+    } catch (const CUserException& e) {
         if (taken > 0)
             tell();
+        if (e.GetCode() == kWrData)
+            throw CUserException(kWrData, taken); // the byte the chip refused
         throw;
     }
     tell();
@@ -512,6 +514,18 @@ void CI2CBus::ReadMessage(BYTE dev, DWORD sub, BYTE* out, int count, bool repeat
 }
 
 namespace {
+// One transaction of a byte-by-byte run: its failure names the byte of the
+// run it was for.
+template <typename Body>
+void ByteOfRun(int index, Body body)
+{
+    try {
+        body();
+    } catch (const CUserException& e) {
+        throw CUserException(e.GetCode(), index);
+    }
+}
+
 // The next sub-address of a byte-by-byte run. "No sub-address" stays so: it
 // must not turn into sub-address 0.
 DWORD NextSub(DWORD sub, bool increment)
@@ -536,7 +550,7 @@ int CI2CBus::WriteBlock(BYTE dev, DWORD sub, const BYTE* data, int count, bool b
         }
         DWORD at = sub;
         for (int i = 0; i < count; ++i, at = NextSub(at, incrementSub))
-            WriteReg(dev, at, data[i], false);
+            ByteOfRun(i, [&] { WriteReg(dev, at, data[i], false); });
     });
 }
 
@@ -552,7 +566,7 @@ int CI2CBus::WriteBlockCounted(BYTE dev, DWORD sub, const BYTE* data, int count,
             return;
         }
         for (int i = 0; i < count; ++i) {
-            WriteReg(dev, (first + i) & 0xFF, data[i], false);
+            ByteOfRun(i, [&] { WriteReg(dev, (first + i) & 0xFF, data[i], false); });
             ++*written;
         }
     });
@@ -581,7 +595,7 @@ int CI2CBus::ReadBlock(BYTE dev, DWORD sub, BYTE* out, int count, bool burst, bo
         }
         DWORD at = sub;
         for (int i = 0; i < count; ++i, at = NextSub(at, incrementSub))
-            ReadReg(dev, at, &out[i], false, repeatedStart);
+            ByteOfRun(i, [&] { ReadReg(dev, at, &out[i], false, repeatedStart); });
     });
 }
 
@@ -598,7 +612,7 @@ int CI2CBus::ReadBlockCounted(BYTE dev, DWORD sub, BYTE* out, int count, bool bu
             return;
         }
         for (int i = 0; i < count; ++i) {
-            ReadReg(dev, (first + i) & 0xFF, &out[i], false, repeatedStart);
+            ByteOfRun(i, [&] { ReadReg(dev, (first + i) & 0xFF, &out[i], false, repeatedStart); });
             ++*read;
         }
     });

@@ -285,6 +285,56 @@ TEST_F(RecordExecutionTest, DirectChecksReadWithoutSubAddressFor0xFF)
               std::string(kReportHeading) + " 0. 3. 2. A\t  PASS\t    5A\t    5A\t     0\t     0\t     0\t     0\r\n");
 }
 
+// A value that was not read is no reading: the test fails, its column says
+// "--", and nothing is compared with the expected value (all 0 here, which
+// an unread value used to match).
+TEST_F(RecordExecutionTest, AResultOverAReadThatWasNotMadeIsAFailure)
+{
+    test.ui.AnswerTheRestByDefault(); // how many reports a run shows is not the point here
+    const struct {
+        const char* name;
+        DWORD id;
+        bool refuseDirect; // the chip refuses its read address; else the indirect reads fail
+        const char* row;
+    } cases[] = {
+        {"single read", 0x30105, true, " 0. 3. 1. 5\t  FAIL!!!\t    --"},
+        {"five checks", 0x30200, false, " 0. 3. 2. 0\t  FAIL!!!\t    --\t    --\t    --\t    --\t    --"},
+        {"stable values", 0x30205, false,
+         " 0. 3. 2. 5\t  FAIL!!!\t    --\t    --\t    --\t    --\t    --\t    --"},
+        {"direct checks", 0x3020A, true,
+         " 0. 3. 2. A\t  FAIL!!!\t    --\t     0\t    --\t     0\t    --\t     0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.Faults().Clear();
+        probe->failReadsAfter = -1;
+        if (c.refuseDirect)
+            board.Faults().NackAt(kDecoder, SimPhase::AddressRead);
+        else
+            probe->failReadsAfter = 0;
+        Payload p;
+        p.head = {0xEE, 0x00, 0x00, 0x77};
+        Program(TestLine("VID_DEC", c.id, p));
+        EXPECT_EQ(Report(), std::string(kReportHeading) + c.row + "\r\n");
+        const BYTE* payload = CDatasetImage::Get().GetData() + 12;
+        EXPECT_EQ(payload[0], CRecTest::kFail);
+        EXPECT_EQ(payload[3], 0x77) << "no value nobody read is stored";
+    }
+}
+
+// A sample that was not read is not counted in a histogram, nor listed.
+TEST_F(RecordExecutionTest, AHistogramCountsOnlySamplesThatWereRead)
+{
+    test.ui.AnswerTheRestByDefault();
+    probe->memory = {{0x390, 0x34}, {0x391, 0x12}};
+    probe->failReadsAfter = 2;
+    Payload histogram3;
+    histogram3.head = {0, 0x00, 0x03, 0};
+    Program(TestLine("VID_DEC", 0xF0103, histogram3));
+    EXPECT_EQ(Report(), std::string(kReportHeading) + "cnt= 0  1234\r\ncnt= 1  1234\r\ncnt= 2    --\r\n"
+                            + "           Cnt      value \r\n0X390 \r\n               2   1234\r\n");
+}
+
 TEST_F(RecordExecutionTest, HistogramTestsWriteTheirBins)
 {
     probe->memory = {{0x321, 0x12}, {0x322, 0x34}, {0x343, 0xC5}, {0x345, 0x07}, {0x346, 0x81}, {0x347, 0x02},

@@ -123,6 +123,35 @@ TEST_F(DataXferTest, WithoutMultiByteOptionEveryRegisterIsATransactionOfItsOwn)
     EXPECT_EQ(Events(), "S 88a 04a P S 89a A4n P S 88a 05a P S 89a A5n P");
 }
 
+// Byte by byte, each register is a transaction of its own: the report names
+// the one whose transaction failed, whatever byte of it the chip refused.
+TEST_F(DataXferTest, AByteByByteWriteReportsTheRegisterWhoseTransactionFailed)
+{
+    const struct {
+        SimMessageFault fault;
+        const char* events;
+        const char* report;
+    } cases[] = {
+        {SimMessageFault::NackData, "S 88a 00a 30a P S 88a 01a 31a P S 88a 02a 32n P",
+         "Write, Dev=0x88, Addr=0x02, Data=0x32 - NO ACKN: WR-DATA"},
+        {SimMessageFault::NackAddress, "S 88a 00a 30a P S 88a 01a 31a P S 88n P",
+         "Write, Dev=0x88, Addr=0x02, Data=0x32 - NO ACKN: WR-DEV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        device = BuildDevice<CTestDevice>(kFamilyVidEnc, kDev, MixedMap);
+        device->multiByte = false;
+        for (DWORD r = 0; r < 4; ++r)
+            Direct().SetRegister(r, static_cast<BYTE>(0x30 + r), CHWRegs::kSetDirty);
+        Events();
+        board.Faults().FaultAtMessage(2, c.fault);
+        test.ui.AnswerErrorReport(kReportContinue);
+        EXPECT_LT(Direct().WriteRegisters(kBankDirect, CDataXfer::kOpReadWrite, 1), 0);
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), c.report);
+    }
+}
+
 // One failure, one report: the walk ends at the failed transfer. What it
 // did not read or write is not known, and a failed read leaves the shadow's
 // bytes as they were.
@@ -136,7 +165,8 @@ TEST_F(DataXferTest, ANackMidRunIsReportedOnceReturnsItsCodeAndTheWalkStops)
     EXPECT_EQ(Direct().WriteRegisters(kBankDirect, CDataXfer::kOpReadWrite, 1), CI2CBus::kWrData);
     EXPECT_EQ(Events(), "S 88a 00a 30a 31a 32n P");
     EXPECT_EQ(test.ui.TextsSoFar(),
-              std::vector<std::string>{"Write, Dev=0x88, Addr=0x00, Data=0x30 - NO ACKN: WR-DATA"});
+              std::vector<std::string>{"Write, Dev=0x88, Addr=0x02, Data=0x32 - NO ACKN: WR-DATA"})
+        << "the report names the register whose byte was refused";
     EXPECT_FALSE(Direct().IsRegisterKnown(0x00)); // the chip may have taken part of it
     EXPECT_TRUE(Direct().IsRegisterKnown(0x08));
 
