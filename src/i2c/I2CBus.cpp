@@ -187,22 +187,48 @@ bool CI2CBus::LinesFree()
 }
 
 // Bus clear: a slave cut off in the middle of a byte (after a clock time-out,
-// say) still drives SDA or stretches SCL. With SDA released, up to nine
-// clocks let it shift out the rest of its byte and see no acknowledge; a STOP
-// then sends it back to idle. True when both lines are free afterwards. A
-// slave that holds SCL itself cannot be clocked free; no stretch wait is made
-// here, the caller fails at once.
+// say) still drives SDA or stretches SCL. SDA inside a byte is the slave's
+// data, so a high reading there says nothing: with SDA released, the clear
+// first gives the clocks owed to the byte the slave was sending (the rest of
+// it and its acknowledge clock, which with SDA released is a NACK that ends
+// the slave's sending), and only at that byte boundary looks at the lines
+// and sends STOP. Where the slave stands is not known (a line held from
+// outside, a slave that lost clocks while it stretched), each further clock
+// is looked at and, with both lines high, a STOP is tried; a STOP whose SDA
+// the slave keeps low was one more clock of its byte. Nine clocks in all at
+// most. True when a STOP left both lines free. A slave that holds SCL
+// itself cannot be clocked free; no stretch wait is made here, the caller
+// fails at once.
 bool CI2CBus::ClearBus()
 {
+    const int owed = m_clockInByte > 0 ? kBusClearClocks - m_clockInByte : 0;
+    m_clockInByte = 0;
     SdaRelease();
-    for (int clock = 0; clock < kBusClearClocks; ++clock) {
-        SclLow();
-        L();
-        SclRelease();
-        H();
-        if (LinesFree())
-            break;
+    for (int clock = 0; clock < owed; ++clock)
+        ClearClock();
+    if (owed > 0 && LinesFree() && ClearStop())
+        return true;
+    for (int clock = owed; clock < kBusClearClocks; ++clock) {
+        ClearClock();
+        if (LinesFree() && ClearStop())
+            return true;
     }
+    return false;
+}
+
+// One clock of the bus clear, SDA left to the slave.
+void CI2CBus::ClearClock()
+{
+    SclLow();
+    L();
+    SclRelease();
+    H();
+}
+
+// The STOP of the bus clear, without a stretch wait; true when both lines
+// read free after it.
+bool CI2CBus::ClearStop()
+{
     SclLow();
     L();
     SdaLow();
@@ -228,6 +254,7 @@ void CI2CBus::Start()
     if (!LinesFree() && !ClearBus())
         Fail(kBusBusy);
     SdaLow();
+    m_clockInByte = 0; // every slave listens for an address now
     L();
     SclLow();
     L();
@@ -267,12 +294,15 @@ void CI2CBus::WriteBit(int bit, int index)
     else
         SdaLow();
     L();
+    m_clockInByte = index + 1;
     SclRelease();
     if (index == 0)
         WaitForScl();
     H();
     SclLow();
     L();
+    if (index == 8)
+        m_clockInByte = 0;
 }
 
 // The slave sets the bit while SCL is low; it is read while SCL is high.
@@ -281,6 +311,7 @@ int CI2CBus::ReadBit(int index)
     L();
     SclLow();
     H();
+    m_clockInByte = index + 1;
     SclRelease();
     if (index == 0)
         WaitForScl();
@@ -288,6 +319,8 @@ int CI2CBus::ReadBit(int index)
     const BYTE status = ReadPort(kLptStatus);
     SclLow();
     L();
+    if (index == 8)
+        m_clockInByte = 0;
     return (status & kStatusSda) ? 1 : 0;
 }
 

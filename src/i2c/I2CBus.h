@@ -171,6 +171,8 @@ private:
     void StopOrFail();
     bool LinesFree();
     bool ClearBus();
+    void ClearClock();
+    bool ClearStop();
     void WriteBit(int bit, int index);
     int ReadBit(int index);
     int SendByte(BYTE value);
@@ -215,5 +217,9 @@ private:
     bool m_showingQueued = false; // user-interface thread only
     std::mutex m_pauseMutex;
     int m_pauseDepth = 0;
+    // Clocks of the current byte begun so far (1 to 9, the ninth its
+    // acknowledge); 0 at a byte boundary. A message broken off mid-byte (a
+    // clock time-out) leaves it where the slave was cut off. Under m_wire.
+    int m_clockInByte = 0;
     mutable std::recursive_mutex m_wire;
 };

@@ -15,6 +15,11 @@ void CSimFaults::StretchAfterByte(int byteIndex, std::chrono::nanoseconds durati
     m_stretches.push_back({address == kAnyAddress ? address : (address & 0xFE), byteIndex, duration, times});
 }
 
+void CSimFaults::StretchInByte(int byteIndex, int clock, std::chrono::nanoseconds duration)
+{
+    m_stretches.push_back({kAnyAddress, byteIndex, duration, 1, clock});
+}
+
 void CSimFaults::FaultAtMessage(int message, SimMessageFault fault, int dataIndex, std::chrono::nanoseconds hold)
 {
     m_messageFault = {m_messages + message + 1, fault, dataIndex, hold, false};
@@ -60,13 +65,13 @@ bool CSimFaults::TakeNack(BYTE address, SimPhase phase, int dataIndex, BYTE valu
     return false;
 }
 
-std::optional<std::chrono::nanoseconds> CSimFaults::TakeStretch(BYTE address, int byteIndex, bool read)
+std::optional<std::chrono::nanoseconds> CSimFaults::TakeStretch(BYTE address, int byteIndex, bool read, int clock)
 {
-    if (read && byteIndex == 1 && TakeMessageFault(SimMessageFault::HoldClock, 0))
+    if (clock == 0 && read && byteIndex == 1 && TakeMessageFault(SimMessageFault::HoldClock, 0))
         return m_messageFault.hold;
     for (Stretch& stretch : m_stretches) {
         if ((stretch.address == kAnyAddress || stretch.address == (address & 0xFE))
-            && stretch.byteIndex == byteIndex && UseOnce(stretch.remaining))
+            && stretch.byteIndex == byteIndex && stretch.clock == clock && UseOnce(stretch.remaining))
             return stretch.duration;
     }
     return std::nullopt;

@@ -32,6 +32,11 @@ public:
     // address byte), the slave holds SCL low for `duration`.
     void StretchAfterByte(int byteIndex, std::chrono::nanoseconds duration, int times = 1,
                           int address = kAnyAddress);
+    // Inside byte `byteIndex` of a read message (1 = the first data byte),
+    // after the falling edge of its clock `clock` (1 to 8), the slave sending
+    // it holds SCL low for `duration`: a master that looks at the clock only
+    // at the first bit of a byte meets it late, with the slave mid-byte.
+    void StretchInByte(int byteIndex, int clock, std::chrono::nanoseconds duration);
 
     // Message `message` from now (0 = the next START or repeated START)
     // meets the fault once: for NackData at data byte `dataIndex`, for
@@ -68,8 +73,9 @@ public:
     // Asked by the protocol engine with the byte on the wire; each match
     // uses up one of its times.
     bool TakeNack(BYTE address, SimPhase phase, int dataIndex, BYTE value);
-    // read: the message reads from the slave.
-    std::optional<std::chrono::nanoseconds> TakeStretch(BYTE address, int byteIndex, bool read);
+    // read: the message reads from the slave; clock: 0 after the
+    // acknowledge clock, else the clock of the byte the slave sends.
+    std::optional<std::chrono::nanoseconds> TakeStretch(BYTE address, int byteIndex, bool read, int clock = 0);
 
     void Clear();
 
@@ -87,6 +93,7 @@ private:
         int byteIndex;
         std::chrono::nanoseconds duration;
         int remaining;
+        int clock = 0; // 0: after the acknowledge clock; else a clock inside a byte being read
     };
     struct MessageFault {
         int message = -1; // counted like m_messages; -1: none placed

@@ -85,14 +85,18 @@ void CSimI2CEngine::OnSclFall(time_point now)
             m_shift = 0;
         }
         break;
-    case State::Transmit:
+    case State::Transmit: {
+        const int clock = m_bits; // the clock of the byte that just ended
         if (m_bits < 8) {
             DriveNextBit();
         } else {
             m_pullSda = false; // the master acknowledges now
             m_state = State::MasterAck;
         }
+        if (const auto stretch = m_faults.TakeStretch(m_address, m_byteIndex, true, clock))
+            m_stretchUntil = now + std::chrono::duration_cast<time_point::duration>(*stretch);
         break;
+    }
     case State::MasterAck:
         EndOfNinthClock(now);
         if (m_masterAcked) {

@@ -3,6 +3,8 @@
 // port-access trace.
 #include "support/BusFixture.h"
 
+#include <gmock/gmock.h>
+
 #include "i2c/I2CReportRun.h"
 #include "platform/UserException.h"
 #include "sim/SimQuadDecoder.h"
@@ -427,15 +429,21 @@ TEST_F(BusTest, AfterATimeOutOrABusyBusARunSendsNothingMore)
 
 namespace {
 // The port accesses of a START that finds the bus held and cannot clear it:
-// SDA and SCL released and read, the bus clear (SDA released, nine clocks,
-// each followed by a look at the lines, then a STOP and a last look).
-std::string HeldStartTrace(const char* status)
+// SDA and SCL released and read, then the bus clear: SDA released, the
+// clocks owed to a byte cut off (no looks inside it), then up to nine clocks
+// in all, each followed by a look at the lines. No STOP is tried on lines
+// that stay held.
+std::string HeldStartTrace(const char* status, int owed = 0)
 {
     const std::string look = std::string(" R379=") + status;
     std::string trace = "W378=00 W37A=08" + look + " W378=00";
-    for (int clock = 0; clock < CI2CBus::kBusClearClocks; ++clock)
+    for (int clock = 0; clock < owed; ++clock)
+        trace += " W37A=00 W37A=08";
+    if (owed > 0)
+        trace += look;
+    for (int clock = owed; clock < CI2CBus::kBusClearClocks; ++clock)
         trace += " W37A=00 W37A=08" + look;
-    return trace + " W37A=00 W378=80 W37A=08 W378=00" + look;
+    return trace;
 }
 } // namespace
 
@@ -457,7 +465,9 @@ TEST_F(BusTest, ATransactionRightAfterAClockTimeOutFailsUntilTheSlaveLetsGo)
 
     EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x20, 0x99, true); }), CI2CBus::kBusBusy);
     EXPECT_EQ(bus.GetLastError(), CI2CBus::kBusBusy);
-    EXPECT_EQ(board.PortTrace(), HeldStartTrace("80")); // SDA free, SCL held: the clocks cannot help
+    // SDA free, SCL held: the clocks owed to the cut-off byte (bit 7 of 0x42
+    // had begun) and the one left of nine cannot help.
+    EXPECT_EQ(board.PortTrace(), HeldStartTrace("80", 8));
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(chip->GetRegister(0x1F), 0x11);
     EXPECT_EQ(chip->GetRegister(0x20), 0x22);
@@ -515,8 +525,9 @@ TEST_F(BusTest, SdaHeldLowFailsWritesAndReadsUntilItIsReleased)
 
 // A read cut off by a clock time-out leaves the slave sending its byte: it
 // drives SDA low for a 0 bit. The bus clear clocks the rest of the byte out
-// (the slave sees no acknowledge and stops) and a STOP sends it back to idle;
-// the next message then goes through whole.
+// and gives its acknowledge clock with SDA released (the slave sees no
+// acknowledge and stops); there, at the byte boundary, it looks at the lines
+// and a STOP sends the slave back to idle. The next message goes through whole.
 TEST_F(BusTest, TheBusClearFreesASlaveCutOffInTheMiddleOfAByte)
 {
     auto chip = AddChip(0x88);
@@ -534,17 +545,48 @@ TEST_F(BusTest, TheBusClearFreesASlaveCutOffInTheMiddleOfAByte)
     test.clock.Advance(1s); // the stretch is over; the slave still sends
     board.ClearTraces();
     bus.WriteReg(0x88, 0x10, 0x42, true);
-    // SCL coming free is bit 7's clock; the clear's clocks take bits 6 to 1
-    // (SDA low) and bit 0, a 1: SDA reads high after the seventh. Then the
-    // STOP, whose SDA set-up the slave takes for an acknowledge it no longer
-    // acts on, and the message itself.
+    // SCL coming free is bit 7's clock; the clear's eight clocks take bits 6
+    // to 0 and the acknowledge, unread; there SDA reads high, then the STOP
+    // and the message itself.
     std::string clear = "W378=00 W37A=08 R379=08 W378=00";
-    for (int clock = 0; clock < 6; ++clock)
-        clear += " W37A=00 W37A=08 R379=08";
-    clear += " W37A=00 W37A=08 R379=88 W37A=00 W378=80 W37A=08 W378=00 R379=88 W378=80";
+    for (int clock = 0; clock < 8; ++clock)
+        clear += " W37A=00 W37A=08";
+    clear += " R379=88 W37A=00 W378=80 W37A=08 W378=00 R379=88 W378=80";
     EXPECT_EQ(board.PortTrace().substr(0, clear.size()), clear);
-    EXPECT_EQ(Events(), "01a P S 88a 10a 42a P");
+    EXPECT_EQ(Events(), "01n P S 88a 10a 42a P");
     EXPECT_EQ(chip->Writes(), (std::vector<std::pair<BYTE, BYTE>>{{0x10, 0x42}}));
+}
+
+// A block read of alternating bits (0x55, 0xAA) cut off by a clock held at
+// a byte boundary or inside a byte (where a master that waits for the clock
+// only at a byte's first bit meets it a byte later): SDA reads high at 1 bits
+// inside the byte, where a STOP would meet the next 0 bit. After Continue
+// the first transaction goes through whatever byte the slave was sending.
+TEST_F(BusTest, AfterATimeOutInABlockReadTheNextTransactionGoesThrough)
+{
+    auto chip = AddChip(0x88);
+    board.SetAccessCost(1ms);
+    for (const BYTE pattern : {BYTE(0x55), BYTE(0xAA)})
+        for (const int clock : {0, 1, 2, 4, 5, 7, 8}) {
+            SCOPED_TRACE(testing::Message() << "pattern " << int(pattern) << ", clock " << clock);
+            for (BYTE reg = 0; reg < 4; ++reg)
+                chip->SetRegister(reg, pattern);
+            chip->ClearWrites();
+            board.Faults().Clear();
+            if (clock == 0)
+                board.Faults().StretchAfterByte(2, 3500ms); // before the third data byte
+            else
+                board.Faults().StretchInByte(2, clock, 3500ms); // inside the second data byte
+            test.ui.AnswerErrorReport(kReportContinue);
+            BYTE bytes[4] = {};
+            EXPECT_EQ(CodeOf([&] { bus.ReadBlock(0x88, 0x00, bytes, 4, true, true, true, true); }),
+                      CI2CBus::kSclStuck);
+            test.clock.Advance(1s); // the slave lets go of SCL
+            Events();
+            EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x10, 0x42, true); }), 0);
+            EXPECT_THAT(Events(), testing::EndsWith("S 88a 10a 42a P"));
+            EXPECT_EQ(chip->Writes(), (std::vector<std::pair<BYTE, BYTE>>{{0x10, 0x42}}));
+        }
 }
 
 // STOP is SDA rising while SCL is high; one whose SDA stays low never
