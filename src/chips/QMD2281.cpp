@@ -188,7 +188,7 @@ void CQMD2281::ResetDevice(DWORD milliseconds)
 {
     // A failed write is reported by the transfer; the wait is kept.
     WriteOne(kSoftwareReset, 0x01);
-    CLumbraDoc::Delay(milliseconds & 0xFFFF);
+    CLumbraDoc::Hold(milliseconds & 0xFFFF);
 }
 
 bool CQMD2281::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,

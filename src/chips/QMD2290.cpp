@@ -77,7 +77,7 @@ void CQMD2290::LoadDeviceRegDB()
 
 void CQMD2290::ResetDevice(DWORD milliseconds)
 {
-    CLumbraDoc::Delay(milliseconds & 0xFFFF);
+    CLumbraDoc::Hold(milliseconds & 0xFFFF);
 }
 
 void CQMD2290::SetIndirectUnlock(bool on)

@@ -61,7 +61,7 @@ void CQMD4402::ResetDevice(DWORD milliseconds)
     const BYTE reset = 0x01;
     if (CDataXfer* transfer = GetDataXfer())
         static_cast<void>(transfer->WriteBlock(kSoftwareReset, 1, &reset, -1));
-    CLumbraDoc::Delay(milliseconds & 0xFFFF);
+    CLumbraDoc::Hold(milliseconds & 0xFFFF);
 }
 
 bool CQMD4402::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,

@@ -498,7 +498,7 @@ bool CQMD6634::SetVbiOffset(DWORD offset)
 
 void CQMD6634::ResetDevice(DWORD milliseconds)
 {
-    CLumbraDoc::Delay(milliseconds & 0xFFFF);
+    CLumbraDoc::Hold(milliseconds & 0xFFFF);
 }
 
 void CQMD6634::EnableVbiFifo(bool on)

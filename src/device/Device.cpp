@@ -497,9 +497,14 @@ bool CDevice::RunRegisterTestPass(int pass, std::string* report)
         }
     };
 
+    // Within a long task the user's stop is taken between register tests,
+    // never inside one: a register's pattern write follows its save, and
+    // the registers that may hold a pattern get their values back.
+    bool stopped = false;
+    const auto stopHere = [&] { return stopped = stopped || LongTask::StopAsked(); };
     bool ok = true;
     std::size_t touched = 0; // registers that may hold a pattern now
-    for (std::size_t i = 0; ok && i < n; ++i) {
+    for (std::size_t i = 0; ok && i < n && !stopHere(); ++i) {
         const DWORD reg = m_testRegs[i];
         const BYTE mask = GetRegTestMask(reg);
         ok = transact(false, reg, saved[i], [&] { bus->ReadReg(m_i2cAddress, reg, &saved[i], true, m_repeatedStart); });
@@ -510,7 +515,7 @@ bool CDevice::RunRegisterTestPass(int pass, std::string* report)
         touched = i + 1; // a write that fails at its data byte may still have changed the register
         ok = transact(true, reg, pattern[i], [&] { bus->WriteReg(m_i2cAddress, reg, pattern[i], true); });
     }
-    for (std::size_t i = 0; ok && i < n; ++i) {
+    for (std::size_t i = 0; ok && !stopped && i < n && !stopHere(); ++i) {
         const DWORD reg = m_testRegs[i];
         ok = transact(false, reg, readBack[i],
                       [&] { bus->ReadReg(m_i2cAddress, reg, &readBack[i], true, m_repeatedStart); });
@@ -533,8 +538,11 @@ bool CDevice::RunRegisterTestPass(int pass, std::string* report)
             break;
         }
     }
-    *report = ok ? m_partName + "..." + "PASSED" : failure;
-    return ok;
+    if (!failure.empty())
+        *report = failure;
+    else
+        *report = stopped ? m_partName + kTestStoppedText : m_partName + "..." + "PASSED";
+    return ok && !stopped;
 }
 
 // -------------------------------------------------- transfer forwarders

@@ -105,6 +105,8 @@ public:
     // register whose default depends on the standard is marked.
     DWORD GetChangedRegs(DWORD* count, BYTE* values, BYTE* changed, DWORD bank, BYTE standard, BYTE flag,
                          bool* readFailed = nullptr);
+    // The report text of a register test the user stopped before it ended.
+    static constexpr const char* kTestStoppedText = "...NOT TESTED (test stopped)";
     void TestRegisters(std::string* report, DWORD* passed);
 
     // ----- identity and options

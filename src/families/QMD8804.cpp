@@ -266,7 +266,7 @@ void CQMD8804::LoadIndRegAddrs()
 
 void CQMD8804::ResetDevice(DWORD milliseconds)
 {
-    CLumbraDoc::Delay(milliseconds & 0xFFFF);
+    CLumbraDoc::Hold(milliseconds & 0xFFFF);
 }
 
 bool CQMD8804::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,

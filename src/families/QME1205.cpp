@@ -74,7 +74,7 @@ void CQME1205::BuildRegMap()
 
 void CQME1205::ResetDevice(DWORD milliseconds)
 {
-    CLumbraDoc::Delay(milliseconds & 0xFFFF);
+    CLumbraDoc::Hold(milliseconds & 0xFFFF);
 }
 
 void CQME1205::SetDeviceFlag(DWORD) {}

@@ -211,7 +211,7 @@ int CQMV9902::SoftwareReset(CDevice& device, DWORD milliseconds)
     chipCtl = static_cast<BYTE>(chipCtl & ~0x01);
     if (const int held = xfer->WriteBlock(kChipCtlReg, 1, &chipCtl, -1); held < 0)
         return held; // reported; the chip was not put into reset
-    CLumbraDoc::Delay(milliseconds & 0xFFFF);
+    CLumbraDoc::Hold(milliseconds & 0xFFFF);
     chipCtl = static_cast<BYTE>(chipCtl | 0x01);
     return xfer->WriteBlock(kChipCtlReg, 1, &chipCtl, -1);
 }

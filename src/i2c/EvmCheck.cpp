@@ -51,7 +51,7 @@ bool CEvmCheck::CheckConnection(int showMode)
 // gets the report line of its slot number. An empty slot (a configured chip
 // this build has no class for) has nothing to test and fails nothing. Each
 // device is one pass of the progress; a device's own test keeps the windows
-// painting, and a stop takes effect when it is over.
+// painting and takes a stop between two of its register tests.
 bool CEvmCheck::TestAllDevices(int showMode)
 {
     CI2CTestReportDlg report;
@@ -77,7 +77,12 @@ bool CEvmCheck::TestAllDevices(int showMode)
             if (!passed)
                 allPassed = false;
             report.SetLine(static_cast<int>(slot), text);
-            m_stopped = !progress.PassDone(++done);
+            // A stop between two of its register tests ended the device's
+            // test: it is not done.
+            const bool cutShort = text == device->GetPartName() + CDevice::kTestStoppedText;
+            if (!cutShort)
+                ++done;
+            m_stopped = !progress.PassDone(done) || cutShort;
         }
     }
     // A stop after the last device stopped nothing; before it, the devices

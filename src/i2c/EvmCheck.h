@@ -2,9 +2,10 @@
 // The system I2C test: every configured device runs its register self-test
 // once; the I2C Test Report shows one line per device slot; when anything
 // failed the user is walked through the cable and the parallel-port mode.
-// A test that runs long shows its devices in a progress window with Stop;
-// a stopped test reports the devices it did not test as such, and does not
-// walk the user through the cable.
+// A test that runs long shows its devices in a progress window with Stop,
+// taken between two register tests; a stopped test reports the devices it
+// did not test, or did not test to the end, as such, and does not walk the
+// user through the cable.
 #include "platform/WinTypes.h"
 
 class CDeviceManager;

@@ -13,3 +13,11 @@ void CLumbraDoc::Delay(unsigned milliseconds)
     while (clock.Now() < deadline && !LongTask::StopAsked())
         LongTask::Pulse();
 }
+
+void CLumbraDoc::Hold(unsigned milliseconds)
+{
+    IClock& clock = Ctx().Clock();
+    const IClock::time_point deadline = clock.Now() + std::chrono::milliseconds(milliseconds);
+    while (clock.Now() < deadline)
+        LongTask::Pulse();
+}

@@ -9,4 +9,8 @@ public:
     // windows go on painting, and the wait ends early once the user has
     // stopped the task (which then ends after this step).
     static void Delay(unsigned milliseconds);
+    // The same for a wait that is part of a step and must run whole (a
+    // reset held for its time before it is released): the user's stop is
+    // taken, and acted on after the step.
+    static void Hold(unsigned milliseconds);
 };
