@@ -248,10 +248,22 @@ int CTuner::SendChannel(int channel)
     if (const int code = WritePll(); code != 0) {
         m_pllMessage = pll;
         m_ifMessage = ifBytes;
+        if (code != CI2CBus::kWrDev)
+            m_tunedChannel = -1; // the module may hold part of the message
         return code;
     }
     m_pllTaken = true;
+    m_tunedChannel = channel;
+    m_tunedDivider = m_currentDividers[channel];
     return WriteIf();
+}
+
+int CTuner::TunedChannelInList() const
+{
+    const int channel = m_tunedChannel;
+    if (channel < 0 || channel >= m_count || !m_active[channel] || m_currentDividers[channel] != m_tunedDivider)
+        return -1;
+    return channel;
 }
 
 int CTuner::Probe()
@@ -355,15 +367,22 @@ void CTuner::KeepChannelsOfAFailedScan()
         m_active[channel] = m_activeBefore[channel];
         m_currentDividers[channel] = m_dividersBefore[channel];
     }
-    const int before = m_channelBefore;
-    m_currentChannel = before >= 0 && before < m_count && m_active[before] ? before : -1;
-    ListActiveChannels();
 }
 
 void CTuner::EndOperation()
 {
-    if (m_operation == Operation::Scan && m_endedOnFailure)
-        KeepChannelsOfAFailedScan();
+    if (m_endedOnFailure) {
+        if (m_operation == Operation::Scan)
+            KeepChannelsOfAFailedScan();
+        // Current is only the channel the module is tuned to.
+        m_currentChannel = TunedChannelInList();
+        ListActiveChannels();
+        m_operation = Operation::None;
+        m_scanState = kIdle;
+        if (m_owner)
+            m_owner->SendToView(WM_USER_TUNER_SCAN);
+        return;
+    }
     const bool notAdded = m_operation == Operation::Add && (m_currentChannel < 0 || !m_active[m_currentChannel]);
     const bool notTuned = m_operation == Operation::Tune && !m_pllTaken && m_currentChannel != m_channelBefore;
     if (notAdded || notTuned) {

@@ -168,10 +168,9 @@ private:
     void BeginOperation(Operation operation, int first, int last, int channel, int fineTune);
     // The view's tuner message, then state 0.
     void EndOperation();
-    // A scan that ended on a failed transfer: what it found stays found, the
-    // channels from the one it worked on to the range's last are as before
-    // the scan, and the channel current before it is current again while it
-    // is in the list.
+    // A scan that ended on a failed transfer: what it found stays found, and
+    // the channels from the one it worked on to the range's last are as
+    // before the scan.
     void KeepChannelsOfAFailedScan();
     // A transfer failed: reported once, and the operation ends where it
     // stood.
@@ -223,5 +222,13 @@ private:
     std::vector<int> m_dividersBefore;
     // The module took a PLL message of this operation.
     bool m_pllTaken = false;
+    // The channel and divider of the last PLL message the module took whole
+    // (-1: none, or a message it refused after taking part of it). An
+    // operation that ends on a failure leaves this channel current, while
+    // the list holds it at that divider, or none: the window never shows a
+    // channel the module is not tuned to.
+    int m_tunedChannel = -1;
+    int m_tunedDivider = 0;
+    int TunedChannelInList() const;
     Transfer m_lastTransfer;
 };

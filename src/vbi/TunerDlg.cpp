@@ -124,10 +124,10 @@ void CTunerDlg::WakeIdle()
 // After a scan the first channel found is current and is tuned, so that the
 // module and the window show it rather than the last frequency the scan
 // tried; when none was found, no frequency is shown. A tuner the window is
-// leaving is not tuned. A scan that ended on a failed transfer tunes
-// nothing: the channel current before it stays current (the tuner kept it).
-// Either way the window shows the current channel's own frequency, also
-// when the tuning that follows fails.
+// leaving is not tuned. A scan (or the tuning after it) that ended on a
+// failed transfer tunes nothing more: current is the channel the module
+// last took whole, while the list holds it at that divider, or none. Either
+// way the window shows the current channel's own frequency.
 void CTunerDlg::ScanFinished()
 {
     if (IsCreated()) {
@@ -136,8 +136,13 @@ void CTunerDlg::ScanFinished()
         EnableSkip(false);
     }
     CTuner* tuner = GetCurrentTuner();
-    if (!tuner || !tuner->GetScanDoneMark())
+    if (!tuner)
         return;
+    if (!tuner->GetScanDoneMark()) {
+        if (tuner->EndedOnFailure())
+            ShowCurrentChannel(*tuner);
+        return;
+    }
     tuner->SetScanDoneMark(0);
     const bool failed = tuner->EndedOnFailure();
     if (!failed) {

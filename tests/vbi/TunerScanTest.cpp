@@ -135,6 +135,48 @@ TEST_F(TunerScanTest, FullPalScan)
     ExpectIdleControls();
 }
 
+// The scan ends and the first channel found is to be tuned, but the module
+// refuses that PLL message: it still holds the divider of the scan's last
+// try (channel 99, where nothing was found), so no channel is current and no
+// frequency is shown. With a carrier on channel 99 the last try found it,
+// and that channel is the one the module is tuned to.
+TEST_F(TunerScanTest, AFinalTuningThatFailsShowsOnlyTheChannelTheModuleHolds)
+{
+    dialog.CreateModeless();
+    CTuner& tuner = Ntsc();
+    const double channel99 = tuner.GetDefaultDivider(99) / 16.0 - tuner.GetIfFrequency();
+    const struct {
+        std::vector<double> carriers;
+        int current;
+    } cases[] = {
+        {{55.25, 175.25}, -1},
+        {{55.25, 175.25, channel99}, 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        module->SetPresent(true);
+        module->SetCarriers(c.carriers);
+        endMessages = 0;
+        dialog.ClickItem(IDC_TUNER_START_SCAN);
+        for (int steps = 0; steps < 100000 && endMessages == 0; ++steps)
+            tuner.RunScanStep();
+        ASSERT_EQ(endMessages, 1) << "the scan ended and the first channel found is being tuned";
+        EXPECT_EQ(tuner.GetCurrentChannel(), 2);
+        module->RemoveAfter(std::chrono::nanoseconds(0));
+        test.ui.AnswerErrorReport(kReportContinue);
+        Events();
+        RunToIdle(tuner);
+        EXPECT_EQ(Events(), "S C6n P");
+        EXPECT_EQ(endMessages, 2);
+        EXPECT_EQ(tuner.GetCurrentChannel(), c.current);
+        EXPECT_EQ(SelectedChannel(), c.current < 0 ? "" : std::to_string(c.current));
+        EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_TUNER_CHANNEL_ACTIVE), c.current >= 0);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_RF_FREQUENCY),
+                  c.current < 0 ? "" : FormatNumber("%6.2lf", module->Divider() / 16.0 - tuner.GetIfFrequency()));
+        ExpectIdleControls();
+    }
+}
+
 // Nothing received: every channel is tried at its default and 24 retunes,
 // and the scan leaves no channel current.
 TEST_F(TunerScanTest, AScanThatFindsNothing)
@@ -286,11 +328,14 @@ TEST_F(TunerScanTest, ModuleRemovedDuringAScan)
         int current;
         std::vector<int> active;
     } cases[] = {
-        {"nothing current", -1, 0, 5, -1, Range(1, 4)},
-        {"a channel the scan had not reached", 40, 8, 12, 40, concat(Range(1, 8), {10, 11, 40})},
-        {"the channel the scan worked on", 12, 4, 12, 12, concat(Range(1, 8), {10, 11, 12})},
-        {"a channel the scan found again", 5, 0, 12, 5, concat(Range(1, 8), {10, 11})},
-        {"a channel the scan found no carrier on", 9, 0, 12, -1, concat(Range(1, 8), {10, 11})},
+        // Current is the channel the module last took whole, the one before
+        // the module vanished, never the channel current before the scan:
+        // the module is no longer tuned to that.
+        {"nothing current", -1, 0, 5, 4, Range(1, 4)},
+        {"a channel the scan had not reached", 40, 8, 12, 11, concat(Range(1, 8), {10, 11, 40})},
+        {"the channel the scan worked on", 12, 4, 12, 11, concat(Range(1, 8), {10, 11, 12})},
+        {"a channel the scan found again", 5, 0, 12, 11, concat(Range(1, 8), {10, 11})},
+        {"a channel the scan found no carrier on", 9, 0, 12, 11, concat(Range(1, 8), {10, 11})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,11 +365,13 @@ TEST_F(TunerScanTest, ModuleRemovedDuringAScan)
         EXPECT_EQ(tuner.GetCurrentChannel(), c.current);
         EXPECT_EQ(SelectedChannel(), c.current < 0 ? "" : std::to_string(c.current));
         EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_TUNER_CHANNEL_ACTIVE), c.current >= 0);
+        // The window shows what the module's PLL holds.
         EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_RF_FREQUENCY),
-                  c.current < 0 ? "" : FormatNumber("%6.2lf", beforeDivider / 16.0 - tuner.GetIfFrequency()));
+                  FormatNumber("%6.2lf", module->Divider() / 16.0 - tuner.GetIfFrequency()));
         EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_IF_OFFSET), "");
-        if (c.current >= 0) {
-            EXPECT_EQ(tuner.GetCurrentDivider(c.current), beforeDivider);
+        EXPECT_EQ(tuner.GetCurrentDivider(c.current), module->Divider());
+        if (c.before >= 0 && c.before != c.current) {
+            EXPECT_NE(tuner.GetCurrentDivider(c.before), module->Divider());
         }
         ExpectIdleControls();
         tuner.RunScanStep();
