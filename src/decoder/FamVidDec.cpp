@@ -304,12 +304,16 @@ bool CFamVidDec::ReadReg(BYTE sub, BYTE* value, bool pausePoller)
     }
 }
 
-bool CFamVidDec::WriteReg(BYTE sub, BYTE value, bool pausePoller)
+bool CFamVidDec::WriteReg(BYTE sub, BYTE value, bool pausePoller, bool* taken)
 {
     try {
         Bus().WriteReg(GetI2CAddress(), sub, value, pausePoller);
+        if (taken)
+            *taken = true;
         return true;
     } catch (const CUserException& e) {
+        if (taken)
+            *taken = e.GetByteIndex() > 0;
         Bus().ReportError(true, GetI2CAddress(), sub, value, e.GetCode());
         return false;
     }
@@ -361,7 +365,10 @@ bool CFamVidDec::ClearInterrupts()
 
 bool CFamVidDec::ResetVbiFifo()
 {
-    return WriteReg(m_vbiFifoResetAddr, 0x00, true);
+    // A reset whose byte the chip took is made, also when the message's
+    // STOP then failed (reported): it is not owed, nor made twice.
+    bool taken = false;
+    return WriteReg(m_vbiFifoResetAddr, 0x00, true, &taken) || taken;
 }
 
 bool CFamVidDec::GetFifoOverflow(bool* overflow)

@@ -164,7 +164,9 @@ protected:
     // One register access on the device's own address; a failure is
     // reported and answers false (a read leaves *value 0).
     bool ReadReg(BYTE sub, BYTE* value, bool pausePoller);
-    bool WriteReg(BYTE sub, BYTE value, bool pausePoller);
+    // taken (when given): whether the chip took the data byte, also of a
+    // write that failed after it.
+    bool WriteReg(BYTE sub, BYTE value, bool pausePoller, bool* taken = nullptr);
     // The bits of `mask` of one interrupt status register into *result: 0,
     // or -1 when the register could not be read (reported; *result 0).
     int PollIntBits(BYTE sub, BYTE mask, DWORD* result, bool pausePoller);

@@ -205,12 +205,16 @@ bool CFamQMD8804::ReadReg(BYTE sub, BYTE* value, bool pausePoller)
     }
 }
 
-bool CFamQMD8804::WriteReg(BYTE sub, BYTE value, bool pausePoller)
+bool CFamQMD8804::WriteReg(BYTE sub, BYTE value, bool pausePoller, bool* taken)
 {
     try {
         Bus().WriteReg(GetI2CAddress(), sub, value, pausePoller);
+        if (taken)
+            *taken = true;
         return true;
     } catch (const CUserException& e) {
+        if (taken)
+            *taken = e.GetByteIndex() > 0;
         Bus().ReportError(true, GetI2CAddress(), sub, value, e.GetCode());
         return false;
     }
@@ -259,7 +263,10 @@ bool CFamQMD8804::ClearInterrupts()
 
 bool CFamQMD8804::ResetVbiFifo()
 {
-    return WriteReg(kFifoReset, 0x00, true);
+    // A reset whose byte the chip took is made, also when the message's
+    // STOP then failed (reported): it is not owed, nor made twice.
+    bool taken = false;
+    return WriteReg(kFifoReset, 0x00, true, &taken) || taken;
 }
 
 int CFamQMD8804::GetVbiFifoResetRegister() const

@@ -79,7 +79,9 @@ public:
 
 protected:
     bool ReadReg(BYTE sub, BYTE* value, bool pausePoller);
-    bool WriteReg(BYTE sub, BYTE value, bool pausePoller);
+    // taken (when given): whether the chip took the data byte, also of a
+    // write that failed after it.
+    bool WriteReg(BYTE sub, BYTE value, bool pausePoller, bool* taken = nullptr);
 
 private:
     IReadVbiFifoObserver* FifoWindow() const;

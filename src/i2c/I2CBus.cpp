@@ -516,8 +516,10 @@ void CI2CBus::WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WOR
     } catch (const CUserException& e) {
         if (taken > 0)
             tell();
-        if (e.GetCode() == kWrData)
-            throw CUserException(kWrData, taken); // the byte the chip refused
+        // The refused data byte, or, when the chip took them all and the
+        // STOP failed, the message's length: the bytes it took.
+        if (e.GetCode() == kWrData || taken > 0)
+            throw CUserException(e.GetCode(), taken);
         throw;
     }
     tell();
@@ -555,7 +557,7 @@ void ByteOfRun(int index, Body body)
     try {
         body();
     } catch (const CUserException& e) {
-        throw CUserException(e.GetCode(), index);
+        throw CUserException(e.GetCode(), index + e.GetByteIndex());
     }
 }
 

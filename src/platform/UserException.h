@@ -8,9 +8,12 @@ class CUserException : public std::exception {
 public:
     explicit CUserException(int code = 0, int byteIndex = 0) noexcept : m_code(code), m_byteIndex(byteIndex) {}
     int GetCode() const noexcept { return m_code; }
-    // Which byte of the caller's block the failure belongs to: the data byte
-    // the chip refused in a block write, or the byte whose own transaction
-    // failed in a byte-by-byte run; 0 for a failure of the block as a whole.
+    // Which byte of the caller's block the failure belongs to, that is how
+    // many of its data bytes the chip took before it: in a block write the
+    // index of the byte the chip refused, or the block's length when it took
+    // them all and the message failed after (its STOP); in a byte-by-byte
+    // run the byte whose own transaction failed. 0 for a failure before any
+    // data byte, and for reads.
     int GetByteIndex() const noexcept { return m_byteIndex; }
     const char* what() const noexcept override { return "CUserException"; }
 

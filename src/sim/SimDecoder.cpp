@@ -514,9 +514,12 @@ bool CSimDecoder::OnWrite(BYTE value, int index)
         m_pointer = value;
         return true;
     }
-    Store(m_pointer, value);
+    const BYTE sub = m_pointer;
+    Store(sub, value);
     if (!HoldsPointer(m_pointer))
         m_pointer = static_cast<BYTE>(m_pointer + 1);
+    if (m_writeHook)
+        m_writeHook(sub, value);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "sim/SimVbiFifo.h"
 #include "sim/SimVbiSource.h"
 
+#include <functional>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -44,6 +45,8 @@ public:
     // Every bus write, as (sub-address, value sent).
     std::vector<std::pair<BYTE, BYTE>> Writes();
     void ClearWrites();
+    // Called with each register byte the decoder takes, as it takes it.
+    void SetWriteHook(std::function<void(BYTE sub, BYTE value)> hook) { m_writeHook = std::move(hook); }
 
     // Input. Script's steps take effect at their time after now, in order.
     void Script(const std::vector<CSimSignalStep>& steps);
@@ -124,6 +127,7 @@ private:
     std::array<BYTE, 256> m_masks{};
     std::array<BYTE, 256> m_regs{};
     std::vector<std::pair<BYTE, BYTE>> m_writes;
+    std::function<void(BYTE sub, BYTE value)> m_writeHook;
     BYTE m_pointer = 0;
     CSimVideoState m_state;
     std::vector<ScheduledStep> m_script;

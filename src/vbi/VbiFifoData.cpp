@@ -62,6 +62,14 @@ void CVbiFifoData::OnAcknowledgedWrite(BYTE dev, DWORD sub, int count)
         m_pendingHeader = false;
 }
 
+void CVbiFifoData::SetCaptureClient(IVbiCaptureClient* client)
+{
+    m_client = client;
+    m_resetOwed = false;
+    m_owedNote = {};
+    m_pendingHeader = false;
+}
+
 void CVbiFifoData::SetPacketOffset(DWORD offset)
 {
     m_packetOffset = offset;

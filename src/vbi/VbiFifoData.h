@@ -70,7 +70,10 @@ public:
 
     // The capture window the reader works for (its sweep flag, data shift,
     // pass counter and continuity run); null counts nothing there.
-    void SetCaptureClient(IVbiCaptureClient* client) { m_client = client; }
+    // A capture's start or end: a FIFO reset the last capture owed, and a
+    // header that waited for its payload, were that capture's, and go with
+    // it (a capture starts on a FIFO it resets itself).
+    void SetCaptureClient(IVbiCaptureClient* client);
 
     // Reads and checks at most one record of the decoder in `slot`.
     // idlaLogCount: the capture's count of packets since the last

@@ -327,6 +327,57 @@ TEST_F(VbiReaderTest, AResetTheChipRefusedIsLoggedAndCountedWhenItIsMade)
     }
 }
 
+// A reset refused during one capture is that capture's: the next capture
+// (which empties the FIFO as it starts) neither makes it, nor logs or counts
+// it, nor loses its first record to it.
+TEST_F(VbiReaderTest, AResetOwedByOneCaptureIsNotMadeInTheNext)
+{
+    for (int i = 0; i < 10; ++i)
+        decoder->PushVbiRecord(IdlA(static_cast<BYTE>(i)));
+    board.Faults().NackSubAddress(kDecoder, 0xBF, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(Read(), "");
+    EXPECT_EQ(set.fifoResets, 0u);
+
+    reader().SetCaptureClient(nullptr); // the capture stops; the next one starts
+    reader().SetCaptureClient(&client);
+    ASSERT_TRUE(manager->ResetVbiFifo(0) && manager->ClearInterrupts(0));
+    set = {};
+    Push(IdlA(1));
+    Events();
+    const std::string log = Read();
+    EXPECT_EQ(log.find("FIFO RESET"), std::string::npos) << log;
+    EXPECT_NE(log.find("IDL-A Packet Count: 1"), std::string::npos) << log;
+    EXPECT_EQ(set.fifoResets, 0u);
+    EXPECT_EQ(Events().find("S B8a BFa"), std::string::npos) << "no reset made for the last capture";
+}
+
+// The chip took the reset's byte but the STOP after it failed (SDA held):
+// the reset is made, logged and counted once; nothing is owed, so the
+// record that arrives next is read, not thrown away by a second reset.
+TEST_F(VbiReaderTest, AResetWhoseByteTheChipTookIsMadeThoughItsStopFailed)
+{
+    for (int i = 0; i < 10; ++i)
+        decoder->PushVbiRecord(IdlA(static_cast<BYTE>(i)));
+    decoder->SetWriteHook([&](BYTE sub, BYTE) {
+        if (sub == 0xBF)
+            board.Faults().sdaStuckLow = true;
+    });
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(Read(), "\n+----------------------\nFIFO RESET# 1: FIFO Overflow, FIFO Count: 468  VSYNC: Locked");
+    EXPECT_EQ(set.fifoResets, 1u);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Write, Dev=0xB8, Addr=0xBF, Data=0x00 - BUS BUSY: SCL/SDA HELD LOW");
+
+    decoder->SetWriteHook({});
+    board.Faults().sdaStuckLow = false;
+    Push(IdlA(1));
+    Events();
+    const std::string log = Read();
+    EXPECT_NE(log.find("IDL-A Packet Count: 1"), std::string::npos) << log;
+    EXPECT_EQ(set.fifoResets, 1u);
+    EXPECT_EQ(Events().find("BFa 00a"), std::string::npos) << "no second reset";
+}
+
 TEST_F(VbiReaderTest, APreambleOutOfSyncResetsTheFifoAndCountsAsAnError)
 {
     Record record = IdlA(1);
