@@ -122,8 +122,10 @@ TEST_F(EvmCheckTest, AFailureShowsTheReportAndAsksAboutTheCable)
 
 // A test that runs long (here each reading of the clock takes 200 ms) shows
 // its devices in a progress window, which takes the user's Stop while a
-// device's own test runs; that device's test ends whole, the devices after
-// it are reported as not tested, and no cable question follows.
+// device's own test runs. The test stops between two register tests: the
+// one under way (the save and pattern write of pass 2) ends whole, the
+// register gets its value back, and nothing more is sent. That device and
+// those after it are reported as not tested, and no cable question follows.
 TEST_F(EvmCheckTest, ALongTestShowsItsProgressAndStopsWhenAsked)
 {
     for (DWORD slot = 0; slot < 3; ++slot)
@@ -144,11 +146,12 @@ TEST_F(EvmCheckTest, ALongTestShowsItsProgressAndStopsWhenAsked)
     test.ui.AnswerModal(IDD_I2C_TEST_REPORT, IDOK);
     EXPECT_EQ(check.RunSystemTest(CEvmCheck::kShowOnFailure, true), 1);
     EXPECT_EQ(countSeen, "Device 0 of 3") << "the stop came while the first device was tested";
-    EXPECT_EQ(Events(), SelfTestTrace(kEcho));
+    const std::string pass1 = SelfTestTrace(kEcho).substr(0, SelfTestTrace(kEcho).find(" S 88a 00a P S 89a 00n P S 88a 00a FFa"));
+    EXPECT_EQ(Events(), pass1 + " S 88a 00a P S 89a 00n P S 88a 00a FFa P S 88a 00a 00a P");
     const std::string notTested = "TESTCHIP...NOT TESTED (test stopped)";
     ASSERT_EQ(test.ui.ShownSoFar().size(), 1u) << "the report, and no cable question";
     EXPECT_EQ(test.ui.ShownSoFar()[0].text,
-              std::string("I2C Test Report\n") + kPassed + "\n" + notTested + "\n" + notTested);
+              std::string("I2C Test Report\n") + notTested + "\n" + notTested + "\n" + notTested);
     EXPECT_TRUE(progress.isNull());
 }
 
