@@ -1,6 +1,7 @@
 // The video DAC device on the simulated module: its catalogue against its
 // register map, the map and its names, the silicon revision read or asked,
 // the part of the map that depends on it, and the software reset.
+#include "common/LongTask.h"
 #include "common/SiliconRevDlg.h"
 #include "device/RegDB.h"
 #include "families/QMV9902Fixture.h"
@@ -220,6 +221,30 @@ TEST_F(QMV9902Test, TheSoftwareResetPulsesBitZero)
     board.Faults().NackAt(kDac, SimPhase::Data, 0, 1);
     EXPECT_LT(CQMV9902::SoftwareReset(*device, 100), 0);
     EXPECT_EQ(Events(), "S 40a 03a P S 41a A5n P S 40a 03a A4n P");
+}
+
+// A reset is one step of a run (a RESET record of PROGRAM): the user's stop
+// during its hold is taken for after the step, but the chip is held in reset
+// its full time and then released.
+TEST_F(QMV9902Test, AStopDuringTheResetHoldKeepsTheHoldWholeAndReleasesTheChip)
+{
+    class CStoppedAtOnce : public ILongTaskProgress {
+    public:
+        void Pulse() override { stop = true; } // the user stops as soon as the windows paint
+        bool StopAsked() const override { return stop; }
+        bool PassDone(int, bool) override { return !stop; }
+        bool stop = false;
+    } progress;
+    const CLongTaskScope task(&progress);
+    test.clock.SetAutoStep(std::chrono::milliseconds(1));
+    std::vector<std::chrono::nanoseconds> writes;
+    chip->SetWriteHook([&](BYTE, BYTE) { writes.push_back(test.clock.Elapsed()); });
+    chip->SetRegister(0x03, 0xA5);
+    device->ResetDevice(3000);
+    EXPECT_TRUE(progress.stop);
+    EXPECT_EQ(Events(), "S 40a 03a P S 41a A5n P S 40a 03a A4a P S 40a 03a A5a P");
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_GE(writes[1] - writes[0], std::chrono::milliseconds(3000));
 }
 
 TEST_F(QMV9902Test, TheResetButtonResetsTheChip)
