@@ -22,10 +22,10 @@
 #include "sim/SimVbiFifo.h"
 #include "sim/SimVbiSource.h"
 
-#include <functional>
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>

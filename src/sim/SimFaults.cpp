@@ -12,7 +12,7 @@ void CSimFaults::NackSubAddress(BYTE address, BYTE subAddress, int times, int pa
 
 void CSimFaults::StretchAfterByte(int byteIndex, std::chrono::nanoseconds duration, int times, int address)
 {
-    m_stretches.push_back({address == kAnyAddress ? address : (address & 0xFE), byteIndex, duration, times});
+    m_stretches.push_back({address == kAnyAddress ? address : (address & 0xFE), byteIndex, duration, times, 0});
 }
 
 void CSimFaults::StretchInByte(int byteIndex, int clock, std::chrono::nanoseconds duration)
