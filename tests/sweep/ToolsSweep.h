@@ -306,8 +306,9 @@ public:
 };
 
 // Ch - from channel 9 to 7. The channel is current once the module took its
-// PLL message; a message it refused leaves 9 current and selected. (A write
-// refused after its first data byte leaves the module's divider unknown.)
+// PLL message; a message it refused at its address leaves 9 current and
+// selected; one refused after that leaves the module's divider unknown, and
+// no channel current.
 class TunerChannelSweep : public SweepCase {
 public:
     ~TunerChannelSweep() override { m_dialog.reset(); }
@@ -339,11 +340,13 @@ public:
         const int current = Tuner().GetCurrentChannel();
         const int selected = m_dialog->GetCurSel(IDC_TUNER_CHANNEL_LIST);
         EXPECT_EQ(selected < 0 ? "" : m_dialog->GetItemText(IDC_TUNER_CHANNEL_LIST, selected),
-                  std::to_string(current));
+                  current < 0 ? "" : std::to_string(current));
         if (RunEvents().find(m_pll7) != std::string::npos) {
             EXPECT_EQ(current, 7);
         } else if (RunEvents().rfind("S C6n P", 0) == 0) {
             EXPECT_EQ(current, 9);
+        } else if (RunEvents().rfind("S C6a", 0) == 0) {
+            EXPECT_EQ(current, -1);
         }
     }
 
@@ -375,11 +378,12 @@ private:
 // every channel and a PLL that locks at once; channel 98 current before the
 // scan, at 0.25 MHz above its grid; the scan stepped to channel 97 before
 // the path starts (the messages of a scan differ in their first byte, so no
-// repeats are sampled). A scan that ended on a failed transfer tunes nothing
-// and leaves channel 98 current (given back as it was, or found again); a
-// scan that went through makes channel 1 current and tunes it. The window
-// shows the current channel's own frequency, also when that tuning failed,
-// and no AFC offset after a failure.
+// repeats are sampled). A scan that went through makes channel 1 current
+// and tunes it. One that ended on a failed transfer, or whose tuning of
+// channel 1 failed, tunes nothing more: current is only a channel the module
+// is tuned to (the one whose PLL message it last took whole, in the list at
+// that divider), or none. The window shows the current channel's own
+// frequency, or none, and no AFC offset after a failure.
 class TunerScanSweep : public SweepCase {
 public:
     ~TunerScanSweep() override { m_dialog.reset(); }
@@ -417,13 +421,21 @@ public:
             active += tuner.IsChannelActive(channel) ? 1 : 0;
         const bool scanned = active == tuner.GetLastChannel() - tuner.GetFirstChannel() + 1;
         const int current = tuner.GetCurrentChannel();
-        EXPECT_EQ(current, scanned ? 1 : kBefore);
+        if (ReportsInRun() == 0) {
+            EXPECT_TRUE(scanned);
+            EXPECT_EQ(current, 1);
+        }
+        if (current >= 0) {
+            EXPECT_TRUE(tuner.IsChannelActive(current));
+            EXPECT_EQ(tuner.GetCurrentDivider(current), m_module->Divider()) << "the module is tuned to it";
+        }
         const int selected = m_dialog->GetCurSel(IDC_TUNER_CHANNEL_LIST);
         EXPECT_EQ(selected < 0 ? "" : m_dialog->GetItemText(IDC_TUNER_CHANNEL_LIST, selected),
-                  std::to_string(current));
-        ASSERT_GE(current, 0);
+                  current < 0 ? "" : std::to_string(current));
         EXPECT_EQ(m_dialog->GetDlgItemText(IDC_TUNER_RF_FREQUENCY),
-                  FormatNumber("%6.2lf", tuner.GetCurrentDivider(current) / 16.0 - tuner.GetIfFrequency()));
+                  current < 0 ? ""
+                              : FormatNumber("%6.2lf", tuner.GetCurrentDivider(current) / 16.0
+                                                           - tuner.GetIfFrequency()));
         if (ReportsInRun() > 0) {
             EXPECT_EQ(m_dialog->GetDlgItemText(IDC_TUNER_IF_OFFSET), "");
         }
