@@ -1,5 +1,6 @@
 #include "cmdfile/CmdFile.h"
 
+#include "cmdfile/CmdLineReader.h"
 #include "cmdfile/CmdText.h"
 #include "cmdfile/Dataset.h"
 #include "cmdfile/DatasetImage.h"
@@ -36,9 +37,6 @@
 
 namespace {
 
-// Removed from every stored line outside double quotes: blank, tab, LF, CR
-// and Ctrl-Z.
-constexpr std::string_view kStrippedChars = " \t\n\r\x1A";
 constexpr std::size_t kNameScanLimit = 256;
 constexpr DWORD kProgressStep = 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -54,7 +52,7 @@ CCmdFileId FileIdOf(const CFileBuf& file)
 }
 
 // The key words that make a line part of the dataset before it.
-bool IsCountedKeyWord(const std::string& keyWord)
+bool IsCountedKeyWord(std::string_view keyWord)
 {
     switch (CDataset::FindKeyWord(keyWord)) {
     case kRecWrReg:
@@ -85,27 +83,51 @@ std::string Field(const std::string& line, int n)
     return field;
 }
 
-// Reads the rest of a physical line that did not fit the line buffer, whose
-// first part is `text`; `length` grows by every character read. Only the
-// command part must fit: what stands past the limit is read and dropped,
-// and only a double quote there counts (it may close a quote that protects
-// a "//" before the limit). False when the command part is too long.
-bool ReadRestOfLongLine(CFileBuf& file, std::string& text, DWORD& length, DWORD& eof)
+// Whether the command part of a line (what stands before "//") holds at
+// most the characters a line may have. Of a line cut short only a double
+// quote in the rest counts: it may close a quote that protects a "//".
+bool CommandPartFits(std::string_view text, const CCmdLineReader::Line& line)
 {
-    // Enough to see a comment mark that starts just past the limit.
-    constexpr std::size_t kKept = CCmdFile::kLineBufferSize + 2;
-    char chunk[CCmdFile::kLineBufferSize];
-    bool quoteBeyond = false;
-    while (file.WasLineCut() && eof == 0) {
-        const DWORD got = file.ReadLine(chunk, sizeof chunk, &eof);
-        length += got;
-        const std::size_t kept = std::min<std::size_t>(got, kKept - std::min(kKept, text.size()));
-        text.append(chunk, kept);
-        quoteBeyond = quoteBeyond || std::string_view(chunk + kept, got - kept).find('"') != std::string_view::npos;
+    const std::size_t comment = line.quoteBeyond ? FindComment(std::string(text) + '"') : FindComment(text);
+    const bool fits = comment != std::string_view::npos ? comment <= CCmdFile::kLineBufferSize
+                                                        : line.whole && text.size() <= CCmdFile::kLineBufferSize;
+    return fits;
+}
+
+// A line as the list stores it, from the command part of a physical line:
+// blanks, tabs, LF, CR and Ctrl-Z outside double quotes removed, and, with
+// `upper`, everything outside double quotes upper-cased. One pass, into a
+// buffer that is reused from line to line.
+void StoredForm(std::string_view command, bool upper, std::string& out)
+{
+    out.resize(command.size());
+    char* to = out.data();
+    bool quoted = false;
+    for (char c : command) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == CFileBuf::kCtrlZ)
+                continue;
+            if (upper && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+        *to++ = c;
     }
-    // A quote past the kept text closes one left open in it.
-    const std::size_t comment = FindComment(quoteBeyond ? text + '"' : text);
-    return (comment == std::string::npos ? text.size() : comment) <= CCmdFile::kLineBufferSize;
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+// Field 0 of a line: up to its first "," outside double quotes.
+std::string_view KeyWordField(std::string_view line)
+{
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ',' && !quoted)
+            return line.substr(0, i);
+    }
+    return line;
 }
 
 } // namespace
@@ -201,65 +223,35 @@ int CCmdFile::Load(CFileBuf& file)
         ShowLoadStart(file);
     const std::size_t sourceIndex = m_openSources.size() - 1;
     int lineCount = 0;
-    char buffer[kLineBufferSize];
-    // Kept across lines, so that their buffers are reused.
-    std::string text;
-    std::string keyWord;
+    CCmdLineReader reader(file);
+    CCmdLineReader::Line line;
     for (;;) {
-        m_openSources[sourceIndex].offset = file.GetPosition();
-        DWORD eof = 0;
-        DWORD length = file.ReadLine(buffer, kLineBufferSize, &eof);
-        if (eof != 0 && length == 0) {
-            if (file.StoppedAtCtrlZ())
-                CheckRestAfterCtrlZ(file, m_openSources[sourceIndex]);
+        const CCmdLineReader::Status status = reader.Next(line);
+        if (status == CCmdLineReader::Status::End)
             break;
+        m_openSources[sourceIndex].offset = line.offset;
+        const std::string& path = m_openSources[sourceIndex].path;
+        if (status == CCmdLineReader::Status::NotText) {
+            PromptAbort(FormatNumber("The file is not a text file: it holds the byte 0x%2.2X at offset %lu:\n",
+                                     static_cast<unsigned>(reader.BadByte()),
+                                     static_cast<unsigned long>(reader.BadOffset())) +
+                        DescribeOffset(path, line.offset));
+            throw CUserException();
         }
-        text.assign(buffer, length);
+        std::string_view text = line.text;
         // A byte-order mark may open a file written as UTF-8.
-        if (m_openSources[sourceIndex].offset == 0 && text.starts_with(kByteOrderMark))
-            text.erase(0, kByteOrderMark.size());
-        if (file.WasLineCut() && !ReadRestOfLongLine(file, text, length, eof)) {
+        if (line.offset == 0 && text.starts_with(kByteOrderMark))
+            text.remove_prefix(kByteOrderMark.size());
+        if (line.length > kLineBufferSize && !CommandPartFits(text, line)) {
             PromptAbort("The command part of the line is longer than " + std::to_string(kLineBufferSize) +
-                        " characters:\n" +
-                        DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
+                        " characters:\n" + DescribeOffset(path, line.offset));
             throw CUserException();
         }
         if (top)
-            ShowLoadProgress(length);
-
-        if (text.find('\0') != std::string::npos) {
-            PromptAbort("The line holds a NUL character:\n" +
-                        DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
-            throw CUserException();
-        }
-        if (StripComment(text) > 0 && StripChars(text, kStrippedChars) > 0) {
-            // The key word as the whole line upper-cased would give it.
-            keyWord.clear();
-            GetField(text, 0, keyWord);
-            ToUpperOutsideQuotes(keyWord);
-            if (!m_logical.empty()) {
-                // Only arguments go on a line after one that ends in ",".
-                if (CDataset::FindKeyWord(keyWord) >= 0 || keyWord == "VERSION") {
-                    PromptAbort("A command follows a line that ends in \",\" and would become part of it:\n" +
-                                DescribeOffset(m_openSources[sourceIndex].path, m_openSources[sourceIndex].offset));
-                    throw CUserException();
-                }
-                m_logical += text;
-            } else if (keyWord == "INCLUDE") {
-                // A file name keeps the case it was written in.
-                Include(Field(text, 1), m_openSources[sourceIndex], lineCount);
-            } else {
-                m_logical = text;
-                m_logicalSource = m_openSources[sourceIndex];
-            }
-            // A line that ends in "," goes on in the next one: the record
-            // is taken when its last line has been read.
-            if (!m_logical.empty() && m_logical.back() != ',' && FinishLogicalLine(true))
-                ++lineCount;
-        }
-        if (eof != 0) {
-            if (file.StoppedAtCtrlZ())
-                CheckRestAfterCtrlZ(file, m_openSources[sourceIndex]);
+            ShowLoadProgress(line.length);
+        lineCount += TakeLine(text, sourceIndex);
+        if (line.ctrlZ) {
+            CheckRestAfterCtrlZ(file, m_openSources[sourceIndex]);
             break;
         }
     }
@@ -271,7 +263,40 @@ int CCmdFile::Load(CFileBuf& file)
     return lineCount;
 }
 
-bool CCmdFile::FinishLogicalLine(bool close)
+int CCmdFile::TakeLine(std::string_view text, std::size_t sourceIndex)
+{
+    const std::size_t comment = FindComment(text);
+    const std::string_view command = comment == std::string_view::npos ? text : text.substr(0, comment);
+    StoredForm(command, true, m_text);
+    if (m_text.empty())
+        return 0;
+    const std::string_view keyWord = KeyWordField(m_text);
+    // Nearly every line is a whole record: it goes to the list as it is.
+    if (m_logical.empty() && m_text.back() != ',' && keyWord != "INCLUDE" && keyWord != "VERSION" &&
+        keyWord != "WR_MEM") {
+        StoreLine(m_text, m_openSources[sourceIndex]);
+        TextListAddNode(m_lines.get());
+        return 1;
+    }
+    const OpenSource& source = m_openSources[sourceIndex];
+    if (!m_logical.empty()) {
+        // Only arguments go on a line after one that ends in ",".
+        if (CDataset::FindKeyWord(keyWord) >= 0 || keyWord == "VERSION") {
+            PromptAbort("A command follows a line that ends in \",\" and would become part of it:\n" +
+                        DescribeOffset(source.path, source.offset));
+            throw CUserException();
+        }
+    } else {
+        m_logicalSource = source;
+    }
+    // Joined and taken as the one-line record when its last line is read,
+    // the case of each piece kept until then.
+    StoredForm(command, false, m_text);
+    m_logical += m_text;
+    return m_logical.back() == ',' ? 0 : FinishLogicalLine(true);
+}
+
+int CCmdFile::FinishLogicalLine(bool close)
 {
     std::string line = std::move(m_logical);
     m_logical.clear();
@@ -281,15 +306,21 @@ bool CCmdFile::FinishLogicalLine(bool close)
         ToUpperOutsideQuotes(line);
         m_version = Field(line, 1);
         RemoveChar(m_version, '"');
-        return false;
+        return 0;
+    }
+    if (keyWord == "INCLUDE") {
+        // A file name keeps the case it was written in.
+        int added = 0;
+        Include(Field(line, 1), OpenSource(m_logicalSource), added);
+        return added;
     }
     line = StoredText(line, keyWord == "WR_MEM");
     if (keyWord == "WR_MEM")
         RememberFile(ResolvePath(PayloadFileOf(line, m_logicalSource)));
-    AppendText(line, m_logicalSource);
+    StoreLine(line, m_logicalSource);
     if (close)
         TextListAddNode(m_lines.get());
-    return close;
+    return close ? 1 : 0;
 }
 
 std::string CCmdFile::StoredText(const std::string& line, bool payloadLine)
@@ -331,8 +362,7 @@ void CCmdFile::CheckRestAfterCtrlZ(CFileBuf& file, const OpenSource& source)
     for (DWORD got = 0; (got = file.Read(chunk, sizeof chunk)) > 0; at += got) {
         for (DWORD i = 0; i < got; ++i) {
             const BYTE c = chunk[i];
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r' && c != CFileBuf::kCtrlZ &&
-                c != 0x1B) {
+            if (!CCmdLineReader::IsTextByte(c) && c != '\n' && c != '\r' && c != CFileBuf::kCtrlZ) {
                 PromptAbort(FormatNumber("The file is not a text file: it holds the byte 0x%2.2X at offset %lu, after "
                                          "a Ctrl-Z character that ends its text:\n",
                                          static_cast<unsigned>(c), static_cast<unsigned long>(at + i)) +
@@ -356,14 +386,18 @@ std::string CCmdFile::PayloadFileOf(const std::string& text, const OpenSource& s
     return CRecWrMem(text, 0, 0, m_path).GetFileName();
 }
 
-void CCmdFile::Include(const std::string& field, OpenSource& source, int& lineCount)
+void CCmdFile::Include(const std::string& field, const OpenSource& source, int& lineCount)
 {
     std::string name = field;
     // A quoted name keeps its case; the quotes are not part of it.
     RemoveChar(name, '"');
+    const std::string where = DescribeOffset(source.path, source.offset);
+    if (name.empty()) {
+        PromptAbort("The INCLUDE line names no file:\n" + where);
+        throw CUserException();
+    }
     if (!ContainsAnyOf(name, "\\/", kNameScanLimit))
         name = CUtil::MoveToDirectory(name, m_path);
-    const std::string where = DescribeOffset(source.path, source.offset);
 
     CFileBuf included(kIncludeBufferSize);
     if (!included.Open(name, CFileBuf::modeRead)) {
@@ -409,7 +443,7 @@ void CCmdFile::RememberFile(const std::string& name)
     ++m_lines->Current()->valueB;
 }
 
-void CCmdFile::AppendText(const std::string& text, const OpenSource& source)
+void CCmdFile::StoreLine(std::string& text, const OpenSource& source)
 {
     TEXTLISTNODE* current = m_lines->Current();
     if (current == nullptr) {
@@ -420,10 +454,13 @@ void CCmdFile::AppendText(const std::string& text, const OpenSource& source)
         m_origins.resize(static_cast<std::size_t>(m_lines->GetCount()));
         m_origins.back() = {source.file, source.offset};
     }
-    // Straight onto the open line, as TextListAppendString would put it,
-    // without a copy of the line so far.
+    // Straight onto the open line, as TextListAppendString would put it:
+    // an empty line takes the text's buffer itself.
     try {
-        current->text += text;
+        if (current->text.empty())
+            current->text.swap(text);
+        else
+            current->text += text;
         current->valueA = static_cast<DWORD>(current->text.size());
     } catch (const std::bad_alloc&) {
         ReportMessage("TextListAppendString()-> Out of memory.");
@@ -540,14 +577,12 @@ int CCmdFile::CountDatasets()
             m_lineInfo.SetRecord(current, first, end - first, name);
     };
     const int count = m_lines->GetCount();
-    // Kept across lines, so that their buffers are reused.
-    std::string text;
-    std::string keyWord;
     for (int n = 0; n < count; ++n) {
-        if (m_lines->GetLineTextFromFirst(n, text) <= 0)
+        const std::string& text = m_lines->LineAt(n)->text;
+        if (text.empty())
             continue; // the open last line
-        keyWord.clear();
-        GetFieldFromText(text.c_str(), 0, keyWord);
+        // Field 0 without quote handling, read where it stands.
+        const std::string_view keyWord = std::string_view(text).substr(0, text.find(','));
         if (keyWord == "BEGIN_DATASET") {
             if (current >= 0) {
                 store();

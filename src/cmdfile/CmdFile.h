@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A file as the system tells files apart (device and inode).
@@ -155,14 +156,18 @@ private:
     void ShowLoadStart(CFileBuf& file);
     void ShowLoadProgress(DWORD lineLength);
     void ShowLoadEnd();
-    void Include(const std::string& field, OpenSource& source, int& lineCount);
+    void Include(const std::string& field, const OpenSource& source, int& lineCount);
+    // Takes one physical line, its command part cleaned and stored, joined
+    // to the lines before it that end in ","; the logical lines it
+    // completed (those of an included file too).
+    int TakeLine(std::string_view text, std::size_t sourceIndex);
     // The payload file a WR_MEM line names, measured as the line is read.
     std::string PayloadFileOf(const std::string& text, const OpenSource& source) const;
     // Takes the logical line read so far (m_logical): VERSION keeps its
-    // text, any other line goes to the list, a WR_MEM line with its payload
-    // file remembered. `close` ends the list line; true when a line was
-    // stored and closed.
-    bool FinishLogicalLine(bool close);
+    // text, INCLUDE reads its file, any other line goes to the list, a
+    // WR_MEM line with its payload file remembered. `close` ends the list
+    // line; the logical lines it completed.
+    int FinishLogicalLine(bool close);
     // A line as the list stores it: upper-cased outside double quotes, the
     // payload file name of a WR_MEM line as it was written.
     static std::string StoredText(const std::string& line, bool payloadLine);
@@ -173,8 +178,8 @@ private:
     // list line with it.
     void RememberFile(const std::string& name);
     // Appends a line's text to the current list line, noting where it
-    // came from when it starts that line.
-    void AppendText(const std::string& text, const OpenSource& source);
+    // came from when it starts that line; the text may be taken.
+    void StoreLine(std::string& text, const OpenSource& source);
     void ClearLoad();
     [[noreturn]] void AbortLoad();
     // Prompts with Abort and Exit Program; Abort raises CUserException.
@@ -221,6 +226,8 @@ private:
     // last is read; and where its first line was read.
     std::string m_logical;
     OpenSource m_logicalSource;
+    // The stored form of the physical line being read.
+    std::string m_text;
     DWORD m_bytesRead = 0;
     DWORD m_lastShownKb = 0;
 };

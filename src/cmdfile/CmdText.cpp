@@ -1,6 +1,5 @@
 #include "cmdfile/CmdText.h"
 
-#include <cctype>
 
 namespace {
 
@@ -91,8 +90,10 @@ int RemoveChar(std::string& text, char c)
 void ToUpperOutsideQuotes(std::string& text)
 {
     ForEachWithQuotes(text, [&](std::size_t i, bool quoted) {
-        if (!quoted)
-            text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+        // Letters a to z only: a byte of another alphabet, or of a
+        // character of several bytes, stays as it is whatever the locale.
+        if (!quoted && text[i] >= 'a' && text[i] <= 'z')
+            text[i] = static_cast<char>(text[i] - 'a' + 'A');
     });
 }
 

@@ -19,7 +19,7 @@ std::size_t FindComment(std::string_view text);
 int StripChars(std::string& text, std::string_view set);
 // Removes every occurrence of `c`, quotes or not; returns the new length.
 int RemoveChar(std::string& text, char c);
-// Upper-cases every character outside double quotes.
+// Upper-cases every letter a to z outside double quotes.
 void ToUpperOutsideQuotes(std::string& text);
 
 // Field n (from 0) of the line, fields separated by "," outside double

@@ -89,7 +89,7 @@ void Convert(const std::string& text, T& value)
 
 } // namespace
 
-signed char CDataset::FindKeyWord(const std::string& word)
+signed char CDataset::FindKeyWord(std::string_view word)
 {
     for (std::size_t code = 0; code < kRecordKeyWords.size(); ++code)
         if (kRecordKeyWords[code] == word)

@@ -5,6 +5,7 @@
 #include "platform/WinTypes.h"
 
 #include <string>
+#include <string_view>
 
 class CDataset {
 public:
@@ -16,7 +17,7 @@ public:
     std::string GetName() const { return m_header.GetName(); }
 
     // The record type code of an upper-cased key word, or -1.
-    static signed char FindKeyWord(const std::string& word);
+    static signed char FindKeyWord(std::string_view word);
 
     // "0X..." (longer than one character) is hexadecimal, anything else
     // decimal; the whole text must be the number, and the number must fit

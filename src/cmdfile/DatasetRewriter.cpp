@@ -25,20 +25,26 @@ std::string KeyWordOf(std::string_view line)
 
 // The end of the physical line that starts at `at`: after its CR, LF or
 // CR LF.
-std::size_t LineEnd(const std::string& bytes, std::size_t at)
+std::size_t LineEnd(std::string_view text, std::size_t at)
 {
-    const std::size_t end = bytes.find_first_of("\r\n", at);
-    if (end == std::string::npos)
-        return bytes.size();
-    return bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos)
+        return text.size();
+    return text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
 }
 
-std::string_view LineText(const std::string& bytes, std::size_t at, std::size_t end)
+std::string_view LineText(std::string_view text, std::size_t at, std::size_t end)
 {
-    std::string_view line(bytes.data() + at, end - at);
+    std::string_view line = text.substr(at, end - at);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
     return line;
+}
+
+// Where the text a load reads ends: at the first Ctrl-Z, or the end.
+std::size_t TextEnd(const std::string& bytes)
+{
+    return std::min(bytes.find(CFileBuf::kCtrlZ), bytes.size());
 }
 
 } // namespace
@@ -55,11 +61,6 @@ bool CDatasetRewriter::ReadFile(std::string& bytes) const
         bytes.resize(in.GetLength());
         bytes.resize(in.Read(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
         in.Close();
-        // A Ctrl-Z would end the text for a reader before the new dataset:
-        // the copy that is written back holds blanks in its place. Done
-        // here, not on the file, so a file that cannot be written is
-        // refused once, by the write.
-        std::ranges::replace(bytes, CFileBuf::kCtrlZ, ' ');
     } catch (const CFileException& e) {
         ReportMessage(e.what());
         return false;
@@ -86,15 +87,20 @@ bool CDatasetRewriter::WriteFile(const std::string& before, const DatasetWriter&
     return true;
 }
 
+// A Ctrl-Z ends the text a load reads. The new dataset goes before it, and
+// the Ctrl-Z and every byte after it stay as they were: what a load left
+// unread stays unread.
 bool CDatasetRewriter::Append(const DatasetWriter& write) const
 {
     std::string bytes;
     if (!ReadFile(bytes))
         return false;
+    const std::size_t textEnd = TextEnd(bytes);
+    std::string before = bytes.substr(0, textEnd);
     // The dataset starts on a line of its own.
-    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')
-        bytes += "\r\n";
-    return WriteFile(bytes, write, {});
+    if (!before.empty() && before.back() != '\n' && before.back() != '\r')
+        before += "\r\n";
+    return WriteFile(before, write, bytes.substr(textEnd));
 }
 
 bool CDatasetRewriter::Replace(int dataset, const DatasetWriter& write) const
@@ -114,19 +120,22 @@ bool CDatasetRewriter::Replace(int dataset, const DatasetWriter& write) const
     std::string bytes;
     if (!ReadFile(bytes))
         return false;
+    // The dataset is looked for in the text a load reads, and ends at its
+    // Ctrl-Z at the latest: what stands after it is kept as it is.
+    const std::string_view text(bytes.data(), TextEnd(bytes));
     // The read of the dataset's first line began at the offset; the line
     // itself starts after the line breaks a read skips.
-    std::size_t begin = std::min<std::size_t>(offset, bytes.size());
-    while (begin < bytes.size() && bytes[begin] == '\n')
+    std::size_t begin = std::min<std::size_t>(offset, text.size());
+    while (begin < text.size() && text[begin] == '\n')
         ++begin;
-    if (KeyWordOf(LineText(bytes, begin, LineEnd(bytes, begin))) != "BEGIN_DATASET") {
+    if (KeyWordOf(LineText(text, begin, LineEnd(text, begin))) != "BEGIN_DATASET") {
         ReportMessage("The command file has changed since it was loaded.  Click Reload, then REPLACE again.");
         return false;
     }
-    std::size_t end = LineEnd(bytes, begin);
-    while (end < bytes.size()) {
-        const std::size_t next = LineEnd(bytes, end);
-        const std::string keyWord = KeyWordOf(LineText(bytes, end, next));
+    std::size_t end = LineEnd(text, begin);
+    while (end < text.size()) {
+        const std::size_t next = LineEnd(text, end);
+        const std::string keyWord = KeyWordOf(LineText(text, end, next));
         if (keyWord == "BEGIN_DATASET")
             break;
         end = next;

@@ -2,7 +2,9 @@
 // Puts a saved dataset into the loaded command file on disk: after its last
 // line (APPEND) or in place of one of its datasets (REPLACE). The whole new
 // file is written under a temporary name and renamed over the old one, so a
-// failure leaves the command file as it was.
+// failure leaves the command file as it was. A Ctrl-Z ends the text that a
+// load reads: the save changes only that text, and the Ctrl-Z and the bytes
+// after it stay where they were.
 #include "platform/WinTypes.h"
 
 #include <functional>
@@ -26,8 +28,7 @@ public:
     bool Replace(int dataset, const DatasetWriter& write) const;
 
 private:
-    // The command file's bytes, Ctrl-Z bytes blanked; false when it cannot
-    // be read.
+    // The command file's bytes; false when it cannot be read.
     bool ReadFile(std::string& bytes) const;
     bool WriteFile(const std::string& before, const DatasetWriter& write, const std::string& after) const;
 

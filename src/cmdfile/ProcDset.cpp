@@ -105,20 +105,22 @@ CFileBuf& CProcDset::ReportFile()
 
 int CProcDset::ProcessReport(BYTE* first, DWORD size, DWORD recordCount, bool pausePoller)
 {
-    CFileBuf& report = ReportFile();
     const std::string name = CUtil::ReplaceExtension(m_path, "TXT");
-    if (!report.Open(name, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeNoReport)) {
-        Ctx().Ui().MessageBox("Failed to open file \"" + name + "\" for writing.");
-        return 1;
-    }
-    try {
-        report.WriteLine("\t   I2C  DEFAULT TEST", -1);
-        report.WriteLine("", -1);
-        report.WriteLine("Test ID\t\t STATUS  VALUE", -1);
-    } catch (const CFileException& e) {
-        report.Abandon();
-        ReportMessage(e.what());
-        return 1;
+    const std::string failure = OpenReport(name);
+    m_reportOpen = failure.empty();
+    if (!m_reportOpen) {
+        // TEST records exist for their rows: without the report they are
+        // not run, nor is anything else of their dataset. A dataset of
+        // other records needs no report and is sent.
+        if (HasTestRecord(first, size, recordCount)) {
+            Ctx().Ui().MessageBox(failure +
+                                  "\nThe dataset holds TEST records, whose results go to that file: nothing was "
+                                  "programmed.");
+            return 1;
+        }
+        const int result = Run(first, first, size, recordCount, pausePoller, Mode::Report);
+        Ctx().Ui().MessageBox(failure + "\nThe dataset was programmed; only its report file could not be written.");
+        return result;
     }
     int result = 0;
     try {
@@ -126,12 +128,45 @@ int CProcDset::ProcessReport(BYTE* first, DWORD size, DWORD recordCount, bool pa
     } catch (...) {
         // Abort, or the program ending: the report keeps what was written.
         CloseReport();
+        m_reportOpen = false;
         throw;
     }
     CloseReport();
+    m_reportOpen = false;
     if (m_testRan != 0)
         OpenFileInTextEditor(name);
     return result;
+}
+
+std::string CProcDset::OpenReport(const std::string& name)
+{
+    CFileBuf& report = ReportFile();
+    if (!report.Open(name, CFileBuf::modeCreate | CFileBuf::modeWrite | CFileBuf::modeNoReport))
+        return "Failed to open file \"" + name + "\" for writing: " + report.GetErrorText() + ".";
+    try {
+        report.WriteLine("\t   I2C  DEFAULT TEST", -1);
+        report.WriteLine("", -1);
+        report.WriteLine("Test ID\t\t STATUS  VALUE", -1);
+    } catch (const CFileException& e) {
+        report.Abandon();
+        return e.what();
+    }
+    return {};
+}
+
+bool CProcDset::HasTestRecord(const BYTE* first, DWORD size, DWORD recordCount)
+{
+    DWORD offset = 0;
+    for (DWORD i = 0; i < recordCount && size - offset >= CRec::kHeaderSize; ++i) {
+        const BYTE* record = first + offset;
+        if ((record[6] & CRec::kTypeMask) == kRecTest)
+            return true;
+        const DWORD length = GetLe32(record);
+        if (length < CRec::kHeaderSize || length > size - offset)
+            return false; // the run refuses the damaged record before anything after it
+        offset += length;
+    }
+    return false;
 }
 
 void CProcDset::CloseReport()
@@ -252,7 +287,7 @@ int CProcDset::RunRecord(const BYTE* record, BYTE* writable, DWORD available, WO
         if (writable == nullptr)
             copy.assign(record, record + length);
         CRecTest rec(writable != nullptr ? writable : copy.data(), index, isAddress);
-        return rec.Execute(&m_testRan, m_manager, mode == Mode::Report ? &ReportFile() : nullptr);
+        return rec.Execute(&m_testRan, m_manager, mode == Mode::Report && m_reportOpen ? &ReportFile() : nullptr);
     }
     default:
         if (mode == Mode::Stored) {

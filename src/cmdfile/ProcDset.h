@@ -30,9 +30,10 @@ public:
     // Runs the `recordCount` records that stand in the `size` bytes from
     // `first`, writing the I2C default-test report, which opens in the text
     // editor when a TEST record ran; TEST records write their status into
-    // their bytes. 0 when the records ran, 1 when the report file cannot be
-    // created, -1 when a record cannot run. An Abort raises CUserException
-    // after the run is undone as above.
+    // their bytes. 0 when the records ran, -1 when a record cannot run. A
+    // report file that cannot be written is told once: a dataset with TEST
+    // records is then not run at all (1), one without runs as usual. An
+    // Abort raises CUserException after the run is undone as above.
     int ProcessReport(BYTE* first, DWORD size, DWORD recordCount, bool pausePoller);
     // Runs a stored dataset: the header's record count, within the header's
     // dataset size (which counts the header). 0 or -1. There is no report:
@@ -57,6 +58,10 @@ private:
     // holdPolling: the run failed where polling would fail again.
     void AfterRun(bool holdPolling);
     static void CloseReport();
+    // Creates the report and writes its heading; why it could not be
+    // written, empty when it was.
+    static std::string OpenReport(const std::string& name);
+    static bool HasTestRecord(const BYTE* first, DWORD size, DWORD recordCount);
 
     std::string m_path;
     CDeviceManager* m_manager;
@@ -64,4 +69,6 @@ private:
     int m_pollingSwitched = 0;
     int m_testRan = 0;
     int m_selectRan = 0;
+    // The run writes its report: TEST records get their rows there.
+    bool m_reportOpen = false;
 };

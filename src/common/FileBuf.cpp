@@ -314,6 +314,22 @@ DWORD CFileBuf::Read(BYTE* buf, DWORD size)
     return copied;
 }
 
+std::string_view CFileBuf::PeekBuffered()
+{
+    if (!m_file || m_writeMode)
+        return {};
+    if (m_bufferCount == 0)
+        Refill();
+    return {reinterpret_cast<const char*>(m_buffer.data()) + m_bufferPos, m_bufferCount};
+}
+
+void CFileBuf::Skip(DWORD count)
+{
+    count = std::min(count, m_bufferCount);
+    m_bufferPos += count;
+    m_bufferCount -= count;
+}
+
 DWORD CFileBuf::ReadLine(char* buf, DWORD size, DWORD* eof)
 {
     if (eof)

@@ -25,6 +25,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A read, write, seek or close failure: which file and what the system said.
@@ -106,6 +107,12 @@ public:
 
     // Copies up to `size` bytes; returns how many (fewer only at the end).
     DWORD Read(BYTE* buf, DWORD size);
+    // Read mode: the bytes of the buffer not taken yet, refilled from the
+    // file when none are left; empty at the end of the file. They stay
+    // where they are until the next call that reads or seeks.
+    std::string_view PeekBuffered();
+    // Takes the first `count` of those bytes (at most all of them).
+    void Skip(DWORD count);
 
     // Writes the text cut after maxLen characters (a negative maxLen takes
     // the whole text) followed by CR LF; maxLen 0 writes nothing.

@@ -43,6 +43,11 @@ public:
     int GetLineTextFromFirst(int index, std::string& out) const;
     int GetLineValueAFromFirst(int index) const;
     int GetLineValueBFromFirst(int index) const;
+    // The line itself, to read without a copy; null when there is none.
+    const TEXTLISTNODE* LineAt(int index) const
+    {
+        return index >= 0 && index < GetCount() ? &m_lines[static_cast<std::size_t>(index)] : nullptr;
+    }
 
     // Asks for a file name ("*.TXT") and writes every line to it with CR LF;
     // an empty last line (the one text would go on) is left out. Cancel does

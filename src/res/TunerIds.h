@@ -20,6 +20,8 @@ constexpr int IDC_TUNER_READ_ALL = 1028;
 constexpr int IDC_TUNER_APPLY = 1031;
 constexpr int IDC_TUNER_TYPE = 2198;
 constexpr int IDC_TUNER_BAND = 2203;
+// What a scan tells of itself: the channel it is on and what it found.
+constexpr int IDC_TUNER_SCAN_PROGRESS = 2217;
 // Frames and labels the code leaves alone.
 constexpr int IDC_TUNER_SCAN_BOX = 2211;
 constexpr int IDC_TUNER_STATUS_BOX = 2212;

@@ -15,6 +15,7 @@ const std::vector<CDialogTemplate>& TunerDialogTemplates()
               .group = IDC_TUNER_SCAN_BOX},
              {.id = IDC_TUNER_CANCEL_OPERATION, .kind = CtlKind::PushButton, .caption = "Cancel Operation", .row = 0,
               .group = IDC_TUNER_SCAN_BOX},
+             {.id = IDC_TUNER_SCAN_PROGRESS, .kind = CtlKind::Static, .row = 1, .group = IDC_TUNER_SCAN_BOX},
              {.id = IDC_TUNER_STATUS_BOX, .kind = CtlKind::GroupBox, .caption = "Channel Status", .row = 0},
              {.id = IDC_TUNER_LOCKED, .kind = CtlKind::ImageButton, .caption = "Tuner Locked", .flags = kCheckStyle,
               .row = 0, .group = IDC_TUNER_STATUS_BOX},

@@ -137,6 +137,15 @@ void CConfigDlg::LoadSettings()
     const int encoders = static_cast<int>(DeviceLists::Encoders(true).size());
     m_decoderIndex = ChoiceOrFirst(values[kDecoderDevice], decoders);
     m_encoderIndex = ChoiceOrFirst(values[kEncoderDevice], encoders);
+    m_qmd8804Index = ChoiceOrFirst(values[kQmd8804Device], kPairCount);
+    // A chip that only the full lists hold was chosen through them (Alt+D):
+    // they open again, so that the choice is shown, built and kept by OK
+    // as it was made.
+    const bool fullListChip = (m_decoderIndex != 0 && DeviceLists::DecoderFullToShort(m_decoderIndex) == 0) ||
+                              (m_encoderIndex != 0 && DeviceLists::EncoderFullToShort(m_encoderIndex) == 0) ||
+                              m_qmd8804Index != 0;
+    if (fullListChip)
+        m_fullLists = true;
     if (!m_fullLists) {
         m_decoderIndex = DeviceLists::DecoderFullToShort(m_decoderIndex);
         m_encoderIndex = DeviceLists::EncoderFullToShort(m_encoderIndex);
@@ -149,7 +158,6 @@ void CConfigDlg::LoadSettings()
     m_qma7720Address = ChoiceOrFirst(values[kQma7720Address], kPairCount);
     m_decoderDvb = values[kDecoderDvb] != 0;
     m_qma7720Dvb = values[kQma7720Dvb] != 0;
-    m_qmd8804Index = ChoiceOrFirst(values[kQmd8804Device], kPairCount);
     m_qmd8804Address = ChoiceOrFirst(values[kQmd8804Address], kPairCount);
 }
 

@@ -5,7 +5,9 @@
 // three program options (system test, acknowledge checking, auto-update)
 // start on in every run and are not kept. OK keeps the choices in the
 // settings, builds the table and switches port access on; "Exit Program"
-// ends the dialog with Cancel, which ends the system at start-up.
+// ends the dialog with Cancel, which ends the system at start-up. The
+// dialog opens with the short device lists, or with the full ones when the
+// settings hold a chip that only they list.
 #include "common/Dialog.h"
 #include "shell/ConfigTable.h"
 #include "shell/Persis.h"

@@ -109,6 +109,29 @@ void CTuner::ListActiveChannels()
         m_owner->FillChannelCombo(m_firstChannel, m_lastChannel, m_currentChannel, m_active.data());
 }
 
+void CTuner::ShowScanProgress(std::string text)
+{
+    m_scanProgress = std::move(text);
+    if (m_owner)
+        m_owner->ShowScanProgress(m_scanProgress);
+}
+
+std::string CTuner::ChannelText(int channel)
+{
+    std::string name;
+    if (channel >= 0 && channel < m_count)
+        GetChannelName(channel, &name);
+    return name.empty() ? std::to_string(channel) : name;
+}
+
+std::string CTuner::FoundText() const
+{
+    int found = 0;
+    for (int channel = m_scanFirst; channel <= m_scanLast && channel < m_count; ++channel)
+        found += m_active[channel] != 0 ? 1 : 0;
+    return std::to_string(found) + (found == 1 ? " channel found" : " channels found");
+}
+
 void CTuner::OfferNames(const std::string* names, int count)
 {
     if (m_owner)
@@ -371,6 +394,18 @@ void CTuner::KeepChannelsOfAFailedScan()
 
 void CTuner::EndOperation()
 {
+    if (m_operation == Operation::Scan) {
+        // How the scan ended, told before a failed one gives its channels
+        // back: what it found up to the failure.
+        const std::string found = FoundText();
+        if (m_endedOnFailure)
+            ShowScanProgress("Scan stopped at channel " + ChannelText(m_currentChannel) + " by an I2C failure: " +
+                             found);
+        else if (m_currentChannel >= 0)
+            ShowScanProgress("Scan cancelled at channel " + ChannelText(m_currentChannel) + ": " + found);
+        else
+            ShowScanProgress("Scan done: " + found);
+    }
     if (m_endedOnFailure) {
         if (m_operation == Operation::Scan)
             KeepChannelsOfAFailedScan();
@@ -473,6 +508,10 @@ void CTuner::ScanTuneChannel()
         EndOperation();
         return;
     }
+    if (m_operation == Operation::Scan)
+        ShowScanProgress("Scanning channel " + ChannelText(m_currentChannel) + " (" +
+                         std::to_string(m_currentChannel - m_scanFirst + 1) + " of " +
+                         std::to_string(m_scanLast - m_scanFirst + 1) + "): " + FoundText());
     if (const int code = SendChannel(m_currentChannel); code != 0) {
         FailOperation(code);
         return;

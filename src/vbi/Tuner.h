@@ -130,6 +130,11 @@ public:
     void AbortOperation();
     // Whether the last operation ended on a transfer that failed.
     bool EndedOnFailure() const { return m_endedOnFailure; }
+    // What a scan tells of itself: while it runs, the channel it is on and
+    // how many channels it has found ("Scanning channel 12 (12 of 99): 3
+    // channels found"); once it has ended, how it ended and what it found.
+    // Empty before the first scan.
+    const std::string& GetScanProgress() const { return m_scanProgress; }
 
     // One idle step by the scan state: 1 ScanTuneChannel, 2 ScanCheckLock,
     // 3 ScanReadLocked, 0 nothing. A transfer that fails is reported once
@@ -155,6 +160,11 @@ protected:
     // selected; its add list from entry 1 of the name table.
     void ListActiveChannels();
     void OfferNames(const std::string* names, int count);
+    void ShowScanProgress(std::string text);
+    // A channel by its name, or its number when it has none.
+    std::string ChannelText(int channel);
+    // "<n> channels found" of the running scan's range.
+    std::string FoundText() const;
 
 private:
     enum class Operation { None, Scan, Add, Tune };
@@ -231,4 +241,5 @@ private:
     int m_tunedDivider = 0;
     int TunedChannelInList() const;
     Transfer m_lastTransfer;
+    std::string m_scanProgress;
 };

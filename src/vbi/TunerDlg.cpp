@@ -195,6 +195,7 @@ void CTunerDlg::InitForTuner()
     SetDlgItemText(IDC_TUNER_RF_FREQUENCY, "");
     SetDlgItemText(IDC_TUNER_IF_OFFSET, "");
     CTuner* tuner = GetCurrentTuner();
+    SetDlgItemText(IDC_TUNER_SCAN_PROGRESS, tuner->GetScanProgress());
     // An operation that went on while the window was closed goes on: the
     // window shows it busy instead of tuning over it.
     const bool running = tuner->GetScanState() != CTuner::kIdle;
@@ -286,6 +287,12 @@ void CTunerDlg::ShowIfOffset(double khz)
 {
     if (IsCreated())
         SetDlgItemText(IDC_TUNER_IF_OFFSET, FormatNumber("%6.2lf", khz));
+}
+
+void CTunerDlg::ShowScanProgress(const std::string& text)
+{
+    if (IsCreated())
+        SetDlgItemText(IDC_TUNER_SCAN_PROGRESS, text);
 }
 
 void CTunerDlg::FillChannelCombo(int first, int last, int selected, const int* active)

@@ -61,6 +61,9 @@ public:
     void ShowAgcOn(bool on);
     void ShowRfFrequency(double mhz);
     void ShowIfOffset(double khz);
+    // The scan's line in "Channel Scan": the channel it is on and what it
+    // has found, or how it ended.
+    void ShowScanProgress(const std::string& text);
     // The channel list: the names of the active channels of first..last in
     // index order, the selected channel's entry chosen (none when absent).
     void FillChannelCombo(int first, int last, int selected, const int* active);

@@ -53,10 +53,11 @@ protected:
     // Loads a file that must end in a prompt the user aborts; its text.
     std::string AbortedLoad(const std::string& name)
     {
+        const std::size_t before = test.ui.ShownSoFar().size();
         test.ui.AnswerPrompt(kPromptAbort);
         EXPECT_THROW(cmd.Open(Path(name)), CUserException);
         const auto shown = test.ui.ShownSoFar();
-        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.size(), before + 1);
         EXPECT_EQ(shown.back().buttonMask, 6);
         EXPECT_EQ(GetCmdFileLines()->GetCount(), 1) << "nothing of an aborted load is kept";
         EXPECT_EQ(cmd.GetDatasetCount(), 0);
@@ -180,11 +181,45 @@ TEST_F(CmdFileLoadTest, AByteOrderMarkIsSkipped)
     EXPECT_EQ(cmd.GetDatasetName(1), "second");
 }
 
-TEST_F(CmdFileLoadTest, ALineHoldingANulStopsTheLoadByName)
+// Bytes below 0x20 other than tab, LF, CR, form feed and the Ctrl-Z that
+// ends the text are no text: the load stops at the first, naming its value,
+// its offset and its line, wherever it stands (a long line's rest, an
+// included file, a line that runs over the reader's buffer). Tabs, form
+// feeds and every byte above 0x7F are text: Latin-1 and UTF-8 load as they
+// are written, upper-casing only a to z.
+TEST_F(CmdFileLoadTest, OnlyControlBytesMakeAFileNoText)
 {
-    const char text[] = "BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x02\0\nBEGIN_DATASET\n";
-    Write("nul.cmd", std::string(text, sizeof text - 1));
-    EXPECT_EQ(AbortedLoad("nul.cmd"), "The line holds a NUL character:\n" + Path("nul.cmd") + ", line 2");
+    const auto notText = [this](const char* file, const char* byte, int offset, int line) {
+        return std::string("The file is not a text file: it holds the byte ") + byte + " at offset " +
+               std::to_string(offset) + ":\n" + Path(file) + ", line " + std::to_string(line);
+    };
+    const std::string head = "BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x02"; // 40 bytes
+    Write("part.cmd", std::string(5000, ';') + "\x0B\n");
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        // Random bytes without a NUL or a Ctrl-Z, as a dump of a device.
+        {"\x01\x02\x03\x04\n\x05\x99\xFE", notText("bad.cmd", "0x01", 0, 1)},
+        {head + std::string("\0\n", 2), notText("bad.cmd", "0x00", 40, 2)},
+        {head + "\nWR_REG,VID_DEC,1,0x01,\x1B[0m\n", notText("bad.cmd", "0x1B", 63, 3)},
+        {head + "  // " + std::string(300, 'x') + "\x7F\x08\n", notText("bad.cmd", "0x08", 346, 2)},
+        {head + "\nINCLUDE,part.cmd\n", notText("part.cmd", "0x0B", 5000, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Write("bad.cmd", c.text);
+        EXPECT_EQ(AbortedLoad("bad.cmd"), c.expected);
+    }
+
+    Write("text.cmd", "BEGIN_DATASET\t// page one\f\nDATASET_NAME,caf\xE9\nWR_REG,VID_DEC,1,0x01,0x02\n"
+                      "BEGIN_DATASET\nDATASET_NAME,\"Caf\xC3\xA9 2\"\n");
+    EXPECT_EQ(Load("text.cmd"), 5);
+    EXPECT_EQ(Stored(), (Lines{"BEGIN_DATASET", "DATASET_NAME,CAF\xE9", "WR_REG,VID_DEC,1,0X01,0X02",
+                               "BEGIN_DATASET", "DATASET_NAME,\"Caf\xC3\xA9 2\""}));
+    ASSERT_EQ(cmd.GetDatasetCount(), 2);
+    EXPECT_EQ(cmd.GetDatasetName(0), "CAF\xE9");
+    EXPECT_EQ(cmd.GetDatasetName(1), "Caf\xC3\xA9 2");
 }
 
 // A record continued over lines is the one-line record: a WR_MEM keeps its
@@ -212,6 +247,25 @@ TEST_F(CmdFileLoadTest, RecordsContinuedOverLinesAreTheOneLineRecords)
         fs::last_write_time(Path("code.hex"), fs::last_write_time(Path("code.hex")) - std::chrono::hours(2));
         EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 1);
         EXPECT_EQ(changed, Path("code.hex"));
+    }
+}
+
+// INCLUDE continued over lines is joined as every other line is; one that
+// names no file says so.
+TEST_F(CmdFileLoadTest, AnIncludeContinuedOverLinesIsJoined)
+{
+    Write("part.cmd", "WR_REG,VID_DEC,1,0x02,0x22\n");
+    Write("joined.cmd", "BEGIN_DATASET\nINCLUDE,\n  part.cmd   // the part\nEND_DATASET\n");
+    EXPECT_EQ(Load("joined.cmd"), 3);
+    EXPECT_EQ(Stored(), (Lines{"BEGIN_DATASET", "WR_REG,VID_DEC,1,0X02,0X22", "END_DATASET"}));
+    std::string changed;
+    fs::last_write_time(Path("part.cmd"), fs::last_write_time(Path("part.cmd")) - std::chrono::hours(2));
+    EXPECT_EQ(cmd.IsDatasetFileChanged(0, changed), 1);
+    EXPECT_EQ(changed, Path("part.cmd"));
+
+    for (const char* text : {"BEGIN_DATASET\nINCLUDE,\n", "BEGIN_DATASET\nINCLUDE\nEND_DATASET\n"}) {
+        Write("nameless.cmd", text);
+        EXPECT_EQ(AbortedLoad("nameless.cmd"), "The INCLUDE line names no file:\n" + Path("nameless.cmd") + ", line 2");
     }
 }
 

@@ -472,18 +472,47 @@ TEST_F(CmdFileRunTest, AbortRestoresTheChannelSelectWordsAndClosesTheReport)
     EXPECT_EQ(ReadWholeFile(Path("prog.TXT")), kReportHeading);
 }
 
-TEST_F(CmdFileRunTest, NothingRunsWithoutAReportFile)
+// A report file that cannot be written (its folder is gone, or takes no
+// file) stops only a dataset that has TEST records, whose rows go there;
+// either way one message says so, with the reason.
+TEST_F(CmdFileRunTest, AReportFileThatCannotBeWrittenStopsOnlyTestDatasets)
 {
-    Bytes records = {0x0C, 0, 0, 0, 0, 0, 0xC0, 0x88, 1, 0, 0xFF, 0x55};
-    test.ui.AnswerMessage();
-    CProcDset processor(Path("no folder/prog.cmd"));
-    Events();
-    EXPECT_EQ(processor.ProcessReport(records.data(), static_cast<DWORD>(records.size()), 1, true), 1);
-    EXPECT_EQ(Events(), "");
-    const auto shown = test.ui.ShownSoFar();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, CScriptedUiServices::Kind::Message);
-    EXPECT_EQ(shown[0].text, "Failed to open file \"" + Path("no folder/prog.TXT") + "\" for writing.");
+    std::string testLine = "TEST,VID_DEC,0x30105,44";
+    for (int i = 0; i < 44; ++i)
+        testLine += ",0";
+    const std::string cantWrite =
+        "Failed to open file \"" + Path("no folder/prog.TXT") + "\" for writing: No such file or directory.\n";
+    const struct {
+        std::string dataset;
+        std::string events;
+        std::string message;
+    } cases[] = {
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\nEND_DATASET\n", "S 88a 01a 11a P",
+         cantWrite + "The dataset was programmed; only its report file could not be written."},
+        {"BEGIN_DATASET\nWR_REG,VID_DEC,1,0x01,0x11\n" + testLine + "\nEND_DATASET\n", "",
+         cantWrite + "The dataset holds TEST records, whose results go to that file: nothing was programmed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dataset);
+        std::ofstream(Path("prog.cmd")) << c.dataset;
+        cmd.Open(Path("prog.cmd"));
+        cmd.Recount();
+        ASSERT_TRUE(cmd.SendDatasetFromTextList(0));
+        const CDatasetImage& image = CDatasetImage::Get();
+        Bytes records(image.GetData(), image.GetData() + image.GetSize());
+        test.ui.AnswerMessage();
+        const std::size_t before = test.ui.ShownSoFar().size();
+        CProcDset processor(Path("no folder/prog.cmd"));
+        Events();
+        const int result =
+            processor.ProcessReport(records.data(), static_cast<DWORD>(records.size()), image.GetRecordCount(), true);
+        EXPECT_EQ(result, c.events.empty() ? 1 : 0);
+        EXPECT_EQ(Events(), c.events);
+        const auto shown = test.ui.ShownSoFar();
+        ASSERT_EQ(shown.size(), before + 1);
+        EXPECT_EQ(shown.back().kind, CScriptedUiServices::Kind::Message);
+        EXPECT_EQ(shown.back().text, c.message);
+    }
 }
 
 } // namespace

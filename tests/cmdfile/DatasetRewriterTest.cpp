@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,14 +78,47 @@ TEST_F(DatasetRewriterTest, AppendKeepsEveryByteBeforeTheNewDataset)
     Load("three.cmd", kThreeDatasets);
     EXPECT_TRUE(rewriter.Append(WriteNew));
     EXPECT_EQ(Read("three.cmd"), std::string(kThreeDatasets) + "\r\nNEW\r\n");
-    // A Ctrl-Z, which would hide the new dataset from a reader, becomes a blank.
-    Load("ended.cmd", std::string(kThreeDatasets) + "\x1A");
-    EXPECT_TRUE(rewriter.Append(WriteNew));
-    EXPECT_EQ(Read("ended.cmd"), std::string(kThreeDatasets) + " \r\nNEW\r\n");
 }
 
-// The refusal is shown once, also when the file holds a Ctrl-Z that the
-// save would blank.
+// A Ctrl-Z ends the text a load reads. A save changes that text only: the
+// Ctrl-Z stays where it was, the bytes after it are as they were, and the
+// next load reads what the last one read with the saved dataset, nothing
+// that was left unread.
+TEST_F(DatasetRewriterTest, ASaveLeavesTheTextAfterACtrlZUnread)
+{
+    const std::string read = "BEGIN_DATASET\r\nDATASET_NAME,\"one\"\r\nWR_REG,VID_DEC,1,0x01,0x02";
+    const std::string unread = "\x1A // cut\r\nBEGIN_DATASET\r\nDATASET_NAME,\"hidden\"\r\n\x1A\r\nEND_DATASET\r\n";
+    const auto writeNew = [](CFileBuf& out) {
+        for (const char* line : {"BEGIN_DATASET", "DATASET_NAME,\"new\"", "END_DATASET"})
+            out.WriteLine(line, -1);
+    };
+    const std::string saved = "BEGIN_DATASET\r\nDATASET_NAME,\"new\"\r\nEND_DATASET\r\n";
+    const struct {
+        const char* name;
+        std::string expected;
+        std::vector<std::string> datasets;
+    } cases[] = {
+        {"append", read + "\r\n" + saved + unread, {"one", "new"}},
+        // "one" has no END_DATASET: it ends at the Ctrl-Z, not at "hidden".
+        {"replace", saved + unread, {"new"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK); // the load tells of the text left unread
+        Load("ended.cmd", read + unread);
+        ASSERT_EQ(cmd.GetDatasetCount(), 1);
+        EXPECT_TRUE(c.name == std::string("append") ? rewriter.Append(writeNew) : rewriter.Replace(0, writeNew));
+        EXPECT_EQ(Read("ended.cmd"), c.expected);
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        Load("ended.cmd", c.expected);
+        std::vector<std::string> names;
+        for (int i = 0; i < cmd.GetDatasetCount(); ++i)
+            names.push_back(cmd.GetDatasetName(i));
+        EXPECT_EQ(names, c.datasets);
+    }
+}
+
+// The refusal is shown once, also when the file holds a Ctrl-Z.
 TEST_F(DatasetRewriterTest, ACommandFileMadeReadOnlyIsNotSavedOver)
 {
     const std::string text = std::string(kThreeDatasets) + "\x1A";

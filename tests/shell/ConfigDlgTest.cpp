@@ -411,19 +411,48 @@ TEST_F(ConfigDlgTest, AnOptionButtonSetByProgramIsTheOptionOnOk)
     }
 }
 
-TEST_F(ConfigDlgTest, ChipsOfTheFullListsOnlyOpenAsNotUsed)
+// A chip that only the full lists hold, chosen through them with Alt+D, is
+// there at the next start: the dialog opens with the full lists, shows it,
+// builds its row and keeps it on OK. Settings of the short lists' chips
+// open the short lists, as always.
+TEST_F(ConfigDlgTest, AChipOfTheFullListsIsKeptForTheNextStart)
 {
-    StoreProfile({{"Video Decoder Device", 2}, {"Video Encoder Device", 3}, {"Video Encoder I2C Addr", 1}});
-    CConfigDlg dlg;
-    Run(dlg, [](CDialog& d) {
-        EXPECT_EQ(d.GetCurSel(IDC_CONFIG_DECODER_LIST), 0);
-        EXPECT_EQ(d.GetCurSel(IDC_CONFIG_ENCODER_LIST), 0);
-        d.ClickItem(IDOK);
-    });
-    EXPECT_EQ(UsedRows(dlg), "12:12/1/FC");
-    EXPECT_EQ(Stored("Video Decoder Device"), 0);
-    EXPECT_EQ(Stored("Video Encoder Device"), 0);
-    EXPECT_EQ(Stored("Video Encoder I2C Addr"), 1);
+    {
+        CConfigDlg first;
+        Run(first, [&first](CDialog& d) {
+            first.ToggleExtendedMode();
+            d.ChooseItem(IDC_CONFIG_ENCODER_LIST, 3); // QME1205
+            d.ClickItem(IDC_CONFIG_ENCODER_ADDR1);
+            d.ClickItem(IDOK);
+        });
+        EXPECT_EQ(UsedRows(first), "4:4/3/42 12:12/1/FC");
+    }
+    EXPECT_EQ(Stored("Video Encoder Device"), 3);
+    const struct {
+        std::map<std::string, int> stored;
+        bool full;
+        std::string rows;
+    } cases[] = {
+        {{}, true, "4:4/3/42 12:12/1/FC"}, // as the first run left them
+        {{{"Video Decoder Device", 2}, {"Video Encoder Device", 0}}, true, "2:2/2/B8 12:12/1/FC"},
+        {{{"Video Decoder Device", 0}, {"QMD8804 Device", 1}, {"QMD8804 I2C Addr", 1}}, true,
+         "6:6/1/BA 12:12/1/FC"},
+        {{{"QMD8804 Device", 0}, {"Video Decoder Device", 5}}, false, "2:2/5/B8 12:12/1/FC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        StoreProfile(c.stored);
+        CConfigDlg next;
+        Run(next, [&](CDialog& d) {
+            EXPECT_EQ(next.IsExtendedMode(), c.full);
+            EXPECT_EQ(d.GetCount(IDC_CONFIG_DECODER_LIST), c.full ? 12 : 9);
+            EXPECT_EQ(d.IsDlgItemVisible(IDC_CONFIG_QMD8804_LIST), c.full);
+            d.ClickItem(IDOK);
+        });
+        EXPECT_EQ(UsedRows(next), c.rows);
+        for (const auto& [name, value] : c.stored)
+            EXPECT_EQ(Stored(name.c_str()), value) << name;
+    }
 }
 
 TEST_F(ConfigDlgTest, ValuesNoListOrButtonHoldsOpenAsTheFirstChoice)
@@ -542,8 +571,7 @@ TEST(ConfigTable, FindDeviceByI2CAddress)
 
 TEST_F(ConfigDlgTest, TheFullListsReachTheQMD8804)
 {
-    // The short lists hide it, and a stored choice stays unused there.
-    StoreProfile({{"QMD8804 Device", 1}, {"QMD8804 I2C Addr", 1}});
+    // The short lists hide it.
     {
         CConfigDlg dlg;
         Run(dlg, [](CDialog& d) {

@@ -109,6 +109,39 @@ TEST_F(TunerScanTest, FullNtscScan)
     EXPECT_EQ(dialog.GetDlgItemText(IDC_TUNER_IF_OFFSET), " 12.50");
 }
 
+// A full scan takes minutes: its line in "Channel Scan" names the channel
+// it is on (by its name in the plan) and how many it has found, also to a
+// window opened while it runs, and at its end how it ended.
+TEST_F(TunerScanTest, AScanShowsTheChannelItIsOnAndWhatItFound)
+{
+    module->SetCarriers({55.25, 175.25, 319.25, 91.25, 193.75, 112.25, 439.125});
+    dialog.CreateModeless();
+    const auto progress = [this] { return dialog.GetDlgItemText(IDC_TUNER_SCAN_PROGRESS); };
+    EXPECT_EQ(progress(), "");
+    CTuner& tuner = Ntsc();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunUntil(tuner, 3, CTuner::kCheckLock);
+    EXPECT_EQ(progress(), "Scanning channel 3 (3 of 99): 1 channel found");
+    RunUntil(tuner, 12, CTuner::kCheckLock);
+    EXPECT_EQ(progress(), "Scanning channel 12 (12 of 99): 3 channels found");
+    dialog.PressEscape();
+    RunUntil(tuner, 41);
+    dialog.CreateModeless();
+    EXPECT_EQ(progress(), "Scanning channel 40 (40 of 99): 3 channels found");
+    RunToIdle(tuner);
+    EXPECT_EQ(progress(), "Scan done: 6 channels found");
+
+    dialog.SetTunerType(CTunerDlg::kPalCatv);
+    EXPECT_EQ(progress(), "") << "the other tuner has not scanned";
+    CTuner& pal = Pal();
+    dialog.ClickItem(IDC_TUNER_START_SCAN);
+    RunUntil(pal, pal.FindChannel("E5"), CTuner::kCheckLock);
+    EXPECT_EQ(progress(), "Scanning channel E5 (" + std::to_string(pal.FindChannel("E5")) + " of 57): 3 channels found");
+    dialog.ClickItem(IDC_TUNER_CANCEL_OPERATION);
+    RunToIdle(pal);
+    EXPECT_EQ(progress(), "Scan cancelled at channel E5: 3 channels found");
+}
+
 // "2" and "S2" share a divider: both are found. The PAL table is visited in
 // its own order, which is not the order of frequency.
 TEST_F(TunerScanTest, FullPalScan)
