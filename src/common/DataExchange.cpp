@@ -24,7 +24,7 @@ const std::string kParseReal = "Please enter a number.";
 // The text names the box it is about: a window holds many.
 void FailWith(CDataExchange* pDX, const std::string& text)
 {
-    const std::string name = ControlName(*pDX->m_pDlgWnd, pDX->m_idLastControl);
+    const std::string name = pDX->m_pDlgWnd->BoxName(pDX->m_idLastControl);
     Ctx().Ui().MessageBox(name.empty() ? text : name + ": " + text, MsgIcon::Exclamation);
     pDX->Fail();
 }
@@ -104,14 +104,12 @@ std::string DecimalMarkHint(const std::string& text)
 {
     if (std::ranges::count(text, ',') != 1 || text.find('.') != std::string::npos)
         return {};
-    std::string pointed = text;
+    std::string pointed = Trimmed(text);
     std::ranges::replace(pointed, ',', '.');
-    char* end = nullptr;
-    errno = 0;
-    ParseNumber(pointed.c_str(), &end);
-    if (errno != 0 || *end != '\0')
+    double value = 0.0;
+    if (!ParseWholeNumber(pointed, &value))
         return {};
-    return " The decimal mark is a point: " + pointed + ", not " + text + ".";
+    return " The decimal mark is a point: " + pointed + ", not " + Trimmed(text) + ".";
 }
 
 std::string FormatDouble(double value)
@@ -220,13 +218,34 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
         pDX->m_pDlgWnd->SetDlgItemText(id, FormatDouble(value));
         return;
     }
-    const std::string text = Trimmed(pDX->m_pDlgWnd->GetDlgItemText(id));
-    char* end = nullptr;
-    errno = 0;
-    const double parsed = text.empty() ? 0.0 : ParseNumber(text.c_str(), &end);
-    if (text.empty() || errno != 0 || *end != '\0')
+    const std::string text = pDX->m_pDlgWnd->GetDlgItemText(id);
+    double parsed = 0.0;
+    if (!ParseWholeNumber(text, &parsed))
         FailWith(pDX, kParseReal + DecimalMarkHint(text));
     value = parsed;
+}
+
+void DDV_NumberText(CDataExchange* pDX, const std::string& text, bool integer)
+{
+    if (!pDX->m_bSaveAndValidate || pDX->KeepsMember())
+        return;
+    if (integer) {
+        long parsed = 0;
+        if (!ParseSigned(text, parsed))
+            FailWith(pDX, kParseInt);
+        return;
+    }
+    double parsed = 0.0;
+    if (!ParseWholeNumber(text, &parsed))
+        FailWith(pDX, kParseReal + DecimalMarkHint(text));
+}
+
+void DDV_NumberText(CDataExchange* pDX, const std::string& text, double minVal, double maxVal)
+{
+    DDV_NumberText(pDX, text, false);
+    double value = 0.0;
+    if (pDX->m_bSaveAndValidate && !pDX->KeepsMember() && ParseWholeNumber(text, &value))
+        DDV_MinMaxDouble(pDX, value, minVal, maxVal);
 }
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value)

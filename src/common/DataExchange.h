@@ -36,6 +36,7 @@ public:
 
 // The name the user reads for control `id`: the label before it in its row,
 // else the caption of the frame that holds it; empty when it has neither.
+// Refusals name a box by CDialog::BoxName, which defaults to this.
 std::string ControlName(const CDialog& dialog, int id);
 
 void DDX_Text(CDataExchange* pDX, int id, int& value);
@@ -59,3 +60,9 @@ void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
 void DDV_MinMaxDWord(CDataExchange* pDX, unsigned long value, unsigned long minVal, unsigned long maxVal);
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal);
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars);
+// A box whose number the window keeps as text (formatted its own way): on a
+// save its text is checked by the one parser of number boxes, a whole
+// number (an integer when `integer`), and, with a range, within it; else
+// refused naming the box.
+void DDV_NumberText(CDataExchange* pDX, const std::string& text, bool integer = false);
+void DDV_NumberText(CDataExchange* pDX, const std::string& text, double minVal, double maxVal);

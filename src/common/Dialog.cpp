@@ -227,6 +227,11 @@ std::string CDialog::ScriptText() const
     return m_window ? m_window->windowTitle().toStdString() : m_template->caption;
 }
 
+std::string CDialog::BoxName(int id) const
+{
+    return ControlName(*this, id);
+}
+
 void CDialog::SetWindowText(const std::string& text)
 {
     if (m_window)

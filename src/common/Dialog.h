@@ -55,6 +55,10 @@ public:
     const CDialogTemplate& Template() const { return *m_template; }
     // What a test script records of this dialog: its caption and its texts.
     virtual std::string ScriptText() const;
+    // The name a message about box `id` gives it: its label, or the frame
+    // that holds it (ControlName); a window whose labels do not tell its
+    // boxes apart names them itself.
+    virtual std::string BoxName(int id) const;
 
     void SetWindowText(const std::string& text);
     std::string GetWindowText() const;

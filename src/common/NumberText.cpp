@@ -1,5 +1,6 @@
 #include "common/NumberText.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -69,4 +70,19 @@ std::string FormatNumber(const char* format, ...)
 double ParseNumber(const char* text, char** end)
 {
     return strtod_l(text, end, CNumbers());
+}
+
+bool ParseWholeNumber(const std::string& text, double* value)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const std::string number = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = ParseNumber(number.c_str(), &end);
+    if (errno != 0 || end == number.c_str() || *end != '\0')
+        return false;
+    *value = parsed;
+    return true;
 }

@@ -17,3 +17,9 @@ inline double ParseNumber(const std::string& text)
 {
     return ParseNumber(text.c_str());
 }
+
+// The checked parse of a number box: the whole text, blanks around it
+// allowed, read under the C conventions. False for an empty text, for any
+// other character in it (a decimal comma too) and for a number no double
+// holds; *value is set only when true.
+bool ParseWholeNumber(const std::string& text, double* value);

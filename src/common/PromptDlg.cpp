@@ -4,6 +4,7 @@
 #include "res/CommonIds.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 CPromptDlg::CPromptDlg(int buttonMask, QWidget* parent) : CDialog(IDD_PROMPT, parent), m_buttonMask(buttonMask)
 {
@@ -20,6 +21,12 @@ bool CPromptDlg::OnInitDialog()
     EnableDlgItem(IDC_PROMPT_CONTINUE, m_buttonMask & 1);
     EnableDlgItem(IDCANCEL, m_buttonMask & 2);
     EnableDlgItem(IDC_EXIT_PROGRAM, m_buttonMask & 4);
+    // Continue is the default; a prompt without it takes Return as Abort.
+    const bool abortByDefault = !(m_buttonMask & kContinue) && (m_buttonMask & kAbort);
+    if (auto* abort = Controls().As<QPushButton>(IDCANCEL))
+        abort->setDefault(abortByDefault);
+    if (auto* carryOn = Controls().As<QPushButton>(IDC_PROMPT_CONTINUE))
+        carryOn->setDefault(!abortByDefault);
     return true;
 }
 

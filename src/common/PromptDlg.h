@@ -1,8 +1,9 @@
 #pragma once
 // Abort / Continue / Exit Program, asked while command files load and run.
 // All three buttons start disabled; the mask enables them (bit 0 Continue,
-// bit 1 Abort, bit 2 Exit Program). Escape aborts, even with Abort disabled;
-// Enter does nothing.
+// bit 1 Abort, bit 2 Exit Program). Escape aborts, even with Abort disabled.
+// Return presses the default button: Continue, or Abort when the mask leaves
+// Continue off; never Exit Program, and nothing when neither is on.
 #include "common/Dialog.h"
 
 class CPromptDlg : public CDialog {
@@ -18,8 +19,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter is no answer: the prompt has no OK, and ending it without a
-    // result would let the caller go on as if Continue had been chosen.
+    // The prompt has no OK: Return reaches the default button, and ending
+    // the prompt without a result would let the caller go on as if
+    // Continue had been chosen.
     void OnOK() override {}
 
 private:

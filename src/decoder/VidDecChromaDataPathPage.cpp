@@ -1,5 +1,6 @@
 #include "decoder/VidDecChromaDataPathPage.h"
 
+#include "common/DataExchange.h"
 #include "common/NumberText.h"
 #include "common/ScrollCodes.h"
 #include "common/UpDownCtrl.h"
@@ -16,6 +17,9 @@ using M = CVidDecPage::CMember;
 using D = CVidDecPage::Ddx;
 
 constexpr int kThresholdText = 1045;
+// The colour killer's threshold in decibels, as the page shows it.
+constexpr double kThresholdLowest = -30.0;
+constexpr double kThresholdHighest = -18.0;
 constexpr int kThreshold = 1059;
 constexpr int kSaturation = 1046;
 constexpr int kSaturationText = 1060;
@@ -157,18 +161,42 @@ void CVidDecChromaDataPathPage::ThresholdTyped()
 {
     if (!IsCreated())
         return;
+    // A text that is no threshold (yet) leaves the up-down where it is; an
+    // apply refuses it.
     const std::string text = GetDlgItemText(kThresholdText);
+    double typed = 0.0;
+    if (!ParseWholeNumber(text, &typed))
+        return;
     if (m_device->HasWideIndirect()) {
-        SetPos(kThreshold, static_cast<int>(std::strtol(text.c_str(), nullptr, 10)) & 31);
+        if (typed >= 0.0 && typed <= 31.0 && typed == static_cast<int>(typed))
+            SetPos(kThreshold, static_cast<int>(typed));
         return;
     }
     auto* upDown = dynamic_cast<CUpDownCtrl*>(Control(kThreshold));
-    if (upDown == nullptr)
+    if (upDown == nullptr || typed < kThresholdLowest || typed > kThresholdHighest)
         return;
-    const double decibels = ParseNumber(text);
+    const double decibels = typed;
     const int n = static_cast<int>(
         CUtil::RoundHalfUp((upDown->GetUpper() - upDown->GetLower()) * (-18.0 - decibels) / 12.0));
     SetPos(kThreshold, InvertThreshold(n));
+}
+
+// A typed threshold is checked before anything of the page is taken: a
+// code from 0 to 31 on chips that show the code, else decibels from -30 to
+// -18; else refused naming the box.
+void CVidDecChromaDataPathPage::DoDataExchange(CDataExchange* pDX)
+{
+    if (pDX->m_bSaveAndValidate && Controls().Has(kThresholdText)) {
+        if (m_device->HasWideIndirect()) {
+            int code = 0;
+            DDX_Text(pDX, kThresholdText, code);
+            DDV_MinMaxInt(pDX, code, 0, 31);
+        } else {
+            pDX->PrepareEditCtrl(kThresholdText);
+            DDV_NumberText(pDX, GetDlgItemText(kThresholdText), kThresholdLowest, kThresholdHighest);
+        }
+    }
+    CVidDecPage::DoDataExchange(pDX);
 }
 
 void CVidDecChromaDataPathPage::SetTrackbar(int trackbar, int text, int position, const std::string& shown)

@@ -19,6 +19,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     void OnHScroll(int code, int position, int controlId) override;
 
 private:

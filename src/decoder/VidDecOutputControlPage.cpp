@@ -130,6 +130,15 @@ void CVidDecOutputControlPage::DoDataExchange(CDataExchange* pDX)
     // it offers the schemes of every detection but the line count.
     if (!pDX->m_bSaveAndValidate)
         FillFVBitCombo(HasFVDetection() ? Value(kFVDetection) : -1, Value(kFVScheme));
+    // The blue-screen values (where the chip shows them) are 10-bit codes
+    // typed in decimal.
+    for (int box : {2188, 1767, 1768}) {
+        if (!pDX->m_bSaveAndValidate || !Controls().Has(box))
+            continue;
+        int value = 0;
+        DDX_Text(pDX, box, value);
+        DDV_MinMaxInt(pDX, value, 0, 1023);
+    }
     CVidDecPage::DoDataExchange(pDX);
 }
 

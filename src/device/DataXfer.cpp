@@ -1,5 +1,6 @@
 #include "device/DataXfer.h"
 
+#include "common/LongTask.h"
 #include "device/Device.h"
 #include "i2c/I2CBus.h"
 #include "i2c/I2CFailureWatch.h"
@@ -159,12 +160,19 @@ int CDataXfer::ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedSt
 }
 
 int CDataXfer::ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, bool repeatedStart, bool stop,
-                          ReadMarks* read)
+                          ReadMarks* read, bool stoppable)
 {
     if (!GetOwner())
         return 0;
     int result = 0;
+    bool stopped = false;
     ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
+        // A slow bus takes seconds over a whole map: between two runs the
+        // windows paint and the user's Stop is taken.
+        LongTask::Pulse();
+        stopped = stopped || (stoppable && LongTask::StopAsked());
+        if (stopped)
+            return;
         // After a failure a stopping walk reads nothing more: what was not
         // read is not known.
         if (stop && result < 0) {
@@ -246,14 +254,15 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged, RegisterMarks
     return result;
 }
 
-bool CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart, ReadMarks* read)
+bool CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart, ReadMarks* read,
+                                 bool stoppable)
 {
     // Any report made meanwhile on this thread belongs to this bank.
     const CI2CFailureWatch failures;
     DWORD filter = 0, mode = 0;
     GetRunFilter(op, &filter, &mode);
     // The register map reads every run whatever failed before it.
-    const int result = ReadMarked(bank, filter, mode, 0, repeatedStart, false, read);
+    const int result = ReadMarked(bank, filter, mode, 0, repeatedStart, false, read, stoppable);
     CopyShadowBytes(out);
     return result >= 0 && !failures.Failed();
 }

@@ -62,7 +62,10 @@ public:
     // reported): out then holds bytes the chip never sent (the shadow's
     // bytes from before). read, when given, marks each register whose byte the chip
     // sent in this call; a register of a transfer that failed stays unmarked.
-    bool ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart, ReadMarks* read = nullptr);
+    // stoppable: a Stop the user gives the running long task ends the walk
+    // between two runs; the runs after it are not read (and not marked).
+    bool ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedStart, ReadMarks* read = nullptr,
+                          bool stoppable = false);
     void CopyShadowBytes(BYTE* out) const;
     void MarkAllDirty();
     DWORD CountRegs(DWORD op, DWORD mode, DWORD flagged);
@@ -84,9 +87,11 @@ private:
     void ForEachStretch(DWORD filter, DWORD mode, DWORD flagged, Visit visit);
     template <typename Body>
     int Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes, int i2cAddress, Body body);
-    // stop: the walk ends at the first failure.
+    // stop: the walk ends at the first failure; stoppable: at the user's
+    // Stop of the running long task. Between runs the long task's windows
+    // go on painting.
     [[nodiscard]] int ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, bool repeatedStart, bool stop,
-                   ReadMarks* read);
+                                 ReadMarks* read, bool stoppable = false);
     // One stretch read into the shadow: its bytes and known marks change
     // only when the chip sent them all.
     [[nodiscard]] int ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedStart);

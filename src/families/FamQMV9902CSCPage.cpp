@@ -232,16 +232,28 @@ bool CFamQMV9902CSCPage::CellFits(int cell, std::string* refusal) const
     if (IsTooLong(cell) || EncodeText(cell, &integer, &fraction))
         return true;
     const std::string quoted = "\"" + m_cellText[cell] + "\"";
-    const std::string row = "CSC row " + std::to_string(cell / 4 + 1);
     if (IsOffset(cell)) {
-        *refusal = row + ", offset: " + quoted + " is out of range; offsets lie between -2047 and 2047.";
+        *refusal = CellName(cell) + ": " + quoted + " is out of range; offsets lie between -2047 and 2047.";
     } else {
         const double largest = 32.0 - std::ldexp(1.0, -m_fractionBits);
-        *refusal = row + ", coefficient " + std::to_string(cell % 4 + 1) + ": " + quoted +
-                   " is out of range; coefficients lie between " + FormatNumber("%.3lf", -largest) + " and " +
-                   FormatNumber("%.3lf", largest) + ".";
+        *refusal = CellName(cell) + ": " + quoted + " is out of range; coefficients lie between " +
+                   FormatNumber("%.3lf", -largest) + " and " + FormatNumber("%.3lf", largest) + ".";
     }
     return false;
+}
+
+std::string CFamQMV9902CSCPage::CellName(int cell)
+{
+    const std::string row = "CSC row " + std::to_string(cell / 4 + 1);
+    return IsOffset(cell) ? row + ", offset" : row + ", coefficient " + std::to_string(cell % 4 + 1);
+}
+
+std::string CFamQMV9902CSCPage::BoxName(int id) const
+{
+    for (int cell = 0; cell < kCellCount; ++cell)
+        if (IDC_CSC_CELL[cell] == id)
+            return CellName(cell);
+    return CMyPage::BoxName(id);
 }
 
 // Encodes one edited cell into its fields; false when the rest of the
@@ -290,8 +302,12 @@ bool CFamQMV9902CSCPage::ExchangeData(bool save)
 
 void CFamQMV9902CSCPage::DoDataExchange(CDataExchange* pDX)
 {
-    for (int i = 0; i < kCellCount; ++i)
+    // A cell's text must be a number (an offset's an integer); whether its
+    // fields can hold it is told after.
+    for (int i = 0; i < kCellCount; ++i) {
         DDX_Text(pDX, IDC_CSC_CELL[i], m_cellText[i]);
+        DDV_NumberText(pDX, m_cellText[i], IsOffset(i));
+    }
     for (int i = 0; i < kCellCount; ++i)
         DDX_Text(pDX, IDC_CSC_LABEL[i], m_labelText[i]);
     DDX_Check(pDX, IDC_CSC_BYPASS, m_bypass);

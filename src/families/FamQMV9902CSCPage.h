@@ -70,6 +70,9 @@ public:
     void OnLoadPreset();
 
     const std::string& CellText(int cell) const { return m_cellText[cell]; }
+    // A cell is named by its row and place: its labels repeat from row to row.
+    std::string BoxName(int id) const override;
+    static std::string CellName(int cell);
     int GetDeviceIndex() const { return static_cast<int>(m_deviceIndex); }
     int GetLabelSet() const { return m_labelSet; }
     // The fields of the cells and check boxes, for the catalogue check.

@@ -540,9 +540,14 @@ void CQMD8804SliderPage::BoxTyped(const CGroup& group, int channel)
 {
     if (!IsCreated() || m_syncing)
         return;
-    const std::string text = GetDlgItemText(group.boxes[channel]);
-    const double value = group.gain ? ParseNumber(text) * 128.0
-                                    : static_cast<double>(std::strtol(text.c_str(), nullptr, 10));
+    // A text that is no value the slider takes leaves it where it is; an
+    // apply refuses the text.
+    double typed = 0.0;
+    if (!ParseWholeNumber(GetDlgItemText(group.boxes[channel]), &typed))
+        return;
+    const double value = group.gain ? typed * 128.0 : typed;
+    if (value < 0.0 || value > 256.0 || (!group.gain && value != static_cast<int>(value)))
+        return;
     const int position = Clamp(static_cast<int>(value), 0, 255);
     {
         const bool was = std::exchange(m_syncing, true);
@@ -673,10 +678,10 @@ CQMD8804GainOffsetPage::CQMD8804GainOffsetPage(CDevice* device, DWORD pageIndex,
 {
 }
 
-void CQMD8804GainOffsetPage::DoDataExchange(CDataExchange* pDX)
+void CQMD8804SliderPage::DoDataExchange(CDataExchange* pDX)
 {
     if (pDX->m_bSaveAndValidate) {
-        for (const G& group : kComponentGroups)
+        for (const G& group : m_groups)
             for (int box : group.boxes) {
                 if (group.gain) {
                     double gain = 0.0;
@@ -689,7 +694,7 @@ void CQMD8804GainOffsetPage::DoDataExchange(CDataExchange* pDX)
                 }
             }
     }
-    CQMD8804SliderPage::DoDataExchange(pDX);
+    CVidDecPage::DoDataExchange(pDX);
 }
 
 std::vector<DWORD> QMD8804PageFields()

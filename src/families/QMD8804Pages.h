@@ -86,7 +86,9 @@ protected:
 // Three-channel gain and offset sliders in groups: three sliders with a
 // box each, a lock that ties the second and third to the first (Y/G), a
 // "Default" button and a "Single-step" sweep of 0 to 255 in steps of 4.
-// A slider applies when moved; a typed box only moves its slider. The
+// A slider applies when moved; a typed box only moves its slider, and an
+// apply refuses, naming the box, a typed gain outside 0.0 to 2.0, an offset
+// or analog value outside 0 to 255, or a text that is no such number. The
 // fields come from the slider positions.
 class CQMD8804SliderPage : public CVidDecPage {
 public:
@@ -109,6 +111,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     void OnHScroll(int code, int position, int controlId) override;
     // True while the page itself moves sliders and writes boxes: the
     // notifications that causes are not the user's.
@@ -143,9 +146,4 @@ protected:
 class CQMD8804GainOffsetPage : public CQMD8804SliderPage {
 public:
     CQMD8804GainOffsetPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
-
-protected:
-    // A typed gain lies between 0.0 and 2.0, a typed offset between 0 and
-    // 255; any other text is refused and nothing is written.
-    void DoDataExchange(CDataExchange* pDX) override;
 };

@@ -85,8 +85,11 @@ void CQMV9902CSMPage::DoDataExchange(CDataExchange* pDX)
     CQMV9902TablePage::DoDataExchange(pDX);
     m_writingText = !pDX->m_bSaveAndValidate;
     // Texts first: the positions, exchanged last, are what the chip gets.
-    for (int ch = 0; ch < 3; ++ch)
+    // A factor typed is a number from 0 to 2, or refused naming its box.
+    for (int ch = 0; ch < 3; ++ch) {
         DDX_Text(pDX, IDC_CSM_EDIT[kMultiply][ch], m_multiplyText[ch]);
+        DDV_NumberText(pDX, m_multiplyText[ch], 0.0, 2.0);
+    }
     m_writingText = false;
     for (int ch = 0; ch < 3; ++ch) {
         if (pDX->m_bSaveAndValidate) {
@@ -103,8 +106,11 @@ void CQMV9902CSMPage::SyncSpinToEdit(int channel)
         return;
     const int edit = IDC_CSM_EDIT[kMultiply][channel];
     m_multiplyText[channel] = GetDlgItemText(edit);
-    const double factor = ParseNumber(m_multiplyText[channel]);
-    SetPos(IDC_CSM_SPIN[kMultiply][channel], static_cast<int>((kMultiplyMax + 1) * factor / 2));
+    // The up-down follows a factor only: a text on its way to one, or
+    // beyond 2, leaves it where it is (an apply refuses such a text).
+    double factor = 0.0;
+    if (ParseWholeNumber(m_multiplyText[channel], &factor) && factor >= 0.0 && factor <= 2.0)
+        SetPos(IDC_CSM_SPIN[kMultiply][channel], static_cast<int>((kMultiplyMax + 1) * factor / 2));
 }
 
 // Only the move itself counts on this page; the end of the move does not

@@ -72,6 +72,8 @@ void CVidEncColorModPage::DoDataExchange(CDataExchange* pDX)
     CVidEncPage::DoDataExchange(pDX);
     CFlagScope own(m_writingPhase);
     DDX_Text(pDX, IDC_CM_PHASE, m_phaseText);
+    // Typed degrees are a number the phase's up-down can take.
+    DDV_NumberText(pDX, m_phaseText, 0.0, 255 * kDegreesPerStep);
 }
 
 // Every click of this page's up-down controls applies the page; a click of
@@ -87,14 +89,16 @@ void CVidEncColorModPage::OnSpin(int spinId, int code)
 }
 
 // Typed degrees move the phase's up-down control; the page applies them
-// with its next apply. A text that is no number counts as 0.
+// with its next apply. A text that is no phase leaves the up-down where it
+// is, and the apply refuses it.
 void CVidEncColorModPage::OnPhaseTyped()
 {
     if (m_writingPhase)
         return;
     auto* spin = dynamic_cast<CUpDownCtrl*>(Control(IDC_CM_PHASE_SPIN));
-    if (spin == nullptr)
+    double degrees = 0.0;
+    if (spin == nullptr || !ParseWholeNumber(GetDlgItemText(IDC_CM_PHASE), &degrees) || degrees < 0.0 ||
+        degrees > 255 * kDegreesPerStep)
         return;
-    const double degrees = ParseNumber(GetDlgItemText(IDC_CM_PHASE));
     SetPos(IDC_CM_PHASE_SPIN, static_cast<int>((spin->GetUpper() - spin->GetLower()) * degrees / 360.0));
 }

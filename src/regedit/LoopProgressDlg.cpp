@@ -53,6 +53,7 @@ void CLoopProgressDlg::Refresh(bool openNow, bool takeInputNow)
             return; // the loop runs on without a window, as a short one does
         Window()->setWindowModality(Qt::ApplicationModal);
         Window()->show();
+        m_shown = true;
     } else if (now - m_lastRefresh < kRefreshEvery && !takeInputNow) {
         return;
     }

@@ -39,6 +39,9 @@ public:
     bool StopAsked() const override { return m_stop; }
     // The passes done when the loop last said so.
     int Done() const { return m_done; }
+    // Whether the window opened: its closing activates the window the loop
+    // runs for again.
+    bool WasShown() const { return m_shown; }
 
 protected:
     bool OnInitDialog() override;
@@ -58,6 +61,7 @@ private:
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastRefresh;
     bool m_stop = false;
+    bool m_shown = false;
     bool m_failedOnce = false;
     int m_laterPasses = 0;
     int m_laterFailed = 0;

@@ -186,7 +186,7 @@ bool CMySheet::CreateModeless()
         previous = m_buttons.Find(def.id);
     }
     QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) { ShowPage(index); });
-    new CSheetPageKeys(window, m_tabs);
+    new CSheetPageKeys(window, m_tabs, [this] { ClickButton(IDC_SHEET_CANCEL); });
     if (!m_pages.empty())
         ShowPage(0);
     window->resize(WindowOpeningSize(window, ScreenRoom(window)));

@@ -30,6 +30,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -353,6 +354,10 @@ void CRegMapPropPage::OnActivate(int state)
         return;
     if (IsGeneric() || !m_view || !m_view->GetConfigDlg().IsAutoUpdateEnabled())
         return;
+    // Closing a loop's progress window activates this one again: reading
+    // then would open the next progress window on a slow bus, and so on.
+    if (std::exchange(m_progressClosing, false))
+        return;
     // A loop in progress has the program's windows blocked; when its
     // progress window closes, this one is activated again. After a failure
     // the user asks for the next read: a failure of this window's, or one
@@ -671,6 +676,11 @@ void CRegMapPropPage::OnListClicked()
     SetPos(IDC_REGMAP_DATA_SPIN, known ? value : 0);
 }
 
+void CRegMapPropPage::NoteProgressClosing(const CLoopProgressDlg& progress)
+{
+    m_progressClosing = progress.WasShown();
+}
+
 void CRegMapPropPage::EnableLoopControls(bool enable)
 {
     for (int id : {IDC_REGMAP_LOOP_LABEL, IDC_REGMAP_LOOP_RANGE, IDC_REGMAP_LOOP_COUNT})
@@ -756,6 +766,7 @@ void CRegMapPropPage::WriteLooped(int reg)
                 break;
         }
         laterFailures = progress.LaterFailuresText();
+        NoteProgressClosing(progress);
     }
     EnableLoopControls(true);
     if (!laterFailures.empty())
@@ -849,6 +860,7 @@ void CRegMapPropPage::OnRead()
             if (!progress.PassDone(++i))
                 break;
         }
+        NoteProgressClosing(progress);
     }
     if (m_histogramEnabled) {
         if (!failed) {
@@ -875,7 +887,8 @@ void CRegMapPropPage::ReadAllRegisters(bool repeatedStart, CRegHistogram* histog
 {
     std::array<BYTE, CDataXfer::kMaxRegisters> bytes{};
     CDataXfer::ReadMarks pass;
-    m_bank0->ReadRegsToBuffer(kBankDirect, bytes.data(), CDataXfer::kOpReadable, repeatedStart, &pass);
+    // The read ends between two runs when the user stops it.
+    m_bank0->ReadRegsToBuffer(kBankDirect, bytes.data(), CDataXfer::kOpReadable, repeatedStart, &pass, true);
     for (size_t reg = 0; reg < m_data.size(); ++reg)
         if (pass[reg])
             m_data[reg] = bytes[reg];
@@ -895,14 +908,17 @@ void CRegMapPropPage::OnReadAll()
 
 void CRegMapPropPage::ReadAll(bool refreshOnly)
 {
-    // A refresh reads once, whatever the loop count says.
-    if (!UpdateData(true) || (!refreshOnly && !CheckLoopCount()))
-        return;
-    m_addressText.clear();
-    m_dataText.clear();
-    SetPos(IDC_REGMAP_ADDRESS_SPIN, 0);
-    SetPos(IDC_REGMAP_DATA_SPIN, 0);
-    LoadControls();
+    // A refresh reads once, whatever the loop count says, and takes nothing
+    // from the boxes nor puts anything into them: what the user typed stays.
+    if (!refreshOnly) {
+        if (!UpdateData(true) || !CheckLoopCount())
+            return;
+        m_addressText.clear();
+        m_dataText.clear();
+        SetPos(IDC_REGMAP_ADDRESS_SPIN, 0);
+        SetPos(IDC_REGMAP_DATA_SPIN, 0);
+        LoadControls();
+    }
 
     const int rows = static_cast<int>(m_rowTable.size());
     const int passes = refreshOnly ? 1 : m_loopCount;
@@ -935,6 +951,7 @@ void CRegMapPropPage::ReadAll(bool refreshOnly)
                 break;
         }
         laterFailures = progress.LaterFailuresText();
+        NoteProgressClosing(progress);
     }
     if (histogram) {
         histogram->SortAll();
@@ -944,7 +961,8 @@ void CRegMapPropPage::ReadAll(bool refreshOnly)
     }
     EnableLoopControls(true);
     ShowReadRows(read);
-    LoadControls();
+    if (!refreshOnly)
+        LoadControls();
     if (!laterFailures.empty())
         Tell(laterFailures.c_str());
 }

@@ -20,6 +20,7 @@ class CEditIndirectDlg;
 class CFileBuf;
 class CMemoryEditorDlg;
 class CSaveIndirectDlg;
+class CLoopProgressDlg;
 class CLumbraView;
 class CRegHistogram;
 class QTreeWidget;
@@ -108,8 +109,12 @@ private:
     void OnRead();
     void OnReadAll();
     // Read All with the loop count, or, for the activation's refresh of the
-    // list, one pass without a histogram.
+    // list, one pass without a histogram that leaves every box as the user
+    // left it.
     void ReadAll(bool refreshOnly);
+    // After a loop: its progress window, when it opened, brings this
+    // window's activation as it closes, which is no sign of the user's.
+    void NoteProgressClosing(const CLoopProgressDlg& progress);
     void OnClose();
     // The three child windows: open, or bring to the front when open.
     void StartEditMemory();
@@ -165,6 +170,8 @@ private:
     // so the activation that closing the report brings does not read and
     // report again.
     bool m_lastCommandFailed = false;
+    // The next activation is the one a closing progress window brings.
+    bool m_progressClosing = false;
     // The device's failures (CI2CBus::GetReportedFailures) when the window
     // opened or its last command went through.
     unsigned m_deviceFailuresSeen = 0;

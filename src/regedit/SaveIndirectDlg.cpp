@@ -110,7 +110,9 @@ void CSaveIndirectDlg::OnCheckByte(int id)
         return;
     std::string text = GetDlgItemText(id);
     DWORD value = 0;
-    CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(id), value);
+    m_refusedTexts.erase(id);
+    if (!CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(id), value))
+        m_refusedTexts[id] = GetDlgItemText(id);
 }
 
 void CSaveIndirectDlg::OnCheckDword(int id)
@@ -119,7 +121,27 @@ void CSaveIndirectDlg::OnCheckDword(int id)
         return;
     std::string text = GetDlgItemText(id);
     DWORD value = 0;
-    CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(id), value);
+    m_refusedTexts.erase(id);
+    if (!CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(id), value))
+        m_refusedTexts[id] = GetDlgItemText(id);
+}
+
+bool CSaveIndirectDlg::CheckHex(int id, std::string& text, bool byte, DWORD& value)
+{
+    auto* edit = Controls().As<QLineEdit>(id);
+    if (const auto told = m_refusedTexts.find(id); told != m_refusedTexts.end() && told->second == text) {
+        if (edit) {
+            edit->setFocus();
+            edit->selectAll();
+        }
+        return false;
+    }
+    return byte ? CUtil::ValidateHexByte(text, edit, value) : CUtil::ValidateHexDword(text, edit, value);
+}
+
+void CSaveIndirectDlg::Refuse()
+{
+    SetStatus("Not saved");
 }
 
 void CSaveIndirectDlg::OnBrowse()
@@ -139,26 +161,31 @@ void CSaveIndirectDlg::OnBrowse()
 
 void CSaveIndirectDlg::OnSave()
 {
-    if (!UpdateData(true))
+    if (!UpdateData(true)) {
+        Refuse();
         return;
+    }
     if (m_path.empty()) {
         Ctx().Ui().MessageBox(kNoFileText, MsgIcon::Exclamation);
+        Refuse();
         return;
     }
     // Everything typed is checked before the file is touched.
     DWORD slave = 0;
     DWORD first = 0;
     DWORD last = 0;
-    if (!CUtil::ValidateHexByte(m_slaveText, Controls().As<QLineEdit>(IDC_SAVEIND_SLAVE), slave) ||
-        !CUtil::ValidateHexDword(m_firstText, Controls().As<QLineEdit>(IDC_SAVEIND_FIRST), first) ||
-        !CUtil::ValidateHexDword(m_lastText, Controls().As<QLineEdit>(IDC_SAVEIND_LAST), last))
+    if (!CheckHex(IDC_SAVEIND_SLAVE, m_slaveText, true, slave) || !CheckHex(IDC_SAVEIND_FIRST, m_firstText, false, first) ||
+        !CheckHex(IDC_SAVEIND_LAST, m_lastText, false, last)) {
+        Refuse();
         return;
+    }
     // A range upside down would save an empty dataset over the file.
     if (first > last) {
         Ctx().Ui().MessageBox(FormatNumber("First Address %lX is above Last Address %lX: nothing was saved.",
                                            static_cast<unsigned long>(first), static_cast<unsigned long>(last)),
                               MsgIcon::Exclamation);
         GotoDlgCtrl(IDC_SAVEIND_FIRST);
+        Refuse();
         return;
     }
     first &= ~DWORD{3};
@@ -170,7 +197,7 @@ void CSaveIndirectDlg::OnSave()
     CFileBuf file(4096);
     // A file that cannot be written is reported by the file layer.
     if (!file.Open(m_path, CFileBuf::modeCreate | CFileBuf::modeWrite)) {
-        SetStatus("Not saved");
+        Refuse();
         return;
     }
     SetStatus("Saving...");

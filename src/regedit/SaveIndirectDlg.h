@@ -8,6 +8,7 @@
 #include "common/Dialog.h"
 #include "platform/WinTypes.h"
 
+#include <map>
 #include <string>
 
 class CDevice;
@@ -42,6 +43,12 @@ private:
     void OnClose();
     void OnCheckByte(int id);
     void OnCheckDword(int id);
+    // Checks the text of box `id` as a hex byte or double word. A text the
+    // box's own check refused as it was typed is refused again without a
+    // second message: the user has read it once.
+    bool CheckHex(int id, std::string& text, bool byte, DWORD& value);
+    // A save refused: the status says so.
+    void Refuse();
 
     std::string m_path;
     std::string m_firstText;
@@ -57,4 +64,6 @@ private:
     std::string m_title;
     CDeviceManager* m_manager = nullptr;
     int m_loading = 0;
+    // Box id -> the text its check refused as it was typed.
+    std::map<int, std::string> m_refusedTexts;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabWidget>
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,8 @@ int SheetPageStep(int key, Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-CSheetPageKeys::CSheetPageKeys(QWidget* window, QTabWidget* pages) : QObject(window), m_window(window), m_pages(pages)
+CSheetPageKeys::CSheetPageKeys(QWidget* window, QTabWidget* pages, std::function<void()> cancel)
+    : QObject(window), m_window(window), m_pages(pages), m_cancel(std::move(cancel))
 {
     // A key goes first to the control with the focus, which may use it
     // (a slider takes PgDn, a tab widget Ctrl+Tab): the application's
@@ -43,6 +45,15 @@ bool CSheetPageKeys::eventFilter(QObject* watched, QEvent* event)
     if (static_cast<QWidget*>(watched)->window() != m_window)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
+    // A page's own dialog would take Escape as its own, and keep it.
+    if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // The window, and this filter with it, may be gone after the call:
+        // nothing of this object is used after it.
+        const std::function<void()> cancel = m_cancel;
+        if (cancel)
+            cancel();
+        return true;
+    }
     const int step = SheetPageStep(key->key(), key->modifiers());
     const int count = m_pages->count();
     if (step == 0 || count == 0)

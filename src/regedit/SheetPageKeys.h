@@ -4,16 +4,18 @@
 // round at either end. They work wherever the focus stands in the sheet's
 // window (a page's control, the tab strip, OK, Cancel or Apply), and every
 // press turns one page: the keys are taken before any control of the window
-// sees them.
+// sees them. Escape, from anywhere in the window, is the sheet's Cancel.
 #include <QObject>
+
+#include <functional>
 
 class QTabWidget;
 class QWidget;
 
 class CSheetPageKeys : public QObject {
 public:
-    // Belongs to `window` and ends with it.
-    CSheetPageKeys(QWidget* window, QTabWidget* pages);
+    // Belongs to `window` and ends with it; `cancel` may end the window.
+    CSheetPageKeys(QWidget* window, QTabWidget* pages, std::function<void()> cancel);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -21,4 +23,5 @@ protected:
 private:
     QWidget* m_window;
     QTabWidget* m_pages;
+    std::function<void()> m_cancel;
 };

@@ -265,7 +265,7 @@ CDialogTemplate AnalogVideoPage()
                 Radio(1728, "Bypassed", 0, 1984),
                 Check(2027, "  Analog Switch Control via GPCL", 3, 2030, H),
                 Label(2028, "GPCL State", 3, 2030, H),
-                Edit(2029, 3, 2030, H),
+                Shown(2029, 3, 2030, H),
                 Label(1985, "NOTE: After switching to S-Video,                    a Software Reset is required.", 4,
                       2030, H),
 
@@ -345,7 +345,7 @@ CDialogTemplate AgcPage()
                 Label(2073, "AGC Decrement Speed", 2, 2069, H),
                 Label(2092, fastSlow, 2, 2069, H),
                 Slider(2067, 2, 2069, H),
-                Edit(2072, 2, 2069, H),
+                Shown(2072, 2, 2069, H),
                 Button(2071, "Default", 2, 2069, H),
                 Label(2089, "AGC Decrement Delay", 3, 2069, H),
                 Label(2093, "(0 to 255 Frames)", 3, 2069, H),

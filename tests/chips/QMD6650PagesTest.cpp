@@ -247,9 +247,18 @@ TEST_F(QMD6650PagesTest, OutputControlOffsetsFormatsAndBlueScreen)
     Apply();
     EXPECT_EQ(Events(), Join({W(0x26, 0xFF), W(0x33, 0x44)}));
 
-    // A Y value past the int range is held at the largest int, so its
-    // ten bits are all set rather than wrapped.
-    output.TypeText(2188, "4294967297");
+    // A Y value its ten bits cannot hold, or no integer, is refused by
+    // the box's name, nothing written; 1023 sets all ten bits.
+    for (const char* typed : {"4294967297", "1024", "1,5", ""}) {
+        SCOPED_TRACE(typed);
+        output.TypeText(2188, typed);
+        test.ui.AnswerMessage();
+        Apply();
+        EXPECT_EQ(test.ui.TextsSoFar().back().rfind("Y Value: Please enter an integer", 0), 0u)
+            << test.ui.TextsSoFar().back();
+        EXPECT_EQ(Events(), "");
+    }
+    output.TypeText(2188, "1023");
     Apply();
     EXPECT_EQ(Events(), Join({W(0x5F, 0xFF), W(0x62, 0x30)}));
 

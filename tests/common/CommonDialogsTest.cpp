@@ -82,11 +82,30 @@ TEST_F(DialogTest, PromptEscapeAbortsEvenWithAbortDisabled)
     prompt.Create();
     prompt.ClickItem(IDCANCEL); // disabled: a click does nothing
     EXPECT_FALSE(prompt.HasEnded());
-    prompt.PressEnter(); // no OK: Enter gives no answer
-    EXPECT_FALSE(prompt.HasEnded());
-    prompt.PressEscape();
+    QTest::keyClick(prompt.Window(), Qt::Key_Escape);
     EXPECT_TRUE(prompt.HasEnded());
     EXPECT_EQ(prompt.GetResult(), CPromptDlg::kAbort);
+}
+
+// Return, wherever the focus stands, presses Continue; a prompt without
+// Continue (the command-file loader's) takes it as Abort; Exit Program is
+// never pressed by it, and with neither on Return gives no answer.
+TEST_F(DialogTest, ReturnPressesContinueOrElseAbort)
+{
+    const struct {
+        int mask;
+        int result; // 0: the prompt stays open
+    } cases[] = {{7, CPromptDlg::kContinue}, {5, CPromptDlg::kContinue}, {6, CPromptDlg::kAbort}, {4, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        CPromptDlg prompt(c.mask);
+        prompt.Create();
+        prompt.Window()->show();
+        QWidget* focus = prompt.Window()->focusWidget();
+        QTest::keyClick(focus ? focus : prompt.Window(), Qt::Key_Return);
+        EXPECT_EQ(prompt.HasEnded(), c.result != 0);
+        EXPECT_EQ(prompt.GetResult(), c.result);
+    }
 }
 
 TEST_F(DialogTest, ErrorReportButtonsAndTexts)

@@ -43,4 +43,27 @@ TEST(NumberTextTest, ParsesWithADecimalPointUnderADecimalCommaLocale)
     EXPECT_DOUBLE_EQ(ParseNumber(std::string("2.25")), 2.25);
 }
 
+// The checked parse of a number box takes the whole text or nothing: a
+// decimal comma, a unit or letters after the number, an empty text and a
+// number no double holds are no number, and leave the value as it was.
+TEST(NumberTextTest, TheCheckedParseTakesTheWholeTextOrNothing)
+{
+    const CDecimalCommaLocale german;
+    ASSERT_TRUE(german.IsSet());
+    const struct {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"1.5", true, 1.5},  {" -0.25\t", true, -0.25}, {"2e3", true, 2000.0}, {"1,5", false, 0},
+        {"abc", false, 0},   {"", false, 0},          {"  ", false, 0},      {"1.5 dB", false, 0},
+        {"1e999", false, 0}, {"0x", false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = 42.0;
+        EXPECT_EQ(ParseWholeNumber(c.text, &value), c.number) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.number ? c.value : 42.0) << c.text;
+    }
+}
+
 } // namespace

@@ -136,12 +136,18 @@ TEST_F(TablePagesTest, MultiplyFactorsAndTheirUpDowns)
     const struct {
         const char* typed;
         int position;
-    } typed[] = {{"1.000", 1024}, {"2.000", 2047}, {"0.5", 512}, {"x", 0}};
+    } typed[] = {{"1.000", 1024}, {"2.000", 2047}, {"0.5", 512}, {"x", 512}, {"1,5", 512}, {"99", 512}};
+    // A text that is no factor from 0 to 2 leaves the up-down where it is.
     for (const auto& t : typed) {
         page.TypeText(edit, t.typed);
         EXPECT_EQ(page.GetPos(spin), t.position) << t.typed;
     }
     EXPECT_EQ(Events(), ""); // typing applies nothing
+    // The apply refuses it by the box's name, and writes nothing.
+    test.ui.AnswerMessage();
+    Sheet().ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "G / Y: Please enter a number between 0 and 2.");
+    EXPECT_EQ(Events(), "");
 
     // 1022 to 1023: the factor shown turns to 1.000, and the up-down stays
     // at 1023, which is what the chip gets.

@@ -97,8 +97,19 @@ TEST_F(VidEncPagesTest, ThePhaseShowsDegreesAndTypedDegreesMoveIt)
     EXPECT_EQ(Events(), "");
     Apply();
     EXPECT_EQ(Events(), "S 40a 5Aa 3Fa P");
-    page.TypeText(IDC_CM_PHASE, "east");
-    EXPECT_EQ(page.GetPos(IDC_CM_PHASE_SPIN), 0); // no number counts as 0
+    // No phase leaves the up-down where it is, and the apply refuses it.
+    for (const char* typed : {"east", "1,5", "361", ""}) {
+        SCOPED_TRACE(typed);
+        page.TypeText(IDC_CM_PHASE, typed);
+        EXPECT_EQ(page.GetPos(IDC_CM_PHASE_SPIN), 63);
+        const size_t told = test.ui.TextsSoFar().size();
+        test.ui.AnswerMessage();
+        Apply();
+        EXPECT_EQ(test.ui.TextsSoFar().size(), told + 1);
+        EXPECT_EQ(test.ui.TextsSoFar().back().rfind(page.BoxName(IDC_CM_PHASE) + ": Please enter a number", 0), 0u)
+            << test.ui.TextsSoFar().back();
+        EXPECT_EQ(Events(), "");
+    }
 
     // A click shows its position in degrees and writes that position, not
     // one read back from the rounded text (4.235 degrees would give 2).

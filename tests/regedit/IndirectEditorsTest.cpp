@@ -775,18 +775,35 @@ TEST_F(SaveIndirectTest, BrowseChoosesAFileToWriteAndSavingWithoutOneSaysSo)
     EXPECT_NE(File("ind.CMD").find("END_DATASET"), std::string::npos);
 }
 
+// A bad box is told once, as it is typed; Save refuses it again without a
+// second message, the box focused, and the status, after a save that went
+// through, says "Not saved".
 TEST_F(SaveIndirectTest, BadInputOrAFailedReadKeepTheOldFile)
 {
     CSaveIndirectDlg& dialog = OpenSave(OpenWide(kFamilyVidDec, kQmd));
     std::ofstream(test.Path("saved.cmd")) << "old\n";
     Browse(dialog, "saved.cmd");
-    test.ui.AnswerMessage();
-    dialog.TypeText(IDC_SAVEIND_SLAVE, "1G8");
-    test.ui.AnswerMessage();
-    SaveAgain(dialog, "0", "7");
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "Invalid value entered");
-    EXPECT_TRUE(words->calls.empty());
-    EXPECT_EQ(File("saved.cmd"), "old\n");
+    const struct {
+        int box;
+        const char* text;
+    } bad[] = {{IDC_SAVEIND_SLAVE, "1G8"}, {IDC_SAVEIND_FIRST, "G"}, {IDC_SAVEIND_LAST, "123456789"}};
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.text);
+        SaveAgain(dialog, "0", "7");
+        ASSERT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_STATUS), "Saved to saved.cmd");
+        const size_t told = test.ui.TextsSoFar().size();
+        test.ui.AnswerMessage();
+        dialog.TypeText(b.box, b.text);
+        dialog.ClickItem(IDC_SAVEIND_SAVE);
+        EXPECT_EQ(test.ui.TextsSoFar().size(), told + 1);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), b.box == IDC_SAVEIND_LAST ? "Out of range value entered"
+                                                                         : "Invalid value entered");
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_STATUS), "Not saved");
+        EXPECT_EQ(dialog.Window()->focusWidget(), dialog.GetDlgItem(b.box));
+        dialog.TypeText(b.box, b.box == IDC_SAVEIND_SLAVE ? "B8" : "0");
+    }
+    std::ofstream(test.Path("saved.cmd")) << "old\n";
+    words->calls.clear();
 
     dialog.TypeText(IDC_SAVEIND_SLAVE, "B8");
     words->failReadsAfter = 1;
@@ -806,12 +823,14 @@ TEST_F(SaveIndirectTest, ARangeUpsideDownOrAReadOnlyFileIsRefusedAndTheFileKept)
     CSaveIndirectDlg& dialog = OpenSave(OpenWide(kFamilyQMD8804, 0x9A));
     std::ofstream(test.Path("saved.cmd")) << "old\n";
     Browse(dialog, "saved.cmd");
+    const size_t told = test.ui.TextsSoFar().size();
     test.ui.AnswerMessage();
     SaveAgain(dialog, "80000010", "80000003");
     EXPECT_EQ(test.ui.TextsSoFar().back(), "First Address 80000010 is above Last Address 80000003: nothing was saved.");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), told + 1);
     EXPECT_TRUE(words->calls.empty());
     EXPECT_EQ(File("saved.cmd"), "old\n");
-    EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_STATUS), "Ready");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_STATUS), "Not saved");
 
     std::filesystem::permissions(test.Path("saved.cmd"), std::filesystem::perms::owner_read);
     test.ui.AnswerModal(IDD_MESSAGE, IDOK);

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -350,18 +351,31 @@ TEST_F(PropertySheetTest, RealClicksAndKeysReachThePage)
     EXPECT_FALSE(sheet->IsOpen());
 }
 
-TEST_F(PropertySheetTest, EnterAndEscapeInAPageLeaveItOpen)
+// Return in a page leaves the sheet open; Escape, wherever the focus stands
+// (a page's edit, the OK button), is Cancel: the window closes and what the
+// page holds unapplied is not written.
+TEST_F(PropertySheetTest, ReturnInAPageLeavesItOpenEscapeCancels)
 {
-    sheet->CreateModeless();
-    CTestPage& page = sheet->page0;
-    Events();
-    QWidget* edit = page.GetDlgItem(kSpinEdit);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(edit, Qt::Key_Escape);
-    EXPECT_FALSE(page.HasEnded());
-    EXPECT_TRUE(page.Window()->isVisible());
-    EXPECT_TRUE(sheet->IsOpen());
-    EXPECT_EQ(Events(), "");
+    CMainFrame frame;
+    const std::function<QWidget*()> focusOn[] = {
+        [this] { return sheet->page0.GetDlgItem(kSpinEdit); },
+        [this] { return sheet->GetButton(IDC_SHEET_OK); },
+    };
+    for (const auto& where : focusOn) {
+        sheet->CreateModeless();
+        CTestPage& page = sheet->page0;
+        Events();
+        QWidget* edit = page.GetDlgItem(kSpinEdit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_FALSE(page.HasEnded());
+        EXPECT_TRUE(page.Window()->isVisible());
+        EXPECT_TRUE(sheet->IsOpen());
+        page.TypeText(kSpinEdit, "9"); // typed, not taken over
+        QTest::keyClick(where(), Qt::Key_Escape);
+        EXPECT_FALSE(sheet->IsOpen());
+        EXPECT_EQ(frame.GetWindowList().GetCount(), 0);
+        EXPECT_EQ(Events(), "");
+    }
 }
 
 // A sheet of three pages, so that the keys that turn pages have a page on

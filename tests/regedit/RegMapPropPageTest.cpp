@@ -76,6 +76,23 @@ protected:
     }
 };
 
+// Calls its function at every paint event of the widgets it watches.
+class CPaintWatch : public QObject {
+public:
+    explicit CPaintWatch(std::function<void()> painted) : m_painted(std::move(painted)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
 class RegMapTest : public BusTest {
 protected:
     RegMapTest()
@@ -645,6 +662,105 @@ TEST_F(RegMapTest, ActivationReadsAllWhenAutoUpdateIsOn)
     QApplication::sendEvent(page->Window(), &activate);
     EXPECT_EQ(Events(), "");
     device.reset();
+}
+
+// What the user typed stays over an activation, also the one that closing
+// a refusal brings: the activation's read refreshes the list only.
+TEST_F(RegMapTest, ActivationKeepsWhatTheUserTyped)
+{
+    CMainFrame frame;
+    CLumbraView view(frame); // "Auto-Update from Device" on
+    InstallRegMapWindows(&view);
+    Open();
+    chip->SetRegister(0x10, 0x5D);
+    QEvent activate(QEvent::WindowActivate);
+    const auto boxes = [this] {
+        return page->GetDlgItemText(IDC_REGMAP_ADDRESS) + " " + page->GetDlgItemText(IDC_REGMAP_DATA) + " " +
+               page->GetDlgItemText(IDC_REGMAP_LOOP_COUNT);
+    };
+    Enter("09", "90");
+    page->TypeText(IDC_REGMAP_LOOP_COUNT, "5");
+    QApplication::sendEvent(page->Window(), &activate);
+    EXPECT_EQ(boxes(), "09 90 5");
+    EXPECT_EQ(DataColumn(), "00 00 00 00 00 00 00 5D -");
+    EXPECT_EQ(Events(), "S 88a 00a P S 89a 00a 00a 00a 00a 00a 00a 00n P S 88a 10a P S 89a 5Dn P");
+
+    // A loop count out of range, or no number: the refusal, and the
+    // activation its closing brings, leave every box as typed.
+    for (const char* count : {"0", "x"}) {
+        SCOPED_TRACE(count);
+        const size_t told = test.ui.TextsSoFar().size();
+        page->TypeText(IDC_REGMAP_LOOP_COUNT, count);
+        test.ui.AnswerMessage();
+        page->ClickItem(IDC_REGMAP_WRITE);
+        EXPECT_EQ(test.ui.TextsSoFar().size(), told + 1);
+        QApplication::sendEvent(page->Window(), &activate);
+        EXPECT_EQ(boxes(), std::string("09 90 ") + count);
+        EXPECT_NE(Events(), ""); // the list was read again
+        EXPECT_EQ(test.ui.TextsSoFar().size(), told + 1);
+    }
+}
+
+// Activation's read of a whole map on a slow bus: once it has run for a
+// second its progress window opens while the registers are still being
+// read, and the windows paint; Stop there ends the read between two runs.
+// Closing that window activates the register map again, which reads
+// nothing; the next activation reads. Each byte here takes 600 ms of the
+// test's clock.
+TEST_F(RegMapTest, ASlowActivationReadPaintsAndStops)
+{
+    CMainFrame frame;
+    CLumbraView view(frame); // "Auto-Update from Device" on
+    InstallRegMapWindows(&view);
+    Open();
+    chip->SetRegister(0x10, 0x5D);
+    Enter("03", "44");
+    int bytesRead = 0;
+    chip->SetReadHook([&](BYTE) -> std::optional<BYTE> {
+        ++bytesRead;
+        test.clock.Advance(std::chrono::milliseconds(600));
+        return std::nullopt;
+    });
+    constexpr int kAllBytes = 8; // 00..06 in one run, 10 in another
+    constexpr const char* kFirstRun = "S 88a 00a P S 89a 00a 00a 00a 00a 00a 00a 00n P";
+    QEvent activate(QEvent::WindowActivate);
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "Stop" : "to the end");
+        bytesRead = 0;
+        int paintedAfterBytes = -1; // the bytes read when the window first painted
+        int shownAfterBytes = -1;
+        CPaintWatch painted([&] {
+            if (paintedAfterBytes < 0)
+                paintedAfterBytes = bytesRead;
+        });
+        page->Window()->installEventFilter(&painted);
+        page->Window()->update();
+        QTimer watch; // runs only when the read lets the event loop run
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* progress = QApplication::activeModalWidget();
+            if (!progress || shownAfterBytes >= 0)
+                return;
+            shownAfterBytes = bytesRead;
+            if (stop)
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        watch.start(0);
+        QApplication::sendEvent(page->Window(), &activate);
+        watch.stop();
+        page->Window()->removeEventFilter(&painted);
+        EXPECT_GE(paintedAfterBytes, 0);
+        EXPECT_LT(paintedAfterBytes, kAllBytes);
+        EXPECT_EQ(shownAfterBytes, 7);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(Events(), stop ? std::string(kFirstRun) : std::string(kFirstRun) + " S 88a 10a P S 89a 5Dn P");
+        EXPECT_EQ(DataColumn(), "00 00 00 00 00 00 00 5D -");
+        EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "03");
+        EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_DATA), "44");
+        EXPECT_TRUE(page->IsDlgItemEnabled(IDC_REGMAP_LOOP_COUNT));
+        // The activation the progress window's closing brings reads nothing.
+        QApplication::sendEvent(page->Window(), &activate);
+        EXPECT_EQ(Events(), "");
+    }
 }
 
 // A chip that stops answering: the activation's read reports once for all

@@ -26,6 +26,7 @@
 #include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "support/ConfiguredChips.h"
 #include "support/ScriptedStartFixture.h"
 #include "support/WindowFit.h"
 
@@ -39,29 +40,6 @@
 #include <vector>
 
 namespace {
-
-// A chip of the configuration dialog's full lists: its list and place there.
-struct ConfiguredChip {
-    const char* name;
-    int listId;
-    int index;
-};
-
-void PrintTo(const ConfiguredChip& chip, std::ostream* os)
-{
-    *os << chip.name;
-}
-
-const ConfiguredChip kChipsWithSheets[] = {
-    {"QMD4402", IDC_CONFIG_DECODER_LIST, 1},   {"QMD4417", IDC_CONFIG_DECODER_LIST, 2},
-    {"QMD4425", IDC_CONFIG_DECODER_LIST, 3},   {"QMD6631", IDC_CONFIG_DECODER_LIST, 4},
-    {"QMD6634", IDC_CONFIG_DECODER_LIST, 5},   {"QMD6637", IDC_CONFIG_DECODER_LIST, 6},
-    {"QMD2281", IDC_CONFIG_DECODER_LIST, 7},   {"QMD2281A", IDC_CONFIG_DECODER_LIST, 8},
-    {"QMD2281AM1", IDC_CONFIG_DECODER_LIST, 9}, {"QMD2290", IDC_CONFIG_DECODER_LIST, 10},
-    {"QMD6650", IDC_CONFIG_DECODER_LIST, 11},  {"QME1205", IDC_CONFIG_ENCODER_LIST, 3},
-    {"QMD8804", IDC_CONFIG_QMD8804_LIST, 1},   {"QMV9902", IDC_CONFIG_QMV9902_LIST, 1},
-    {"QMA7720", IDC_CONFIG_QMA7720_LIST, 1},
-};
 
 class WindowsFitTest : public ScriptedStartTest {
 public:
