@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, the
-# benchmarks once in a release build that compiles the tests as well (run,
-# not asserted), and the release program end to end on an X display of its
-# own (Xvfb), driven by xdotool.
+# UndefinedBehaviorSanitizer (an optimised build), the threaded tests under
+# ThreadSanitizer, the benchmarks once in a release build (run, not
+# asserted) that also runs the walks over every chip class, page and
+# control, and the release program end to end on an X display of its own
+# (Xvfb), driven by xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,17 +16,19 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # Every build is a unity build: sources compile in batches of eight
 # (cmake/UnitySkip.cmake lists those that compile on their own), which
 # takes about a third off a build with an empty compiler cache.
-echo "== release build, its tests compiled, and benchmarks"
-# The tests are compiled optimised too, so that warnings only an
-# optimising compiler gives stop CI as they stop a developer's build; they
-# run under the sanitizers below.
+echo "== release build: the program, the benchmarks and the long walks"
+# The tests are compiled once, in the sanitized build below, which is
+# optimised (-O1) so that warnings only an optimising compiler gives stop CI
+# as they stop a developer's build. The release build compiles only the
+# test programs too long to run under the sanitizers, and runs them.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBRA_BUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON
-cmake --build build/release
+cmake --build build/release --target lumbra_release
 for bench in build/release/bench/bench_*; do
   if [ -f "$bench" ] && [ -x "$bench" ]; then
     "$bench" --benchmark_min_time=0.05
   fi
 done
+ctest --test-dir build/release -L optimised --no-tests=ignore --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer: threaded tests"
 # Line tables are all a sanitizer report needs; fuller debug information
@@ -40,7 +43,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: every test"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DLUMBRA_SANITIZE=address;undefined" \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DLUMBRA_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DLUMBRA_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 cmake --build build/asan
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1" \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"

@@ -111,7 +111,7 @@ std::vector<CRegMapRow> Qmd4425Registers()
         Row(0x97, "WSS Field 2 Byte 1 (NTSC)", R, 0xFF),    Row(0x98, "WSS Field 2 Byte 2 (NTSC)", R, 0xFF),
         Row(0x99, "WSS Field 2 Byte 3 (NTSC)", R, 0xFF),
     };
-    char name[48];
+    char name[64];
     for (int n = 1; n <= 13; ++n) {
         std::snprintf(name, sizeof name, "VPS Byte %2d", n);
         rows.push_back(Row(static_cast<BYTE>(0x99 + n), Keep(name), R, 0xFF));

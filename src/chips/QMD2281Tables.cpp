@@ -81,7 +81,7 @@ std::vector<CRegMapRow> BuildRegisters()
     BYTE sub = 0x90;
     for (const char* name : captions)
         rows.push_back({sub++, name, R, 0xFF, -1, 0x00});
-    char name[48];
+    char name[64];
     for (int n = 1; n <= 13; ++n) {
         std::snprintf(name, sizeof name, "VPS Byte %2d", n);
         rows.push_back({sub++, Keep(name), R, 0xFF, -1, 0x00});
