@@ -5,6 +5,7 @@
 #include "common/MessageDlg.h"
 #include "device/DataXfer.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -342,8 +343,10 @@ bool CQMD6634::IndirectHandshake()
     // The host access ends whether or not the test could be started. A
     // release the chip refused is reported by `report`; a test the chip took
     // runs all the same, and its outcome is read as any other's.
+    // A held bus ends the action there: the start did not complete, and
+    // nothing polls a test nobody can reach.
     HostWriteByte(kInterruptConfig, static_cast<BYTE>(config & ~kHostAccessBit), dev, report);
-    return started;
+    return started && !CI2CReportRun::ThreadBusHeld();
 }
 
 bool CQMD6634::IsIndirectBusy()
@@ -470,7 +473,9 @@ bool CQMD6634::DumpCRam(CFileBuf* file)
         }
     }
 
-    // Restored in any case.
+    // Restored in any case, but not into a held bus: the action ended there.
+    if (CI2CReportRun::ThreadBusHeld())
+        return dumped;
     for (DWORD i = 0; i < kLineTableBytes; ++i)
         HostWriteByte(kLineTable + i, lineTable[i], dev, report);
     writeDirect(kGlobalLineMode, globalMode);

@@ -3,6 +3,7 @@
 #include "common/DataExchange.h"
 #include "common/ScrollCodes.h"
 #include "common/UpDownCtrl.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -25,6 +26,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 // The window of a dialog: hands Escape, Enter and the close box to the
@@ -33,16 +35,24 @@ class CDialog::CWindow : public QDialog {
 public:
     CWindow(CDialog& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
 
-    void reject() override { m_owner.OnCommand(IDCANCEL); }
+    void reject() override
+    {
+        const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+        m_owner.OnCommand(IDCANCEL);
+    }
 
 protected:
     bool event(QEvent* event) override
     {
         const bool handled = QDialog::event(event);
-        if (event->type() == QEvent::WindowActivate)
+        // An activation is a gesture of its own: one run of reports.
+        if (event->type() == QEvent::WindowActivate) {
+            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
             m_owner.OnActivate(WA_ACTIVE);
-        else if (event->type() == QEvent::WindowDeactivate)
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
             m_owner.OnActivate(WA_INACTIVE);
+        }
         return handled;
     }
     void keyPressEvent(QKeyEvent* event) override
@@ -64,6 +74,7 @@ protected:
     {
         if (!m_owner.HasEnded()) {
             event->ignore();
+            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
             m_owner.OnCommand(IDCANCEL);
         }
     }
@@ -550,6 +561,7 @@ void CDialog::ClickItem(int id)
 
 void CDialog::PressEscape()
 {
+    const CI2CReportRun reports{CI2CReportRun::Gesture{}};
     OnCommand(IDCANCEL);
 }
 
@@ -565,6 +577,7 @@ void CDialog::PressEnter()
     }
     if (m_controls.Has(id) && !IsDlgItemEnabled(id))
         return;
+    const CI2CReportRun reports{CI2CReportRun::Gesture{}};
     OnCommand(id);
 }
 
@@ -674,6 +687,11 @@ void CDialog::AsUser(int id, const std::function<void()>& handler, bool touches)
         ++m_gesture;
     if (touches)
         m_touched.insert(id);
+    // Where a user's gesture reaches the dialog: one run of reports for
+    // all it does, whatever path it takes.
+    std::optional<CI2CReportRun> reports;
+    if (m_gestureDepth == 0)
+        reports.emplace(CI2CReportRun::Gesture{});
     ++m_gestureDepth;
     struct CEnd {
         int& depth;

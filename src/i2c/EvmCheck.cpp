@@ -3,6 +3,7 @@
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CReportRun.h"
 #include "i2c/I2CTestReportDlg.h"
 #include "i2c/LptModeDetect.h"
 #include "platform/AppContext.h"
@@ -77,7 +78,9 @@ bool CEvmCheck::TestAllDevices(int showMode)
             if (!passed)
                 allPassed = false;
             report.SetLine(static_cast<int>(slot), text);
-            m_stopped = !progress.PassDone(++done);
+            // A held bus ends the test there as a stop does: the devices
+            // after it are not tested.
+            m_stopped = !progress.PassDone(++done) || CI2CReportRun::ThreadBusHeld();
         }
     }
     // A stop after the last device stopped nothing; before it, the devices
