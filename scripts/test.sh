@@ -26,6 +26,9 @@ for bench in build/release/bench/bench_*; do
     "$bench" --benchmark_min_time=0.05
   fi
 done
+# The gesture sweep starts the program thousands of times: it runs here,
+# optimised, and not again under the sanitizers.
+ctest --test-dir build/release -L gesturesweep --output-on-failure
 
 echo "== ThreadSanitizer: threaded tests"
 # Line tables are all a sanitizer report needs; fuller debug information
@@ -43,7 +46,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DLUMBRA_SANITIZE=ad
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DLUMBRA_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 cmake --build build/asan
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1" \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+  ctest --test-dir build/asan -LE gesturesweep --output-on-failure -j "$jobs"
 
 echo "== end-to-end run of the release program on Xvfb"
 bash tests/e2e/run_e2e.sh build/release/lumbra

@@ -35,6 +35,8 @@ class CDialog::CWindow : public QDialog {
 public:
     CWindow(CDialog& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
 
+    CDialog& Owner() const { return m_owner; }
+
     void reject() override
     {
         const CI2CReportRun reports{CI2CReportRun::Gesture{}};
@@ -191,6 +193,12 @@ int CDialog::DoModal()
     const int result = Ctx().Ui().RunModal(*this);
     DestroyWindow();
     return result;
+}
+
+CDialog* CDialog::FromWindow(QWidget* widget)
+{
+    auto* window = dynamic_cast<CWindow*>(widget);
+    return window != nullptr ? &window->Owner() : nullptr;
 }
 
 void CDialog::Create()

@@ -114,6 +114,8 @@ void WalkRegisters(const std::vector<BusMessage>& messages, OnWrite onWrite, OnR
 
 std::string SweepFault::Describe() const
 {
+    if (message == kEveryChipGone)
+        return "every chip gone";
     if (message < 0)
         return "clean run";
     static const char* const kKinds[] = {"NACK on the address", "NACK on the sub-address", "NACK on data byte ",
@@ -155,7 +157,12 @@ void SweepCase::Perform(const SweepFault& fault)
     board.TakeEvents();
     m_shownBefore = test.ui.ShownSoFar().size();
     board.Faults().Clear();
-    if (fault.message >= 0) {
+    if (fault.message == SweepFault::kEveryChipGone) {
+        for (const BYTE address : board.Addresses()) {
+            board.Faults().NackAt(address, SimPhase::AddressWrite);
+            board.Faults().NackAt(address, SimPhase::AddressRead);
+        }
+    } else if (fault.message >= 0) {
         if (fault.kind == SimMessageFault::HoldClock)
             board.SetAccessCost(std::chrono::milliseconds(1)); // the time-out passes in virtual time
         board.Faults().FaultAtMessage(fault.message, fault.kind, fault.dataIndex,

@@ -24,8 +24,10 @@
 #include <string>
 #include <vector>
 
-// Where a faulted run met its fault; message -1 is the clean run.
+// Where a faulted run met its fault; message -1 is the clean run, and
+// kEveryChipGone a run where no chip answers its address from the start.
 struct SweepFault {
+    static constexpr int kEveryChipGone = -2;
     int message = -1;
     SimMessageFault kind = SimMessageFault::NackAddress;
     int dataIndex = 0;
