@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ Walk WalkTheMenus()
                 if (before.count(dialog) != 0)
                     continue;
                 opensWindow = true;
-                for (const auto& [id, widget] : dialog->Controls().All()) {
+                for (const auto& [id, widget] : dialog->Registry().All()) {
                     auto* button = qobject_cast<QAbstractButton*>(widget.data());
                     if (button == nullptr || !button->isVisibleTo(dialog->Window()) || !button->isEnabled()
                         || !listed.insert({dialog->GetTemplateId(), id}).second)

@@ -176,7 +176,10 @@ public:
         EXPECT_FALSE(m_dialog->IsSweeping());
         EXPECT_FALSE(m_dialog->IsCaptureActive() && !m_dialog->IsStopRequested());
         const auto shown = ShownInRun();
-        const bool named = shown.back().text == "The sweep has ended: Slice Level 20, VDP Offset 136 could not be set.";
+        // Said in the report of the refused setting, not after it.
+        const bool named = shown.size() == 1
+                           && shown.back().text.find("\n\nThe sweep has ended: Slice Level 20, VDP Offset 136 could not be set.")
+                                  != std::string::npos;
         const bool held = m_dialog->GetDlgItemText(IDC_CAP_MESSAGES) == CVbiCaptureDlg::kHeldText;
         EXPECT_TRUE(named != held) << shown.back().text;
         EXPECT_EQ(ReadWholeFile(test.Path(CVbiCaptureDlg::kSweepLogName)), "");

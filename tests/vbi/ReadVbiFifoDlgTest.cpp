@@ -403,7 +403,7 @@ TEST_F(ReadVbiFifoTest, AFailedDumpLeavesTheOldConfigurationRamFile)
         // One dialog: the report says the dump was not made.
         ASSERT_EQ(test.ui.ShownSoFar().size(), shown + 1);
         EXPECT_EQ(test.ui.ShownSoFar()[shown].kind, CScriptedUiServices::Kind::ErrorReport);
-        const std::string& text = test.ui.ShownSoFar()[shown].text;
+        const std::string text = test.ui.ShownSoFar()[shown].text;
         EXPECT_NE(text.find("\n\nC-RAM not dumped: CRAM_OUT.BIN was left as it was."), std::string::npos) << text;
         EXPECT_EQ(QDir(test.dir.path()).entryList({"*CRAM_OUT*"}, QDir::Files | QDir::Hidden),
                   QStringList{"CRAM_OUT.BIN"})
