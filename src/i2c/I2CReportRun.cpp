@@ -214,6 +214,7 @@ void CI2CReportRun::SetWhere(std::string where)
 void CI2CReportRun::SetLine(std::string line)
 {
     m_line = std::move(line);
+    m_lineSet = true;
 }
 
 std::string CI2CReportRun::ReportLines(int err)
@@ -226,8 +227,8 @@ std::string CI2CReportRun::ReportLines(int err)
     for (const CI2CReportRun* run : chain) {
         if (!run->m_where.empty())
             where = run->m_where;
-        if (!run->m_line.empty())
-            lines += (lines.empty() ? "" : "\n") + run->m_line;
+        if (run->m_lineSet)
+            lines = run->m_line;
     }
     // Only a held bus stops an action where it stands.
     std::string text = where.empty() || !IsBusHeld(err) ? "" : where + ": the clock was held.";

@@ -72,7 +72,9 @@ public:
     void SetWhere(std::string where);
     // The line of what a failure means for the action ("C-RAM not dumped"),
     // told in the run's report in place of a message of its own; a later
-    // call replaces it (a loop names the item it is at).
+    // call replaces it (a loop names the item it is at). The innermost run
+    // that set one is told: a step whose failure does not mean it (a
+    // restore after the work was done) sets an empty one.
     void SetLine(std::string line);
     // The lines a report of the calling thread's runs carries for `err`,
     // outermost first (empty when no run has any).
@@ -130,6 +132,7 @@ private:
     std::vector<int> m_claims;
     std::string m_where;
     std::string m_line;
+    bool m_lineSet = false;
     unsigned m_failures = 0;
     unsigned m_absorbed = 0;
     bool m_busHeld = false;
