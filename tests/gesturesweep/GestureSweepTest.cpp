@@ -234,7 +234,10 @@ void SweepGesture(const Gesture& gesture, Counts& counts)
         ++counts.faultedRuns;
         const bool struck = fault.message == SweepFault::kEveryChipGone || faulted.board.Faults().MessageFaultStruck();
         const std::string bus = "\n  bus: " + faulted.RunEvents().substr(0, 600);
-        EXPECT_LE(faulted.DialogsBeyond(clean), 1)
+        // Named exception: the system test's own sequence, its report of
+        // the devices and the questions about the cable, follows the report.
+        const int maxDialogs = gesture.control == 0 && gesture.command == ID_TOOLS_RUN_SYSTEM_I2C_TEST ? 8 : 1;
+        EXPECT_LE(faulted.DialogsBeyond(clean), maxDialogs)
             << ::testing::PrintToString(faulted.test.ui.TextsSoFar()) << bus;
         if (struck && faulted.RunEvents().find('n') != std::string::npos) {
             EXPECT_GT(faulted.ReportsInRun() + faulted.DialogsBeyond(clean), 0) << "a failure reached nobody" << bus;
