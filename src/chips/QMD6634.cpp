@@ -5,6 +5,7 @@
 #include "common/MessageDlg.h"
 #include "device/DataXfer.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -342,8 +343,16 @@ bool CQMD6634::IndirectHandshake()
     // The host access ends whether or not the test could be started. A
     // release the chip refused is reported by `report`; a test the chip took
     // runs all the same, and its outcome is read as any other's.
-    HostWriteByte(kInterruptConfig, static_cast<BYTE>(config & ~kHostAccessBit), dev, report);
-    return started;
+    // A held bus ends the action there: the start did not complete, and
+    // nothing polls a test nobody can reach. A refused release does not
+    // mean that a test the chip took was not started.
+    {
+        CI2CReportRun release;
+        if (started)
+            release.SetLine("");
+        HostWriteByte(kInterruptConfig, static_cast<BYTE>(config & ~kHostAccessBit), dev, report);
+    }
+    return started && !CI2CReportRun::ThreadBusHeld();
 }
 
 bool CQMD6634::IsIndirectBusy()
@@ -470,7 +479,13 @@ bool CQMD6634::DumpCRam(CFileBuf* file)
         }
     }
 
-    // Restored in any case.
+    // Restored in any case, but not into a held bus: the action ended there.
+    if (CI2CReportRun::ThreadBusHeld())
+        return dumped;
+    // A refused restore does not undo a dump that was made.
+    CI2CReportRun restore;
+    if (dumped)
+        restore.SetLine("");
     for (DWORD i = 0; i < kLineTableBytes; ++i)
         HostWriteByte(kLineTable + i, lineTable[i], dev, report);
     writeDirect(kGlobalLineMode, globalMode);

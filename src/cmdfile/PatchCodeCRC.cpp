@@ -5,6 +5,7 @@
 #include "common/MessageDlg.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CFailureWatch.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "res/CmdFileIds.h"
@@ -288,14 +289,21 @@ void CPatchCodeCRC::OnRunTest()
     EnableDlgItem(IDC_CRC_ABORT_TEST, true);
     m_abortRequested = false;
     SetText(IDC_CRC_TEST_STATUS, "Running...");
+    // A refused start says so in its report, not in a message of its own.
+    CI2CReportRun reports;
+    reports.SetLine(kTestNotStarted);
     if (!Manager()->IndirectHandshake(static_cast<DWORD>(m_slot))) {
         // No test runs: an earlier outcome is not this one's.
         EnableDlgItem(IDC_CRC_RUN_TEST, true);
         EnableDlgItem(IDC_CRC_ABORT_TEST, false);
         SetText(IDC_CRC_TEST_STATUS, "");
-        ReportMessage(kTestNotStarted);
+        if (!reports.ShownAny())
+            ReportMessage(kTestNotStarted);
         return;
     }
+    // The test's polls are one action with its start: a failure the start
+    // reported is the test's report.
+    m_testReportShown = reports.ShownAny();
     m_testRunning = true;
     WakeIdle();
 }
@@ -312,7 +320,9 @@ bool CPatchCodeCRC::IsTestDone()
     CDeviceManager* manager = Manager();
     if (manager == nullptr || m_slot < 0)
         return false;
-    // A poll the decoder did not answer ends the wait (reported there).
+    // A poll the decoder did not answer ends the wait (reported there, once
+    // for the whole test).
+    const CI2CReportRun reports(CI2CReportRun::Merge::All, m_testReportShown);
     const CI2CFailureWatch failures;
     const bool done = manager->IsIndirectBusy(static_cast<DWORD>(m_slot));
     m_pollFailed = failures.Failed();

@@ -92,6 +92,8 @@ private:
     CDeviceManager* m_manager = nullptr;
     bool m_abortRequested = false;
     // The last poll of the decoder's test went unanswered.
+    // The test's start (or an earlier poll of it) showed a report.
+    bool m_testReportShown = false;
     bool m_pollFailed = false;
     bool m_testRunning = false;
 };

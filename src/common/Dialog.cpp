@@ -3,6 +3,7 @@
 #include "common/DataExchange.h"
 #include "common/ScrollCodes.h"
 #include "common/UpDownCtrl.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -25,6 +26,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 // The window of a dialog: hands Escape, Enter and the close box to the
@@ -33,16 +35,26 @@ class CDialog::CWindow : public QDialog {
 public:
     CWindow(CDialog& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
 
-    void reject() override { m_owner.OnCommand(IDCANCEL); }
+    CDialog& Owner() const { return m_owner; }
+
+    void reject() override
+    {
+        const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+        m_owner.OnCommand(IDCANCEL);
+    }
 
 protected:
     bool event(QEvent* event) override
     {
         const bool handled = QDialog::event(event);
-        if (event->type() == QEvent::WindowActivate)
+        // An activation is a gesture of its own: one run of reports.
+        if (event->type() == QEvent::WindowActivate) {
+            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
             m_owner.OnActivate(WA_ACTIVE);
-        else if (event->type() == QEvent::WindowDeactivate)
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
             m_owner.OnActivate(WA_INACTIVE);
+        }
         return handled;
     }
     void keyPressEvent(QKeyEvent* event) override
@@ -64,6 +76,7 @@ protected:
     {
         if (!m_owner.HasEnded()) {
             event->ignore();
+            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
             m_owner.OnCommand(IDCANCEL);
         }
     }
@@ -180,6 +193,12 @@ int CDialog::DoModal()
     const int result = Ctx().Ui().RunModal(*this);
     DestroyWindow();
     return result;
+}
+
+CDialog* CDialog::FromWindow(QWidget* widget)
+{
+    auto* window = dynamic_cast<CWindow*>(widget);
+    return window != nullptr ? &window->Owner() : nullptr;
 }
 
 void CDialog::Create()
@@ -555,6 +574,7 @@ void CDialog::ClickItem(int id)
 
 void CDialog::PressEscape()
 {
+    const CI2CReportRun reports{CI2CReportRun::Gesture{}};
     OnCommand(IDCANCEL);
 }
 
@@ -570,6 +590,7 @@ void CDialog::PressEnter()
     }
     if (m_controls.Has(id) && !IsDlgItemEnabled(id))
         return;
+    const CI2CReportRun reports{CI2CReportRun::Gesture{}};
     OnCommand(id);
 }
 
@@ -679,6 +700,11 @@ void CDialog::AsUser(int id, const std::function<void()>& handler, bool touches)
         ++m_gesture;
     if (touches)
         m_touched.insert(id);
+    // Where a user's gesture reaches the dialog: one run of reports for
+    // all it does, whatever path it takes.
+    std::optional<CI2CReportRun> reports;
+    if (m_gestureDepth == 0)
+        reports.emplace(CI2CReportRun::Gesture{});
     ++m_gestureDepth;
     struct CEnd {
         int& depth;

@@ -52,6 +52,11 @@ public:
     bool HasEnded() const { return m_ended; }
     int GetModalResult() const { return m_result; }
     int GetTemplateId() const { return m_templateId; }
+    // The dialog whose window (or page) `widget` is; null for any other
+    // widget. What walks the open windows finds their controls through it.
+    static CDialog* FromWindow(QWidget* widget);
+    // The window's controls by id, to look at.
+    const CControlRegistry& Registry() const { return m_controls; }
     const CDialogTemplate& Template() const { return *m_template; }
     // What a test script records of this dialog: its caption and its texts.
     virtual std::string ScriptText() const;

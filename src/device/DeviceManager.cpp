@@ -285,6 +285,9 @@ void CDeviceManager::RunPollJobs(DWORD job, const DWORD* slotList, DWORD count)
     for (DWORD i = 0; i < count; ++i)
         if (!IsSlotUsed(slotList[i]))
             return;
+    // Without a VBI FIFO reader (no decoder configured) nothing is polled.
+    if (m_vbiFifoData == nullptr)
+        return;
     CRealTimePollingDlg* dialog = m_vbiFifoData->Dialog();
     if (dialog == nullptr)
         return;

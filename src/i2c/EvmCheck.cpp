@@ -3,6 +3,7 @@
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CReportRun.h"
 #include "i2c/I2CTestReportDlg.h"
 #include "i2c/LptModeDetect.h"
 #include "platform/AppContext.h"
@@ -78,11 +79,12 @@ bool CEvmCheck::TestAllDevices(int showMode)
                 allPassed = false;
             report.SetLine(static_cast<int>(slot), text);
             // A stop between two of its register tests ended the device's
-            // test: it is not done.
+            // test: it is not done. A held bus ends the test there as a stop
+            // does: the devices after it are not tested.
             const bool cutShort = text == device->GetPartName() + CDevice::kTestStoppedText;
             if (!cutShort)
                 ++done;
-            m_stopped = !progress.PassDone(done) || cutShort;
+            m_stopped = !progress.PassDone(done) || cutShort || CI2CReportRun::ThreadBusHeld();
         }
     }
     // A stop after the last device stopped nothing; before it, the devices

@@ -66,6 +66,29 @@ private:
     std::atomic<int>& m_counter;
 };
 
+// A notice (or report) of a held bus that the user has not answered yet:
+// the bus stays held for every thread meanwhile. `raise` counts it in here;
+// a queued one was counted when it was queued.
+class CHeldNotice {
+public:
+    CHeldNotice(std::atomic<int>& count, bool raise, bool held = true) : m_count(count), m_held(held)
+    {
+        if (m_held && raise)
+            ++m_count;
+    }
+    ~CHeldNotice()
+    {
+        if (m_held)
+            --m_count;
+    }
+    CHeldNotice(const CHeldNotice&) = delete;
+    CHeldNotice& operator=(const CHeldNotice&) = delete;
+
+private:
+    std::atomic<int>& m_count;
+    bool m_held;
+};
+
 } // namespace
 
 // Holds the polling worker for the length of a transaction and lets it go on
@@ -390,7 +413,21 @@ thread_local unsigned t_reportedFailures = 0;
 // The stuck-clock notice of this thread's last time-out is the report of
 // the transaction that timed out: the caller's report of it is merged.
 thread_local bool t_timeOutNoticed = false;
-thread_local std::array<unsigned, 256> t_reportedFailuresOf{};
+// This thread's last transaction was refused at once on a held bus: its
+// failure is the one the held bus's notice tells.
+thread_local bool t_refusedAtOnce = false;
+// Per device, on every thread: a window of the device learns whether the
+// polling worker met a failure of it too.
+std::array<std::atomic<unsigned>, 256> g_reportedFailuresOf{};
+
+// The text of a report, with the line saying where its action stopped.
+std::string WithWhere(const std::string& text, int err)
+{
+    const std::string where = CI2CReportRun::ReportLines(err);
+    if (where.empty())
+        return text;
+    return text + "\n\n" + where;
+}
 } // namespace
 
 int CI2CBus::OnClockStuckLow()
@@ -400,26 +437,33 @@ int CI2CBus::OnClockStuckLow()
     t_timeOutNoticed = true;
     if (CI2CReportRun::Absorbs(false, 0, kSclStuck))
         return kReportContinue;
+    const std::string text = WithWhere(kClockStuckText, kSclStuck);
     IUiServices& ui = Ctx().Ui();
     if (!ui.IsUiThread()) {
         // Not a thread for windows: the prompt is shown by the user interface
-        // and this transaction fails as after Continue.
-        QueueReport([this] { ShowClockStuckPrompt(); });
+        // and this transaction fails as after Continue. The bus is held for
+        // every thread until the user has answered it.
+        ++m_heldNotices;
+        QueueReport([this, text, shown = CI2CReportRun::HoldShown(false, 0, kSclStuck)] {
+            CHeldNotice held(m_heldNotices, false);
+            ShowClockStuckPrompt(text);
+        });
         return kReportContinue;
     }
-    const int result = ShowClockStuckPrompt();
+    CHeldNotice held(m_heldNotices, true);
+    const int result = ShowClockStuckPrompt(text);
     PostQueuedReports();
     return result;
 }
 
-int CI2CBus::ShowClockStuckPrompt()
+int CI2CBus::ShowClockStuckPrompt(const std::string& text)
 {
     if (++m_stuckNesting > 1) {
         m_stuckNesting = 0;
         Ctx().Exit().Shutdown(0);
     }
     CNestingExit nesting(m_stuckNesting);
-    const int result = Ctx().Ui().I2CErrorReport(kClockStuckText, false, {});
+    const int result = Ctx().Ui().I2CErrorReport(text, false, {});
     if (result == kExitProgram)
         Ctx().Exit().Shutdown(0);
     return result;
@@ -446,8 +490,12 @@ int CI2CBus::Transaction(bool pausePoller, Body body)
 {
     // A run whose bus was held has ended: nothing more goes on the wire in
     // it, and the failure is the one already told.
-    if (CI2CReportRun::ThreadBusHeld())
+    // A held bus is held for every thread until its notice is answered.
+    if (CI2CReportRun::ThreadBusHeld() || m_heldNotices > 0) {
+        t_refusedAtOnce = true;
         Fail(kBusBusy);
+    }
+    t_refusedAtOnce = false;
     CPauseScope pause(*this, pausePoller);
     std::lock_guard lock(m_wire);
     body();
@@ -708,25 +756,39 @@ unsigned CI2CBus::GetReportedFailures()
 
 unsigned CI2CBus::GetReportedFailures(BYTE dev)
 {
-    return t_reportedFailuresOf[dev];
+    return g_reportedFailuresOf[dev];
 }
 
 int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
 {
     ++t_reportedFailures;
-    ++t_reportedFailuresOf[dev];
+    ++g_reportedFailuresOf[dev];
     if (err == kSclStuck && std::exchange(t_timeOutNoticed, false))
         return kReportContinue; // the stuck-clock notice was its report
+    if (err == kBusBusy && std::exchange(t_refusedAtOnce, false)) {
+        // Refused on a held bus: its notice is the report.
+        CI2CReportRun::Count(isWrite, dev, err);
+        return kReportContinue;
+    }
     if (m_reportErrors && err < 0 && CI2CReportRun::Absorbs(isWrite, dev, err))
         return kReportContinue; // shown once in this run already
+    const bool held = err == kSclStuck || err == kBusBusy;
+    const std::string where = CI2CReportRun::ReportLines(err);
     IUiServices& ui = Ctx().Ui();
     if (!ui.IsUiThread()) {
         // Shown by the user interface; this thread goes on at once.
-        if (m_reportErrors && err < 0)
-            QueueReport([=, this] { ShowErrorReport(isWrite, dev, sub, data, err); });
+        if (m_reportErrors && err < 0) {
+            if (held)
+                ++m_heldNotices;
+            QueueReport([=, this, shown = CI2CReportRun::HoldShown(isWrite, dev, err)] {
+                CHeldNotice notice(m_heldNotices, false, held);
+                ShowErrorReport(isWrite, dev, sub, data, err, where);
+            });
+        }
         return 0;
     }
-    const int result = ShowErrorReport(isWrite, dev, sub, data, err);
+    CHeldNotice notice(m_heldNotices, held && m_reportErrors && err < 0);
+    const int result = ShowErrorReport(isWrite, dev, sub, data, err, where);
     PostQueuedReports();
     return result;
 }
@@ -778,7 +840,7 @@ void CI2CBus::ShowQueuedReports()
     m_showingQueued = false;
 }
 
-int CI2CBus::ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
+int CI2CBus::ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err, const std::string& where)
 {
     if (++m_reportNesting > 1) {
         // A report asked for while one is open: the system ends.
@@ -797,7 +859,10 @@ int CI2CBus::ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int e
     std::string errorText;
     GetErrorText(errorText, dev, sub, err, false);
 
-    const int result = Ctx().Ui().I2CErrorReport(head + errorText, true, [this] {
+    std::string text = head + errorText;
+    if (!where.empty())
+        text += "\n\n" + where;
+    const int result = Ctx().Ui().I2CErrorReport(text, true, [this] {
         SetCheckAck(false);
         SetReportErrors(false);
     });

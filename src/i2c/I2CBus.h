@@ -138,8 +138,9 @@ public:
     // or not. Whoever leaves the reporting to others (a device's indirect
     // access) compares it before and after to learn whether all went well.
     static unsigned GetReportedFailures();
-    // Of those, the ones of one device (its write address): a window of the
-    // device learns whether another window of it met a failure.
+    // The failures of one device (its write address) on every thread: a
+    // window of the device learns whether another window of it, or the
+    // polling worker, met a failure.
     static unsigned GetReportedFailures(BYTE dev);
     // Reports and stuck-clock prompts another thread (the polling worker)
     // handed to the user interface that the user has not answered yet. The
@@ -181,8 +182,8 @@ private:
     void SendNack();
     void WaitForScl();
     int OnClockStuckLow();
-    int ShowClockStuckPrompt();
-    int ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err);
+    int ShowClockStuckPrompt(const std::string& text);
+    int ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err, const std::string& where);
     // Another thread's report or prompt: queued, and shown on the user
     // interface after any that is open, never inside it.
     void QueueReport(std::function<void()> show);
@@ -214,6 +215,9 @@ private:
     std::mutex m_queueMutex;
     std::deque<std::function<void()>> m_queuedReports;
     std::atomic<int> m_unanswered{0};
+    // Notices and reports of a held bus not answered yet: while there are
+    // any, every transaction on every thread fails at once.
+    std::atomic<int> m_heldNotices{0};
     bool m_showingQueued = false; // user-interface thread only
     std::mutex m_pauseMutex;
     int m_pauseDepth = 0;

@@ -3,6 +3,8 @@
 #include "i2c/I2CBus.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 
 namespace {
 thread_local CI2CReportRun* t_run = nullptr;
@@ -11,38 +13,99 @@ bool IsBusHeld(int err)
 {
     return err == CI2CBus::kSclStuck || err == CI2CBus::kBusBusy;
 }
+
+// What a shown report stands for on other threads: a device, or the bus.
+constexpr int kBusKey = 0x100;
+
+int KeyOf(BYTE dev, int err)
+{
+    return IsBusHeld(err) ? kBusKey : dev;
+}
+
+// The reports shown or queued, per thread and what they stand for.
+class CShownReports {
+public:
+    static CShownReports& Get()
+    {
+        static CShownReports shown;
+        return shown;
+    }
+    void Add(std::thread::id thread, int key)
+    {
+        std::lock_guard lock(m_mutex);
+        m_entries.push_back({thread, key});
+    }
+    void Remove(std::thread::id thread, int key)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = std::find(m_entries.begin(), m_entries.end(), CEntry{thread, key});
+        if (found != m_entries.end())
+            m_entries.erase(found);
+    }
+    // Whether a thread other than `thread` stands for `key`.
+    bool ByOther(std::thread::id thread, int key)
+    {
+        std::lock_guard lock(m_mutex);
+        return std::any_of(m_entries.begin(), m_entries.end(),
+                           [&](const CEntry& e) { return e.key == key && e.thread != thread; });
+    }
+
+private:
+    struct CEntry {
+        std::thread::id thread;
+        int key;
+        bool operator==(const CEntry&) const = default;
+    };
+    std::mutex m_mutex;
+    std::vector<CEntry> m_entries;
+};
+
+CI2CReportRun* Outermost(CI2CReportRun* run, CI2CReportRun* (*outer)(CI2CReportRun*))
+{
+    while (run != nullptr && outer(run) != nullptr)
+        run = outer(run);
+    return run;
+}
 } // namespace
 
-CI2CReportRun::CI2CReportRun(Merge merge, bool shownBefore) : m_outer(t_run), m_merge(merge)
+CI2CReportRun::CI2CReportRun(Merge merge, bool shownBefore)
+    : m_outer(t_run), m_merge(merge), m_shownBefore(shownBefore && merge == Merge::All), m_shownAny(m_shownBefore)
 {
-    if (m_outer == nullptr) {
-        t_run = this;
-        if (shownBefore && merge == Merge::All)
-            m_shown.push_back(KindOf(false, 0, 0));
-    }
+    t_run = this;
+}
+
+CI2CReportRun::CI2CReportRun(Gesture, Merge merge) : m_outer(nullptr), m_hidden(t_run), m_merge(merge)
+{
+    t_run = this;
 }
 
 CI2CReportRun::~CI2CReportRun()
 {
-    if (m_outer == nullptr)
-        t_run = nullptr;
+    t_run = m_outer != nullptr ? m_outer : m_hidden;
+    for (const int key : m_claims)
+        CShownReports::Get().Remove(std::this_thread::get_id(), key);
 }
 
 CI2CReportRun::CKind CI2CReportRun::KindOf(bool isWrite, BYTE dev, int err) const
 {
+    // A clock or data line held low is the bus's failure, whichever device
+    // and direction met it: the time-out and the busy bus after it are one.
+    if (IsBusHeld(err) && m_merge != Merge::All)
+        return CKind{false, 0, CI2CBus::kSclStuck};
     switch (m_merge) {
     case Merge::All:
         return CKind{false, 0, 0};
     case Merge::Device:
-        // A held bus is the bus's failure, not the device's.
-        return IsBusHeld(err) ? CKind{false, 0, CI2CBus::kSclStuck} : CKind{false, dev, 0};
+        return CKind{false, dev, 0};
     case Merge::Kind:
     default:
-        // A clock or data line held low is the bus's failure, whichever
-        // device and direction met it: the time-out and the busy bus after
-        // it are one.
-        return IsBusHeld(err) ? CKind{false, 0, CI2CBus::kSclStuck} : CKind{isWrite, dev, err};
+        return CKind{isWrite, dev, err};
     }
+}
+
+bool CI2CReportRun::HasShown(const CKind& kind) const
+{
+    return std::find(m_shown.begin(), m_shown.end(), kind) != m_shown.end();
 }
 
 CI2CReportRun::CDeviceCount& CI2CReportRun::CountOf(BYTE dev)
@@ -53,35 +116,83 @@ CI2CReportRun::CDeviceCount& CI2CReportRun::CountOf(BYTE dev)
     return m_devices.emplace_back(CDeviceCount{dev, 0, 0});
 }
 
-bool CI2CReportRun::Absorbs(bool isWrite, BYTE dev, int err)
+void CI2CReportRun::Note(BYTE dev, bool notice, bool busHeld, bool absorbed)
 {
-    if (t_run == nullptr)
-        return false;
-    CI2CReportRun& run = *t_run;
-    ++run.m_failures;
-    const bool busHeld = IsBusHeld(err);
-    run.m_busHeld = run.m_busHeld || busHeld;
-    // The stuck-clock notice names no device; the report of the transfer
-    // that timed out, merged into it, does.
-    const bool notice = busHeld && dev == 0 && !isWrite;
-    CDeviceCount* count = notice ? nullptr : &run.CountOf(dev);
+    ++m_failures;
+    m_busHeld = m_busHeld || busHeld;
+    CDeviceCount* count = notice ? nullptr : &CountOf(dev);
     if (count != nullptr)
         ++count->failures;
-    const CKind kind = run.KindOf(isWrite, dev, err);
-    if (std::find(run.m_shown.begin(), run.m_shown.end(), kind) == run.m_shown.end()) {
-        run.m_shown.push_back(kind);
-        return false;
+    if (absorbed) {
+        ++m_absorbed;
+        if (count != nullptr && !busHeld)
+            ++count->absorbed;
     }
-    ++run.m_absorbed;
-    if (count != nullptr && !busHeld)
-        ++count->absorbed;
-    return true;
+    m_shownAny = true;
+}
+
+bool CI2CReportRun::Absorbs(bool isWrite, BYTE dev, int err)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    const int key = KeyOf(dev, err);
+    // Shown already by another thread: a held bus, or this device.
+    bool absorbed = CShownReports::Get().ByOther(self, key)
+                    || (key != kBusKey && CShownReports::Get().ByOther(self, kBusKey));
+    // In any run around, one alike absorbs it.
+    if (!absorbed) {
+        for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer) {
+            if (run->HasShown(run->KindOf(isWrite, dev, err))) {
+                absorbed = true;
+                break;
+            }
+            // shownBefore: the task's earlier report stands for this one,
+            // unless the bus is held.
+            if (run->m_shownBefore && run->m_shown.empty() && !IsBusHeld(err)) {
+                absorbed = true;
+                break;
+            }
+        }
+    }
+    // The stuck-clock notice names no device; the report of the transfer
+    // that timed out, merged into it, does.
+    const bool busHeld = IsBusHeld(err);
+    const bool notice = busHeld && dev == 0 && !isWrite;
+    CI2CReportRun* outermost = nullptr;
+    for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer) {
+        run->Note(dev, notice, busHeld, absorbed);
+        if (!absorbed)
+            run->m_shown.push_back(run->KindOf(isWrite, dev, err));
+        outermost = run;
+    }
+    if (!absorbed && outermost != nullptr
+        && std::find(outermost->m_claims.begin(), outermost->m_claims.end(), key) == outermost->m_claims.end()) {
+        outermost->m_claims.push_back(key);
+        CShownReports::Get().Add(self, key);
+    }
+    return absorbed;
+}
+
+void CI2CReportRun::Count(bool isWrite, BYTE dev, int err)
+{
+    (void)isWrite;
+    const bool busHeld = IsBusHeld(err);
+    for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer)
+        run->Note(dev, busHeld && dev == 0, busHeld, true);
+}
+
+std::shared_ptr<void> CI2CReportRun::HoldShown(bool isWrite, BYTE dev, int err)
+{
+    (void)isWrite;
+    const std::thread::id self = std::this_thread::get_id();
+    const int key = KeyOf(dev, err);
+    CShownReports::Get().Add(self, key);
+    return std::shared_ptr<void>(nullptr, [self, key](void*) { CShownReports::Get().Remove(self, key); });
 }
 
 void CI2CReportRun::NoteBusHeld()
 {
-    if (t_run != nullptr)
-        t_run->m_busHeld = true;
+    for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer)
+        run->m_busHeld = true;
 }
 
 bool CI2CReportRun::ThreadBusHeld()
@@ -89,10 +200,45 @@ bool CI2CReportRun::ThreadBusHeld()
     return t_run != nullptr && t_run->m_busHeld;
 }
 
+bool CI2CReportRun::ThreadShownAny()
+{
+    const CI2CReportRun* run = Outermost(t_run, [](CI2CReportRun* r) { return r->m_outer; });
+    return run != nullptr && run->m_shownAny;
+}
+
+void CI2CReportRun::SetWhere(std::string where)
+{
+    m_where = std::move(where);
+}
+
+void CI2CReportRun::SetLine(std::string line)
+{
+    m_line = std::move(line);
+    m_lineSet = true;
+}
+
+std::string CI2CReportRun::ReportLines(int err)
+{
+    std::vector<const CI2CReportRun*> chain;
+    for (const CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer)
+        chain.insert(chain.begin(), run);
+    std::string where;
+    std::string lines;
+    for (const CI2CReportRun* run : chain) {
+        if (!run->m_where.empty())
+            where = run->m_where;
+        if (run->m_lineSet)
+            lines = run->m_line;
+    }
+    // Only a held bus stops an action where it stands.
+    std::string text = where.empty() || !IsBusHeld(err) ? "" : where + ": the clock was held.";
+    if (!lines.empty())
+        text += (text.empty() ? "" : "\n") + lines;
+    return text;
+}
+
 unsigned CI2CReportRun::FailuresOf(BYTE dev) const
 {
-    if (m_outer != nullptr)
-        return m_outer->FailuresOf(dev);
     for (const CDeviceCount& c : m_devices)
         if (c.dev == dev)
             return c.failures;
@@ -101,8 +247,6 @@ unsigned CI2CReportRun::FailuresOf(BYTE dev) const
 
 std::vector<std::pair<BYTE, unsigned>> CI2CReportRun::AbsorbedByDevice() const
 {
-    if (m_outer != nullptr)
-        return m_outer->AbsorbedByDevice();
     std::vector<std::pair<BYTE, unsigned>> absorbed;
     for (const CDeviceCount& c : m_devices)
         if (c.absorbed > 0)

@@ -1,18 +1,31 @@
 #pragma once
-// One run of a repeated task on the calling thread: a register command
-// looped many times, say. The first I2C failure of the run is reported as
-// always; a failure like one reported already in the run (by default the
-// same device, direction and code, whatever the sub-address) is counted and
-// not shown again, so a chip that stops answering brings one report per run,
-// not one per pass. A clock held past its time-out and the busy bus after it
-// are one failure of the bus. The bus asks the run of its thread before it
-// shows a report.
+// One run of reports: a user's gesture, or one pass of a repeating task. The
+// first I2C failure of the run is reported as always; a failure like one
+// reported already in the run (by default the same device, direction and
+// code, whatever the sub-address) is counted and not shown again, so a chip
+// that stops answering brings one report per run, not one per pass. A clock
+// held past its time-out and the busy bus after it are one failure of the
+// bus. The bus asks the run of its thread before it shows a report.
+//
+// A gesture run is opened where a gesture enters the program (the dialogs'
+// message map, menu commands, window activation) and where a repeating task
+// starts a pass; it stands on its own whatever runs the thread holds (a
+// gesture inside the modal loop of another one is a gesture of its own).
+// Any other run nests: it is part of the run around it and adds its own
+// merge rule (a failure is shown only when no run around it has shown one
+// alike); its counts are those of its own span.
+//
+// Runs on different threads share what they show: while a run of one
+// thread has shown (or queued) a report of a device, that device's failures
+// on any other thread are counted and not shown; the same for a held bus.
+//
 // After a time-out or a busy bus the run's action has ended: the bus fails
 // every later transaction of the run at once, without touching the wire,
 // and that failure is counted into the one shown.
-// Runs nest: an inner run is part of the outer one.
 #include "platform/WinTypes.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,34 +37,66 @@ public:
         Device, // the same device: one report per device that fails
         All,    // any two: the run shows its first failure only
     };
+    struct Gesture {};
 
     // shownBefore: with Merge::All, an earlier part of the same task (a pass
-    // before this one) has shown the task's report already.
+    // before this one) has shown the task's report already; a held bus is
+    // still told, as it needs the user's hand on the module.
     explicit CI2CReportRun(Merge merge = Merge::Kind, bool shownBefore = false);
+    // A gesture or a pass of a repeating task: a run of its own.
+    // Its failures of one device are one report, whatever their kind.
+    explicit CI2CReportRun(Gesture, Merge merge = Merge::Device);
     ~CI2CReportRun();
     CI2CReportRun(const CI2CReportRun&) = delete;
     CI2CReportRun& operator=(const CI2CReportRun&) = delete;
 
-    // For the bus: true when the calling thread runs a run that has shown
-    // this failure already; it is then counted and not shown. The first of
-    // its kind is noted and shown.
+    // For the bus: true when the failure is not to be shown: the calling
+    // thread's run has shown one alike, or another thread's run has shown
+    // (or queued) one of the same device or of a held bus. Counted either
+    // way; the first of its kind is noted and shown.
     static bool Absorbs(bool isWrite, BYTE dev, int err);
+    // For the bus: a failure counted into the calling thread's runs that is
+    // never shown (a transaction refused at once on a held bus).
+    static void Count(bool isWrite, BYTE dev, int err);
     // For the bus: a transaction of the calling thread's run (if any) met a
     // held bus (a clock time-out or a busy bus).
     static void NoteBusHeld();
 
+    // A report queued by a thread stands for its device (or for the held
+    // bus) until the user has answered it: the token is held meanwhile.
+    static std::shared_ptr<void> HoldShown(bool isWrite, BYTE dev, int err);
+
+    // Where the action stands, told in the report of a held bus, which
+    // ends the action there ("stopped at pass 12 of 999: the clock was
+    // held"). The innermost run that says one is told.
+    void SetWhere(std::string where);
+    // The line of what a failure means for the action ("C-RAM not dumped"),
+    // told in the run's report in place of a message of its own; a later
+    // call replaces it (a loop names the item it is at). The innermost run
+    // that set one is told: a step whose failure does not mean it (a
+    // restore after the work was done) sets an empty one.
+    void SetLine(std::string line);
+    // The lines a report of the calling thread's runs carries for `err`,
+    // outermost first (empty when no run has any).
+    static std::string ReportLines(int err);
+
     // Failures handed to the run so far, shown or not.
-    unsigned Failures() const { return m_outer ? m_outer->Failures() : m_failures; }
+    unsigned Failures() const { return m_failures; }
     // Of those, the ones not shown.
-    unsigned Absorbed() const { return m_outer ? m_outer->Absorbed() : m_absorbed; }
-    // Whether the run showed a report (with shownBefore: or its task did).
-    bool ShownAny() const { return m_outer ? m_outer->ShownAny() : !m_shown.empty(); }
+    unsigned Absorbed() const { return m_absorbed; }
+    // Whether the run (or its task, with shownBefore) showed a report, or
+    // one of its failures was shown by another thread's report.
+    bool ShownAny() const { return m_shownAny; }
     // Whether the run met a clock held past its time-out or a busy bus: the
     // action it serves goes no further onto the bus.
-    bool BusHeld() const { return m_outer ? m_outer->BusHeld() : m_busHeld; }
+    bool BusHeld() const { return m_busHeld; }
     // BusHeld of the calling thread's run; false outside a run. For a step
     // deep inside an action that must not go on into a held bus.
     static bool ThreadBusHeld();
+    // Whether the calling thread's gesture (its outermost run) showed a
+    // report; false outside a run. A follow-up message of a failed action
+    // is then told in that report, not in a second dialog.
+    static bool ThreadShownAny();
     // Failures of one device in the run, shown or not.
     unsigned FailuresOf(BYTE dev) const;
     // Per device, in the order they first failed, the failures not shown;
@@ -72,14 +117,24 @@ private:
     };
     CKind KindOf(bool isWrite, BYTE dev, int err) const;
     CDeviceCount& CountOf(BYTE dev);
+    bool HasShown(const CKind& kind) const;
+    void Note(BYTE dev, bool notice, bool busHeld, bool absorbed);
 
-    // The run this one is part of; null for the outermost, which the
-    // thread's failures go to.
+    // The run this one is part of; null for a gesture (or the outermost).
     CI2CReportRun* m_outer;
+    // A gesture's: the run the thread held before it, back when it ends.
+    CI2CReportRun* m_hidden = nullptr;
     Merge m_merge;
+    bool m_shownBefore = false;
     std::vector<CKind> m_shown;
     std::vector<CDeviceCount> m_devices;
+    // The outermost's: what it stands for on other threads.
+    std::vector<int> m_claims;
+    std::string m_where;
+    std::string m_line;
+    bool m_lineSet = false;
     unsigned m_failures = 0;
     unsigned m_absorbed = 0;
     bool m_busHeld = false;
+    bool m_shownAny = false;
 };

@@ -32,8 +32,9 @@ bool CLoopProgressDlg::PassDone(int done, bool failed)
     const bool firstFailure = failed && !m_failedOnce;
     m_failedOnce = m_failedOnce || failed;
     m_done = done;
-    // A failed pass takes the user's Stop at once.
-    Refresh(firstFailure, failed);
+    // A failed pass takes the user's Stop at once; after the last one there
+    // is nothing left to stop.
+    Refresh(firstFailure && done < m_passes, failed);
     return !m_stop;
 }
 

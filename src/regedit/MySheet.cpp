@@ -5,6 +5,7 @@
 #include "common/TextFit.h"
 #include "device/Device.h"
 #include "device/RegStatusBit.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/MyPage.h"
@@ -88,10 +89,14 @@ protected:
     bool event(QEvent* event) override
     {
         const bool handled = QWidget::event(event);
-        if (event->type() == QEvent::WindowActivate)
+        // An activation is a gesture of its own: one run of reports.
+        if (event->type() == QEvent::WindowActivate) {
+            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
             m_owner.OnActivate(WA_ACTIVE);
-        else if (event->type() == QEvent::WindowDeactivate)
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
             m_owner.OnActivate(WA_INACTIVE);
+        }
         return handled;
     }
 
@@ -172,7 +177,10 @@ bool CMySheet::CreateModeless()
         buttons->addWidget(button);
         m_buttons.Add(def.id, button);
         const int id = def.id;
-        QObject::connect(button, &QPushButton::clicked, window, [this, id] { ClickButton(id); });
+        QObject::connect(button, &QPushButton::clicked, window, [this, id] {
+            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+            ClickButton(id);
+        });
     }
     column->addLayout(buttons);
     KeepCaptionWhole(window, column);
@@ -185,7 +193,10 @@ bool CMySheet::CreateModeless()
         QWidget::setTabOrder(previous, m_buttons.Find(def.id));
         previous = m_buttons.Find(def.id);
     }
-    QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) { ShowPage(index); });
+    QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) {
+        const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+        ShowPage(index);
+    });
     new CSheetPageKeys(window, m_tabs, [this] { ClickButton(IDC_SHEET_CANCEL); });
     if (!m_pages.empty())
         ShowPage(0);

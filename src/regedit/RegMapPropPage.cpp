@@ -60,6 +60,15 @@ void Tell(const char* text)
     Ctx().Ui().MessageBox(text);
 }
 
+// Where a loop of register commands stands, for the report of a held bus
+// that ends it; nothing for a single pass.
+std::string LoopStopText(int pass, int passes)
+{
+    if (passes <= 1)
+        return {};
+    return "stopped at pass " + std::to_string(pass) + " of " + std::to_string(passes);
+}
+
 // Notes, when the command ends, whether it met an I2C failure; a command
 // that met none notes how many failures the device's windows have met so far.
 class COutcome {
@@ -760,8 +769,12 @@ void CRegMapPropPage::WriteLooped(int reg)
         CI2CReportRun reports;
         CI2CFailureWatch failures; // the transfers report their own
         for (int i = 0; i < m_loopCount;) {
+            reports.SetWhere(LoopStopText(i + 1, m_loopCount));
             if (m_bank0->WriteBlock(static_cast<DWORD>(reg), 1, &value, I2CAddressForWrite()) >= 0)
                 arrived = true;
+            // A held bus ends the loop: no pass after it is sent or counted.
+            if (reports.BusHeld())
+                break;
             if (!progress.PassDone(++i, failures.FailedSinceAsked()))
                 break;
         }
@@ -841,8 +854,10 @@ void CRegMapPropPage::OnRead()
     {
         CLoopProgressDlg progress(m_loopCount, m_title);
         CRunning running(m_looping);
+        CI2CReportRun reports;
         for (int i = 0; i < m_loopCount;) {
             BYTE byte = 0;
+            reports.SetWhere(LoopStopText(i + 1, m_loopCount));
             try {
                 bus.ReadReg(address, static_cast<DWORD>(sub), &byte, true, repeatedStart);
             } catch (const CUserException& e) {
@@ -946,7 +961,11 @@ void CRegMapPropPage::ReadAll(bool refreshOnly)
         CI2CReportRun reports;
         CI2CFailureWatch failures; // the transfers report their own
         for (int pass = 0; pass < passes;) {
+            reports.SetWhere(LoopStopText(pass + 1, passes));
             ReadAllRegisters(repeatedStart, histogram.get(), mask, read);
+            // A held bus ends the loop: no pass after it is sent or counted.
+            if (reports.BusHeld())
+                break;
             if (!progress.PassDone(++pass, failures.FailedSinceAsked()))
                 break;
         }

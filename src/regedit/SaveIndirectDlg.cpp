@@ -7,6 +7,7 @@
 #include "common/Util.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/Loading.h"
@@ -227,15 +228,21 @@ bool CSaveIndirectDlg::WriteWords(CFileBuf& file, DWORD first, DWORD last, BYTE 
                       static_cast<unsigned long>(first), static_cast<unsigned long>(last)));
     Line(file, "");
     CDeviceManager* manager = Manager();
+    // A read the bus refused tells in its report that the file was not
+    // written; a second message would say it again.
+    CI2CReportRun reports;
     // Reckoned wide: a range that ends at the top of the address space
     // must end, not start again from 0.
     for (std::uint64_t a = first; a < last; a += 4) {
         const auto address = static_cast<DWORD>(a);
         BYTE b[4] = {};
+        const std::string notWritten = FormatNumber("The word at 0x%6.6lX could not be read; the file %s was not written.",
+                                                    static_cast<unsigned long>(address), m_path.c_str());
+        reports.SetLine(notWritten);
         // Without a device manager nothing was read either.
         if (manager == nullptr || !manager->ReadIndirect(m_deviceIndex, 0, 4, b, slave, address, true, kExtra)) {
-            ReportMessage(FormatNumber("The word at 0x%6.6lX could not be read; the file %s was not written.",
-                                 static_cast<unsigned long>(address), m_path.c_str()));
+            if (!reports.ShownAny())
+                ReportMessage(notWritten);
             return false;
         }
         const std::string dump =

@@ -1,5 +1,6 @@
 #include "shell/IdleScheduler.h"
 
+#include "i2c/I2CReportRun.h"
 #include "platform/UserException.h"
 
 #include <QApplication>
@@ -92,6 +93,8 @@ void CIdleScheduler::RunStep(Step step)
         return;
     m_inStep = true;
     try {
+        // A step is one pass of a repeating task: one run of reports.
+        const CI2CReportRun reports{CI2CReportRun::Gesture{}};
         entry.run();
     } catch (const CUserException&) {
         // Reported by the bus when it was raised; the tool goes on at its

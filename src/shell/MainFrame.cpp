@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/ExitPath.h"
 #include "platform/UiServices.h"
@@ -350,6 +351,8 @@ void CMainFrame::ActivateWindow(int n)
 
 void CMainFrame::OnCommand(int commandId)
 {
+    // A menu command or its accelerator is a gesture: one run of reports.
+    const CI2CReportRun reports{CI2CReportRun::Gesture{}};
     if (commandId >= ID_WINDOW_FIRST && commandId < ID_WINDOW_FIRST + kWindowListCapacity) {
         ActivateWindow(commandId - ID_WINDOW_FIRST);
         return;

@@ -51,7 +51,7 @@ CMyWinThread::PassEnd CMyWinThread::RunPass(const CJobBlock& jobs, const JobRunn
 {
     // One failure of the pass, one report; after a clock time-out or a busy
     // bus the jobs after it send nothing.
-    const CI2CReportRun reports;
+    const CI2CReportRun reports{CI2CReportRun::Gesture{}};
     for (const CJob& job : jobs) {
         if (job.type == 0)
             continue;

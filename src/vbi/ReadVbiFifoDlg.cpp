@@ -523,10 +523,14 @@ void CReadVbiFifoDlg::OnDumpCRam()
     }
     // The file is written under a temporary name: a dump that did not
     // complete leaves the old CRAM_OUT.BIN whole.
+    // A failure of the bus tells that the dump was not made in its report.
+    CI2CReportRun reports;
+    reports.SetLine(kCRamNotDumpedText);
     DWORD slot = 0;
     if (!FindDecoder(&slot) || !m_manager->DumpCRam(&file, slot)) {
         file.Abandon();
-        Ctx().Ui().MessageBox(kCRamNotDumpedText, MsgIcon::Exclamation);
+        if (!reports.ShownAny())
+            Ctx().Ui().MessageBox(kCRamNotDumpedText, MsgIcon::Exclamation);
         return;
     }
     try {

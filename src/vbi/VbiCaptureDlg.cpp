@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -435,12 +436,16 @@ bool CVbiCaptureDlg::WriteSetting(int slice, int offset)
     DWORD slot = 0;
     if (!FindDecoder(&slot))
         return false;
-    // The decoder reports a setting it refused, once for the three; the
-    // ones after it are not sent.
+    // The decoder reports a setting it refused, once for the three, and
+    // the report tells that the sweep ended there; the ones after it are not
+    // sent.
     CI2CReportRun reports;
-    return m_manager->SetVbiSliceLevel(slot, static_cast<DWORD>(slice))
-           && m_manager->SetVbiOffset(slot, static_cast<DWORD>(offset))
-           && m_manager->SetVbiOption(slot, static_cast<DWORD>(m_vdpGain));
+    reports.SetLine(UnsetText(slice, offset));
+    const bool set = m_manager->SetVbiSliceLevel(slot, static_cast<DWORD>(slice))
+                     && m_manager->SetVbiOffset(slot, static_cast<DWORD>(offset))
+                     && m_manager->SetVbiOption(slot, static_cast<DWORD>(m_vdpGain));
+    m_unsetTold = !set && reports.ShownAny();
+    return set;
 }
 
 void CVbiCaptureDlg::EndSweepUnset(int slice, int offset)
@@ -451,12 +456,20 @@ void CVbiCaptureDlg::EndSweepUnset(int slice, int offset)
     TellUnset(slice, offset);
 }
 
-void CVbiCaptureDlg::TellUnset(int slice, int offset)
+std::string CVbiCaptureDlg::UnsetText(int slice, int offset)
 {
     char text[128];
     std::snprintf(text, sizeof text, "The sweep has ended: Slice Level %d, VDP Offset %d could not be set.", slice,
                   offset);
-    Ctx().Ui().MessageBox(text, MsgIcon::Exclamation);
+    return text;
+}
+
+void CVbiCaptureDlg::TellUnset(int slice, int offset)
+{
+    // Told already in the report of the refused setting.
+    if (std::exchange(m_unsetTold, false))
+        return;
+    Ctx().Ui().MessageBox(UnsetText(slice, offset), MsgIcon::Exclamation);
 }
 
 // One setting measured: the lowest rate so far (an error-free one too;

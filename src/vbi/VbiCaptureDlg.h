@@ -92,7 +92,8 @@ private:
     [[nodiscard]] bool WriteSetting(int slice, int offset);
     // A setting the decoder did not take ends the sweep, with a message.
     void EndSweepUnset(int slice, int offset);
-    static void TellUnset(int slice, int offset);
+    static std::string UnsetText(int slice, int offset);
+    void TellUnset(int slice, int offset);
     // After an I2C failure: stops as Stop does and says so.
     void HoldAfterFailure();
     void ShowCounters();
@@ -129,6 +130,8 @@ private:
     int m_slice = 0;
     int m_offset = 0;
     DWORD m_settingPackets = 0;
+    // The last refused setting's report told that the sweep ended.
+    bool m_unsetTold = false;
     DWORD m_settingErrors = 0;
     double m_bestRate = 1.0;
     int m_bestSlice = 0;

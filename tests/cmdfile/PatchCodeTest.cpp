@@ -406,7 +406,7 @@ TEST_F(PatchDownloadTest, AnUnreadStatusShowsNoOutcome)
 }
 
 // A start the decoder refused runs no test: the window shows no status (not
-// the last run's) and says so once beside the I2C error report.
+// the last run's), and the I2C error report, the one dialog, says so.
 TEST_F(PatchDownloadTest, ARefusedStartShowsNoStatus)
 {
     Start(kDatasets);
@@ -420,7 +420,6 @@ TEST_F(PatchDownloadTest, ARefusedStartShowsNoStatus)
     const std::size_t shown = test.ui.TextsSoFar().size();
     board.Faults().NackSubAddress(kDev, 0xE0, 1, 2); // the start command to 0xB00063
     test.ui.AnswerErrorReport(kReportContinue);
-    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
     crc.ClickItem(IDC_CRC_RUN_TEST);
     EXPECT_FALSE(crc.HasIdleWork());
     EXPECT_EQ(decoder->CrcTestsStarted(), 1);
@@ -428,8 +427,10 @@ TEST_F(PatchDownloadTest, ARefusedStartShowsNoStatus)
     EXPECT_TRUE(crc.IsDlgItemEnabled(IDC_CRC_RUN_TEST));
     EXPECT_FALSE(crc.IsDlgItemEnabled(IDC_CRC_ABORT_TEST));
     const std::vector<std::string> texts = test.ui.TextsSoFar();
-    ASSERT_EQ(texts.size(), shown + 2);
-    EXPECT_EQ(texts.back(), "The patch code CRC test could not be started.");
+    ASSERT_EQ(texts.size(), shown + 1);
+    EXPECT_NE(texts.back().find("NO ACKN"), std::string::npos) << texts.back();
+    EXPECT_NE(texts.back().find("\n\nThe patch code CRC test could not be started."), std::string::npos)
+        << texts.back();
 }
 
 // A firmware level the decoder did not give, at opening or at Run Test, is

@@ -638,23 +638,32 @@ TEST_F(BusTest, ClockStuckLowExitProgramEndsTheSystem)
     EXPECT_EQ(test.settings->GetProfileInt("Settings", "Instance Count", -1), 0);
 }
 
-// A second stuck clock while the first prompt is still open (a transaction
-// made from inside it) ends the system; the count starts again afterwards.
-TEST_F(BusTest, AStuckClockPromptInsideAnotherEndsTheSystem)
+// While the stuck-clock notice is open the bus is held: a transaction made
+// from inside it (another window's timer, say) fails at once, without the
+// port and without a second notice. Once it is answered the bus is used
+// again.
+TEST_F(BusTest, ATransactionWhileTheStuckClockNoticeIsOpenFailsAtOnce)
 {
     AddChip(0x88);
     board.SetAccessCost(1ms);
     board.Faults().StretchAfterByte(0, 3500ms, CSimFaults::kForever);
+    int inside = 0;
+    std::string insideTrace = "not run";
     test.ui.AnswerErrorReport(kReportContinue, false, [&] {
-        test.clock.Advance(1s); // the stretch is over; the next one times out again
-        bus.WriteReg(0x88, 0x1F, 0x00, true);
+        test.clock.Advance(1s); // the stretch is over
+        board.ClearTraces();
+        inside = CodeOf([&] { bus.WriteReg(0x88, 0x1F, 0x00, true); });
+        bus.ReportError(true, 0x88, 0x1F, 0x00, inside);
+        insideTrace = board.PortTrace();
     });
-    EXPECT_THROW(bus.WriteReg(0x88, 0x1F, 0x00, true), CProgramExit);
-    EXPECT_EQ(test.ui.ShownSoFar().size(), 1u); // the second prompt never showed
+    EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x1F, 0x00, true); }), CI2CBus::kSclStuck);
+    EXPECT_EQ(inside, CI2CBus::kBusBusy);
+    EXPECT_EQ(insideTrace, "");
+    EXPECT_EQ(test.ui.ShownSoFar().size(), 1u);
 
     test.clock.Advance(1s);
     test.ui.AnswerErrorReport(kReportContinue);
-    EXPECT_THROW(bus.WriteReg(0x88, 0x1F, 0x00, true), CUserException);
+    EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x1F, 0x00, true); }), CI2CBus::kSclStuck);
     EXPECT_EQ(test.ui.ShownSoFar().size(), 2u);
 }
 

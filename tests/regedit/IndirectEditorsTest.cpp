@@ -808,10 +808,15 @@ TEST_F(SaveIndirectTest, BadInputOrAFailedReadKeepTheOldFile)
     dialog.TypeText(IDC_SAVEIND_SLAVE, "B8");
     words->failReadsAfter = 1;
     test.ui.AnswerErrorReport(kReportContinue);
-    test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+    const std::size_t shown = test.ui.ShownSoFar().size();
     SaveAgain(dialog, "0", "F");
-    EXPECT_EQ(test.ui.TextsSoFar().back(),
-              "The word at 0x000004 could not be read; the file " + test.Path("saved.cmd") + " was not written.");
+    // One dialog: the report says the file was not written.
+    ASSERT_EQ(test.ui.ShownSoFar().size(), shown + 1);
+    const std::string report = test.ui.TextsSoFar().back();
+    EXPECT_NE(report.find("\n\nThe word at 0x000004 could not be read; the file " + test.Path("saved.cmd")
+                          + " was not written."),
+              std::string::npos)
+        << report;
     EXPECT_EQ(File("saved.cmd"), "old\n");
 }
 

@@ -1,7 +1,10 @@
 #include "support/FaultSweep.h"
 
+#include "i2c/I2CReportRun.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -111,6 +114,8 @@ void WalkRegisters(const std::vector<BusMessage>& messages, OnWrite onWrite, OnR
 
 std::string SweepFault::Describe() const
 {
+    if (message == kEveryChipGone)
+        return "every chip gone";
     if (message < 0)
         return "clean run";
     static const char* const kKinds[] = {"NACK on the address", "NACK on the sub-address", "NACK on data byte ",
@@ -152,14 +157,42 @@ void SweepCase::Perform(const SweepFault& fault)
     board.TakeEvents();
     m_shownBefore = test.ui.ShownSoFar().size();
     board.Faults().Clear();
-    if (fault.message >= 0) {
+    if (fault.message == SweepFault::kEveryChipGone) {
+        for (const BYTE address : board.Addresses()) {
+            board.Faults().NackAt(address, SimPhase::AddressWrite);
+            board.Faults().NackAt(address, SimPhase::AddressRead);
+        }
+    } else if (fault.message >= 0) {
         if (fault.kind == SimMessageFault::HoldClock)
             board.SetAccessCost(std::chrono::milliseconds(1)); // the time-out passes in virtual time
         board.Faults().FaultAtMessage(fault.message, fault.kind, fault.dataIndex,
                                       CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(500));
     }
-    Run();
+    {
+        // The path is one gesture, or one pass of a repeating task: where it
+        // enters, the program opens its run (a path that enters through a
+        // control opens its own).
+        const CI2CReportRun gesture{CI2CReportRun::Gesture{}};
+        Run();
+    }
     m_events = board.TakeEvents();
+}
+
+int SweepCase::DialogsBeyond(const SweepCase& clean) const
+{
+    using Kind = CScriptedUiServices::Kind;
+    int dialogs = ReportsInRun();
+    // Of the other dialogs, those the clean run did not bring.
+    for (const Kind kind : {Kind::Message, Kind::Prompt, Kind::Modal}) {
+        int faulted = 0;
+        int cleanCount = 0;
+        for (const auto& shown : ShownInRun())
+            faulted += shown.kind == kind ? 1 : 0;
+        for (const auto& shown : clean.ShownInRun())
+            cleanCount += shown.kind == kind ? 1 : 0;
+        dialogs += std::max(0, faulted - cleanCount);
+    }
+    return dialogs;
 }
 
 namespace {
@@ -280,6 +313,12 @@ std::vector<std::string> UnfoundedWrites(const std::string& cleanEvents, const s
 
 namespace {
 
+// Messages of `events` after message `index` (counted from 0).
+int MessagesAfter(const std::string& events, int index)
+{
+    return std::max(0, static_cast<int>(ParseMessages(events).size()) - index - 1);
+}
+
 // The faulted run told the user more than the clean one: an error report
 // (the stuck-clock notice counts), a prompt or a message more.
 bool ReachedTheUser(const SweepCase& clean, const SweepCase& faulted)
@@ -315,11 +354,19 @@ void RunFaultSweep(const SweepRow& row)
             [&](BYTE device, int reg, BYTE value) { return faulted->MayWrite(device, reg, value); });
         for (const std::string& write : unfounded)
             ADD_FAILURE() << write << "\n  bus: " << faulted->RunEvents();
-        const int reports = faulted->ReportsInRun();
         if (struck) {
             EXPECT_TRUE(ReachedTheUser(*clean, *faulted)) << "a failed step reached nobody\n  bus: " << faulted->RunEvents();
         }
-        EXPECT_LE(reports, faulted->MaxReports()) << "one failure, more reports\n  bus: " << faulted->RunEvents();
+        // One dialog: the report, with what the failure meant for the
+        // action in it, not a message of its own after it.
+        EXPECT_LE(faulted->DialogsBeyond(*clean), faulted->MaxReports())
+            << "one failure, more dialogs: " << ::testing::PrintToString(faulted->test.ui.TextsSoFar())
+            << "\n  bus: " << faulted->RunEvents();
+        // A held clock ends the action: the message it held is the last.
+        if (struck && fault.kind == SimMessageFault::HoldClock) {
+            EXPECT_EQ(MessagesAfter(faulted->RunEvents(), fault.message), 0)
+                << "messages after a time-out\n  bus: " << faulted->RunEvents();
+        }
         faulted->Check(*clean, fault);
     }
 }

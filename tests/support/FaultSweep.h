@@ -8,7 +8,9 @@
 //   have it take) in that run, or that the clean run, where the user chose
 //   the same things, did not write there too;
 // - a fault that struck reaches the user, in one dialog per user action at
-//   most (an I2C error report, or the stuck-clock notice of a time-out);
+//   most (an I2C error report, or the stuck-clock notice of a time-out),
+//   with no message of its own after it;
+// - after a clock time-out nothing more goes onto the wire;
 // - and what the row checks itself: nothing shown, counted, logged or left on
 //   disk for a step that failed.
 #include "i2c/I2CBus.h"
@@ -22,8 +24,10 @@
 #include <string>
 #include <vector>
 
-// Where a faulted run met its fault; message -1 is the clean run.
+// Where a faulted run met its fault; message -1 is the clean run, and
+// kEveryChipGone a run where no chip answers its address from the start.
 struct SweepFault {
+    static constexpr int kEveryChipGone = -2;
     int message = -1;
     SimMessageFault kind = SimMessageFault::NackAddress;
     int dataIndex = 0;
@@ -75,6 +79,9 @@ public:
     // Error reports of the run, the stuck-clock notice counted: it is the
     // report of the transaction that timed out.
     int ReportsInRun() const;
+    // Its dialogs: the reports, and the messages, prompts and modal windows
+    // beyond those of the clean run.
+    int DialogsBeyond(const SweepCase& clean) const;
 
     // Runs SetUp, places the fault, runs the path; for the sweep.
     void Perform(const SweepFault& fault);

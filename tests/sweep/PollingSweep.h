@@ -12,6 +12,7 @@
 #include "vbi/PollerFixture.h"
 #include "vbi/VbiCaptureDlg.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTreeWidget>
 
@@ -175,7 +176,10 @@ public:
         EXPECT_FALSE(m_dialog->IsSweeping());
         EXPECT_FALSE(m_dialog->IsCaptureActive() && !m_dialog->IsStopRequested());
         const auto shown = ShownInRun();
-        const bool named = shown.back().text == "The sweep has ended: Slice Level 20, VDP Offset 136 could not be set.";
+        // Said in the report of the refused setting, not after it.
+        const bool named = shown.size() == 1
+                           && shown.back().text.find("\n\nThe sweep has ended: Slice Level 20, VDP Offset 136 could not be set.")
+                                  != std::string::npos;
         const bool held = m_dialog->GetDlgItemText(IDC_CAP_MESSAGES) == CVbiCaptureDlg::kHeldText;
         EXPECT_TRUE(named != held) << shown.back().text;
         EXPECT_EQ(ReadWholeFile(test.Path(CVbiCaptureDlg::kSweepLogName)), "");
@@ -219,9 +223,19 @@ public:
         m_device.reset();
         SetRegMapWindowFactory({});
     }
-    void Run() override { m_page->ClickItem(m_write ? IDC_REGMAP_WRITE : IDC_READ_ALL); }
+    void Run() override
+    {
+        // The windows the command opens: a one-pass Read All has no pass
+        // left to stop, so no progress window flashes up for it.
+        CWindowsShown shown;
+        m_page->ClickItem(m_write ? IDC_REGMAP_WRITE : IDC_READ_ALL);
+        m_windowsShown = shown.Count();
+    }
     void Check(const SweepCase& clean, const SweepFault&) override
     {
+        if (!m_write) {
+            EXPECT_EQ(m_windowsShown, 0);
+        }
         // Every pass reads or writes the same bytes: a row shows what the
         // clean run showed, or nothing when no pass brought its byte.
         const auto& first = dynamic_cast<const RegMapLoopSweep&>(clean);
@@ -241,8 +255,28 @@ public:
     }
 
 private:
+    // Counts the windows shown while it lives.
+    class CWindowsShown : public QObject {
+    public:
+        CWindowsShown() { qApp->installEventFilter(this); }
+        ~CWindowsShown() override { qApp->removeEventFilter(this); }
+        int Count() const { return m_count; }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                ++m_count;
+            return false;
+        }
+
+    private:
+        int m_count = 0;
+    };
+
     static constexpr BYTE kChip = 0x88;
     bool m_write;
+    int m_windowsShown = 0;
     std::shared_ptr<CSimRegisterChip> m_chip;
     std::unique_ptr<CTestDevice> m_device;
     CRegMapPropPage* m_page = nullptr;

@@ -197,7 +197,7 @@ public:
         const std::string file = ReadWholeFile(test.Path("CRAM_OUT.BIN"));
         bool notDumped = false;
         for (const auto& shown : ShownInRun())
-            notDumped = notDumped || shown.text == "C-RAM not dumped: CRAM_OUT.BIN was left as it was.";
+            notDumped = notDumped || shown.text.find("C-RAM not dumped: CRAM_OUT.BIN was left as it was.") != std::string::npos;
         if (notDumped) {
             EXPECT_EQ(file, std::string(m_old.begin(), m_old.end()));
         } else {

@@ -397,13 +397,14 @@ TEST_F(ReadVbiFifoTest, AFailedDumpLeavesTheOldConfigurationRamFile)
         WriteFile(test.Path("CRAM_OUT.BIN"), old);
         board.Faults().NackSubAddress(kDecoder, 0xE0, 1, c.passOver);
         test.ui.AnswerErrorReport(kReportContinue);
-        test.ui.AnswerMessage();
         const std::size_t shown = test.ui.ShownSoFar().size();
         dialog->ClickItem(IDC_FIFO_DUMP_CRAM);
         EXPECT_EQ(ReadWholeFile(test.Path("CRAM_OUT.BIN")), old);
-        ASSERT_EQ(test.ui.ShownSoFar().size(), shown + 2);
+        // One dialog: the report says the dump was not made.
+        ASSERT_EQ(test.ui.ShownSoFar().size(), shown + 1);
         EXPECT_EQ(test.ui.ShownSoFar()[shown].kind, CScriptedUiServices::Kind::ErrorReport);
-        EXPECT_EQ(test.ui.ShownSoFar()[shown + 1].text, "C-RAM not dumped: CRAM_OUT.BIN was left as it was.");
+        const std::string text = test.ui.ShownSoFar()[shown].text;
+        EXPECT_NE(text.find("\n\nC-RAM not dumped: CRAM_OUT.BIN was left as it was."), std::string::npos) << text;
         EXPECT_EQ(QDir(test.dir.path()).entryList({"*CRAM_OUT*"}, QDir::Files | QDir::Hidden),
                   QStringList{"CRAM_OUT.BIN"})
             << "no temporary left";

@@ -384,14 +384,14 @@ TEST_F(VbiCaptureTest, ASettingTheDecoderRefusesEndsTheSweepUnmeasured)
     // The VDP offset register takes 135, then refuses 136.
     board.Faults().NackSubAddress(kDecoder, 0xAD, 1, 1);
     test.ui.AnswerErrorReport(kReportContinue);
-    test.ui.AnswerMessage();
     dialog->ClickItem(IDC_CAP_RUN);
     StepUntil([&] { return !dialog->IsSweeping(); });
     ASSERT_FALSE(dialog->IsSweeping());
     EXPECT_TRUE(dialog->IsStopRequested());
     EXPECT_TRUE(dialog->IsDlgItemEnabled(IDC_CAP_RUN));
+    // One dialog: the report says the sweep ended there.
     EXPECT_EQ(test.ui.TextsSoFar(),
-              (std::vector<std::string>{"Write, Dev=0xB8, Addr=0xAD, Data=0x88 - NO ACKN: WR-SUB",
+              (std::vector<std::string>{"Write, Dev=0xB8, Addr=0xAD, Data=0x88 - NO ACKN: WR-SUB\n\n"
                                         "The sweep has ended: Slice Level 20, VDP Offset 136 could not be set."}));
     const std::string sweep = ReadWholeFile(test.Path("SWEEP_LOG.TXT"));
     EXPECT_EQ(sweep.rfind("20 135 ", 0), 0u) << sweep;
