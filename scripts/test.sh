@@ -21,6 +21,9 @@ echo "== release build, its tests compiled, and benchmarks"
 # run under the sanitizers below.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBRA_BUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON
 cmake --build build/release
+# The page walk (every control of every page after refused reads and
+# writes) is long for the sanitizers: it runs here, one chip class a process.
+ctest --test-dir build/release -L pagewalk -j "$jobs" --output-on-failure
 for bench in build/release/bench/bench_*; do
   if [ -f "$bench" ] && [ -x "$bench" ]; then
     "$bench" --benchmark_min_time=0.05
@@ -43,7 +46,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DLUMBRA_SANITIZE=ad
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DLUMBRA_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 cmake --build build/asan
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1" \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+  ctest --test-dir build/asan -LE pagewalk --output-on-failure -j "$jobs"
 
 echo "== end-to-end run of the release program on Xvfb"
 bash tests/e2e/run_e2e.sh build/release/lumbra

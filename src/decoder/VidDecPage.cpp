@@ -31,8 +31,10 @@ CVidDecPage::CVidDecPage(int templateId, CDevice* device, DWORD pageIndex, CMySh
                 SetToggleText(id, state != 0, member.text, member.offText);
                 // The toggle's own access and the apply are one action.
                 const CI2CReportRun reports;
-                OnToggled(id);
-                ApplyToDevice();
+                if (OnToggled(id))
+                    ApplyToDevice();
+                else
+                    ShowShadow(); // refused (told): the page shows what the chip holds
             });
         }
     }
@@ -108,7 +110,7 @@ bool CVidDecPage::ShowsInverse(int) const
     return false;
 }
 
-void CVidDecPage::OnToggled(int) {}
+bool CVidDecPage::OnToggled(int) { return true; }
 
 void CVidDecPage::SetValueRange(int controlId, int min, int max)
 {
