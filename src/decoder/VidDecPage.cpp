@@ -31,10 +31,14 @@ CVidDecPage::CVidDecPage(int templateId, CDevice* device, DWORD pageIndex, CMySh
                 SetToggleText(id, state != 0, member.text, member.offText);
                 // The toggle's own access and the apply are one action.
                 const CI2CReportRun reports;
-                if (OnToggled(id))
+                if (OnToggled(id)) {
                     ApplyToDevice();
-                else
-                    ShowShadow(); // refused (told): the page shows what the chip holds
+                    return;
+                }
+                // Refused (told): the toggle is as it was, and the page
+                // shows what the chip holds.
+                state = state != 0 ? 0 : 1;
+                ShowShadow();
             });
         }
     }

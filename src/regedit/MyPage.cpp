@@ -116,8 +116,14 @@ void CMyPage::ShowShadow()
 {
     if (!IsCreated())
         return;
-    static_cast<void>(m_sheet->NotifyPage(m_pageIndex, false));
     const bool live = IsLive();
+    // A page set up over bytes nobody read sets itself up again once the
+    // chip has been read (which controls a chip's versions offer).
+    if (live && !m_setUpFromChip) {
+        m_device->InitPropPage(m_pageIndex);
+        m_setUpFromChip = true;
+    }
+    static_cast<void>(m_sheet->NotifyPage(m_pageIndex, false));
     if (!live) {
         // What the chip's bytes do not tell is shown as nothing: every
         // control a load gives a value, and every list, box and button that
@@ -326,6 +332,7 @@ bool CMyPage::OnInitDialog()
         m_bank1->MarkAllDirty();
     LoadAllPages();
     m_device->InitPropPage(m_pageIndex);
+    m_setUpFromChip = IsLive();
     ShowShadow();
     m_initialised = 1;
     return true;

@@ -198,6 +198,8 @@ private:
     DWORD m_gpioPage = 0;
     DWORD m_initialised = 0;
     bool m_readOnCreate = true;
+    // The device set the page up from bytes the chip sent.
+    bool m_setUpFromChip = false;
     // The line that says why controls are greyed (owned by the window).
     QPointer<QLabel> m_greyedNote;
     // The fields of an apply that wrote nothing because a read it needed

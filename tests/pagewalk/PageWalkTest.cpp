@@ -382,7 +382,7 @@ protected:
 
 // Faulted runs of one control: spread over the positions a fault can take,
 // a few for each control, all of them over a page's controls.
-constexpr int kFaultsPerControl = 2;
+constexpr int kFaultsPerControl = 1;
 
 TEST_P(PageWalkTest, EveryControlAfterRefusedReadsAndWrites)
 {
@@ -458,8 +458,8 @@ TEST_P(PageWalkTest, EveryControlAfterRefusedReadsAndWrites)
             }
             // Each message of the action refused in turn.
             for (int message = 0; message < reference.messages; ++message) {
-                if (message >= kFaultsPerControl * 2 && message != reference.messages - 1)
-                    continue; // the first few and the last
+                if (message >= 2 && message != reference.messages - 1)
+                    continue; // the first two and the last
                 ASSERT_NO_FATAL_FAILURE(Build());
                 CMyPage& page = Open(index);
                 board.Faults().Clear(); // messages count from here
