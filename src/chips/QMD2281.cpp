@@ -226,13 +226,21 @@ void CQMD2281::AckInterrupt()
     WriteOne(kInterruptResetB, 0x40);
 }
 
-void CQMD2281::EnableInterrupt(bool on)
+bool CQMD2281::EnableInterrupt(bool on)
 {
+    CDataXfer* transfer = GetDataXfer();
     BYTE value = 0;
     // A register that could not be read is not written back.
-    if (!ReadOne(kInterruptEnableB, &value))
-        return;
-    WriteOne(kInterruptEnableB, static_cast<BYTE>(on ? value | 0x40 : value & ~0x40));
+    const bool read = ReadOne(kInterruptEnableB, &value);
+    if (transfer != nullptr)
+        transfer->NoteTransfer(kInterruptEnableB, value, read);
+    if (!read)
+        return false;
+    value = static_cast<BYTE>(on ? value | 0x40 : value & ~0x40);
+    const bool written = WriteOne(kInterruptEnableB, value);
+    if (transfer != nullptr)
+        transfer->NoteTransfer(kInterruptEnableB, value, written);
+    return written;
 }
 
 int CQMD2281::PollIntBit01(DWORD* result, DWORD pausePoller)

@@ -69,7 +69,7 @@ public:
     int EditToSpin(DWORD controlId, const std::string& text) override;
     int StdCodeToIndex(CDataXfer* directXfer) override;
     void AckInterrupt() override;
-    void EnableInterrupt(bool on) override;
+    bool EnableInterrupt(bool on) override;
     void LoadCRam(CFileBuf* file) override;
     [[nodiscard]] bool DumpCRam(CFileBuf* file) override;
     // The unlock pair (on) or 0x00, 0x00 (off) to 0x21 and 0x22, then 0xFF

@@ -587,15 +587,21 @@ void CQMD6634::AckInterrupt()
     }
 }
 
-void CQMD6634::EnableInterrupt(bool on)
+bool CQMD6634::EnableInterrupt(bool on)
 {
     CDataXfer* transfer = GetDataXfer();
+    if (transfer == nullptr)
+        return false;
     BYTE mask = 0;
-    if (transfer == nullptr || transfer->ReadBlock(kIntMask1, 1, &mask, -1, GetRepeatedStart()) != 0)
-        return; // a mask that could not be read is not written
+    const bool read = transfer->ReadBlock(kIntMask1, 1, &mask, -1, GetRepeatedStart()) == 0;
+    transfer->NoteTransfer(kIntMask1, mask, read);
+    if (!read)
+        return false; // a mask that could not be read is not written
     mask = on ? static_cast<BYTE>(mask | kMacrovisionIntBit) : static_cast<BYTE>(mask & ~kMacrovisionIntBit);
     // A mask the chip refused has been reported by the transfer.
-    static_cast<void>(transfer->WriteBlock(kIntMask1, 1, &mask, -1));
+    const bool written = transfer->WriteBlock(kIntMask1, 1, &mask, -1) >= 0;
+    transfer->NoteTransfer(kIntMask1, mask, written);
+    return written;
 }
 
 int CQMD6634::PollIntBit01(DWORD* result, DWORD pausePoller)

@@ -84,7 +84,7 @@ public:
     int StdCodeToIndex(CDataXfer* directXfer) override;
     void ReadVersionFields(CDataXfer* directXfer, DWORD* rom, DWORD* ram, DWORD* deviceId) override;
     void AckInterrupt() override;
-    void EnableInterrupt(bool on) override;
+    bool EnableInterrupt(bool on) override;
     void LoadCRam(CFileBuf* file) override;
     [[nodiscard]] bool DumpCRam(CFileBuf* file) override;
     [[nodiscard]] int PollIntBit01(DWORD* result, DWORD pausePoller) override;

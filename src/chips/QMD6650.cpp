@@ -135,19 +135,17 @@ void CQMD6650::AckInterrupt()
     HostWriteByte(kInterruptPage + kIntClear1Offset, kMacrovisionIntBit, GetI2CAddress(), report);
 }
 
-void CQMD6650::EnableInterrupt(bool on)
+bool CQMD6650::EnableInterrupt(bool on)
 {
-    if (RomVersion() < kFirstRomWithIntSet1) {
-        CQMD6634::EnableInterrupt(on);
-        return;
-    }
+    if (RomVersion() < kFirstRomWithIntSet1)
+        return CQMD6634::EnableInterrupt(on);
     CReportOnce report;
     BYTE mask = 0;
     // A mask that could not be read is not written.
     if (!HostReadByte(kInterruptPage + kIntMask1Offset, &mask, GetI2CAddress(), report))
-        return;
+        return false;
     mask = on ? static_cast<BYTE>(mask | kMacrovisionIntBit) : static_cast<BYTE>(mask & ~kMacrovisionIntBit);
-    HostWriteByte(kInterruptPage + kIntMask1Offset, mask, GetI2CAddress(), report);
+    return HostWriteByte(kInterruptPage + kIntMask1Offset, mask, GetI2CAddress(), report);
 }
 
 // ---------------------------------------------------------------- page helpers

@@ -42,7 +42,7 @@ public:
     int IndexToStdCode(DWORD listIndex) override;
     int StdCodeToIndex(CDataXfer* directXfer) override;
     void AckInterrupt() override;
-    void EnableInterrupt(bool on) override;
+    bool EnableInterrupt(bool on) override;
 
     // ----- the decoder pages (QMD6650Pages.cpp)
     void InitPropPage(DWORD pageIndex) override;

@@ -168,6 +168,8 @@ std::string ControlName(const CDialog& dialog, int id)
 
 void CDataExchange::PrepareCtrl(int id)
 {
+    if (!m_bSaveAndValidate)
+        m_pDlgWnd->NoteExchanged(id);
     m_idLastControl = id;
     m_bEditLastControl = false;
     m_bKeepLastMember = m_bSaveAndValidate && !m_pDlgWnd->ChangedSinceLoad(id);

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -208,6 +209,8 @@ void CDialog::Create()
     m_ended = false;
     m_window = new CWindow(*this, m_parent);
     m_controls.Clear();
+    m_held.clear();
+    m_exchanged.clear();
     m_controls.SetOwnerName("dialog");
     BuildDialog(*m_template, m_window, m_controls);
     for (const auto& [id, widget] : m_controls.All())
@@ -269,8 +272,17 @@ QWidget* CDialog::GetDlgItem(int id) const
     return m_controls.Find(id);
 }
 
+std::vector<int> CDialog::ControlIds() const
+{
+    std::vector<int> ids;
+    for (const auto& [id, widget] : m_controls.All())
+        ids.push_back(id);
+    return ids;
+}
+
 void CDialog::SetDlgItemText(int id, const std::string& text)
 {
+    NoteExchanged(id);
     QWidget* widget = GetDlgItem(id);
     const QString value = QString::fromStdString(text);
     CProgramChange change(m_programChange);
@@ -322,6 +334,9 @@ void CDialog::CheckDlgButton(int id, int check)
     const bool exclusive = group && group->exclusive();
     if (exclusive && check == 0)
         group->setExclusive(false); // an exclusive group refuses to uncheck its checked button
+    // A box shown in neither state (blank) takes two states again.
+    if (auto* box = qobject_cast<QCheckBox*>(button))
+        box->setTristate(false);
     button->setChecked(check != 0);
     if (exclusive && check == 0)
         group->setExclusive(true);
@@ -350,7 +365,12 @@ int CDialog::GetCheckedRadioButton(int firstId, int lastId) const
 
 void CDialog::EnableDlgItem(int id, bool enable)
 {
-    if (QWidget* widget = GetDlgItem(id))
+    QWidget* widget = GetDlgItem(id);
+    if (!widget)
+        return;
+    if (const auto held = m_held.find(id); held != m_held.end())
+        held->second = enable;
+    else
         widget->setEnabled(enable);
 }
 
@@ -694,12 +714,10 @@ void CDialog::Notify(const std::map<int, std::function<void()>>& handlers, int i
         it->second();
 }
 
-void CDialog::AsUser(int id, const std::function<void()>& handler, bool touches)
+void CDialog::AsUser(const std::function<void()>& handler)
 {
     if (m_gestureDepth == 0 && m_slidersDown == 0)
         ++m_gesture;
-    if (touches)
-        m_touched.insert(id);
     // Where a user's gesture reaches the dialog: one run of reports for
     // all it does, whatever path it takes.
     std::optional<CI2CReportRun> reports;
@@ -717,41 +735,40 @@ void CDialog::Wire(int id, QWidget* widget)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked, m_window,
-                         [this, id] { AsUser(id, [this, id] { OnCommand(id); }); });
+                         [this, id] { AsUser([this, id] { OnCommand(id); }); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         // Typing is one gesture a character; the text shows what was typed.
         QObject::connect(edit, &QLineEdit::textChanged, m_window, [this, id] {
             if (m_programChange)
                 Notify(m_editChanged, id);
             else
-                AsUser(id, [this, id] { Notify(m_editChanged, id); }, false);
+                AsUser([this, id] { Notify(m_editChanged, id); });
         });
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
         QObject::connect(multi, &QPlainTextEdit::textChanged, m_window, [this, id] { Notify(m_editChanged, id); });
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         QObject::connect(combo, &QComboBox::activated, m_window,
-                         [this, id] { AsUser(id, [this, id] { Notify(m_selChanged, id); }); });
+                         [this, id] { AsUser([this, id] { Notify(m_selChanged, id); }); });
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         QObject::connect(list, &QListWidget::currentRowChanged, m_window, [this, id] {
             if (!m_programChange)
-                AsUser(id, [this, id] { Notify(m_selChanged, id); });
+                AsUser([this, id] { Notify(m_selChanged, id); });
         });
     } else if (auto* view = qobject_cast<QTreeWidget*>(widget)) {
         QObject::connect(view, &QTreeWidget::itemClicked, m_window,
-                         [this, id] { AsUser(id, [this, id] { Notify(m_listClicked, id); }); });
+                         [this, id] { AsUser([this, id] { Notify(m_listClicked, id); }); });
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
         // A drag is one gesture from press to release, all its moves in it.
         QObject::connect(slider, &QSlider::sliderPressed, m_window, [this, id] {
             if (m_gestureDepth == 0 && m_slidersDown == 0)
                 ++m_gesture;
             ++m_slidersDown;
-            m_touched.insert(id);
         });
         QObject::connect(slider, &QSlider::actionTriggered, m_window, [this, id, slider](int action) {
             const auto it = m_scrolled.find(id);
             if (m_programChange || m_quiet || it == m_scrolled.end())
                 return;
-            AsUser(id, [&] {
+            AsUser([&] {
                 const int code = SliderCode(action);
                 it->second(code, slider->sliderPosition());
                 if (code != SB_THUMBTRACK)
@@ -761,7 +778,7 @@ void CDialog::Wire(int id, QWidget* widget)
         QObject::connect(slider, &QSlider::sliderReleased, m_window, [this, id, slider] {
             const auto it = m_scrolled.find(id);
             if (it != m_scrolled.end() && !m_quiet)
-                AsUser(id, [&] {
+                AsUser([&] {
                     it->second(SB_THUMBPOSITION, slider->sliderPosition());
                     it->second(SB_ENDSCROLL, slider->sliderPosition());
                 });
@@ -771,7 +788,7 @@ void CDialog::Wire(int id, QWidget* widget)
         upDown->SetNotify([this, id](int code, int pos) {
             const auto it = m_scrolled.find(id);
             if (it != m_scrolled.end() && !m_quiet)
-                AsUser(id, [&] { it->second(code, pos); });
+                AsUser([&] { it->second(code, pos); });
         });
     }
 }
@@ -806,6 +823,13 @@ bool CDialog::UpdateData(bool saveAndValidate)
         return false;
     CDataExchange dx(this, saveAndValidate);
     CProgramChange change(m_programChange);
+    if (!saveAndValidate)
+        m_exchanged.clear();
+    struct CLoading {
+        bool& loading;
+        ~CLoading() { loading = false; }
+    } loading{m_loading};
+    m_loading = !saveAndValidate;
     try {
         DoDataExchange(&dx);
     } catch (const CUserException&) {
@@ -820,19 +844,20 @@ void CDialog::TakeShownAsLoaded()
 {
     m_loadedState.clear();
     m_changedSinceLoad.clear();
-    m_touched.clear();
     for (const auto& [id, widget] : m_controls.All())
         if (widget)
             m_loadedState[id] = ShownState(widget);
-    m_loadedShown = SaveShown();
+}
+
+void CDialog::NoteExchanged(int id)
+{
+    if (m_loading)
+        m_exchanged.insert(id);
 }
 
 bool CDialog::ChangedSinceLoad(int id)
 {
     if (!m_changedOnly || m_changedSinceLoad.contains(id))
-        return true;
-    const std::vector<int> ids = GroupIds(id);
-    if (std::any_of(ids.begin(), ids.end(), [this](int member) { return m_touched.contains(member); }))
         return true;
     QWidget* widget = m_controls.Has(id) ? m_controls.Find(id) : nullptr;
     if (widget == nullptr || !m_loadedState.contains(id))

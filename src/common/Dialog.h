@@ -70,6 +70,8 @@ public:
 
     // Controls by id.
     QWidget* GetDlgItem(int id) const;
+    // The ids of every control the window holds, in order.
+    std::vector<int> ControlIds() const;
     void SetDlgItemText(int id, const std::string& text);
     std::string GetDlgItemText(int id) const;
     void SetDlgItemInt(int id, int value);
@@ -133,38 +135,30 @@ protected:
     // for a dialog that could not load them.
     void TakeShownAsLoaded();
 
-    // What the controls show (texts, list entries and selections, checks,
-    // positions), to be put back as it was.
-    struct CShownControl {
-        int id = 0;
-        QStringList items;
-        int index = -1;
-        QString text;
-        bool checked = false;
-        int pos = 0;
-    };
-    using CShownControls = std::vector<CShownControl>;
-    CShownControls SaveShown() const;
-    // Puts the controls back as they were saved; no handler hears of it.
-    void RestoreShown(const CShownControls& shown);
-    // Puts the controls back as the last load (or TakeShownAsLoaded) left
-    // them: what the user did since is undone.
-    void RestoreLoadedState();
-    // No combo or list box shows an entry.
-    void ClearSelections();
+    // The controls a load put a value into (by an exchange, or by a text set
+    // while the dialog loads), as the last load found them.
+    const std::set<int>& ExchangedControls() const { return m_exchanged; }
+    // Shows no value in these controls: no list entry, no radio button, no
+    // text, a check box in neither state; a slider or up-down keeps its
+    // place and its buddy shows no text. No handler hears of it.
+    void BlankControls(const std::set<int>& ids);
+    // These controls stay greyed whatever the dialog enables meanwhile;
+    // those held before and not now take the state the dialog gave them.
+    void HoldDisabled(const std::set<int>& ids);
+    bool IsHeldDisabled(int id) const { return m_held.contains(id); }
 
 public:
     // Whether the control shows something other than what the last load
-    // put there, or did so at an exchange since, or the user worked it
-    // since (a box ticked twice, a slider dragged away and back, an entry
-    // chosen again: what he chose, even where it equals the load; always
-    // true for a dialog that exchanges every control).
+    // put there, or did so at an exchange since (always true for a dialog
+    // that exchanges every control).
     bool ChangedSinceLoad(int id);
     // The user's gesture in progress, as a number that changes from one to
     // the next: a click, a choice, a typed change, an up-down step, or a
     // slider drag from press to release with all its moves. 0 while none
     // is (the program acts on its own).
     int UserGesture() const { return m_gestureDepth > 0 || m_slidersDown > 0 ? m_gesture : 0; }
+    // The exchange of a load reached control `id` (CDataExchange tells).
+    void NoteExchanged(int id);
 
 protected:
 
@@ -189,11 +183,8 @@ private:
     friend class CWindow;
     void Wire(int id, QWidget* widget);
     void Notify(const std::map<int, std::function<void()>>& handlers, int id);
-    // Runs a handler of what the user did to control `id` (touches: the
-    // control counts as worked; an edit box's text tells that itself).
-    void AsUser(int id, const std::function<void()>& handler, bool touches = true);
-    // A radio button's group (itself for a button in none), or the control.
-    std::vector<int> GroupIds(int id) const;
+    // Runs a handler of what the user did to control `id`.
+    void AsUser(const std::function<void()>& handler);
 
     int m_templateId;
     const CDialogTemplate* m_template;
@@ -213,10 +204,12 @@ private:
     // Controls found changed since the last load: a refused save may have
     // taken their values into members, which a later save puts right.
     std::set<int> m_changedSinceLoad;
-    // Controls (not edit boxes: their text tells) the user worked since the
-    // last load, and the controls as that load left them.
-    std::set<int> m_touched;
-    CShownControls m_loadedShown;
+    // Controls the last load put a value into, and whether a load's
+    // exchange runs now.
+    std::set<int> m_exchanged;
+    bool m_loading = false;
+    // Controls held greyed, with the state the dialog gave each meanwhile.
+    std::map<int, bool> m_held;
     int m_gesture = 0;
     int m_gestureDepth = 0;
     int m_slidersDown = 0;

@@ -462,7 +462,9 @@ void CFamVidDec::PulseControlBit(DWORD pausePoller)
     // its other bits.
     if (!ReadReg(m_chromaCtlAddr, &value, pausePoller != 0))
         return;
-    WriteReg(m_chromaCtlAddr, static_cast<BYTE>(value | kControlPulseBit), pausePoller != 0);
+    // A refused pulse has been told: the action ends there.
+    if (!WriteReg(m_chromaCtlAddr, static_cast<BYTE>(value | kControlPulseBit), pausePoller != 0))
+        return;
     WaitClockMs(kControlPulseMs);
     WriteReg(m_chromaCtlAddr, static_cast<BYTE>(value & ~kControlPulseBit), pausePoller != 0);
 }

@@ -68,10 +68,9 @@ void CVidDecMacrovisionPage::OnClear()
     RefreshFromDevice();
 }
 
-void CVidDecMacrovisionPage::OnToggled(int controlId)
+bool CVidDecMacrovisionPage::OnToggled(int controlId)
 {
-    if (controlId == kInterruptEnable)
-        m_device->EnableInterrupt(Value(kInterruptEnable) != 0);
+    return controlId != kInterruptEnable || m_device->EnableInterrupt(Value(kInterruptEnable) != 0);
 }
 
 void CVidDecMacrovisionPage::OnVScroll(int code, int position, int controlId)

@@ -19,7 +19,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void OnToggled(int controlId) override;
+    bool OnToggled(int controlId) override;
 
 private:
     void OnClear();

@@ -31,8 +31,14 @@ CVidDecPage::CVidDecPage(int templateId, CDevice* device, DWORD pageIndex, CMySh
                 SetToggleText(id, state != 0, member.text, member.offText);
                 // The toggle's own access and the apply are one action.
                 const CI2CReportRun reports;
-                OnToggled(id);
-                ApplyToDevice();
+                if (OnToggled(id)) {
+                    ApplyToDevice();
+                    return;
+                }
+                // Refused (told): the toggle is as it was, and the page
+                // shows what the chip holds.
+                state = state != 0 ? 0 : 1;
+                ShowShadow();
             });
         }
     }
@@ -108,7 +114,7 @@ bool CVidDecPage::ShowsInverse(int) const
     return false;
 }
 
-void CVidDecPage::OnToggled(int) {}
+bool CVidDecPage::OnToggled(int) { return true; }
 
 void CVidDecPage::SetValueRange(int controlId, int min, int max)
 {

@@ -60,8 +60,9 @@ protected:
     virtual bool Exchanges(int controlId) const;
     // Whether a check box shows the inverse of its member (default: no).
     virtual bool ShowsInverse(int controlId) const;
-    // After a toggle flipped and showed its caption, before the apply.
-    virtual void OnToggled(int controlId);
+    // After a toggle flipped and showed its caption, before the apply;
+    // false (told) when the toggle's own access failed: no apply follows.
+    virtual bool OnToggled(int controlId);
     // The range an integer member is held to in the exchange.
     void SetValueRange(int controlId, int min, int max);
 

@@ -633,7 +633,7 @@ int CDevice::IndexToStdCode(DWORD) { return -1; }
 int CDevice::StdCodeToIndex(CDataXfer*) { return -1; }
 void CDevice::ReadVersionFields(CDataXfer*, DWORD*, DWORD*, DWORD*) {}
 void CDevice::AckInterrupt() {}
-void CDevice::EnableInterrupt(bool) {}
+bool CDevice::EnableInterrupt(bool) { return true; }
 void CDevice::LoadCRam(CFileBuf*) {}
 bool CDevice::DumpCRam(CFileBuf*) { return false; }
 CRegDB* CDevice::GetRegDB2() { return nullptr; }

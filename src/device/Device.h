@@ -220,7 +220,8 @@ public:
     virtual int StdCodeToIndex(CDataXfer* directXfer);
     virtual void ReadVersionFields(CDataXfer* directXfer, DWORD* a, DWORD* b, DWORD* c);
     virtual void AckInterrupt();
-    virtual void EnableInterrupt(bool on);
+    // True when the chip took the interrupt mask (a failure has been told).
+    virtual bool EnableInterrupt(bool on);
     // The VBI configuration RAM from and to an open file. DumpCRam: true
     // when the whole RAM was read and written into the file (a device
     // without one dumps nothing).

@@ -588,7 +588,8 @@ void CDeviceManager::AckInterrupt(DWORD slot)
 
 void CDeviceManager::EnableInterrupt(DWORD slot, bool on)
 {
-    Forward(slot, [&](CDevice& d) { d.EnableInterrupt(on); });
+    // A refused mask has been told.
+    Forward(slot, [&](CDevice& d) { static_cast<void>(d.EnableInterrupt(on)); });
 }
 
 void CDeviceManager::LoadCRam(CFileBuf* file, DWORD slot)

@@ -106,7 +106,6 @@ void CHWRegs::ForceField(DWORD field)
 void CHWRegs::RecordUnchangedStore()
 {
     m_forced.reset();
-    m_sendWhole.reset();
     m_unchangedStore = m_fieldValues;
     m_fieldValues = m_loadedValues;
     ClearFieldDirtyFlags();
@@ -120,12 +119,12 @@ CHWRegs::FieldMarks CHWRegs::FieldsMovedFromUnchanged() const
     return moved;
 }
 
-void CHWRegs::RestoreUnmovedFields(const FieldMarks& chosen)
+void CHWRegs::RestoreUnmovedFields()
 {
     std::array<bool, kFieldCount> moved{};
     const FieldMarks storeMoved = FieldsMovedFromUnchanged();
     for (DWORD field = 0; field < kFieldCount; ++field)
-        moved[field] = storeMoved[field] || chosen[field];
+        moved[field] = storeMoved[field];
     for (const std::vector<DWORD>& group : m_coupled) {
         const auto inside = [](DWORD field) { return field < kFieldCount; };
         const bool any = std::any_of(group.begin(), group.end(), [&](DWORD f) { return inside(f) && moved[f]; });
@@ -143,10 +142,7 @@ void CHWRegs::RestoreUnmovedFields(const FieldMarks& chosen)
         if (m_forced[field] && writing.contains(m_fieldPage[field]))
             moved[field] = true;
     m_forced.reset();
-    m_sendWhole = chosen;
     for (DWORD field = 0; field < kFieldCount; ++field) {
-        if (chosen[field])
-            m_fieldDirty[field] = 1;
         if (!moved[field]) {
             m_fieldValues[field] = m_loadedValues[field];
             m_fieldDirty[field] = 0;
@@ -322,14 +318,12 @@ void CHWRegs::FieldsToRegisters()
             now = static_cast<BYTE>(bits);
         else
             now = static_cast<BYTE>((old & ~ShiftLeft(mask, row.rpos)) | ShiftLeft(bits, row.rpos));
-        // Only a byte that really changes has to go to the chip, or one a
-        // chosen field must reach whatever the shadow held.
-        if (now != old || m_sendWhole[row.fadr]) {
+        // Only a byte that really changes has to go to the chip.
+        if (now != old) {
             m_regBytes[row.radr] = now;
             m_regDirty[row.radr] = 1;
         }
     });
-    m_sendWhole.reset();
     ClearFieldDirtyFlags();
 }
 

@@ -92,11 +92,8 @@ public:
     using FieldMarks = std::bitset<kFieldCount>;
     // The pages have stored their members for an apply: a field they put
     // where a store with nothing changed puts it was not moved by the user
-    // and keeps the chip's value (also when no control can show it). A
-    // field in `chosen` counts as moved wherever it stands, and the next
-    // fold sends its registers even where their bytes come out the same
-    // (the shadow's byte may not be the chip's).
-    void RestoreUnmovedFields(const FieldMarks& chosen = {});
+    // and keeps the chip's value (also when no control can show it).
+    void RestoreUnmovedFields();
     // The fields the last store put elsewhere than a store with nothing
     // changed puts them.
     FieldMarks FieldsMovedFromUnchanged() const;
@@ -115,6 +112,15 @@ public:
     // ----- which register bytes are the chip's
     bool IsRegisterKnown(DWORD reg) const { return reg < m_regCount && m_known[reg]; }
     void SetRegisterKnown(DWORD reg, bool known);
+    // A register read or written on its own, outside the banks' walks: when
+    // the transfer went through the shadow holds `value` as the chip's,
+    // otherwise its byte is not known.
+    void NoteTransfer(DWORD reg, BYTE value, bool succeeded)
+    {
+        if (succeeded)
+            SetRegister(reg, value, kSetQuiet);
+        SetRegisterKnown(reg, succeeded);
+    }
     const RegisterMarks& KnownRegisters() const { return m_known; }
     // Registers of writable runs whose old bits the moved fields leave
     // standing (a register every bit of which the moved fields set needs
@@ -195,8 +201,6 @@ private:
     // force.
     std::array<int, kFieldCount> m_fieldPage{};
     std::bitset<kFieldCount> m_forced;
-    // Fields the next fold sends whatever the shadow's byte holds.
-    FieldMarks m_sendWhole;
     int m_storingPage = -1;
     RegisterMarks m_known;
     std::array<BYTE, kMaxRegisters> m_regBytes{};

@@ -11,8 +11,17 @@
 #include "platform/UiServices.h"
 #include "regedit/ApplyGuard.h"
 #include "regedit/MySheet.h"
+#include "res/RegEditIds.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QSlider>
 #include <chrono>
 #include <cstdio>
@@ -85,32 +94,52 @@ bool CMyPage::ShadowKnown() const
     return m_bank0->AllKnown(kRegReadable) && (!UsesBank1() || m_bank1->AllKnown(kRegReadable));
 }
 
-void CMyPage::ShowShadow(bool revert)
+bool CMyPage::IsLive() const
 {
-    ShowShadowAfter(revert ? CAfter::Revert : CAfter::Load, nullptr);
+    return ShadowKnown();
 }
 
-void CMyPage::ShowShadowAfter(CAfter after, const CShownControls* before)
+std::set<int> CMyPage::WorkableControls() const
+{
+    std::set<int> ids;
+    for (const auto& [id, widget] : Controls().All()) {
+        // Reading again is the way back; labels and frames do nothing.
+        if (id == IDC_READ_ALL || widget == nullptr || qobject_cast<QLabel*>(widget.data())
+            || qobject_cast<QGroupBox*>(widget.data()))
+            continue;
+        ids.insert(id);
+    }
+    return ids;
+}
+
+void CMyPage::ShowShadow()
 {
     if (!IsCreated())
         return;
-    if (ShadowKnown() || (after == CAfter::Revert && m_shownChip)) {
-        m_sheet->NotifyPage(m_pageIndex, false);
-        m_shownChip = true;
-        return;
+    const bool live = IsLive();
+    // A page set up over bytes nobody read sets itself up again once the
+    // chip has been read (which controls a chip's versions offer).
+    if (live && !m_setUpFromChip) {
+        m_device->InitPropPage(m_pageIndex);
+        m_setUpFromChip = true;
     }
-    // No reading to show: the page shows what it showed (the chip's refresh
-    // may have refilled its lists), and a choice that did not reach the
-    // chip goes back.
-    if (after == CAfter::Revert || before == nullptr) {
-        RestoreLoadedState();
-        return;
-    }
-    RestoreShown(*before);
-    // What the chip took is what the page shows now; a choice not applied
-    // yet stays the user's.
-    if (after == CAfter::Apply)
+    static_cast<void>(m_sheet->NotifyPage(m_pageIndex, false));
+    if (!live) {
+        // What the chip's bytes do not tell is shown as nothing: every
+        // control a load gives a value, and every list, box and button that
+        // holds one whoever filled it.
+        std::set<int> blank = ExchangedControls();
+        for (const auto& [id, widget] : Controls().All())
+            if (qobject_cast<QComboBox*>(widget.data()) || qobject_cast<QListWidget*>(widget.data())
+                || qobject_cast<QCheckBox*>(widget.data()) || qobject_cast<QRadioButton*>(widget.data())
+                || qobject_cast<QLineEdit*>(widget.data()))
+                blank.insert(id);
+        BlankControls(blank);
         TakeShownAsLoaded();
+    }
+    HoldDisabled(live ? std::set<int>{} : WorkableControls());
+    if (m_greyedNote)
+        m_greyedNote->setVisible(!live);
 }
 
 void CMyPage::LoadAllPages()
@@ -164,63 +193,14 @@ void CMyPage::RefreshFromDevice()
     ReloadPages();
 }
 
-void CMyPage::ReloadPages(CAfter after)
+void CMyPage::ReloadPages()
 {
-    const CShownControls before = IsCreated() ? SaveShown() : CShownControls{};
     m_bank0->MarkAllDirty();
     if (UsesBank1())
         m_bank1->MarkAllDirty();
     LoadAllPages();
-    ShowShadowAfter(after, &before);
+    ShowShadow();
     RecordUnchangedStore();
-}
-
-namespace {
-
-// Every byte of the bank the shadow does not know, inverted: the contrary
-// guess at what the chip holds there.
-void InvertUnknownBytes(CDataXfer& bank)
-{
-    for (DWORD reg = 0; reg < bank.GetRegisterCount(); ++reg)
-        if (!bank.IsRegisterKnown(reg))
-            bank.SetRegister(reg, static_cast<BYTE>(~bank.GetRegister(reg)), CHWRegs::kSetQuiet);
-}
-
-} // namespace
-
-// After a failed read the fields hold guesses where the bytes are not
-// known, and a choice that happens to equal a guess would look unchanged.
-// The pages are loaded and stored once more over the contrary guess (every
-// unknown byte inverted): a field the user's choice sets stands where the
-// choice puts it under both guesses, so under one of them it moves away
-// from where the pages put it with nothing changed. A field that follows
-// the guess, or that the pages set whatever they hold, moves under neither.
-void CMyPage::FieldsChosenOverGuesses(CHWRegs::FieldMarks& chosen0, CHWRegs::FieldMarks& chosen1)
-{
-    const CShownControls shown = SaveShown();
-    const auto loadOver = [this, &shown] {
-        m_bank0->MarkAllDirty();
-        if (UsesBank1())
-            m_bank1->MarkAllDirty();
-        LoadAllPages();
-        // The chip's refresh may refill lists: the user's choices stand. The
-        // page took these controls at the start of the apply, so it takes
-        // them again.
-        RestoreShown(shown);
-        static_cast<void>(m_sheet->NotifyPage(m_pageIndex, true));
-    };
-    InvertUnknownBytes(*m_bank0);
-    if (UsesBank1())
-        InvertUnknownBytes(*m_bank1);
-    loadOver();
-    StoreAllPages();
-    chosen0 = m_bank0->FieldsMovedFromUnchanged();
-    if (UsesBank1())
-        chosen1 = m_bank1->FieldsMovedFromUnchanged();
-    InvertUnknownBytes(*m_bank0);
-    if (UsesBank1())
-        InvertUnknownBytes(*m_bank1);
-    loadOver();
 }
 
 bool CMyPage::ReadWhatApplyKeeps()
@@ -274,21 +254,17 @@ int CMyPage::ApplyToDevice()
     const int gesture = UserGesture();
     if (gesture != 0 && gesture == m_failedGesture) {
         m_applyFailed = true;
-        ShowShadow(true);
+        ShowShadow();
         return 1;
     }
     // A value the page refuses (its check has told the user) stops the
     // apply: nothing of any page is written.
     if (!m_sheet->NotifyPage(m_pageIndex, true) && IsCreated())
         return 0;
-    CHWRegs::FieldMarks chosen0;
-    CHWRegs::FieldMarks chosen1;
-    if (IsCreated() && !ShadowKnown())
-        FieldsChosenOverGuesses(chosen0, chosen1);
     StoreAllPages();
-    m_bank0->RestoreUnmovedFields(chosen0);
+    m_bank0->RestoreUnmovedFields();
     if (UsesBank1())
-        m_bank1->RestoreUnmovedFields(chosen1);
+        m_bank1->RestoreUnmovedFields();
     // The bits a write keeps must be the chip's.
     std::vector<DWORD> fields(m_bank0->GetFields().begin(), m_bank0->GetFields().end());
     if (UsesBank1())
@@ -315,8 +291,8 @@ int CMyPage::ApplyToDevice()
     m_applyFailed = !written;
     if (!written)
         m_failedGesture = gesture;
-    // What did not reach the chip is not shown as if it had.
-    ReloadPages(written ? CAfter::Apply : CAfter::Revert);
+    // The page shows what the shadow knows of the chip now.
+    ReloadPages();
     return 1;
 }
 
@@ -344,7 +320,10 @@ bool CMyPage::OnInitDialog()
 {
     Window()->setWindowFlags(Qt::Widget);
     SetWindowText(m_caption);
-    m_shownChip = false;
+    m_greyedNote = new QLabel(QString::fromUtf8(kGreyedNote), Window());
+    m_greyedNote->hide();
+    if (auto* column = qobject_cast<QBoxLayout*>(Window()->layout()))
+        column->addWidget(m_greyedNote);
     // A failure has been told; the page shows what the shadow knows.
     if (m_readOnCreate)
         static_cast<void>(ReadBanks());
@@ -353,14 +332,8 @@ bool CMyPage::OnInitDialog()
         m_bank1->MarkAllDirty();
     LoadAllPages();
     m_device->InitPropPage(m_pageIndex);
-    if (ShadowKnown()) {
-        UpdateData(false);
-        m_shownChip = true;
-    } else {
-        // Nothing read: no list shows an entry as if it were a reading.
-        ClearSelections();
-        TakeShownAsLoaded();
-    }
+    m_setUpFromChip = IsLive();
+    ShowShadow();
     m_initialised = 1;
     return true;
 }

@@ -14,7 +14,10 @@
 #include "device/IdleUpdateTarget.h"
 #include "platform/WinTypes.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <initializer_list>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,26 +59,29 @@ public:
     void LoadAllPages();
     // Read All: the chip, then every page from the fields.
     void RefreshFromDevice();
-    // Shows the page from the shadow: when a register of its banks is not
-    // known, the controls show what they showed when the page last showed
-    // the chip (before it did once: no value, no list entry), never bytes
-    // nobody read.
-    // revert: an apply did not go through; the page shows again what it
-    // showed before it, and what the user chose since goes back.
-    void ShowShadow(bool revert = false);
+    // Shows the page from the shadow. A live page shows the chip's values;
+    // otherwise the controls that show values show none, every control but
+    // Read All is greyed, and the page says so in one line.
+    void ShowShadow();
     // True when every readable register of the page's banks is known.
     bool ShadowKnown() const;
+    // The page's controls may be worked: every byte their writes send or
+    // keep is known (write-only registers aside: an apply reads or refuses
+    // what they keep).
+    bool IsLive() const;
+    // The line a page with greyed controls shows.
+    static constexpr const char* kGreyedNote =
+        "Greyed controls could not be read from the chip; Read All reads them again.";
+    bool ShowsGreyedNote() const { return m_greyedNote != nullptr && !m_greyedNote->isHidden(); }
     // Writes what changed on any page, then reloads every page; 0 (and
     // nothing written) when this page refused a value. A register whose old
     // bits the write keeps and whose byte is not known is read first; when
     // that read fails, or no read can bring it, nothing is written. After a
-    // write the chip refused, the pages show what they showed before, and
-    // the registers of the refused transfer are not known.
-    // After a failed read, what the user chose on this page is written
-    // whatever the page held before (it held no reading), never taken as
-    // unchanged. Once an apply of a user's gesture failed (told), the rest
-    // of that gesture (a drag's further moves, a sweep's further steps)
-    // tries nothing and tells nothing.
+    // write the chip refused, the registers of the refused transfer are not
+    // known and the pages show the shadow as it stands. Once an apply of a
+    // user's gesture failed (told), the rest of that gesture (a drag's
+    // further moves, a sweep's further steps) tries nothing and tells
+    // nothing.
     int ApplyToDevice();
     // The user asks for an apply (Apply, OK): one refused before is tried
     // again.
@@ -173,16 +179,10 @@ private:
     void Init(const std::string& caption);
     // Every page's members into the fields, and the device's own part.
     void StoreAllPages();
-    // How the page shows a shadow it does not know whole.
-    enum class CAfter { Load, Apply, Revert };
     // Every page from the shadow as it stands, this one shown.
-    void ReloadPages(CAfter after = CAfter::Load);
-    // Shows the shadow; `before` is what the page showed before the reload
-    // (null: what the last load showed).
-    void ShowShadowAfter(CAfter after, const CShownControls* before);
-    // The fields the user's choices on this page set, found over bytes the
-    // banks do not know (see ApplyToDevice).
-    void FieldsChosenOverGuesses(CHWRegs::FieldMarks& chosen0, CHWRegs::FieldMarks& chosen1);
+    void ReloadPages();
+    // The controls a user works (all but Read All, labels and frames).
+    std::set<int> WorkableControls() const;
     bool UsesBank1() const;
     // Reads the registers of unknown bytes that an apply keeps bits of; false
     // (told) when one could not be read.
@@ -198,8 +198,10 @@ private:
     DWORD m_gpioPage = 0;
     DWORD m_initialised = 0;
     bool m_readOnCreate = true;
-    // The controls have shown the chip since the widgets were made.
-    bool m_shownChip = false;
+    // The device set the page up from bytes the chip sent.
+    bool m_setUpFromChip = false;
+    // The line that says why controls are greyed (owned by the window).
+    QPointer<QLabel> m_greyedNote;
     // The fields of an apply that wrote nothing because a read it needed
     // failed: the same apply again (the further notifications of one move)
     // neither reads nor reports again.

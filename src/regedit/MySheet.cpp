@@ -189,6 +189,8 @@ bool CMySheet::CreateModeless()
     // Tab goes from the tab strip through the page to the buttons, which the
     // pages, built after them, would otherwise follow.
     QWidget* previous = window->previousInFocusChain();
+    while (previous != window && previous->focusPolicy() == Qt::NoFocus)
+        previous = previous->previousInFocusChain();
     for (const CSheetButton& def : kButtons) {
         QWidget::setTabOrder(previous, m_buttons.Find(def.id));
         previous = m_buttons.Find(def.id);

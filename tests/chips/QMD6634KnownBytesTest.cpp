@@ -1,7 +1,6 @@
-// The QMD6634's pages on a chip whose reads fail: a page writes no bit it
-// did not read from the chip or the user did not choose, shows no byte
-// nobody read, and one failed read is one report, not a read again on every
-// tab.
+// The QMD6634's pages on a chip whose reads fail: a page greys what it did
+// not read and writes nothing of it, shows no byte nobody read, and one
+// failed read is one report, not a read again on every tab.
 #include "chips/QMD6634SheetFixture.h"
 #include "platform/ScriptedUiServices.h"
 #include "platform/UiServices.h"
@@ -86,88 +85,48 @@ TEST_F(QMD6634KnownBytesTest, AllReadsRefusedTheGainDragWritesNothingAndThePageS
     for (int edit : {1108, 1112, 1115})
         EXPECT_EQ(page.GetDlgItemText(edit), "") << edit;
 
-    // The drag writes the group 0x10-0x12 whole; Pr and Pb must be read
-    // first, and that read fails: nothing is written.
-    test.ui.AnswerErrorReport(kReportContinue);
+    // The page could not read its bytes: its controls are greyed, and the
+    // drag reaches nothing.
+    EXPECT_TRUE(page.ShowsGreyedNote());
     page.DragSlider(kYSlider, 61);
-    EXPECT_EQ(Events(), Refused(0x10));
-    EXPECT_EQ(Reports(), 2);
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(Reports(), 1);
     EXPECT_EQ(Gains(), "86 19 B2");
 
-    // Once the chip answers, the same drag reads what it keeps and writes.
+    // Once the chip answers, Read All brings the controls back, and the
+    // drag writes the group 0x10-0x12 whole over what the chip holds.
     board.Faults().Clear();
+    page.ClickItem(IDC_READ_ALL);
+    Events();
     page.DragSlider(kYSlider, 62);
-    EXPECT_EQ(Events(), Join({Rd(kDecoder, 0x10, 0x86), Rd(kDecoder, 0x12, 0xB2), W(0x10, 0x86), W(0x11, 0x3E),
-                              W(0x12, 0xB2)}));
+    EXPECT_EQ(Events(), Join({W(0x10, 0x86), W(0x11, 0x3E), W(0x12, 0xB2)}));
     EXPECT_EQ(Gains(), "86 3E B2");
     Close();
 }
 
-// A drag through many positions is one gesture: with the reads refused it
-// brings one read and one report, not one for every position; the next
-// drag is a gesture of its own and tries again.
-TEST_F(QMD6634KnownBytesTest, ADragWithReadsRefusedIsOneReport)
-{
-    HoldGains(0x86, 0x19, 0xB2);
-    RefuseReads();
-    test.ui.AnswerTheRestByDefault();
-    sheet->CreateModeless();
-    sheet->SetActivePage(kComponentPage);
-    Events();
-    const long opening = Reports();
-    CVidDecPage& page = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kComponentPage));
-    auto* slider = qobject_cast<QSlider*>(page.GetDlgItem(kYSlider));
-    ASSERT_NE(slider, nullptr);
-    slider->setSliderDown(true);
-    for (int position = 1; position <= 10; ++position)
-        slider->setSliderPosition(position);
-    slider->setSliderDown(false);
-    EXPECT_EQ(Events(), Refused(0x10));
-    EXPECT_EQ(Reports() - opening, 1);
-    // Nothing reached the chip: the page shows no value for Y.
-    EXPECT_EQ(page.GetDlgItemText(1108), "");
-    EXPECT_EQ(Gains(), "86 19 B2");
-
-    page.DragSlider(kYSlider, 20);
-    EXPECT_EQ(Events(), Refused(0x10));
-    EXPECT_EQ(Reports() - opening, 2);
-    Close();
-}
-
+// A refused read of 0x33 greys the page: the choice writes nothing until a
+// Read All the chip answers, and then only over the chip's own bits.
 TEST_F(QMD6634KnownBytesTest, OutputFormatWritesOnlyOverTheChipsOwnBitsOfRegister33)
 {
-    struct Case {
-        const char* what;
-        int refusals; // reads of 0x33 the chip refuses
-        std::string sent;
-        BYTE after;
-        long reports;
-    };
-    const Case cases[] = {
-        {"refused for good: nothing is written", CSimFaults::kForever, "S B8a 33n P", 0xE0, 2},
-        {"refused once: read again, then written over the chip's bits", 1,
-         Join({Rd(kDecoder, 0x33, 0xE0), W(0x33, 0xE3)}), 0xE3, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        decoder->Poke(0x33, 0xE0);
-        board.Faults().Clear();
-        board.Faults().NackSubAddress(kDecoder, 0x33, c.refusals);
-        const long before = Reports();
-        test.ui.AnswerErrorReport(kReportContinue);
-        if (c.reports == 2)
-            test.ui.AnswerErrorReport(kReportContinue);
-        sheet->CreateModeless();
-        sheet->SetActivePage(kOutputPage);
-        Events();
-        CVidDecPage& page = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kOutputPage));
-        page.ChooseItem(kFormatList, 2);
-        Apply();
-        EXPECT_EQ(Events(), c.sent);
-        EXPECT_EQ(decoder->Peek(0x33), c.after);
-        EXPECT_EQ(Reports() - before, c.reports);
-        Close();
-    }
+    decoder->Poke(0x33, 0xE0);
+    board.Faults().NackSubAddress(kDecoder, 0x33, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    sheet->CreateModeless();
+    sheet->SetActivePage(kOutputPage);
+    Events();
+    EXPECT_EQ(Reports(), 1);
+    CVidDecPage& page = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kOutputPage));
+    page.ChooseItem(kFormatList, 2);
+    Apply();
+    EXPECT_EQ(Events(), "");
+    page.ClickItem(IDC_READ_ALL);
+    Events();
+    page.ChooseItem(kFormatList, 2);
+    Apply();
+    EXPECT_EQ(Events(), W(0x33, 0xE3));
+    EXPECT_EQ(decoder->Peek(0x33), 0xE3);
+    EXPECT_EQ(Reports(), 1);
+    Close();
 }
 
 TEST_F(QMD6634KnownBytesTest, ARefusedReadAllLeavesNoStaleByteToWriteOverTheChipsNewOnes)
@@ -183,20 +142,14 @@ TEST_F(QMD6634KnownBytesTest, ARefusedReadAllLeavesNoStaleByteToWriteOverTheChip
     page.ClickItem(IDC_READ_ALL);
     EXPECT_EQ(Reports(), 1);
     Events();
-    // Shown as before the refused read, never as zeros.
-    EXPECT_EQ(page.GetDlgItemText(1108), "128");
-    // The drag's notifications are one move: one read, one report.
-    test.ui.AnswerErrorReport(kReportContinue);
+    // Nothing known: shown as nothing, never as before nor as zeros, and
+    // greyed; the drag and an Apply send nothing.
+    EXPECT_EQ(page.GetDlgItemText(1108), "");
     page.DragSlider(kYSlider, 61);
-    EXPECT_EQ(Events(), Refused(0x10));
-    EXPECT_EQ(Reports(), 2);
-    EXPECT_EQ(Gains(), "86 19 B2");
-    // The move did not reach the chip: the page shows again what it
-    // showed, and an Apply has nothing to send.
-    EXPECT_EQ(page.GetDlgItemText(1108), "128");
     Apply();
     EXPECT_EQ(Events(), "");
-    EXPECT_EQ(Reports(), 2);
+    EXPECT_EQ(Reports(), 1);
+    EXPECT_EQ(Gains(), "86 19 B2");
     Close();
 }
 

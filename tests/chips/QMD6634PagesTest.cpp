@@ -392,9 +392,9 @@ TEST_F(QMD6634PageTableTest, MacrovisionInterrupt)
                  p.ClickItem(1713);
                  EXPECT_EQ(p.GetDlgItemText(1713), "Enabled");
              },
-             // The interrupt is enabled at once; the apply then brings the
-             // page's copy of the mask register in line.
-             Join({Rd(kDecoder, 0xF5, 0x00), W(0xF5, 0x04), W(0xF5, 0x04)})}});
+             // The interrupt is enabled at once; the shadow holds what the
+             // chip took, so the apply has nothing more to send.
+             Join({Rd(kDecoder, 0xF5, 0x00), W(0xF5, 0x04)})}});
 }
 
 TEST_F(QMD6634PagesTest, ReadingTheChipRefillsTheStandardListWhileModeSelectionIsShown)

@@ -89,19 +89,22 @@ TEST_P(DeadChipSheetTest, OpeningIsOneReportAndShowsNothingNobodyRead)
     EXPECT_EQ(Boxes(), std::vector<std::string>(row.boxes.size()));
 }
 
-TEST_P(DeadChipSheetTest, AFailedReadAllLeavesTheBoxesAsTheChipLastShowedThem)
+// A Read All that fails leaves nothing known: the boxes show nothing, not
+// what the chip showed before, and the page says why.
+TEST_P(DeadChipSheetTest, AFailedReadAllLeavesTheBoxesEmpty)
 {
     const FamilyReadBackPage& row = GetParam();
     ASSERT_TRUE(sheet->CreateModeless());
     sheet->SetActivePage(static_cast<int>(row.page));
-    const std::vector<std::string> shown = Boxes();
-    EXPECT_NE(shown, std::vector<std::string>(row.boxes.size()));
+    EXPECT_NE(Boxes(), std::vector<std::string>(row.boxes.size()));
 
     ChipGone();
     test.ui.AnswerErrorReport(kReportContinue);
-    sheet->GetPageByIndex(row.page)->ClickItem(IDC_READ_ALL);
+    CMyPage& page = *sheet->GetPageByIndex(row.page);
+    page.ClickItem(IDC_READ_ALL);
     EXPECT_EQ(Reports(), 1);
-    EXPECT_EQ(Boxes(), shown);
+    EXPECT_EQ(Boxes(), std::vector<std::string>(row.boxes.size()));
+    EXPECT_TRUE(page.ShowsGreyedNote());
 }
 
 std::string RowName(const ::testing::TestParamInfo<FamilyReadBackPage>& info)

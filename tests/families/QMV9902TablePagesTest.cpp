@@ -42,9 +42,9 @@ TEST_F(TablePagesTest, InputControlsAreBoundToTheirFields)
     EXPECT_EQ(Events(), "");
 }
 
-// A write the chip refuses leaves the page showing what it showed before,
-// not the polarity that never arrived, with one report; the refused register
-// is read again before the next write over it.
+// A write the chip refuses leaves the page greyed, never showing the
+// polarity that did not arrive, with one report; the Read All
+// that brings it back shows what the chip holds, and the click then goes.
 TEST_F(TablePagesTest, ARefusedWriteShowsWhatTheChipHolds)
 {
     Poke({{0x82, 0x01}});
@@ -59,12 +59,15 @@ TEST_F(TablePagesTest, ARefusedWriteShowsWhatTheChipHolds)
     page.ClickItem(IDC_IN_HS_POL);
     EXPECT_EQ(Events(), "S 40a 82a 00n P");
     EXPECT_EQ(chip->GetRegister(0x82), 0x01);
-    EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_POL), "+");
+    EXPECT_NE(page.GetDlgItemText(IDC_IN_HS_POL), "-");
+    EXPECT_FALSE(page.IsDlgItemEnabled(IDC_IN_HS_POL));
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
 
-    // Taken, the click shows.
+    page.ClickItem(IDC_READ_ALL);
+    Events();
+    EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_POL), "+");
     page.ClickItem(IDC_IN_HS_POL);
-    EXPECT_EQ(Events(), "S 40a 82a P S 41a 01n P S 40a 82a 00a P");
+    EXPECT_EQ(Events(), "S 40a 82a 00a P");
     EXPECT_EQ(page.GetDlgItemText(IDC_IN_HS_POL), "-");
 }
 

@@ -874,9 +874,10 @@ std::vector<std::string> ListsShown(CMyPage& page)
 }
 
 // After the chip refused the reads of the sheet's first showing (and
-// answers again), what the user chooses reaches the chip, even where it
-// equals what the page held before anything was read.
-TEST_F(ApplyKeepsChipTest, AChoiceAfterRefusedOpeningReadsReachesTheChip)
+// answers again), the page's controls are greyed and say why: the user's
+// move reaches nothing and nothing is told. Read All brings them back, and
+// the same move then sends what the chip's bytes and the choice make.
+TEST_F(ApplyKeepsChipTest, AfterRefusedOpeningReadsThePageIsGreyedUntilReadAll)
 {
     const auto apply = [this] { sheet->ClickButton(IDC_SHEET_APPLY); };
     const std::vector<std::pair<BYTE, BYTE>> gains = {{0x10, 0x86}, {0x11, 0x19}, {0x12, 0xB2}};
@@ -886,20 +887,20 @@ TEST_F(ApplyKeepsChipTest, AChoiceAfterRefusedOpeningReadsReachesTheChip)
         std::vector<std::pair<BYTE, BYTE>> held;
         const char* page;
         std::function<void(CMyPage&)> act;
-        std::string sent; // the start of the trace, for the sweep
+        std::string sent; // the start of the trace after Read All (the sweep goes on)
     } cases[] = {
         {"QMD6634 Component Gain/Offset: 0 typed into Y", kChips[4], gains, "Component Gain / Offset",
          [&](CMyPage& p) {
              p.TypeText(1108, "0");
              apply();
          },
-         "S B8a 10a P S B9a 86n P S B8a 12a P S B9a B2n P S B8a 10a 86a P S B8a 11a 00a P S B8a 12a B2a P"},
+         "S B8a 10a 86a P S B8a 11a 00a P S B8a 12a B2a P"},
         {"QMD6634 Output Control: the first output format", kChips[4], {{0x33, 0xE1}}, "Output Control",
          [&](CMyPage& p) {
              p.ChooseItem(1054, 0);
              apply();
          },
-         "S B8a 33a P S B9a E1n P S B8a 33a E0a P"},
+         "S B8a 33a E0a P"},
         // The chip on S-Video (0x00 bit 0); fields 0 and 2 written together,
         // with the set-up of the board's input switch (0x03, 0x0F).
         {"QMD2281 Analog Video: Composite 1, then Composite 2", kChips[6], {{0x00, 0x01}}, "Analog Video",
@@ -908,8 +909,7 @@ TEST_F(ApplyKeepsChipTest, AChoiceAfterRefusedOpeningReadsReachesTheChip)
              p.ChooseItem(1033, 1);
              apply();
          },
-         "S B8a 00a P S B9a 01n P S B8a 03a P S B9a 01n P S B8a 0Fa P S B9a 08n P S B8a 00a 02a P S B8a 03a 61a P "
-         "S B8a 0Fa 0Aa P"},
+         "S B8a 00a 02a P S B8a 03a 61a P S B8a 0Fa 0Aa P"},
         {"QMD6634 Component Gain/Offset: the sweep's first step (0)", kChips[4], gains, "Component Gain / Offset",
          [](CMyPage& p) { p.ClickItem(1069); }, "S B8a 10a 00a P S B8a 11a 00a P S B8a 12a 00a P"},
     };
@@ -930,17 +930,25 @@ TEST_F(ApplyKeepsChipTest, AChoiceAfterRefusedOpeningReadsReachesTheChip)
         ASSERT_NE(page, nullptr);
         Events();
         board.Faults().Clear();
-        const std::size_t shown = test.ui.TextsSoFar().size();
+        const std::size_t shown = test.ui.ShownSoFar().size();
+        EXPECT_TRUE(page->ShowsGreyedNote());
+        EXPECT_TRUE(page->IsDlgItemEnabled(IDC_READ_ALL));
+        c.act(*page);
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(test.ui.ShownSoFar().size(), shown);
+        page->ClickItem(IDC_READ_ALL);
+        Events();
+        EXPECT_FALSE(page->ShowsGreyedNote());
         c.act(*page);
         EXPECT_EQ(Events().substr(0, c.sent.size()), c.sent);
-        EXPECT_EQ(test.ui.TextsSoFar().size(), shown);
+        EXPECT_EQ(test.ui.ShownSoFar().size(), shown);
         sheet->ClickButton(IDC_SHEET_CANCEL);
     }
 }
 
 // A list shows a reading or nothing: after the chip refused the sheet's
 // first read no list shows an entry, and a page shown again while the chip
-// refuses its reads shows the lists as it showed them before.
+// refuses its reads shows each list as it read it or with no entry.
 TEST_P(ApplyKeepsChipTest, ListsShowNoEntryThatIsNotAReading)
 {
     const CChipCase& chip = GetParam();
@@ -974,43 +982,48 @@ TEST_P(ApplyKeepsChipTest, ListsShowNoEntryThatIsNotAReading)
         Events();
         const std::vector<std::string> again = ListsShown(*sheet->GetPageByIndex(index));
         for (std::size_t i = 0; i < again.size() && i < read[index].size(); ++i)
-            if (again[i] != read[index][i])
+            if (again[i] != read[index][i] && again[i].substr(again[i].rfind(": ") + 2, 3) != "-1 ")
                 faults.push_back("shown again: " + again[i] + " (was " + read[index][i] + ")");
     }
     sheet->ClickButton(IDC_SHEET_CANCEL);
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
-// After the chip refused the reads of the sheet's first showing, a control
-// whose write the chip refuses shows again what it showed before the move,
-// never the value the chip did not take.
-TEST_P(ApplyKeepsChipTest, AControlWhoseWriteWasRefusedGoesBack)
+// A control whose write the chip refuses shows no value the chip did not
+// take: what it showed before the move, or nothing (the refused register is
+// not known), greyed until a read.
+TEST_P(ApplyKeepsChipTest, AControlWhoseWriteWasRefusedShowsNoValueTheChipDidNotTake)
 {
     const CChipCase& chip = GetParam();
     test.ui.AnswerTheRestByDefault();
     std::vector<std::string> faults;
     ASSERT_NO_FATAL_FAILURE(Build(chip, 1));
-    board.Faults().NackAt(chip.address, SimPhase::AddressRead);
     sheet->CreateModeless();
-    Events();
-    board.Faults().Clear();
-    // The chip answers reads again, and takes no data byte of a write.
-    board.Faults().NackAt(chip.address, SimPhase::Data);
     for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
         sheet->SetActivePage(static_cast<int>(index));
         Events();
         CMyPage& page = *sheet->GetPageByIndex(index);
         for (const CMovable& control : MovableControls(page)) {
+            // The chip answers reads, and takes no data byte of a write.
+            board.Faults().Clear();
+            page.ClickItem(IDC_READ_ALL);
+            Events();
+            if (!page.IsDlgItemEnabled(control.id))
+                continue;
             const std::string before = ShownOf(page, control.id);
+            board.Faults().NackAt(chip.address, SimPhase::Data);
             Move(page, control);
             sheet->ClickButton(IDC_SHEET_APPLY);
             if (Writes(Events()).empty())
                 continue;
-            if (ShownOf(page, control.id) != before)
-                faults.push_back(page.GetCaption() + ", control " + std::to_string(control.id) + " shows "
-                                 + ShownOf(page, control.id) + " (was " + before + ")");
+            const std::string now = ShownOf(page, control.id);
+            const bool blank = now.empty() || now.starts_with("-1 ") || !page.IsDlgItemEnabled(control.id);
+            if (now != before && !blank)
+                faults.push_back(page.GetCaption() + ", control " + std::to_string(control.id) + " shows " + now
+                                 + " (was " + before + ")");
         }
     }
+    board.Faults().Clear();
     sheet->ClickButton(IDC_SHEET_CANCEL);
     EXPECT_EQ(faults, std::vector<std::string>{});
 }

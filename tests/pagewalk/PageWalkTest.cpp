@@ -1,0 +1,482 @@
+// Every chip class, every page of its sheet and every control the page's
+// registry offers, worked on a page whose reads or writes the chip refused,
+// against the same move on a page that read the same chip contents (the
+// reference). A faulted run sends exactly the reference's bytes, or nothing
+// with one dialog, or finds the control greyed (and sends nothing); a
+// refused later message of the action leaves what the chip took before it
+// with one dialog. Afterwards every control shows what the chip holds (as a
+// page that reads it again shows it) or nothing. A Read All that the chip
+// answers brings the page back to the reference, bus trace included.
+//
+// The chip contents are random, from a seed the walk prints; the
+// environment variable LUMBRA_PAGEWALK_SEED sets it. The walk runs in the
+// release build's tests, one process per chip class.
+#include "common/UpDownCtrl.h"
+#include "device/ChipClasses.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "families/QMA7720.h"
+#include "regedit/MyPage.h"
+#include "regedit/MySheet.h"
+#include "res/RegEditIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "sim/SimChipModels.h"
+#include "sim/SimDecoder.h"
+#include "sim/SimQuadDecoder.h"
+#include "sim/SimRegisterChip.h"
+#include "support/BusFixture.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CWalkChip {
+    const char* name;
+    DWORD family;
+    DWORD chip;
+    BYTE address;
+    bool dvbBoard = false; // the digitiser's board
+};
+
+const CWalkChip kWalkChips[] = {
+    {"QMD4402", kFamilyVidDec, 1, 0xB8},
+    {"QMD4417", kFamilyVidDec, 2, 0xB8},
+    {"QMD4425", kFamilyVidDec, 3, 0xB8},
+    {"QMD6631", kFamilyVidDec, 4, 0xB8},
+    {"QMD6634", kFamilyVidDec, 5, 0xB8},
+    {"QMD6637", kFamilyVidDec, 6, 0xB8},
+    {"QMD2281", kFamilyVidDec, 7, 0xB8},
+    {"QMD2281A", kFamilyVidDec, 8, 0xB8},
+    {"QMD2281AM1", kFamilyVidDec, 9, 0xB8},
+    {"QMD2290", kFamilyVidDec, 10, 0xB8},
+    {"QMD6650", kFamilyVidDec, 11, 0xB8},
+    {"QME1205", kFamilyVidEnc, 3, 0x40},
+    {"QMV9902", kFamilyQMV9902, 1, 0x40},
+    {"QMA7720", kFamilyQMA7720, 1, 0xB8},
+    {"QMA7720 DVB", kFamilyQMA7720, 1, 0xB8, true},
+    {"QMD8804", kFamilyQMD8804, 1, 0xB8},
+};
+
+void PrintTo(const CWalkChip& chip, std::ostream* out)
+{
+    *out << chip.name;
+}
+
+std::string WalkCaseName(const ::testing::TestParamInfo<CWalkChip>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == ' ')
+            c = '_';
+    return name;
+}
+
+unsigned WalkSeed()
+{
+    static const unsigned seed = [] {
+        if (const char* text = std::getenv("LUMBRA_PAGEWALK_SEED"); text != nullptr && *text != '\0')
+            return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
+        return std::random_device{}();
+    }();
+    return seed;
+}
+
+// Write transactions of a bus trace that the chip took: the address, the
+// sub-address and at least one data byte acknowledged.
+std::vector<std::string> TakenWrites(const std::string& events)
+{
+    std::vector<std::string> writes;
+    static const std::regex write("S ([0-9A-F][02468ACE])a ([0-9A-F]{2})a( [0-9A-F]{2}[an])+ P");
+    for (auto it = std::sregex_iterator(events.begin(), events.end(), write); it != std::sregex_iterator(); ++it)
+        writes.push_back(it->str());
+    return writes;
+}
+
+void FillChip(CSimSlave& slave, std::mt19937& random)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    if (auto* decoder = dynamic_cast<CSimDecoder*>(&slave)) {
+        for (int sub = 0; sub < 256; ++sub)
+            decoder->Poke(static_cast<BYTE>(sub), static_cast<BYTE>(byte(random)));
+    } else if (auto* quad = dynamic_cast<CSimQuadDecoder*>(&slave)) {
+        for (int channel = 0; channel < CSimQuadDecoder::kChannels; ++channel)
+            FillChip(quad->Channel<CSimSlave>(channel), random);
+    } else if (auto* file = dynamic_cast<CSimRegisterChip*>(&slave)) {
+        for (int sub = 0; sub < 256; ++sub)
+            file->SetRegister(static_cast<BYTE>(sub), static_cast<BYTE>(byte(random)));
+    }
+}
+
+class CWalkManager : public CDeviceManager {
+public:
+    using CDeviceManager::CDeviceManager;
+    using CDeviceManager::PlaceDevice;
+};
+
+// One move of a control as a user makes it, fixed on the reference page so
+// that every run makes the same one: a list entry, a click, a step, a
+// slider position.
+enum class CMoveKind { Choose, Click, Step, Drag };
+struct CMove {
+    int id;
+    CMoveKind kind;
+    int to = 0;
+};
+
+// The moves the page offers: every visible, enabled control of its
+// registry but Read All, a radio group once per other button.
+std::vector<CMove> MovesOf(CMyPage& page)
+{
+    std::vector<CMove> moves;
+    for (int id : page.ControlIds()) {
+        QWidget* widget = page.GetDlgItem(id);
+        if (id == IDC_READ_ALL || widget == nullptr || !page.IsDlgItemVisible(id) || !page.IsDlgItemEnabled(id))
+            continue;
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            if (combo->count() > 1)
+                moves.push_back({id, CMoveKind::Choose, (combo->currentIndex() + 1) % combo->count()});
+        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            if (!radio->isChecked())
+                moves.push_back({id, CMoveKind::Click});
+        } else if (qobject_cast<QAbstractButton*>(widget)) {
+            moves.push_back({id, CMoveKind::Click});
+        } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
+            if (upDown->GetLower() != upDown->GetUpper())
+                moves.push_back(
+                    {id, CMoveKind::Step, upDown->GetPos() == std::max(upDown->GetLower(), upDown->GetUpper()) ? -1 : 1});
+        } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+            if (slider->minimum() != slider->maximum())
+                moves.push_back({id, CMoveKind::Drag,
+                                 slider->value() == slider->maximum() ? slider->value() - 1 : slider->value() + 1});
+        }
+    }
+    return moves;
+}
+
+void Make(CMyPage& page, const CMove& move)
+{
+    switch (move.kind) {
+    case CMoveKind::Choose: page.ChooseItem(move.id, move.to); break;
+    case CMoveKind::Click: page.ClickItem(move.id); break;
+    case CMoveKind::Step: page.StepUpDown(move.id, move.to); break;
+    case CMoveKind::Drag: page.DragSlider(move.id, move.to); break;
+    }
+}
+
+// What a control shows, and whether that is nothing.
+struct CShown {
+    std::string text;
+    bool blank = false;
+    bool enabled = true;
+    bool place = false; // a slider's or up-down's place: greyed, it means nothing
+};
+
+std::map<int, CShown> ShownBy(CMyPage& page)
+{
+    std::map<int, CShown> shown;
+    for (int id : page.ControlIds()) {
+        QWidget* widget = page.GetDlgItem(id);
+        if (widget == nullptr || !page.IsDlgItemVisible(id))
+            continue;
+        CShown s;
+        s.enabled = widget->isEnabled();
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            s.text = std::to_string(combo->currentIndex()) + " " + combo->currentText().toStdString();
+            s.blank = combo->currentIndex() < 0;
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            s.text = std::to_string(static_cast<int>(check->checkState()));
+            s.blank = check->checkState() == Qt::PartiallyChecked;
+        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            s.text = radio->isChecked() ? "1" : "0";
+            bool any = false;
+            for (QAbstractButton* member : radio->group() ? radio->group()->buttons() : QList<QAbstractButton*>{radio})
+                any = any || member->isChecked();
+            s.blank = !any;
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            s.text = button->text().toStdString();
+            s.blank = s.text.empty();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            s.text = edit->text().toStdString();
+            s.blank = s.text.empty();
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            s.text = label->text().toStdString();
+            s.blank = s.text.empty();
+        } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+            s.text = std::to_string(slider->sliderPosition());
+            s.place = true;
+        } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
+            s.text = std::to_string(upDown->GetPos());
+            s.place = true;
+        } else {
+            continue;
+        }
+        shown[id] = s;
+    }
+    return shown;
+}
+
+// What one run of a move saw: the trace of the move and the apply, the
+// writes the chip took, the dialogs shown, whether the control could be
+// worked.
+struct CRun {
+    std::string trace;
+    std::vector<std::string> writes;
+    std::size_t dialogs = 0;
+    bool live = true;
+    int messages = 0;
+};
+
+struct CCounts {
+    std::size_t pages = 0;
+    std::size_t controls = 0;
+    std::size_t faulted = 0;
+};
+
+class PageWalkTest : public BusTest, public ::testing::WithParamInterface<CWalkChip> {
+protected:
+    void TearDown() override
+    {
+        manager.reset();
+        BusTest::TearDown();
+    }
+
+    // The device as the device manager builds it, over the chip's model
+    // holding the walk's random contents.
+    void Build()
+    {
+        const CWalkChip& chip = GetParam();
+        manager.reset();
+        board.Faults().Clear();
+        test.ClearConfigRows().SetRow(2, static_cast<int>(chip.family), static_cast<int>(chip.chip), chip.address);
+        FollowConfiguration(board, test.config);
+        std::mt19937 random(WalkSeed());
+        FillChip(*board.SlaveAt(chip.address), random);
+        manager = std::make_unique<CWalkManager>(test.config);
+        if (chip.dvbBoard) {
+            auto digitiser = std::make_unique<CQMA7720>(0, chip.family, chip.chip, chip.address, CQMA7720::kPartName,
+                                                        CQMA7720Options{true, false});
+            digitiser->SetLabel("(0xB8)");
+            digitiser->CreateRegMapPage(manager.get(), 0);
+            digitiser->CreateDataXfers();
+            RunFamilySetUp(*digitiser);
+            manager->PlaceDevice(0, std::move(digitiser));
+        }
+        DWORD family = 0;
+        DWORD number = 0;
+        sheet = manager->GetPropSheet(0, &family, &number);
+        ASSERT_NE(sheet, nullptr);
+        Events();
+    }
+
+    // The sheet opened on page `index`; refused: every read of the opening
+    // refused; refusedMessage >= 0: that message of the opening refused alone.
+    CMyPage& Open(DWORD index, bool refused = false, int refusedMessage = -1)
+    {
+        board.Faults().Clear();
+        if (refused)
+            board.Faults().NackAt(GetParam().address, SimPhase::AddressRead);
+        if (refusedMessage >= 0)
+            board.Faults().FaultAtMessage(refusedMessage, SimMessageFault::NackAddress);
+        sheet->CreateModeless();
+        sheet->SetActivePage(static_cast<int>(index));
+        openMessages = board.Faults().MessageCount();
+        board.Faults().Clear();
+        Events();
+        return *sheet->GetPageByIndex(index);
+    }
+
+    std::size_t Dialogs() const { return test.ui.ShownSoFar().size(); }
+
+    // The move made and the sheet applied.
+    CRun MoveAndApply(CMyPage& page, const CMove& move)
+    {
+        CRun run;
+        const std::size_t before = Dialogs();
+        const int messages = board.Faults().MessageCount();
+        run.live = page.IsDlgItemEnabled(move.id);
+        Make(page, move);
+        sheet->ClickButton(IDC_SHEET_APPLY);
+        run.trace = Events();
+        run.writes = TakenWrites(run.trace);
+        run.dialogs = Dialogs() - before;
+        run.messages = board.Faults().MessageCount() - messages;
+        return run;
+    }
+
+    // Every control shows what a page that reads the chip now shows, or
+    // nothing; the chip is read with Read All, and the sheet closed.
+    void CheckShowsTheChip(CMyPage& page, const std::string& what, std::vector<std::string>& faults)
+    {
+        const std::map<int, CShown> shown = ShownBy(page);
+        const bool noted = page.ShowsGreyedNote();
+        bool greyed = false;
+        board.Faults().Clear();
+        page.ClickItem(IDC_READ_ALL);
+        Events();
+        const std::map<int, CShown> chip = ShownBy(page);
+        for (const auto& [id, s] : shown) {
+            greyed = greyed || (!s.enabled && chip.contains(id) && chip.at(id).enabled);
+            const auto truth = chip.find(id);
+            if (truth == chip.end() || s.blank || (s.place && !s.enabled))
+                continue;
+            if (s.text != truth->second.text)
+                faults.push_back(what + ": control " + std::to_string(id) + " shows \"" + s.text
+                                 + "\", the chip holds \"" + truth->second.text + "\"");
+        }
+        if (greyed != noted)
+            faults.push_back(what + (noted ? ": says controls are greyed, none is"
+                                           : ": greyed controls without the line that says why"));
+        sheet->ClickButton(IDC_SHEET_CANCEL);
+        Events();
+    }
+
+    // The outcome of a faulted run against the reference.
+    static void CheckOutcome(const CRun& run, const CRun& reference, bool struck, const std::string& what,
+                             std::vector<std::string>& faults)
+    {
+        const auto say = [&](const std::string& fault) { faults.push_back(what + ": " + fault); };
+        if (!run.live) {
+            if (!run.writes.empty() || run.dialogs != 0)
+                say("a greyed control wrote or told: " + run.trace);
+            return;
+        }
+        if (run.writes == reference.writes && run.dialogs == reference.dialogs)
+            return;
+        if (!struck) {
+            say("sent " + run.trace + " where the page that read sent " + reference.trace);
+            return;
+        }
+        // What the chip took before the refusal is the reference's start.
+        const bool prefix = run.writes.size() <= reference.writes.size()
+            && std::equal(run.writes.begin(), run.writes.end(), reference.writes.begin());
+        if (!prefix)
+            say("sent " + run.trace + " where the page that read sent " + reference.trace);
+        if (run.dialogs != 1)
+            say(std::to_string(run.dialogs) + " dialogs for one refusal");
+    }
+
+    CMainFrame frame;
+    CLumbraView view{frame};
+    std::unique_ptr<CWalkManager> manager;
+    CMySheet* sheet = nullptr;
+    int openMessages = 0;
+};
+
+// Faulted runs of one control: spread over the positions a fault can take,
+// a few for each control, all of them over a page's controls.
+constexpr int kFaultsPerControl = 1;
+
+TEST_P(PageWalkTest, EveryControlAfterRefusedReadsAndWrites)
+{
+    const CWalkChip& chip = GetParam();
+    std::printf("page walk of %s over seed %u (LUMBRA_PAGEWALK_SEED)\n", chip.name, WalkSeed());
+    test.ui.AnswerTheRestByDefault();
+    std::vector<std::string> faults;
+    CCounts counts;
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const DWORD pageCount = sheet->GetPageCount();
+    for (DWORD index = 0; index < pageCount; ++index) {
+        ASSERT_NO_FATAL_FAILURE(Build());
+        CMyPage& shown = Open(index);
+        const std::string caption = shown.GetCaption();
+        const int opening = openMessages;
+        const std::vector<CMove> moves = MovesOf(shown);
+        sheet->ClickButton(IDC_SHEET_CANCEL);
+        ++counts.pages;
+
+        // Cancel after refused reads writes nothing.
+        ASSERT_NO_FATAL_FAILURE(Build());
+        Open(index, true);
+        sheet->ClickButton(IDC_SHEET_CANCEL);
+        if (!TakenWrites(Events()).empty())
+            faults.push_back(caption + ": Cancel after refused reads wrote");
+
+        for (std::size_t m = 0; m < moves.size(); ++m) {
+            const CMove& move = moves[m];
+            const std::string what = caption + ", control " + std::to_string(move.id);
+            ++counts.controls;
+            ASSERT_NO_FATAL_FAILURE(Build());
+            const CRun reference = MoveAndApply(Open(index), move);
+            sheet->ClickButton(IDC_SHEET_CANCEL);
+            Events();
+
+            // Every read of the opening refused, then a Read All the chip answers.
+            {
+                ASSERT_NO_FATAL_FAILURE(Build());
+                CMyPage& page = Open(index, true);
+                const CRun run = MoveAndApply(page, move);
+                CheckOutcome(run, reference, false, what + " after refused opening reads", faults);
+                page.ClickItem(IDC_READ_ALL);
+                Events();
+                const CRun again = MoveAndApply(page, move);
+                if (again.trace != reference.trace)
+                    faults.push_back(what + ": after a Read All sent " + again.trace + " where the page that read sent "
+                                     + reference.trace);
+                sheet->ClickButton(IDC_SHEET_CANCEL);
+                Events();
+                ++counts.faulted;
+            }
+            // One message of the opening refused alone.
+            for (int f = 0; f < kFaultsPerControl && opening > 0; ++f) {
+                const int message = static_cast<int>((m * kFaultsPerControl + f) % static_cast<std::size_t>(opening));
+                ASSERT_NO_FATAL_FAILURE(Build());
+                CMyPage& page = Open(index, false, message);
+                const CRun run = MoveAndApply(page, move);
+                const std::string at = what + " after opening message " + std::to_string(message) + " refused";
+                CheckOutcome(run, reference, false, at, faults);
+                CheckShowsTheChip(page, at, faults);
+                ++counts.faulted;
+            }
+            // Reads refused through the move and the apply.
+            {
+                ASSERT_NO_FATAL_FAILURE(Build());
+                CMyPage& page = Open(index);
+                board.Faults().NackAt(chip.address, SimPhase::AddressRead);
+                const CRun run = MoveAndApply(page, move);
+                const std::string at = what + " with reads refused";
+                CheckOutcome(run, reference, true, at, faults);
+                CheckShowsTheChip(page, at, faults);
+                ++counts.faulted;
+            }
+            // Each message of the action refused in turn.
+            for (int message = 0; message < reference.messages; ++message) {
+                if (message >= 2 && message != reference.messages - 1)
+                    continue; // the first two and the last
+                ASSERT_NO_FATAL_FAILURE(Build());
+                CMyPage& page = Open(index);
+                board.Faults().Clear(); // messages count from here
+                board.Faults().FaultAtMessage(message, SimMessageFault::NackAddress);
+                const CRun run = MoveAndApply(page, move);
+                const std::string at = what + " with message " + std::to_string(message) + " of the action refused";
+                CheckOutcome(run, reference, board.Faults().MessageFaultStruck(), at, faults);
+                CheckShowsTheChip(page, at, faults);
+                ++counts.faulted;
+            }
+        }
+    }
+    std::printf("page walk of %s: %zu pages, %zu controls, %zu faulted runs\n", chip.name, counts.pages,
+                counts.controls, counts.faulted);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChipClass, PageWalkTest, ::testing::ValuesIn(kWalkChips), WalkCaseName);
+
+} // namespace
