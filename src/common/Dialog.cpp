@@ -34,6 +34,7 @@ public:
     CWindow(CDialog& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
 
     void reject() override { m_owner.OnCommand(IDCANCEL); }
+    CDialog& Owner() const { return m_owner; }
 
 protected:
     bool event(QEvent* event) override
@@ -220,6 +221,12 @@ void CDialog::EndDialog(int result)
     m_ended = true;
     if (m_window)
         m_window->done(result);
+}
+
+CDialog* CDialog::FromWindow(QWidget* window)
+{
+    auto* own = dynamic_cast<CWindow*>(window);
+    return own ? &own->Owner() : nullptr;
 }
 
 std::string CDialog::ScriptText() const

@@ -53,6 +53,8 @@ public:
     int GetModalResult() const { return m_result; }
     int GetTemplateId() const { return m_templateId; }
     const CDialogTemplate& Template() const { return *m_template; }
+    // The dialog whose window this is; null for any other widget.
+    static CDialog* FromWindow(QWidget* window);
     // What a test script records of this dialog: its caption and its texts.
     virtual std::string ScriptText() const;
     // The name a message about box `id` gives it: its label, or the frame
