@@ -173,7 +173,15 @@ protected:
             const QString original = Box(d, id)->text();
             for (const char* mistype : kToolMistypes) {
                 SCOPED_TRACE(std::string("typed \"") + mistype + "\"");
-                for (const int button : ButtonIds(d)) {
+                // The buttons the typed text enables (Write once there is
+                // an address) as well.
+                auto buttons = ButtonIds(d);
+                d.TypeText(id, mistype);
+                for (const int button : ButtonIds(d))
+                    if (std::find(buttons.begin(), buttons.end(), button) == buttons.end())
+                        buttons.push_back(button);
+                d.SetDlgItemText(id, original.toStdString());
+                for (const int button : buttons) {
                     if (opening.count(button) || !d.IsCreated() || !Box(d, id))
                         continue;
                     SCOPED_TRACE("clicked " + std::to_string(button));
