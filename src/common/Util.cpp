@@ -77,6 +77,18 @@ void WriteHexLine(CFileBuf& file, CHexLineState& hex)
     hex.count = 0;
 }
 
+// The refusal's text: the message with where the value stands, or with the
+// box named on a second line.
+std::string HexRefusal(const std::string& message, const std::string& where, const std::string& boxName,
+                       const std::string& text)
+{
+    if (!where.empty())
+        return message + " in " + where + ": \"" + text + "\"";
+    if (!boxName.empty())
+        return message + "\n" + boxName + ": \"" + text + "\"";
+    return message;
+}
+
 bool RefuseHex(const std::string& message, QLineEdit* edit)
 {
     Ctx().Ui().MessageBox(message, MsgIcon::Exclamation, MsgButtons::Ok);
@@ -287,11 +299,13 @@ std::string CUtil::MoveToDirectory(const std::string& file, const std::string& d
     return ExtractDirectory(dirPath) + GetFileName(file);
 }
 
-bool CUtil::ValidateHexDword(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where)
+bool CUtil::ValidateHexDword(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where,
+                             const std::string& boxName)
 {
     // Where the value stands and what it is, when the window has many boxes.
+    const std::string typed = text;
     const auto refuse = [&](const std::string& message) {
-        return RefuseHex(where.empty() ? message : message + " in " + where + ": \"" + text + "\"", edit);
+        return RefuseHex(HexRefusal(message, where, boxName, typed), edit);
     };
     if (text.empty())
         text = "00";
@@ -303,15 +317,14 @@ bool CUtil::ValidateHexDword(std::string& text, QLineEdit* edit, DWORD& value, c
     return true;
 }
 
-bool CUtil::ValidateHexByte(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where)
+bool CUtil::ValidateHexByte(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where,
+                            const std::string& boxName)
 {
     DWORD read = 0;
-    if (!ValidateHexDword(text, edit, read, where))
+    if (!ValidateHexDword(text, edit, read, where, boxName))
         return false;
     if (read > 0xFF)
-        return RefuseHex(where.empty() ? "Out of range value entered"
-                                       : "Out of range value entered in " + where + ": \"" + text + "\"",
-                         edit);
+        return RefuseHex(HexRefusal("Out of range value entered", where, boxName, text), edit);
     value = read;
     return true;
 }

@@ -77,10 +77,13 @@ public:
     // the focus on the edit box (may be null) with its text selected and
     // returns false; value is then unchanged. A non-empty `where` names the
     // box in the message, with the text: "Invalid value entered in <where>:
-    // "<text>"".
-    static bool ValidateHexDword(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where = {});
+    // "<text>"". Otherwise a non-empty `boxName` names the box on a second
+    // line: "<boxName>: "<text>"".
+    static bool ValidateHexDword(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where = {},
+                                 const std::string& boxName = {});
     // The same, and a value above 0xFF is "Out of range value entered".
-    static bool ValidateHexByte(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where = {});
+    static bool ValidateHexByte(std::string& text, QLineEdit* edit, DWORD& value, const std::string& where = {},
+                                const std::string& boxName = {});
 
     // Little-endian: b0 is the lowest byte.
     static DWORD BytesToDword(BYTE b0, BYTE b1, BYTE b2, BYTE b3);

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -181,7 +182,7 @@ void CEditIndirectDlg::OnByteEditChanged(int edit, int spin)
         return;
     std::string text = GetDlgItemText(edit);
     DWORD value = 0;
-    if (!CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(edit), value))
+    if (!CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(edit), value, {}, BoxName(edit)))
         return;
     SetPos(spin, static_cast<int>(value));
     if (edit == IDC_IND_OFFSET)
@@ -197,14 +198,14 @@ void CEditIndirectDlg::OnBaseEditChanged()
         return;
     std::string text = GetDlgItemText(IDC_EDIT_BASE);
     DWORD value = 0;
-    if (CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(IDC_EDIT_BASE), value))
+    if (CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(IDC_EDIT_BASE), value, {}, BoxName(IDC_EDIT_BASE)))
         m_baseAddress = value;
 }
 
 bool CEditIndirectDlg::TakeOffset()
 {
     DWORD value = 0;
-    if (!CUtil::ValidateHexByte(m_offsetText, Controls().As<QLineEdit>(IDC_IND_OFFSET), value))
+    if (!CUtil::ValidateHexByte(m_offsetText, Controls().As<QLineEdit>(IDC_IND_OFFSET), value, {}, BoxName(IDC_IND_OFFSET)))
         return false;
     m_offset = static_cast<int>(value);
     return true;
@@ -215,7 +216,7 @@ bool CEditIndirectDlg::TakeData()
     for (int i = 0; i < DataBytes(); ++i) {
         DWORD value = 0;
         if (!CUtil::ValidateHexByte(m_dataText[static_cast<std::size_t>(i)], Controls().As<QLineEdit>(kDataEdits[i]),
-                                    value))
+                                    value, {}, BoxName(kDataEdits[i])))
             return false;
         m_data[static_cast<std::size_t>(i)] = static_cast<int>(value);
     }
@@ -228,7 +229,7 @@ bool CEditIndirectDlg::TakeBase(DWORD& base)
     if (m_addrMode == 2) {
         base = GetRangeBaseAddress(m_selection, 0, m_familyCode, m_chipNumber, m_device);
     } else if (m_addrMode == 4) {
-        if (!CUtil::ValidateHexDword(m_baseText, Controls().As<QLineEdit>(IDC_EDIT_BASE), base))
+        if (!CUtil::ValidateHexDword(m_baseText, Controls().As<QLineEdit>(IDC_EDIT_BASE), base, {}, BoxName(IDC_EDIT_BASE)))
             return false;
         m_baseAddress = base;
     }
@@ -295,9 +296,16 @@ void CEditIndirectDlg::OnRead()
         // The time of this run: the file keeps its old time until it is
         // written.
         timeText = CFileBuf::FormatTime(std::time(nullptr));
-        std::string text = m_maskText;
-        if (!CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(IDC_IND_MASK), mask)) {
-            Ctx().Ui().MessageBox("Invalid Histogram AND-Mask. Using FFFFFFFF.");
+        // One message for a mask that is no hex number of up to 8 digits
+        // (an empty one is 0, as an empty hex box is).
+        const auto significant = m_maskText.find_first_not_of('0');
+        const bool hex = !CUtil::HasNonHexChar(m_maskText.c_str()) &&
+                         (significant == std::string::npos || m_maskText.size() - significant <= 8);
+        if (hex) {
+            mask = static_cast<DWORD>(std::strtoul(m_maskText.c_str(), nullptr, 16));
+        } else {
+            Ctx().Ui().MessageBox("Invalid Histogram AND-Mask. Using FFFFFFFF.\n" + BoxName(IDC_IND_MASK) + ": \"" +
+                                  m_maskText + "\"");
             m_maskText = "FFFFFFFF";
             mask = 0xFFFFFFFF;
         }

@@ -306,8 +306,20 @@ void CMemoryEditorDlg::ShowPage(DWORD base)
     OnReadAll();
 }
 
+bool CMemoryEditorDlg::BaseTextIsHex()
+{
+    // The pages turn from the page shown; a base typed over it that is no
+    // hex number is told before the typing is lost.
+    std::string text = GetDlgItemText(IDC_EDIT_BASE);
+    DWORD value = 0;
+    return text == m_baseText ||
+           CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(IDC_EDIT_BASE), value, {}, BoxName(IDC_EDIT_BASE));
+}
+
 void CMemoryEditorDlg::OnPageUp()
 {
+    if (!BaseTextIsHex())
+        return;
     m_rowStep = 16;
     if (m_addrMode == 4) {
         // The first page has no page above it.
@@ -328,6 +340,8 @@ void CMemoryEditorDlg::OnPageUp()
 
 void CMemoryEditorDlg::OnPageDown()
 {
+    if (!BaseTextIsHex())
+        return;
     m_selection = GetCurSel(IDC_EDIT_RANGE);
     m_rowStep = 16;
     if (m_addrMode == 4) {
@@ -350,7 +364,7 @@ void CMemoryEditorDlg::OnEnter()
 {
     std::string text = GetDlgItemText(IDC_EDIT_BASE);
     DWORD value = 0;
-    if (!CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(IDC_EDIT_BASE), value))
+    if (!CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(IDC_EDIT_BASE), value, {}, BoxName(IDC_EDIT_BASE)))
         return;
     m_baseAddress = value & ~DWORD{m_addrMode == 4 ? 0x0Fu : 0x07u};
     ShowBase();

@@ -67,6 +67,9 @@ private:
 
     void OnSelectorChange();
     void OnReadAll();
+    // False, and told naming the box, when a base typed over the one shown is
+    // no hex number.
+    bool BaseTextIsHex();
     void OnPageUp();
     void OnPageDown();
     void OnEnter();

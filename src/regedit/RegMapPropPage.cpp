@@ -55,7 +55,7 @@ std::string Hex2(int value)
     return text;
 }
 
-void Tell(const char* text)
+void Tell(const std::string& text)
 {
     Ctx().Ui().MessageBox(text);
 }
@@ -505,7 +505,8 @@ bool CRegMapPropPage::HasOnlyRadixDigits(const std::string& text) const
 
 bool CRegMapPropPage::Reject(const char* message, int id)
 {
-    Tell(message);
+    // The window holds several boxes: a second line names the one refused.
+    Tell(std::string(message) + "\n" + BoxName(id) + ": \"" + GetDlgItemText(id) + "\"");
     GotoDlgCtrl(id);
     return false;
 }
@@ -798,7 +799,7 @@ BYTE CRegMapPropPage::WorkOutMask()
 {
     BYTE mask = 0xFF;
     if (!CRegHistogram::ParseMask(m_maskText, &mask)) {
-        Tell("Invalid Histogram AND-Mask. Using FF.");
+        Tell("Invalid Histogram AND-Mask. Using FF.\n" + BoxName(IDC_REGMAP_MASK) + ": \"" + m_maskText + "\"");
         m_maskText = "FF";
         CLoading loading(m_loading);
         SetDlgItemText(IDC_REGMAP_MASK, m_maskText);

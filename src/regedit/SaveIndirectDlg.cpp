@@ -112,7 +112,7 @@ void CSaveIndirectDlg::OnCheckByte(int id)
     std::string text = GetDlgItemText(id);
     DWORD value = 0;
     m_refusedTexts.erase(id);
-    if (!CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(id), value))
+    if (!CUtil::ValidateHexByte(text, Controls().As<QLineEdit>(id), value, {}, BoxName(id)))
         m_refusedTexts[id] = GetDlgItemText(id);
 }
 
@@ -123,7 +123,7 @@ void CSaveIndirectDlg::OnCheckDword(int id)
     std::string text = GetDlgItemText(id);
     DWORD value = 0;
     m_refusedTexts.erase(id);
-    if (!CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(id), value))
+    if (!CUtil::ValidateHexDword(text, Controls().As<QLineEdit>(id), value, {}, BoxName(id)))
         m_refusedTexts[id] = GetDlgItemText(id);
 }
 
@@ -137,7 +137,8 @@ bool CSaveIndirectDlg::CheckHex(int id, std::string& text, bool byte, DWORD& val
         }
         return false;
     }
-    return byte ? CUtil::ValidateHexByte(text, edit, value) : CUtil::ValidateHexDword(text, edit, value);
+    return byte ? CUtil::ValidateHexByte(text, edit, value, {}, BoxName(id))
+                : CUtil::ValidateHexDword(text, edit, value, {}, BoxName(id));
 }
 
 void CSaveIndirectDlg::Refuse()

@@ -263,7 +263,8 @@ void CReadVbiFifoDlg::OnOther()
     }
     if (m_service == kOtherService)
         m_bytesPerLine = kOtherDefault;
-    Ctx().Ui().MessageBox("Enter a number from 1 to 255");
+    Ctx().Ui().MessageBox("Enter a number from 1 to 255\n" + BoxName(IDC_FIFO_OTHER_COUNT) + ": \"" + m_otherText +
+                          "\"");
     GotoDlgCtrl(IDC_FIFO_OTHER_COUNT);
 }
 

@@ -272,10 +272,10 @@ TEST_F(EditorTest, TheHistogramOfAnIndirectReadIsOfThisRun)
     editor.ClickItem(IDC_IND_HISTOGRAM);
     editor.TypeText(IDC_IND_MASK, "GG");
     test.ui.AnswerMessage();
-    test.ui.AnswerMessage();
     editor.ClickItem(IDC_IND_READ);
+    // One message: the mask refused, named, and the mask used instead.
     EXPECT_EQ(test.ui.TextsSoFar(),
-              (std::vector<std::string>{"Invalid value entered", "Invalid Histogram AND-Mask. Using FFFFFFFF."}));
+              (std::vector<std::string>{"Invalid Histogram AND-Mask. Using FFFFFFFF.\nAND Mask: \"GG\""}));
     EXPECT_EQ(editor.GetDlgItemText(IDC_IND_MASK), "FFFFFFFF");
     const std::string text = File("DATA.TXT");
     EXPECT_NE(text.substr(0, text.find('\r')), oldTime);
@@ -786,7 +786,10 @@ TEST_F(SaveIndirectTest, BadInputOrAFailedReadKeepTheOldFile)
     const struct {
         int box;
         const char* text;
-    } bad[] = {{IDC_SAVEIND_SLAVE, "1G8"}, {IDC_SAVEIND_FIRST, "G"}, {IDC_SAVEIND_LAST, "123456789"}};
+        const char* name;
+    } bad[] = {{IDC_SAVEIND_SLAVE, "1G8", "I2C Slave Address"},
+               {IDC_SAVEIND_FIRST, "G", "First Address"},
+               {IDC_SAVEIND_LAST, "123456789", "Last Address"}};
     for (const auto& b : bad) {
         SCOPED_TRACE(b.text);
         SaveAgain(dialog, "0", "7");
@@ -796,8 +799,9 @@ TEST_F(SaveIndirectTest, BadInputOrAFailedReadKeepTheOldFile)
         dialog.TypeText(b.box, b.text);
         dialog.ClickItem(IDC_SAVEIND_SAVE);
         EXPECT_EQ(test.ui.TextsSoFar().size(), told + 1);
-        EXPECT_EQ(test.ui.TextsSoFar().back(), b.box == IDC_SAVEIND_LAST ? "Out of range value entered"
-                                                                         : "Invalid value entered");
+        EXPECT_EQ(test.ui.TextsSoFar().back(),
+                  std::string(b.box == IDC_SAVEIND_LAST ? "Out of range value entered" : "Invalid value entered") +
+                      "\n" + b.name + ": \"" + b.text + "\"");
         EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_STATUS), "Not saved");
         EXPECT_EQ(dialog.Window()->focusWidget(), dialog.GetDlgItem(b.box));
         dialog.TypeText(b.box, b.box == IDC_SAVEIND_SLAVE ? "B8" : "0");

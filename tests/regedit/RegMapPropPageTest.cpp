@@ -259,10 +259,10 @@ TEST_F(RegMapTest, EntryErrorsAreToldAndSendNothing)
         const char* message;
         bool toldWhileTyping; // a data text is checked as it changes
     } cases[] = {
-        {"1G", "00", IDC_REGMAP_WRITE, "Invalid address entered", false},
-        {"10", "00", IDC_REGMAP_WRITE, "Cannot write to a read-only register.", false},
-        {"02", "0X", IDC_REGMAP_WRITE, "Invalid value entered", true},
-        {"-1", "", IDC_REGMAP_READ, "Invalid address entered", false},
+        {"1G", "00", IDC_REGMAP_WRITE, "Invalid address entered\nAddress: \"1G\"", false},
+        {"10", "00", IDC_REGMAP_WRITE, "Cannot write to a read-only register.\nAddress: \"10\"", false},
+        {"02", "0X", IDC_REGMAP_WRITE, "Invalid value entered\nData: \"0X\"", true},
+        {"-1", "", IDC_REGMAP_READ, "Invalid address entered\nAddress: \"-1\"", false},
     };
     Open();
     for (const auto& c : cases) {
@@ -280,12 +280,12 @@ TEST_F(RegMapTest, EntryErrorsAreToldAndSendNothing)
     Enter("300", "");
     test.ui.AnswerMessage();
     page->ClickItem(IDC_REGMAP_READ);
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "Out of range address entered");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Out of range address entered\nAddress: \"300\"");
     test.ui.AnswerMessage();
     Enter("002", "256");
     test.ui.AnswerMessage();
     page->ClickItem(IDC_REGMAP_WRITE);
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "Out of range DATA entered");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Out of range DATA entered\nData: \"256\"");
     EXPECT_EQ(Events(), "");
     // An empty address is no command and no message.
     Enter("", "");
@@ -332,7 +332,7 @@ TEST_F(RegMapTest, LoopedReadWritesTheSortedHistogram)
     page->TypeText(IDC_REGMAP_MASK, "G1");
     test.ui.AnswerMessage();
     page->ClickItem(IDC_REGMAP_READ);
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "Invalid Histogram AND-Mask. Using FF.");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Invalid Histogram AND-Mask. Using FF.\nAND Mask: \"G1\"");
     EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_MASK), "FF");
     EXPECT_NE(HistogramFile().find("31                 1\r\n41                 1\r\n"), std::string::npos);
 
@@ -611,7 +611,7 @@ TEST_F(RegMapTest, TheGenericDeviceReadsAtTheEnteredSlaveAddress)
     Enter("05");
     test.ui.AnswerMessage();
     page->ClickItem(IDC_REGMAP_READ);
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "Enter the I2C Slave Address (for writes).");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Enter the I2C Slave Address (for writes).\nI2C Slave Address: \"\"");
     page->TypeText(IDC_REGMAP_SLAVE, "42");
     page->ClickItem(IDC_REGMAP_REPEATED_START);
     page->ClickItem(IDC_REGMAP_READ);

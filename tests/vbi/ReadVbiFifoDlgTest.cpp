@@ -313,7 +313,7 @@ TEST_F(ReadVbiFifoTest, OtherTakesALineLengthFromOneTo255)
     for (const char* text : {"0", "300", "", "x"}) {
         test.ui.AnswerMessage();
         dialog->TypeText(IDC_FIFO_OTHER_COUNT, text);
-        ASSERT_EQ(test.ui.TextsSoFar().back(), "Enter a number from 1 to 255") << text;
+        ASSERT_EQ(test.ui.TextsSoFar().back(), std::string("Enter a number from 1 to 255\nBytes per Line: \"") + text + "\"");
     }
     const std::size_t shown = test.ui.TextsSoFar().size();
     dialog->TypeText(IDC_FIFO_OTHER_COUNT, "100");

@@ -43,7 +43,7 @@ bool ShowsWhatWasTyped(const std::string& shown, const std::string& typed)
     return ParseWholeNumber(shown, &a) && ParseWholeNumber(typed, &b) && a == b;
 }
 
-class NumberBoxesTest : public ScriptedStartTest, public ::testing::WithParamInterface<ConfiguredChip> {
+class PageNumberBoxesTest : public ScriptedStartTest, public ::testing::WithParamInterface<ConfiguredChip> {
 protected:
     // Starts the program with the chip configured alone (the generic device
     // beside it), the system test off; every question later gets its
@@ -70,7 +70,7 @@ protected:
     CLumbraView view{frame};
 };
 
-TEST_P(NumberBoxesTest, EveryBoxRefusesByNameOrTakesWhatWasTyped)
+TEST_P(PageNumberBoxesTest, EveryBoxRefusesByNameOrTakesWhatWasTyped)
 {
     StartWith(GetParam());
     frame.OnCommand(ID_PROPSHEET_DEV[0]);
@@ -125,7 +125,7 @@ TEST_P(NumberBoxesTest, EveryBoxRefusesByNameOrTakesWhatWasTyped)
     sheet->ClickButton(IDC_SHEET_CANCEL);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChip, NumberBoxesTest, ::testing::ValuesIn(kChipsWithSheets),
+INSTANTIATE_TEST_SUITE_P(EveryChip, PageNumberBoxesTest, ::testing::ValuesIn(kChipsWithSheets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
