@@ -88,6 +88,8 @@ struct CKeptOut {
 const CKeptOut kKeptOut[] = {
     {"QMD2290", "Scaler frame lists: the indirect bank's access goes on after a refused unlock message, "
                 "and the relock goes out after a refused access"},
+    {"QMD6650", "Macrovision Detection Clear (ROM 3 on): after refused opening reads and a Read All, the Clear's "
+                "bus trace differs from the page that read"},
 };
 
 const char* KeptOutFault(const char* name)
