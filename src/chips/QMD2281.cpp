@@ -221,9 +221,9 @@ bool CQMD2281::GetFifoOverflow(bool* overflow)
     return CFamVidDec::GetFifoOverflow(overflow);
 }
 
-void CQMD2281::AckInterrupt()
+bool CQMD2281::AckInterrupt()
 {
-    WriteOne(kInterruptResetB, 0x40);
+    return WriteOne(kInterruptResetB, 0x40);
 }
 
 bool CQMD2281::EnableInterrupt(bool on)

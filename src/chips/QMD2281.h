@@ -68,7 +68,7 @@ public:
     std::string SpinToEdit(DWORD controlId, int value) override;
     int EditToSpin(DWORD controlId, const std::string& text) override;
     int StdCodeToIndex(CDataXfer* directXfer) override;
-    void AckInterrupt() override;
+    bool AckInterrupt() override;
     bool EnableInterrupt(bool on) override;
     void LoadCRam(CFileBuf* file) override;
     [[nodiscard]] bool DumpCRam(CFileBuf* file) override;

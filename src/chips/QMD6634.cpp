@@ -577,14 +577,15 @@ bool CQMD6634::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
     return ReadOutputFormatFlag(&result3[1], 0);
 }
 
-void CQMD6634::AckInterrupt()
+bool CQMD6634::AckInterrupt()
 {
     // A refused acknowledgement has been reported by the transfer; the
     // interrupt then stays raised, as the chip shows.
-    if (CDataXfer* transfer = GetDataXfer()) {
-        const BYTE value = kMacrovisionIntBit;
-        static_cast<void>(transfer->WriteBlock(kIntClear1, 1, &value, -1));
-    }
+    CDataXfer* transfer = GetDataXfer();
+    if (transfer == nullptr)
+        return false;
+    const BYTE value = kMacrovisionIntBit;
+    return transfer->WriteBlock(kIntClear1, 1, &value, -1) == 0;
 }
 
 bool CQMD6634::EnableInterrupt(bool on)

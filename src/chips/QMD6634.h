@@ -83,7 +83,7 @@ public:
     int IndexToStdCode(DWORD listIndex) override;
     int StdCodeToIndex(CDataXfer* directXfer) override;
     void ReadVersionFields(CDataXfer* directXfer, DWORD* rom, DWORD* ram, DWORD* deviceId) override;
-    void AckInterrupt() override;
+    bool AckInterrupt() override;
     bool EnableInterrupt(bool on) override;
     void LoadCRam(CFileBuf* file) override;
     [[nodiscard]] bool DumpCRam(CFileBuf* file) override;

@@ -125,14 +125,12 @@ bool CQMD6650::DecodeStandardStatus(BYTE statusCode, BYTE* result3)
 
 // ---------------------------------------------------------------- interrupts
 
-void CQMD6650::AckInterrupt()
+bool CQMD6650::AckInterrupt()
 {
-    if (RomVersion() < kFirstRomWithIntSet1) {
-        CQMD6634::AckInterrupt();
-        return;
-    }
+    if (RomVersion() < kFirstRomWithIntSet1)
+        return CQMD6634::AckInterrupt();
     CReportOnce report;
-    HostWriteByte(kInterruptPage + kIntClear1Offset, kMacrovisionIntBit, GetI2CAddress(), report);
+    return HostWriteByte(kInterruptPage + kIntClear1Offset, kMacrovisionIntBit, GetI2CAddress(), report);
 }
 
 bool CQMD6650::EnableInterrupt(bool on)

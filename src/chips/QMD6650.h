@@ -41,7 +41,7 @@ public:
     [[nodiscard]] bool DecodeStandardStatus(BYTE statusCode, BYTE* result3) override;
     int IndexToStdCode(DWORD listIndex) override;
     int StdCodeToIndex(CDataXfer* directXfer) override;
-    void AckInterrupt() override;
+    bool AckInterrupt() override;
     bool EnableInterrupt(bool on) override;
 
     // ----- the decoder pages (QMD6650Pages.cpp)

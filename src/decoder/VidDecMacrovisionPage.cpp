@@ -64,8 +64,9 @@ void CVidDecMacrovisionPage::UpdateControls()
 
 void CVidDecMacrovisionPage::OnClear()
 {
-    m_device->AckInterrupt();
-    RefreshFromDevice();
+    // A refused acknowledgement (told) leaves the page as it was.
+    if (m_device->AckInterrupt())
+        RefreshFromDevice();
 }
 
 bool CVidDecMacrovisionPage::OnToggled(int controlId)

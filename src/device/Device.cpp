@@ -632,7 +632,7 @@ int CDevice::EditToSpin(DWORD, const std::string&) { return 0; }
 int CDevice::IndexToStdCode(DWORD) { return -1; }
 int CDevice::StdCodeToIndex(CDataXfer*) { return -1; }
 void CDevice::ReadVersionFields(CDataXfer*, DWORD*, DWORD*, DWORD*) {}
-void CDevice::AckInterrupt() {}
+bool CDevice::AckInterrupt() { return true; }
 bool CDevice::EnableInterrupt(bool) { return true; }
 void CDevice::LoadCRam(CFileBuf*) {}
 bool CDevice::DumpCRam(CFileBuf*) { return false; }

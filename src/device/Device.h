@@ -219,7 +219,8 @@ public:
     virtual int IndexToStdCode(DWORD listIndex);
     virtual int StdCodeToIndex(CDataXfer* directXfer);
     virtual void ReadVersionFields(CDataXfer* directXfer, DWORD* a, DWORD* b, DWORD* c);
-    virtual void AckInterrupt();
+    // True when the chip took the acknowledgement (a failure has been told).
+    virtual bool AckInterrupt();
     // True when the chip took the interrupt mask (a failure has been told).
     virtual bool EnableInterrupt(bool on);
     // The VBI configuration RAM from and to an open file. DumpCRam: true

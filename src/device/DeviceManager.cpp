@@ -583,7 +583,7 @@ void CDeviceManager::ReadVersionFields(DWORD slot, DWORD* a, DWORD* b, DWORD* c)
 
 void CDeviceManager::AckInterrupt(DWORD slot)
 {
-    Forward(slot, [](CDevice& d) { d.AckInterrupt(); });
+    Forward(slot, [](CDevice& d) { static_cast<void>(d.AckInterrupt()); }); // a refusal has been told
 }
 
 void CDeviceManager::EnableInterrupt(DWORD slot, bool on)

@@ -32,10 +32,10 @@ const SweepRow kSweepRows[] = {
     MakeSweepRow<ProgramDatasetSweep>("System Initialization", "PROGRAM a dataset of single and block writes"),
     MakeSweepRow<ProgramTestRecordSweep>("System Initialization", "PROGRAM a write, a TEST record's read, a write"),
     // pages
-    MakeSweepRow<ComponentGainDragSweep>("QMD6634 Component Gain page", "a drag of Y to 61 after a refused Read All"),
-    MakeSweepRow<OutputFormatApplySweep>("QMD6634 Output Control page", "format entry 2 and Apply after a refused Read All"),
+    MakeSweepRow<ComponentGainDragSweep>("QMD6634 Component Gain page", "greyed after a refused Read All; Read All, then a drag of Y to 61"),
+    MakeSweepRow<OutputFormatApplySweep>("QMD6634 Output Control page", "greyed after a refused Read All; Read All, format entry 2 and Apply"),
     MakeSweepRow<ComponentChoiceAfterRefusedOpeningSweep>("QMD6634 Component Gain page",
-                                                          "0 typed into Y and Apply after refused opening reads"),
+                                                          "greyed after refused opening reads; Read All, 0 typed into Y and Apply"),
     MakeSweepRow<Qmd2281InterruptToggleSweep>("QMD2281 Macrovision page", "the interrupt toggle"),
     MakeSweepRow<Qmd2281ReadAllSweep>("QMD2281 Macrovision page", "Read All"),
 

@@ -74,47 +74,60 @@ protected:
     CVidDecSheet* m_sheet = nullptr;
 };
 
-// A drag of the Y gain to 61 after a refused Read All: the group
-// 0x10-0x12 is written whole, so Pr and Pb are read first and written as
-// the chip holds them, or nothing is written.
-class ComponentGainDragSweep : public Qmd6634PageSweep {
-public:
-    void SetUp() override { m_page = &OpenSheet(kComponentPage); }
-    void Run() override { m_page->DragSlider(kYSlider, 61); }
+// After a refused Read All the page greys what it could not read; the way
+// back is a Read All the chip answers, then the user's move. A refused
+// read leaves the control greyed and nothing is written; a refused write
+// is one report.
+class Qmd6634GreyedPageSweep : public Qmd6634PageSweep {
+protected:
+    void OpenGreyed(int page, int control, bool refusedOpening = false)
+    {
+        m_page = &OpenSheet(page, refusedOpening);
+        EXPECT_FALSE(m_page->IsDlgItemEnabled(control)) << "a control the page could not read is live";
+        EXPECT_TRUE(m_page->ShowsGreyedNote());
+    }
+    void ReadAll() { m_page->ClickItem(IDC_READ_ALL); }
 
-private:
     CVidDecPage* m_page = nullptr;
 };
 
-// Entry 2 of the output format and Apply after a refused Read All: 0x33 is
-// read first and keeps the chip's bits 5-7, or nothing is written.
-class OutputFormatApplySweep : public Qmd6634PageSweep {
+// A drag of the Y gain to 61 once Read All has brought the page back: the
+// group 0x10-0x12 is written whole from what the Read All read.
+class ComponentGainDragSweep : public Qmd6634GreyedPageSweep {
 public:
-    void SetUp() override { m_page = &OpenSheet(kOutputPage); }
+    void SetUp() override { OpenGreyed(kComponentPage, kYSlider); }
     void Run() override
     {
+        ReadAll();
+        m_page->DragSlider(kYSlider, 61);
+    }
+};
+
+// Entry 2 of the output format and Apply once Read All has brought the
+// page back: 0x33 keeps the chip's bits 5-7 as the Read All read them.
+class OutputFormatApplySweep : public Qmd6634GreyedPageSweep {
+public:
+    void SetUp() override { OpenGreyed(kOutputPage, kFormatList); }
+    void Run() override
+    {
+        ReadAll();
         m_page->ChooseItem(kFormatList, 2);
         m_sheet->ClickButton(IDC_SHEET_APPLY);
     }
-
-private:
-    CVidDecPage* m_page = nullptr;
 };
 
 // 0 typed into Y and Apply after the chip refused the reads of the sheet's
-// first showing: the page read nothing, so Y is no "unchanged" 0; the group
-// 0x10-0x12 is written whole, Pr and Pb read first, or nothing is written.
-class ComponentChoiceAfterRefusedOpeningSweep : public Qmd6634PageSweep {
+// first showing and a Read All it answered: the group 0x10-0x12 is written
+// whole from what the Read All read.
+class ComponentChoiceAfterRefusedOpeningSweep : public Qmd6634GreyedPageSweep {
 public:
-    void SetUp() override { m_page = &OpenSheet(kComponentPage, true); }
+    void SetUp() override { OpenGreyed(kComponentPage, kYEdit, true); }
     void Run() override
     {
+        ReadAll();
         m_page->TypeText(kYEdit, "0");
         m_sheet->ClickButton(IDC_SHEET_APPLY);
     }
-
-private:
-    CVidDecPage* m_page = nullptr;
 };
 // The QMD2281's Macrovision page, open: the interrupt toggle (the chip's
 // enable register read and written, then the apply), or Read All (the
