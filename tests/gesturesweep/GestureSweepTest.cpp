@@ -323,6 +323,14 @@ constexpr KeptOutGesture kKeptOut[] = {
      "a refused read or a held clock reaches no dialog; writes bits nobody read or chose"},
     {"window 180 control 2 \"&Close\"",
      "writes bits nobody read or chose"},
+    {"window 106 control 1713 \"Disabled\"",
+     "a refused read or a held clock reaches no dialog"},
+    {"window 106 control 1714 \"Clear\"",
+     "a refused read or a held clock reaches no dialog"},
+    {"window 115 control 1028 \"Read All\"",
+     "a refused read or a held clock reaches no dialog"},
+    {"window 116 control 1000 \"Capture\"",
+     "a refused read or a held clock reaches no dialog"},
 };
 
 const char* KeptOut(const Gesture& gesture)
