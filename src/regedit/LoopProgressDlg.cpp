@@ -1,5 +1,6 @@
 #include "regedit/LoopProgressDlg.h"
 
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "res/RegEditIds.h"
@@ -47,7 +48,9 @@ void CLoopProgressDlg::Refresh(bool openNow, bool takeInputNow)
 {
     const auto now = Ctx().Clock().Now();
     if (!IsCreated()) {
-        if (m_stop || (now - m_start < kShowAfter && !openNow))
+        // A held bus has ended the action: its notice is the one window it
+        // brings, and no pass is left to stop.
+        if (m_stop || CI2CReportRun::ThreadBusHeld() || (now - m_start < kShowAfter && !openNow))
             return;
         Create();
         if (!IsCreated())

@@ -102,12 +102,15 @@ public:
             config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
             config.ClickItem(IDOK);
         });
-        // No polling worker: the bus messages of a gesture are its own.
+        // No polling worker (below): the bus messages of a gesture are its own.
         test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDCANCEL);
         m_frame = std::make_unique<CMainFrame>();
         m_view = std::make_unique<CLumbraView>(*m_frame);
         m_frame->SetCommandTarget([this](int command) { m_view->OnCommand(command); });
         m_view->OnInitialUpdate();
+        // The decoder's default turns polling on at start; the worker's
+        // passes would mix with the gesture's messages at times of their own.
+        m_view->SetRealTimePolling(0);
         if (m_gesture.control == 0)
             return;
         Trigger(m_gesture.command);

@@ -28,6 +28,7 @@
 #include "sim/SimQuadDecoder.h"
 #include "sim/SimRegisterChip.h"
 #include "support/BusFixture.h"
+#include "support/ChipClassCases.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -52,33 +53,6 @@
 
 namespace {
 
-struct CWalkChip {
-    const char* name;
-    DWORD family;
-    DWORD chip;
-    BYTE address;
-    bool dvbBoard = false; // the digitiser's board
-};
-
-const CWalkChip kWalkChips[] = {
-    {"QMD4402", kFamilyVidDec, 1, 0xB8},
-    {"QMD4417", kFamilyVidDec, 2, 0xB8},
-    {"QMD4425", kFamilyVidDec, 3, 0xB8},
-    {"QMD6631", kFamilyVidDec, 4, 0xB8},
-    {"QMD6634", kFamilyVidDec, 5, 0xB8},
-    {"QMD6637", kFamilyVidDec, 6, 0xB8},
-    {"QMD2281", kFamilyVidDec, 7, 0xB8},
-    {"QMD2281A", kFamilyVidDec, 8, 0xB8},
-    {"QMD2281AM1", kFamilyVidDec, 9, 0xB8},
-    {"QMD2290", kFamilyVidDec, 10, 0xB8},
-    {"QMD6650", kFamilyVidDec, 11, 0xB8},
-    {"QME1205", kFamilyVidEnc, 3, 0x40},
-    {"QMV9902", kFamilyQMV9902, 1, 0x40},
-    {"QMA7720", kFamilyQMA7720, 1, 0xB8},
-    {"QMA7720 DVB", kFamilyQMA7720, 1, 0xB8, true},
-    {"QMD8804", kFamilyQMD8804, 1, 0xB8},
-};
-
 // Chip classes the walk leaves out, each with the fault it found there: the
 // open faults, kept in sight until they are mended.
 struct CKeptOut {
@@ -102,20 +76,6 @@ const char* KeptOutFault(const char* name)
     return nullptr;
 }
 
-void PrintTo(const CWalkChip& chip, std::ostream* out)
-{
-    *out << chip.name;
-}
-
-std::string WalkCaseName(const ::testing::TestParamInfo<CWalkChip>& info)
-{
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (c == ' ')
-            c = '_';
-    return name;
-}
-
 unsigned WalkSeed()
 {
     static const unsigned seed = [] {
@@ -137,21 +97,6 @@ std::vector<std::string> TakenWrites(const std::string& events)
     for (auto it = std::sregex_iterator(events.begin(), events.end(), write); it != std::sregex_iterator(); ++it)
         writes.push_back(it->str());
     return writes;
-}
-
-void FillChip(CSimSlave& slave, std::mt19937& random)
-{
-    std::uniform_int_distribution<int> byte(0, 255);
-    if (auto* decoder = dynamic_cast<CSimDecoder*>(&slave)) {
-        for (int sub = 0; sub < 256; ++sub)
-            decoder->Poke(static_cast<BYTE>(sub), static_cast<BYTE>(byte(random)));
-    } else if (auto* quad = dynamic_cast<CSimQuadDecoder*>(&slave)) {
-        for (int channel = 0; channel < CSimQuadDecoder::kChannels; ++channel)
-            FillChip(quad->Channel<CSimSlave>(channel), random);
-    } else if (auto* file = dynamic_cast<CSimRegisterChip*>(&slave)) {
-        for (int sub = 0; sub < 256; ++sub)
-            file->SetRegister(static_cast<BYTE>(sub), static_cast<BYTE>(byte(random)));
-    }
 }
 
 class CWalkManager : public CDeviceManager {
@@ -279,7 +224,7 @@ struct CCounts {
     std::size_t faulted = 0;
 };
 
-class PageWalkTest : public BusTest, public ::testing::WithParamInterface<CWalkChip> {
+class PageWalkTest : public BusTest, public ::testing::WithParamInterface<CChipClassCase> {
 protected:
     void TearDown() override
     {
@@ -291,13 +236,13 @@ protected:
     // holding the walk's random contents.
     void Build()
     {
-        const CWalkChip& chip = GetParam();
+        const CChipClassCase& chip = GetParam();
         manager.reset();
         board.Faults().Clear();
         test.ClearConfigRows().SetRow(2, static_cast<int>(chip.family), static_cast<int>(chip.chip), chip.address);
         FollowConfiguration(board, test.config);
         std::mt19937 random(WalkSeed());
-        FillChip(*board.SlaveAt(chip.address), random);
+        FillChipRandomly(*board.SlaveAt(chip.address), random);
         manager = std::make_unique<CWalkManager>(test.config);
         if (chip.dvbBoard) {
             auto digitiser = std::make_unique<CQMA7720>(0, chip.family, chip.chip, chip.address, CQMA7720::kPartName,
@@ -428,7 +373,7 @@ std::vector<CMove> SampleMoves(std::vector<CMove> moves, std::mt19937& random)
 
 TEST_P(PageWalkTest, EveryControlAfterRefusedReadsAndWrites)
 {
-    const CWalkChip& chip = GetParam();
+    const CChipClassCase& chip = GetParam();
     if (const char* fault = KeptOutFault(chip.name))
         GTEST_SKIP() << chip.name << " is left out of the walk: " << fault;
     std::printf("page walk of %s over seed %u (LUMBRA_PAGEWALK_SEED)\n", chip.name, WalkSeed());
@@ -538,6 +483,6 @@ TEST_P(PageWalkTest, EveryControlAfterRefusedReadsAndWrites)
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChipClass, PageWalkTest, ::testing::ValuesIn(kWalkChips), WalkCaseName);
+INSTANTIATE_TEST_SUITE_P(EveryChipClass, PageWalkTest, ::testing::ValuesIn(kChipClassCases), ChipClassCaseName);
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "sim/SimQuadDecoder.h"
 #include "sim/SimRegisterChip.h"
 #include "support/BusFixture.h"
+#include "support/ChipClassCases.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -50,47 +51,6 @@
 
 namespace {
 
-struct CChipCase {
-    const char* name;
-    DWORD family;
-    DWORD chip;
-    BYTE address;
-    bool dvbBoard = false; // the digitiser's board
-};
-
-const CChipCase kChips[] = {
-    {"QMD4402", kFamilyVidDec, 1, 0xB8},
-    {"QMD4417", kFamilyVidDec, 2, 0xB8},
-    {"QMD4425", kFamilyVidDec, 3, 0xB8},
-    {"QMD6631", kFamilyVidDec, 4, 0xB8},
-    {"QMD6634", kFamilyVidDec, 5, 0xB8},
-    {"QMD6637", kFamilyVidDec, 6, 0xB8},
-    {"QMD2281", kFamilyVidDec, 7, 0xB8},
-    {"QMD2281A", kFamilyVidDec, 8, 0xB8},
-    {"QMD2281AM1", kFamilyVidDec, 9, 0xB8},
-    {"QMD2290", kFamilyVidDec, 10, 0xB8},
-    {"QMD6650", kFamilyVidDec, 11, 0xB8},
-    {"QME1205", kFamilyVidEnc, 3, 0x40},
-    {"QMV9902", kFamilyQMV9902, 1, 0x40},
-    {"QMA7720", kFamilyQMA7720, 1, 0xB8},
-    {"QMA7720 DVB", kFamilyQMA7720, 1, 0xB8, true},
-    {"QMD8804", kFamilyQMD8804, 1, 0xB8},
-};
-
-void PrintTo(const CChipCase& chip, std::ostream* out)
-{
-    *out << chip.name;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<CChipCase>& info)
-{
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (c == ' ')
-            c = '_';
-    return name;
-}
-
 // 0: the chip's reset values; others seed the random contents.
 constexpr unsigned kSeeds[] = {0, 1, 2, 3};
 
@@ -103,21 +63,6 @@ std::vector<std::string> Writes(const std::string& events)
     for (auto it = std::sregex_iterator(events.begin(), events.end(), write); it != std::sregex_iterator(); ++it)
         writes.push_back(it->str());
     return writes;
-}
-
-void FillRegisters(CSimSlave& slave, std::mt19937& random)
-{
-    std::uniform_int_distribution<int> byte(0, 255);
-    if (auto* decoder = dynamic_cast<CSimDecoder*>(&slave)) {
-        for (int sub = 0; sub < 256; ++sub)
-            decoder->Poke(static_cast<BYTE>(sub), static_cast<BYTE>(byte(random)));
-    } else if (auto* quad = dynamic_cast<CSimQuadDecoder*>(&slave)) {
-        for (int channel = 0; channel < CSimQuadDecoder::kChannels; ++channel)
-            FillRegisters(quad->Channel<CSimSlave>(channel), random);
-    } else if (auto* file = dynamic_cast<CSimRegisterChip*>(&slave)) {
-        for (int sub = 0; sub < 256; ++sub)
-            file->SetRegister(static_cast<BYTE>(sub), static_cast<BYTE>(byte(random)));
-    }
 }
 
 // A register as the chip holds it.
@@ -136,7 +81,7 @@ public:
     using CDeviceManager::PlaceDevice;
 };
 
-class ApplyKeepsChipTest : public BusTest, public ::testing::WithParamInterface<CChipCase> {
+class ApplyKeepsChipTest : public BusTest, public ::testing::WithParamInterface<CChipClassCase> {
 protected:
     void TearDown() override
     {
@@ -146,14 +91,14 @@ protected:
 
     // The device as the device manager builds it, over the chip's model
     // holding its reset values (seed 0) or random contents.
-    void Build(const CChipCase& chip, unsigned seed)
+    void Build(const CChipClassCase& chip, unsigned seed)
     {
         manager.reset();
         test.ClearConfigRows().SetRow(2, static_cast<int>(chip.family), static_cast<int>(chip.chip), chip.address);
         FollowConfiguration(board, test.config);
         if (seed != 0) {
             std::mt19937 random(seed);
-            FillRegisters(*board.SlaveAt(chip.address), random);
+            FillChipRandomly(*board.SlaveAt(chip.address), random);
         }
         manager = std::make_unique<CPlacingManager>(test.config);
         if (chip.dvbBoard) {
@@ -465,16 +410,16 @@ protected:
 
     // (page, control) -> the units its moves touched at the chip's reset
     // values.
-    void Learn(const CChipCase& chip, std::map<std::pair<DWORD, int>, std::set<CUnit>>& learnt);
+    void Learn(const CChipClassCase& chip, std::map<std::pair<DWORD, int>, std::set<CUnit>>& learnt);
     // Every learnt control of every page moved and applied once, its writes
     // checked against what it moves.
-    void WalkMovingControls(const CChipCase& chip, const std::map<std::pair<DWORD, int>, std::set<CUnit>>& learnt,
+    void WalkMovingControls(const CChipClassCase& chip, const std::map<std::pair<DWORD, int>, std::set<CUnit>>& learnt,
                             const std::string& what, std::vector<std::string>& faults);
     // The sheet opened, every page shown in turn and each of its learnt
     // controls handed to visit(page, index, control, units); visit returns
     // false to go on to the next page.
     template <class Visit>
-    void ForEachLearntControl(const CChipCase& chip, const std::map<std::pair<DWORD, int>, std::set<CUnit>>& learnt,
+    void ForEachLearntControl(const CChipClassCase& chip, const std::map<std::pair<DWORD, int>, std::set<CUnit>>& learnt,
                               Visit visit);
     void Check(const CMoveResult& result, const std::set<CUnit>& units, const std::string& what,
                std::vector<std::string>& faults);
@@ -538,7 +483,7 @@ const CForced kForced[] = {
 
 // What a move on the page may write: what it was learnt to write, and what
 // the page forces.
-std::set<CUnit> MayWrite(const CChipCase& chip, const std::string& page, const std::set<CUnit>& learnt)
+std::set<CUnit> MayWrite(const CChipClassCase& chip, const std::string& page, const std::set<CUnit>& learnt)
 {
     std::set<CUnit> units = learnt;
     for (const CForced& forced : kForced) {
@@ -564,7 +509,7 @@ bool BeyondLearnt(const std::string& chip, const std::string& page, int control)
 // what the page ties to them), then tried over random contents.
 TEST_P(ApplyWritesWhatChangedTest, AMovedControlWritesOnlyItsOwnFields)
 {
-    const CChipCase& chip = GetParam();
+    const CChipClassCase& chip = GetParam();
     test.ui.AnswerTheRestByDefault();
     CLearnt learnt;
     ASSERT_NO_FATAL_FAILURE(Learn(chip, learnt));
@@ -584,7 +529,7 @@ TEST_P(ApplyWritesWhatChangedTest, AMovedControlWritesOnlyItsOwnFields)
 // contents, a changed bit lies in the fields the control moves.
 TEST_P(ApplyWritesWhatChangedTest, AfterRefusedReadsAMovedControlWritesOnlyWhatItChose)
 {
-    const CChipCase& chip = GetParam();
+    const CChipClassCase& chip = GetParam();
     test.ui.AnswerTheRestByDefault();
     CLearnt learnt;
     ASSERT_NO_FATAL_FAILURE(Learn(chip, learnt));
@@ -607,7 +552,7 @@ TEST_P(ApplyWritesWhatChangedTest, AfterRefusedReadsAMovedControlWritesOnlyWhatI
         if (!sample)
             return true;
         std::mt19937 random(index + 7);
-        FillRegisters(*board.SlaveAt(chip.address), random);
+        FillChipRandomly(*board.SlaveAt(chip.address), random);
         board.Faults().NackSubAddress(chip.address, *sample);
         const auto& items = page.Template().controls;
         if (std::any_of(items.begin(), items.end(), [](const CControlDef& d) { return d.id == IDC_READ_ALL; }))
@@ -625,7 +570,7 @@ TEST_P(ApplyWritesWhatChangedTest, AfterRefusedReadsAMovedControlWritesOnlyWhatI
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
-void ApplyWritesWhatChangedTest::Learn(const CChipCase& chip, CLearnt& learnt)
+void ApplyWritesWhatChangedTest::Learn(const CChipClassCase& chip, CLearnt& learnt)
 {
     ASSERT_NO_FATAL_FAILURE(Build(chip, 0));
     const CFieldBits bits(*manager->GetDevice(0)->GetDataXfer(), chip.address);
@@ -651,7 +596,7 @@ void ApplyWritesWhatChangedTest::Learn(const CChipCase& chip, CLearnt& learnt)
     sheet->ClickButton(IDC_SHEET_CANCEL);
 }
 
-void ApplyWritesWhatChangedTest::WalkMovingControls(const CChipCase& chip, const CLearnt& learnt,
+void ApplyWritesWhatChangedTest::WalkMovingControls(const CChipClassCase& chip, const CLearnt& learnt,
                                                     const std::string& what, std::vector<std::string>& faults)
 {
     ForEachLearntControl(chip, learnt, [&](CMyPage& page, DWORD, const CMovable& control,
@@ -663,7 +608,7 @@ void ApplyWritesWhatChangedTest::WalkMovingControls(const CChipCase& chip, const
 }
 
 template <class Visit>
-void ApplyWritesWhatChangedTest::ForEachLearntControl(const CChipCase& chip, const CLearnt& learnt, Visit visit)
+void ApplyWritesWhatChangedTest::ForEachLearntControl(const CChipClassCase& chip, const CLearnt& learnt, Visit visit)
 {
     sheet->CreateModeless();
     for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
@@ -693,8 +638,8 @@ void ApplyWritesWhatChangedTest::Check(const CMoveResult& result, const std::set
 }
 
 
-INSTANTIATE_TEST_SUITE_P(EveryChipClass, ApplyWritesWhatChangedTest, ::testing::ValuesIn(kChips),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryChipClass, ApplyWritesWhatChangedTest, ::testing::ValuesIn(kChipClassCases),
+                         ChipClassCaseName);
 
 // Values a page cannot show, or shows as another code, stay on the chip
 // when the user changes something else, or nothing.
@@ -703,40 +648,40 @@ TEST_F(ApplyKeepsChipTest, ValuesThePagesCannotShowStayOnTheChip)
     enum class Act { Apply, Click, StepUp, ChooseApply, Drag };
     const struct {
         const char* what;
-        CChipCase chip;
+        CChipClassCase chip;
         std::vector<std::pair<BYTE, BYTE>> held;
         int control; // the page is the one with this control
         Act act;
         const char* sent;
         int to = 0; // the entry chosen, the position dragged to
     } cases[] = {
-        {"Output Control list 1007 over field 34 = 2", kChips[0], {{0x0D, 0x10}}, 1007, Act::Apply, ""},
-        {"AFE fine gain codes below 1024, an apply on another page", kChips[4],
+        {"Output Control list 1007 over field 34 = 2", kChipClassCases[0], {{0x0D, 0x10}}, 1007, Act::Apply, ""},
+        {"AFE fine gain codes below 1024, an apply on another page", kChipClassCases[4],
          {{0x4A, 0x01}, {0x4B, 0x00}, {0x4C, 0x02}, {0x4D, 0x00}, {0x4E, 0x03}, {0x4F, 0x00}, {0x50, 0x04},
           {0x51, 0x00}},
          1601, Act::Apply, ""},
-        {"3DNR with Auto firmware: 497 = 498 = 1 (and E0, E8-EA)", kChips[10],
+        {"3DNR with Auto firmware: 497 = 498 = 1 (and E0, E8-EA)", kChipClassCases[10],
          {{0x70, 0x02}, {0x71, 0x10}, {0x0D, 0x60}}, CVidDec3DYCNRPage::k3DNR,
          Act::Apply, ""},
-        {"DAC input format 5, a click on HS_IN polarity", kChips[12], {{0x1C, 0x05}}, 1207, Act::Click,
+        {"DAC input format 5, a click on HS_IN polarity", kChipClassCases[12], {{0x1C, 0x05}}, 1207, Act::Click,
          "S 40a 82a 01a P"},
-        {"Encoder S-Video chroma delay 6, a Blank Level step", kChips[11], {{0x60, 0x06}}, 1121, Act::StepUp,
+        {"Encoder S-Video chroma delay 6, a Blank Level step", kChipClassCases[11], {{0x60, 0x06}}, 1121, Act::StepUp,
          "S 40a 5Ea 01a P"},
         // HS/CS and VS/VBLK: an enable under a function other than 2 shows
         // as another entry, which stores the enable clear (0x32 and 0x36 as
         // the random contents of seeds 1 and 3 hold them).
-        {"GPIO HS/CS enable under function 0", kChips[4], {{0x32, 0xE5}, {0x36, 0x09}}, 1852, Act::Apply, ""},
-        {"GPIO HS/CS and VS/VBLK enables under functions 3 and 0", kChips[5], {{0x32, 0xC7}, {0x36, 0x38}}, 1852,
+        {"GPIO HS/CS enable under function 0", kChipClassCases[4], {{0x32, 0xE5}, {0x36, 0x09}}, 1852, Act::Apply, ""},
+        {"GPIO HS/CS and VS/VBLK enables under functions 3 and 0", kChipClassCases[5], {{0x32, 0xC7}, {0x36, 0x38}}, 1852,
          Act::Apply, ""},
-        {"QMD6650 GPIO enables under functions 3 and 0", kChips[10], {{0x32, 0xC7}, {0x36, 0x38}}, 1852, Act::Apply,
+        {"QMD6650 GPIO enables under functions 3 and 0", kChipClassCases[10], {{0x32, 0xC7}, {0x36, 0x38}}, 1852, Act::Apply,
          ""},
-        {"GPIO C_0 chosen Logic 0 beside those enables", kChips[4], {{0x32, 0xC7}, {0x36, 0x39}}, 1852,
+        {"GPIO C_0 chosen Logic 0 beside those enables", kChipClassCases[4], {{0x32, 0xC7}, {0x36, 0x39}}, 1852,
          Act::ChooseApply, "S B8a 36a 38a P", 0},
         // The QMD6634 line's delay box takes -8..6; the 4-bit code 7 is
         // delay 7.
-        {"QMD6634 luma delay 7", kChips[4], {{0x06, 0x07}}, 1052, Act::Apply, ""},
-        {"QMD6637 luma delay 7", kChips[5], {{0x06, 0x47}}, 1052, Act::Apply, ""},
-        {"QMD6634 luma delay 7, a brightness drag", kChips[4], {{0x06, 0x07}}, 1029, Act::Drag, "S B8a 09a 81a P",
+        {"QMD6634 luma delay 7", kChipClassCases[4], {{0x06, 0x07}}, 1052, Act::Apply, ""},
+        {"QMD6637 luma delay 7", kChipClassCases[5], {{0x06, 0x47}}, 1052, Act::Apply, ""},
+        {"QMD6634 luma delay 7, a brightness drag", kChipClassCases[4], {{0x06, 0x07}}, 1029, Act::Drag, "S B8a 09a 81a P",
          0x81},
     };
     for (const auto& c : cases) {
@@ -771,16 +716,16 @@ TEST_F(ApplyKeepsChipTest, FieldsAPageForcesGoWithItsFirstWrite)
 {
     const struct {
         const char* what;
-        CChipCase chip;
+        CChipClassCase chip;
         std::vector<std::pair<BYTE, BYTE>> held;
         int control; // the page is the one with this control
         std::function<void(CMyPage&)> act;
         const char* sent;
         CSimSignalStep versions{}; // the decoder's firmware versions (0x82, 0x83)
     } cases[] = {
-        {"QMD6634 AFE Gain: manual luma forces manual chroma (field 348)", kChips[4], {{0x01, 0x02}}, 1994,
+        {"QMD6634 AFE Gain: manual luma forces manual chroma (field 348)", kChipClassCases[4], {{0x01, 0x02}}, 1994,
          [](CMyPage& p) { p.DragSlider(1994, 9); }, "S B8a 01a 00a P S B8a 46a 90a P"},
-        {"QMD2281 GPCL set-up with the box ticked: fields 459, 451, 453 and 452 for S-Video", kChips[6], {}, 1033,
+        {"QMD2281 GPCL set-up with the box ticked: fields 459, 451, 453 and 452 for S-Video", kChipClassCases[6], {}, 1033,
          [this](CMyPage& p) {
              p.ClickItem(2027);
              p.ChooseItem(1033, 2);
@@ -789,16 +734,16 @@ TEST_F(ApplyKeepsChipTest, FieldsAPageForcesGoWithItsFirstWrite)
          // 0x03: 451 = 0 (bit 7), 453 = 1 (bit 5), 452 = 1 (bit 6: the first decoder's input as
          // the view's device manager holds it, none here); 0x0F: 459 = 1 (bit 1).
          "S B8a 00a 01a P S B8a 03a 61a P S B8a 0Fa 0Aa P"},
-        {"QMD6650 chroma bit 4 (field 510) kept clear, a brightness drag", kChips[10], {{0x0D, 0x10}}, 1029,
+        {"QMD6650 chroma bit 4 (field 510) kept clear, a brightness drag", kChipClassCases[10], {{0x0D, 0x10}}, 1029,
          [](CMyPage& p) { p.DragSlider(1029, 0x81); }, "S B8a 09a 81a P S B8a 0Da 00a P"},
         // ROM 3 with RAM 0xA5 cannot select the BT.656 revision: field 470
         // (0x30 bit 0) is written 0 with the Output Control page's first
         // write, beside the GPCL set-up.
-        {"QMD2281A BT.656 revision 0 on ROM 3, RAM 0xA5: Black Output", kChips[7],
+        {"QMD2281A BT.656 revision 0 on ROM 3, RAM 0xA5: Black Output", kChipClassCases[7],
          {{0x30, 0x01}}, 1601, [this](CMyPage&) { ClickBlackOutputAndApply(); },
          "S B8a 00a 08a P S B8a 03a 61a P S B8a 0Fa 0Aa P S B8a 30a 00a P", {.romVersion = 3, .ramVersion = 0xA5}},
         // Another page's write leaves it as the chip holds it.
-        {"QMD2281A BT.656 revision on ROM 3, RAM 0xA5: a Mode Selection write", kChips[7],
+        {"QMD2281A BT.656 revision on ROM 3, RAM 0xA5: a Mode Selection write", kChipClassCases[7],
          {{0x30, 0x01}}, 1601,
          [this](CMyPage& p) {
              p.ChooseItem(1601, 1);
@@ -806,7 +751,7 @@ TEST_F(ApplyKeepsChipTest, FieldsAPageForcesGoWithItsFirstWrite)
          },
          "S B8a 03a 61a P S B8a 0Fa 0Aa P S B8a 28a 02a P", {.romVersion = 3, .ramVersion = 0xA5}},
         // Firmware that selects the revision: nothing forced.
-        {"QMD2281A BT.656 revision on ROM 3, RAM 0xA6: Black Output", kChips[7],
+        {"QMD2281A BT.656 revision on ROM 3, RAM 0xA6: Black Output", kChipClassCases[7],
          {{0x30, 0x01}}, 1601, [this](CMyPage&) { ClickBlackOutputAndApply(); },
          "S B8a 00a 08a P S B8a 03a 61a P S B8a 0Fa 0Aa P", {.romVersion = 3, .ramVersion = 0xA6}},
     };
@@ -831,7 +776,7 @@ TEST_F(ApplyKeepsChipTest, FieldsAPageForcesGoWithItsFirstWrite)
 // shows as the chip holds it.
 TEST_F(ApplyKeepsChipTest, TheLumaDelayBeyondTheBoxRangeShowsAsTheChipHoldsIt)
 {
-    for (const CChipCase& chip : {kChips[4], kChips[5]}) {
+    for (const CChipClassCase& chip : {kChipClassCases[4], kChipClassCases[5]}) {
         SCOPED_TRACE(chip.name);
         ASSERT_NO_FATAL_FAILURE(Build(chip, 0));
         Hold(*board.SlaveAt(chip.address), 0x06, 0x07);
@@ -883,19 +828,19 @@ TEST_F(ApplyKeepsChipTest, AfterRefusedOpeningReadsThePageIsGreyedUntilReadAll)
     const std::vector<std::pair<BYTE, BYTE>> gains = {{0x10, 0x86}, {0x11, 0x19}, {0x12, 0xB2}};
     const struct {
         const char* what;
-        CChipCase chip;
+        CChipClassCase chip;
         std::vector<std::pair<BYTE, BYTE>> held;
         const char* page;
         std::function<void(CMyPage&)> act;
         std::string sent; // the start of the trace after Read All (the sweep goes on)
     } cases[] = {
-        {"QMD6634 Component Gain/Offset: 0 typed into Y", kChips[4], gains, "Component Gain / Offset",
+        {"QMD6634 Component Gain/Offset: 0 typed into Y", kChipClassCases[4], gains, "Component Gain / Offset",
          [&](CMyPage& p) {
              p.TypeText(1108, "0");
              apply();
          },
          "S B8a 10a 86a P S B8a 11a 00a P S B8a 12a B2a P"},
-        {"QMD6634 Output Control: the first output format", kChips[4], {{0x33, 0xE1}}, "Output Control",
+        {"QMD6634 Output Control: the first output format", kChipClassCases[4], {{0x33, 0xE1}}, "Output Control",
          [&](CMyPage& p) {
              p.ChooseItem(1054, 0);
              apply();
@@ -903,14 +848,14 @@ TEST_F(ApplyKeepsChipTest, AfterRefusedOpeningReadsThePageIsGreyedUntilReadAll)
          "S B8a 33a E0a P"},
         // The chip on S-Video (0x00 bit 0); fields 0 and 2 written together,
         // with the set-up of the board's input switch (0x03, 0x0F).
-        {"QMD2281 Analog Video: Composite 1, then Composite 2", kChips[6], {{0x00, 0x01}}, "Analog Video",
+        {"QMD2281 Analog Video: Composite 1, then Composite 2", kChipClassCases[6], {{0x00, 0x01}}, "Analog Video",
          [&](CMyPage& p) {
              p.ChooseItem(1033, 0);
              p.ChooseItem(1033, 1);
              apply();
          },
          "S B8a 00a 02a P S B8a 03a 61a P S B8a 0Fa 0Aa P"},
-        {"QMD6634 Component Gain/Offset: the sweep's first step (0)", kChips[4], gains, "Component Gain / Offset",
+        {"QMD6634 Component Gain/Offset: the sweep's first step (0)", kChipClassCases[4], gains, "Component Gain / Offset",
          [](CMyPage& p) { p.ClickItem(1069); }, "S B8a 10a 00a P S B8a 11a 00a P S B8a 12a 00a P"},
     };
     for (const auto& c : cases) {
@@ -951,7 +896,7 @@ TEST_F(ApplyKeepsChipTest, AfterRefusedOpeningReadsThePageIsGreyedUntilReadAll)
 // refuses its reads shows each list as it read it or with no entry.
 TEST_P(ApplyKeepsChipTest, ListsShowNoEntryThatIsNotAReading)
 {
-    const CChipCase& chip = GetParam();
+    const CChipClassCase& chip = GetParam();
     test.ui.AnswerTheRestByDefault();
     std::vector<std::string> faults;
     ASSERT_NO_FATAL_FAILURE(Build(chip, 1));
@@ -994,7 +939,7 @@ TEST_P(ApplyKeepsChipTest, ListsShowNoEntryThatIsNotAReading)
 // not known), greyed until a read.
 TEST_P(ApplyKeepsChipTest, AControlWhoseWriteWasRefusedShowsNoValueTheChipDidNotTake)
 {
-    const CChipCase& chip = GetParam();
+    const CChipClassCase& chip = GetParam();
     test.ui.AnswerTheRestByDefault();
     std::vector<std::string> faults;
     ASSERT_NO_FATAL_FAILURE(Build(chip, 1));
@@ -1028,7 +973,7 @@ TEST_P(ApplyKeepsChipTest, AControlWhoseWriteWasRefusedShowsNoValueTheChipDidNot
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChipClass, ApplyKeepsChipTest, ::testing::ValuesIn(kChips),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryChipClass, ApplyKeepsChipTest, ::testing::ValuesIn(kChipClassCases),
+                         ChipClassCaseName);
 
 } // namespace

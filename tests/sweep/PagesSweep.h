@@ -80,13 +80,18 @@ protected:
 // is one report.
 class Qmd6634GreyedPageSweep : public Qmd6634PageSweep {
 protected:
-    void OpenGreyed(int page, int control, bool refusedOpening = false)
+    // The page greyed after the refused read, then brought back by a Read
+    // All the chip answers: the swept path is the user's move after it (the
+    // Read All's own faults are the page walk's and the register rows').
+    void OpenGreyedAndReadAgain(int page, int control, bool refusedOpening = false)
     {
         m_page = &OpenSheet(page, refusedOpening);
         EXPECT_FALSE(m_page->IsDlgItemEnabled(control)) << "a control the page could not read is live";
         EXPECT_TRUE(m_page->ShowsGreyedNote());
+        m_page->ClickItem(IDC_READ_ALL);
+        EXPECT_TRUE(m_page->IsDlgItemEnabled(control)) << "Read All did not bring the control back";
+        EXPECT_FALSE(m_page->ShowsGreyedNote());
     }
-    void ReadAll() { m_page->ClickItem(IDC_READ_ALL); }
 
     CVidDecPage* m_page = nullptr;
 };
@@ -95,22 +100,17 @@ protected:
 // group 0x10-0x12 is written whole from what the Read All read.
 class ComponentGainDragSweep : public Qmd6634GreyedPageSweep {
 public:
-    void SetUp() override { OpenGreyed(kComponentPage, kYSlider); }
-    void Run() override
-    {
-        ReadAll();
-        m_page->DragSlider(kYSlider, 61);
-    }
+    void SetUp() override { OpenGreyedAndReadAgain(kComponentPage, kYSlider); }
+    void Run() override { m_page->DragSlider(kYSlider, 61); }
 };
 
 // Entry 2 of the output format and Apply once Read All has brought the
 // page back: 0x33 keeps the chip's bits 5-7 as the Read All read them.
 class OutputFormatApplySweep : public Qmd6634GreyedPageSweep {
 public:
-    void SetUp() override { OpenGreyed(kOutputPage, kFormatList); }
+    void SetUp() override { OpenGreyedAndReadAgain(kOutputPage, kFormatList); }
     void Run() override
     {
-        ReadAll();
         m_page->ChooseItem(kFormatList, 2);
         m_sheet->ClickButton(IDC_SHEET_APPLY);
     }
@@ -121,10 +121,9 @@ public:
 // whole from what the Read All read.
 class ComponentChoiceAfterRefusedOpeningSweep : public Qmd6634GreyedPageSweep {
 public:
-    void SetUp() override { OpenGreyed(kComponentPage, kYEdit, true); }
+    void SetUp() override { OpenGreyedAndReadAgain(kComponentPage, kYEdit, true); }
     void Run() override
     {
-        ReadAll();
         m_page->TypeText(kYEdit, "0");
         m_sheet->ClickButton(IDC_SHEET_APPLY);
     }
