@@ -14,7 +14,7 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "support/ConfiguredChips.h"
-#include "support/ScriptedStartFixture.h"
+#include "support/ChipStartFixture.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -43,31 +43,14 @@ bool ShowsWhatWasTyped(const std::string& shown, const std::string& typed)
     return ParseWholeNumber(shown, &a) && ParseWholeNumber(typed, &b) && a == b;
 }
 
-class PageNumberBoxesTest : public ScriptedStartTest, public ::testing::WithParamInterface<ConfiguredChip> {
+class PageNumberBoxesTest : public ChipStartTest, public ::testing::WithParamInterface<ConfiguredChip> {
 protected:
-    // Starts the program with the chip configured alone (the generic device
-    // beside it), the system test off; every question later gets its
-    // default answer.
+    // Every question after the start gets its default answer.
     void StartWith(const ConfiguredChip& chip)
     {
-        const bool decoder = chip.listId == IDC_CONFIG_DECODER_LIST;
-        AnswerConfig([chip, decoder](CDialog& d) {
-            static_cast<CConfigDlg&>(d).ToggleExtendedMode();
-            d.ChooseItem(chip.listId, chip.index);
-            if (decoder)
-                d.ClickItem(IDC_CONFIG_DECODER_B8);
-            d.ClickItem(IDC_CONFIG_SYSTEM_TEST);
-        });
-        board.SetFollowsConfiguration(true);
-        if (decoder)
-            test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
-        frame.SetCommandTarget([this](int command) { view.OnCommand(command); });
-        view.OnInitialUpdate();
+        ChipStartTest::StartWith(chip);
         test.ui.AnswerTheRestByDefault();
     }
-
-    CMainFrame frame;
-    CLumbraView view{frame};
 };
 
 TEST_P(PageNumberBoxesTest, EveryBoxRefusesByNameOrTakesWhatWasTyped)

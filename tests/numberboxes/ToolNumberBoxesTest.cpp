@@ -14,7 +14,7 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "support/ConfiguredChips.h"
-#include "support/ScriptedStartFixture.h"
+#include "support/ChipStartFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,23 +32,12 @@ namespace {
 
 constexpr const char* kToolMistypes[] = {"1,5", "abc", "99999", ""};
 
-class ToolNumberBoxesTest : public ScriptedStartTest, public ::testing::WithParamInterface<ConfiguredChip> {
+class ToolNumberBoxesTest : public ChipStartTest, public ::testing::WithParamInterface<ConfiguredChip> {
 protected:
+    // Every question after the start gets its default answer.
     void StartWith(const ConfiguredChip& chip)
     {
-        const bool decoder = chip.listId == IDC_CONFIG_DECODER_LIST;
-        AnswerConfig([chip, decoder](CDialog& d) {
-            static_cast<CConfigDlg&>(d).ToggleExtendedMode();
-            d.ChooseItem(chip.listId, chip.index);
-            if (decoder)
-                d.ClickItem(IDC_CONFIG_DECODER_B8);
-            d.ClickItem(IDC_CONFIG_SYSTEM_TEST);
-        });
-        board.SetFollowsConfiguration(true);
-        if (decoder)
-            test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
-        frame.SetCommandTarget([this](int command) { view.OnCommand(command); });
-        view.OnInitialUpdate();
+        ChipStartTest::StartWith(chip);
         test.ui.AnswerTheRestByDefault();
     }
 
@@ -223,8 +212,6 @@ protected:
         }
     }
 
-    CMainFrame frame;
-    CLumbraView view{frame};
 };
 
 TEST_P(ToolNumberBoxesTest, EveryBoxRefusesByNameOrKeepsWhatWasTyped)

@@ -27,7 +27,7 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "support/ConfiguredChips.h"
-#include "support/ScriptedStartFixture.h"
+#include "support/ChipStartFixture.h"
 #include "support/WindowFit.h"
 
 #include <QApplication>
@@ -41,27 +41,8 @@
 
 namespace {
 
-class WindowsFitTest : public ScriptedStartTest {
+class WindowsFitTest : public ChipStartTest {
 public:
-    // Starts the program with the chip configured alone (the generic device
-    // beside it), the system test off.
-    void StartWith(const ConfiguredChip& chip)
-    {
-        const bool decoder = chip.listId == IDC_CONFIG_DECODER_LIST;
-        AnswerConfig([chip, decoder](CDialog& d) {
-            static_cast<CConfigDlg&>(d).ToggleExtendedMode();
-            d.ChooseItem(chip.listId, chip.index);
-            if (decoder)
-                d.ClickItem(IDC_CONFIG_DECODER_B8);
-            d.ClickItem(IDC_CONFIG_SYSTEM_TEST);
-        });
-        board.SetFollowsConfiguration(true);
-        if (decoder)
-            test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
-        frame.SetCommandTarget([this](int command) { view.OnCommand(command); });
-        view.OnInitialUpdate();
-    }
-
     // The window as it opens, once its layouts have settled as they do in
     // the event loop: nothing in it is cut or out of view.
     static void ExpectFits(QWidget* window)
@@ -82,8 +63,6 @@ public:
         return count > 0 ? frame.GetWindowList().GetWindow(count - 1) : nullptr;
     }
 
-    CMainFrame frame;
-    CLumbraView view{frame};
 };
 
 const ConfiguredChip kQmd6634 = {"QMD6634", IDC_CONFIG_DECODER_LIST, 5};
