@@ -9,6 +9,7 @@
 #include "i2c/EvmCheck.h"
 #include "i2c/I2CBitRateDlg.h"
 #include "i2c/I2CBus.h"
+#include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/ExitPath.h"
 #include "platform/Settings.h"
@@ -38,6 +39,8 @@
 namespace {
 
 CLumbraView* g_view = nullptr;
+
+constexpr const char* kTunerNotDetectedText = "A Tuner Module was not detected.";
 
 constexpr int kVidDecConfigRow = 2;
 // Where the four-channel decoder's selection window opens.
@@ -533,8 +536,19 @@ void CLumbraView::OnTunerDlg(int tunerType)
         Tell("A VID_DEC device must be active to use the TV Tuner Control tool", MsgIcon::Exclamation);
         return;
     }
-    if (!m_tunerDlg->DetectTuner()) {
-        Tell("A Tuner Module was not detected.", MsgIcon::Exclamation);
+    bool detected = false;
+    bool told = false;
+    {
+        // A clock held through the probe brings its notice, which says
+        // what the failure meant: it is the gesture's one dialog.
+        CI2CReportRun reports;
+        reports.SetLine(kTunerNotDetectedText);
+        detected = m_tunerDlg->DetectTuner() != 0;
+        told = reports.ShownAny() || reports.BusHeld();
+    }
+    if (!detected) {
+        if (!told)
+            Tell(kTunerNotDetectedText, MsgIcon::Exclamation);
         return;
     }
     m_tunerDlg->SetIdleWake(m_wakeIdle);

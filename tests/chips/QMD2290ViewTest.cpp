@@ -24,6 +24,7 @@
 #include "sim/SimDecoder.h"
 #include "sim/SimQuadDecoder.h"
 #include "support/BusFixture.h"
+#include "support/ScriptedStartFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -41,15 +42,7 @@ protected:
     void SetUp() override
     {
         board.SetFollowsConfiguration(true);
-        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
-            auto& config = static_cast<CConfigDlg&>(d);
-            config.ToggleExtendedMode();
-            config.ChooseItem(IDC_CONFIG_DECODER_LIST, kDecoderFullIndex);
-            config.ClickItem(IDC_CONFIG_DECODER_B8);
-            config.ChooseItem(IDC_CONFIG_ENCODER_LIST, kEncoderFullIndex);
-            config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
-            d.ClickItem(IDOK);
-        });
+        AnswerConfigWithDecoderAndEncoder(test.ui, kDecoderFullIndex, kEncoderFullIndex);
         test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
         frame.SetCommandTarget([this](int command) { view.OnCommand(command); });
         view.OnInitialUpdate();

@@ -7,15 +7,24 @@
 // clean run (a run of alike messages at its first two and its last), and
 // the clock held past its time-out in each read. Each faulted gesture
 // brings at most one dialog, sends nothing after a time-out, and writes no
-// bit nobody read or chose; a fault that struck reaches the user.
+// bit nobody read or chose; a fault that struck reaches the user. Each
+// gesture is made again with the polling worker beside it, after the worker
+// met every chip gone or the clock held and handed its report on: a held
+// bus keeps the gesture off the wire and without a dialog of its own, and
+// no device is reported twice.
 #include "common/Dialog.h"
+#include "device/DeviceManager.h"
 #include "res/MenuIds.h"
 #include "res/ShellIds.h"
 #include "res/VbiIds.h"
 #include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "support/Eventually.h"
 #include "support/FaultSweep.h"
+#include "support/ScriptedStartFixture.h"
+#include "vbi/MyWinThread.h"
+#include "vbi/VbiFifoData.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,12 +34,13 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,12 +90,25 @@ std::vector<CDialog*> ShownDialogs()
     return dialogs;
 }
 
+// What the polling worker does beside a gesture: nothing (it is off); it
+// polls; it has met every chip gone, or the clock held past its time-out,
+// and queued its report before the gesture starts.
+enum class Beside { NoPolling, Polling, ChipsGone, ClockHeld };
+
 // One start of the program on its module, with its windows.
 class GestureCase : public SweepCase {
 public:
-    explicit GestureCase(Gesture gesture) : m_gesture(std::move(gesture)) {}
-    ~GestureCase() override
+    explicit GestureCase(Gesture gesture, Beside beside = Beside::NoPolling)
+        : m_gesture(std::move(gesture)), m_beside(beside)
     {
+    }
+    ~GestureCase() override { CloseWindows(); }
+
+    // Its windows go before another start's: left open, one of them would
+    // be activated in that start's modal loops and go onto its bus.
+    void CloseWindows()
+    {
+        m_target = nullptr;
         m_view.reset();
         m_frame.reset();
     }
@@ -93,24 +116,19 @@ public:
     void SetUp() override
     {
         board.SetFollowsConfiguration(true);
-        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
-            auto& config = static_cast<CConfigDlg&>(d);
-            config.ToggleExtendedMode();
-            config.ChooseItem(IDC_CONFIG_DECODER_LIST, kDecoderFullIndex);
-            config.ClickItem(IDC_CONFIG_DECODER_B8);
-            config.ChooseItem(IDC_CONFIG_ENCODER_LIST, kEncoderFullIndex);
-            config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
-            config.ClickItem(IDOK);
-        });
-        // No polling worker (below): the bus messages of a gesture are its own.
-        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDCANCEL);
+        AnswerConfigWithDecoderAndEncoder(test.ui, kDecoderFullIndex, kEncoderFullIndex);
+        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, m_beside == Beside::NoPolling ? IDCANCEL : IDOK);
         m_frame = std::make_unique<CMainFrame>();
         m_view = std::make_unique<CLumbraView>(*m_frame);
         m_frame->SetCommandTarget([this](int command) { m_view->OnCommand(command); });
         m_view->OnInitialUpdate();
-        // The decoder's default turns polling on at start; the worker's
-        // passes would mix with the gesture's messages at times of their own.
-        m_view->SetRealTimePolling(0);
+        // The decoder's default turns polling on at start; without the
+        // worker the bus messages of a gesture are its own, with it they mix
+        // with its passes at times of their own.
+        if (m_beside == Beside::NoPolling)
+            m_view->SetRealTimePolling(0);
+        else if (!Worker().HasThread())
+            ADD_FAILURE() << "the polling worker did not start";
         if (m_gesture.control == 0)
             return;
         Trigger(m_gesture.command);
@@ -127,10 +145,27 @@ public:
     }
     void Run() override
     {
+        if (m_beside == Beside::ClockHeld) {
+            // The time-out passes in virtual time, and the line is free again
+            // soon after it: only the bus's own state keeps the gesture off it.
+            board.SetAccessCost(std::chrono::milliseconds(1));
+            board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(5));
+        }
+        if (m_beside == Beside::ChipsGone || m_beside == Beside::ClockHeld) {
+            // The worker ends on the failure it handed to the user; its
+            // report waits for the user's answer while the gesture runs.
+            m_workerMetTheFault = Eventually([this] { return !Worker().HasThread(); });
+            m_wireBeforeGesture = board.Events().size();
+        }
         if (m_gesture.control == 0)
             Trigger(m_gesture.command);
         else if (m_target != nullptr)
             m_target->ClickItem(m_gesture.control);
+        if (m_beside == Beside::NoPolling)
+            return;
+        m_gestureWire = board.Events().substr(std::min(m_wireBeforeGesture, board.Events().size()));
+        m_view->SetRealTimePolling(0);
+        test.ui.RunPosted(); // the worker's report, as the event loop shows it
     }
     bool SamplesRepeats() const override { return true; }
 
@@ -141,9 +176,18 @@ public:
     }
     CMainFrame& Frame() { return *m_frame; }
     bool Found() const { return m_gesture.control == 0 || m_target != nullptr; }
+    bool WorkerMetTheFault() const { return m_workerMetTheFault; }
+    // The bus events from the gesture's start (with the worker beside).
+    const std::string& GestureWire() const { return m_gestureWire; }
 
 private:
+    CMyWinThread& Worker() { return m_view->GetDeviceManager()->GetVbiFifoData()->Worker(); }
+
     Gesture m_gesture;
+    Beside m_beside;
+    bool m_workerMetTheFault = false;
+    std::size_t m_wireBeforeGesture = 0;
+    std::string m_gestureWire;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CLumbraView> m_view;
     CDialog* m_target = nullptr;
@@ -229,126 +273,19 @@ Walk WalkTheCommand(const MenuCommand& menu)
     return walk;
 }
 
-// Gestures kept out of the sweep while a fault it found in them is open,
-// by the name the sweep gives them, with the faults found.
-struct KeptOutGesture {
-    const char* gesture;
-    const char* fault;
-};
-constexpr KeptOutGesture kKeptOut[] = {
-    {"menu command \"QME1205 (0x40)\"",
-     "a refused read or a held clock reaches no dialog; more than one dialog"},
-    {"menu command \"QMD6634PFP (0xB8)\"",
-     "a refused read or a held clock reaches no dialog; more than one dialog"},
-    {"menu command \"Generic I2C\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"menu command \"System Initialization\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"menu command \"Capture Live VBI Data \"",
-     "a refused read or a held clock reaches no dialog"},
-    {"menu command \"Read VBI FIFO\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"menu command \"PAL CATV\"",
-     "a refused read or a held clock reaches no dialog; more than one dialog"},
-    {"menu command \"NTSC CATV\"",
-     "a refused read or a held clock reaches no dialog; more than one dialog"},
-    {"menu command \"Run System I2C Test\"",
-     "a refused read or a held clock reaches no dialog; writes bits nobody read or chose"},
-    {"window 109 control 1028 \"Read &All\"",
-     "writes bits nobody read or chose; a refused read or a held clock reaches no dialog; more than one dialog"},
-    {"window 109 control 1114 \"Dec\"",
-     "a refused read or a held clock reaches no dialog; writes bits nobody read or chose"},
-    {"window 109 control 1029 \"&Edit Indirect Registers\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 111 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; more than one dialog; writes bits nobody read or chose"},
-    {"window 111 control 1000 \"Capture\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 111 control 2090 \"Default\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 112 control 1028 \"Read All\"",
-     "writes bits nobody read or chose; a refused read or a held clock reaches no dialog; more than one dialog; messages after a time-out"},
-    {"window 112 control 1384 \"Reset Color Sub-Carrier DTO\"",
-     "a refused read or a held clock reaches no dialog; messages after a time-out"},
-    {"window 144 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 146 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; writes bits nobody read or chose"},
-    {"window 150 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; writes bits nobody read or chose"},
-    {"window 152 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; writes bits nobody read or chose; messages after a time-out"},
-    {"window 154 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; writes bits nobody read or chose"},
-    {"window 159 control 8 \"&Close\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 175 control 1028 \"&Read All\"",
-     "writes bits nobody read or chose; a refused read or a held clock reaches no dialog; more than one dialog; messages after a time-out"},
-    {"window 180 control 3 \"Start\"",
-     "writes bits nobody read or chose; a refused read or a held clock reaches no dialog; more than one dialog"},
-    {"window 180 control 5 \"Dump C-RAM\"",
-     "writes bits nobody read or chose; a refused read or a held clock reaches no dialog; more than one dialog"},
-    {"window 199 control 1000 \"Ca&pture\"",
-     "writes bits nobody read or chose; a refused read or a held clock reaches no dialog"},
-    {"window 199 control 2497 \"Run\"",
-     "writes bits nobody read or chose; a refused read or a held clock reaches no dialog"},
-    {"window 202 control 1028 \"&Read All\"",
-     "a refused read or a held clock reaches no dialog; more than one dialog; writes bits nobody read or chose"},
-    {"window 206 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; more than one dialog; writes bits nobody read or chose"},
-    {"window 106 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; messages after a time-out"},
-    {"window 111 control 2064 \"Default\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 111 control 2095 \"Default\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 111 control 2097 \"Default\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 112 control 1987 \"AUTO\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 113 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; messages after a time-out; more than one dialog"},
-    {"window 114 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; more than one dialog"},
-    {"window 116 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; messages after a time-out; more than one dialog"},
-    {"window 116 control 2277 \"Normal\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 116 control 2278 \"Normal\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 116 control 2348 \"Normal\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 116 control 2349 \"Normal\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 133 control 1043 \"&Verify...\"",
-     "a refused read or a held clock reaches no dialog; more than one dialog"},
-    {"window 148 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog; writes bits nobody read or chose"},
-    {"window 180 control 2 \"&Close\"",
-     "writes bits nobody read or chose"},
-    {"window 106 control 1713 \"Disabled\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 106 control 1714 \"Clear\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 115 control 1028 \"Read All\"",
-     "a refused read or a held clock reaches no dialog"},
-    {"window 116 control 1000 \"Capture\"",
-     "a refused read or a held clock reaches no dialog"},
-};
-
-const char* KeptOut(const Gesture& gesture)
-{
-    for (const KeptOutGesture& kept : kKeptOut)
-        if (gesture.name == kept.gesture)
-            return kept.fault;
-    return nullptr;
-}
-
 // What held a faulted gesture to its rules; the counts of the sweep.
 struct Counts {
     int controls = 0;
     int faultedRuns = 0;
 };
+
+// The dialogs one failure may bring. Named exception: the system test's
+// own sequence, its report of the devices and the questions about the
+// cable, follows the report.
+int MaxDialogs(const Gesture& gesture)
+{
+    return gesture.control == 0 && gesture.command == ID_TOOLS_RUN_SYSTEM_I2C_TEST ? 8 : 1;
+}
 
 void SweepGesture(const Gesture& gesture, Counts& counts)
 {
@@ -356,10 +293,13 @@ void SweepGesture(const Gesture& gesture, Counts& counts)
     GestureCase clean(gesture);
     clean.Perform(SweepFault{});
     ASSERT_TRUE(clean.Found());
+    clean.CloseWindows();
     if (clean.ReportsInRun() != 0 || clean.RunEvents().empty())
         return; // nothing on the bus: nothing to fault
     ++counts.controls;
-    std::vector<SweepFault> faults = SweepFaultsFor(clean.RunEvents(), true);
+    // A Read All walks register after register: its first two reads and its
+    // last are swept, as any step over many items.
+    std::vector<SweepFault> faults = SweepFaultsFor(clean.RunEvents(), true, true);
     // Every chip gone: a fault of its own, placed before the gesture.
     faults.push_back(SweepFault{SweepFault::kEveryChipGone, SimMessageFault::NackAddress, 0});
     for (const SweepFault& fault : faults) {
@@ -368,10 +308,8 @@ void SweepGesture(const Gesture& gesture, Counts& counts)
         faulted.Perform(fault);
         ++counts.faultedRuns;
         const bool struck = fault.message == SweepFault::kEveryChipGone || faulted.board.Faults().MessageFaultStruck();
-        const std::string bus = "\n  bus: " + faulted.RunEvents().substr(0, 600);
-        // Named exception: the system test's own sequence, its report of
-        // the devices and the questions about the cable, follows the report.
-        const int maxDialogs = gesture.control == 0 && gesture.command == ID_TOOLS_RUN_SYSTEM_I2C_TEST ? 8 : 1;
+        const std::string bus = "\n  bus: " + faulted.RunEvents();
+        const int maxDialogs = MaxDialogs(gesture);
         EXPECT_LE(faulted.DialogsBeyond(clean), maxDialogs)
             << ::testing::PrintToString(faulted.test.ui.TextsSoFar()) << bus;
         if (struck && faulted.RunEvents().find('n') != std::string::npos) {
@@ -391,41 +329,78 @@ void SweepGesture(const Gesture& gesture, Counts& counts)
     }
 }
 
-class GestureSweep : public ::testing::TestWithParam<MenuCommand> {};
+// The device an I2C report names ("Dev=0xB8"), or -1 for a notice that
+// names none.
+int DeviceOfReport(const std::string& text)
+{
+    const std::size_t at = text.find("Dev=0x");
+    return at == std::string::npos ? -1 : std::stoi(text.substr(at + 6, 2), nullptr, 16);
+}
 
-// Menu commands whose whole walk is kept out while faults it found are
-// open: the decoder's property sheet (device slot 0, the QMD6634) walks
-// every button of its thirteen pages and does not finish within CTest's
-// limit while its pages' faults make every faulted run a long one.
-struct KeptOutCommand {
-    int command;
-    const char* fault;
-};
-constexpr KeptOutCommand kKeptOutCommands[] = {
-    {ID_PROPSHEET_DEV[0], "its walk runs past CTest's time limit; faults its pages' Read All and Default "
-                          "buttons showed are in the gesture table above"},
-};
+// The gesture with the polling worker beside it: the worker meets the fault
+// first and hands its report to the user interface, which shows it once the
+// gesture is done. A held clock is the bus's state: the gesture sends
+// nothing and brings no dialog of its own, the notice is the one dialog.
+// Chips gone: the worker's report stands for its device, so the gesture
+// brings no report of that device, and no device is reported twice.
+void SweepGestureBesidePolling(const Gesture& gesture, Counts& counts)
+{
+    SCOPED_TRACE(gesture.name + ", the polling worker beside it");
+    GestureCase clean(gesture, Beside::Polling);
+    clean.Perform(SweepFault{});
+    ASSERT_TRUE(clean.Found());
+    clean.CloseWindows();
+    ++counts.controls;
+    for (const Beside beside : {Beside::ChipsGone, Beside::ClockHeld}) {
+        const bool held = beside == Beside::ClockHeld;
+        SCOPED_TRACE(held ? "the clock held past its time-out" : "every chip gone");
+        GestureCase faulted(gesture, beside);
+        faulted.Perform(held ? SweepFault{}
+                             : SweepFault{SweepFault::kEveryChipGone, SimMessageFault::NackAddress, 0});
+        faulted.CloseWindows();
+        ++counts.faultedRuns;
+        ASSERT_TRUE(faulted.WorkerMetTheFault()) << "the polling worker never met the fault";
+        const std::string texts = ::testing::PrintToString(faulted.test.ui.TextsSoFar());
+        const std::string bus = "\n  bus from the gesture on: " + faulted.GestureWire().substr(0, 600);
+        if (held) {
+            EXPECT_EQ(faulted.DialogsBeyond(clean), 1) << texts << bus;
+            EXPECT_EQ(faulted.GestureWire().find('S'), std::string::npos) << "messages on a held bus" << bus;
+            continue;
+        }
+        // One dialog of the worker's pass, one of the gesture; a device the
+        // worker's report stands for is not reported again.
+        std::set<int> reported;
+        int reports = 0;
+        for (const auto& shown : faulted.ShownInRun())
+            if (shown.kind == CScriptedUiServices::Kind::ErrorReport) {
+                ++reports;
+                EXPECT_TRUE(reported.insert(DeviceOfReport(shown.text)).second)
+                    << "a device reported twice: " << shown.text << "\n" << texts << bus;
+            }
+        EXPECT_GE(reports, 1) << texts << bus;
+        EXPECT_LE(faulted.DialogsBeyond(clean), MaxDialogs(gesture) + 1) << texts << bus;
+    }
+}
+
+class GestureSweep : public ::testing::TestWithParam<MenuCommand> {};
 
 TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
 {
-    for (const KeptOutCommand& kept : kKeptOutCommands)
-        if (kept.command == GetParam().command)
-            GTEST_SKIP() << "kept out: " << kept.fault;
     const auto started = std::chrono::steady_clock::now();
     const Walk walk = WalkTheCommand(GetParam());
     Counts counts;
+    Counts besideCounts;
     for (const Gesture& gesture : walk.gestures) {
-        if (const char* fault = KeptOut(gesture); fault != nullptr) {
-            std::printf("kept out: %s (%s)\n", gesture.name.c_str(), fault);
-            continue;
-        }
         SweepGesture(gesture, counts);
+        SweepGestureBesidePolling(gesture, besideCounts);
     }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
     std::printf("gesture sweep of %s: %d windows, %zu gestures, %d with bus messages, %d faulted runs, %lld s\n",
                 walk.gestures.front().name.c_str(), walk.windows, walk.gestures.size(), counts.controls,
                 counts.faultedRuns, static_cast<long long>(seconds));
+    std::printf("  with the polling worker beside: %d gestures, %d faulted runs\n", besideCounts.controls,
+                besideCounts.faultedRuns);
 }
 
 std::string CommandCaseName(const ::testing::TestParamInfo<MenuCommand>& info)

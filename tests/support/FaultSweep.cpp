@@ -199,17 +199,18 @@ namespace {
 
 // What a message does, its data aside: the device, the direction, the
 // sub-address of a write and the number of bytes.
-std::string MessageShape(const BusMessage& message)
+std::string MessageShape(const BusMessage& message, bool registerWalks)
 {
     std::string shape = SweepHex(message.address) + " " + std::to_string(message.bytes.size());
-    if (!message.IsRead() && !message.bytes.empty())
+    const bool pointerOnly = !message.IsRead() && message.bytes.size() == 1;
+    if (!message.IsRead() && !message.bytes.empty() && !(registerWalks && pointerOnly))
         shape += " " + SweepHex(message.bytes[0].value);
     return shape;
 }
 
 } // namespace
 
-std::vector<bool> SampleRepeats(const std::string& cleanEvents)
+std::vector<bool> SampleRepeats(const std::string& cleanEvents, bool registerWalks)
 {
     constexpr int kLongestPeriod = 8;
     constexpr int kFewestRepeats = 4;
@@ -217,7 +218,7 @@ std::vector<bool> SampleRepeats(const std::string& cleanEvents)
     const int count = static_cast<int>(messages.size());
     std::vector<std::string> shapes;
     for (const BusMessage& message : messages)
-        shapes.push_back(MessageShape(message));
+        shapes.push_back(MessageShape(message, registerWalks));
     const auto samePeriod = [&](int a, int b, int period) {
         for (int i = 0; i < period; ++i)
             if (shapes[static_cast<std::size_t>(a + i)] != shapes[static_cast<std::size_t>(b + i)])
@@ -251,12 +252,12 @@ std::vector<bool> SampleRepeats(const std::string& cleanEvents)
     return swept;
 }
 
-std::vector<SweepFault> SweepFaultsFor(const std::string& cleanEvents, bool sampleRepeats)
+std::vector<SweepFault> SweepFaultsFor(const std::string& cleanEvents, bool sampleRepeats, bool registerWalks)
 {
     std::vector<SweepFault> faults;
     const auto messages = ParseMessages(cleanEvents);
     const std::vector<bool> swept =
-        sampleRepeats ? SampleRepeats(cleanEvents) : std::vector<bool>(messages.size(), true);
+        sampleRepeats ? SampleRepeats(cleanEvents, registerWalks) : std::vector<bool>(messages.size(), true);
     for (int index = 0; index < static_cast<int>(messages.size()); ++index) {
         if (!swept[static_cast<std::size_t>(index)])
             continue;

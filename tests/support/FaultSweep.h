@@ -109,13 +109,17 @@ SweepRow MakeSweepRow(const char* tool, const char* path)
 
 // The faults the sweep places on the messages of a clean run's events; with
 // `sampleRepeats`, on the messages SampleRepeats keeps.
-std::vector<SweepFault> SweepFaultsFor(const std::string& cleanEvents, bool sampleRepeats = false);
+std::vector<SweepFault> SweepFaultsFor(const std::string& cleanEvents, bool sampleRepeats = false,
+                                       bool registerWalks = false);
 
 // Per message of a clean run, whether a sweep that samples repeats faults
 // it: where four or more periods of up to eight messages follow one another
 // alike (the same device, direction, sub-address and length; the data may
-// differ), the first two periods and the last.
-std::vector<bool> SampleRepeats(const std::string& cleanEvents);
+// differ), the first two periods and the last. With `registerWalks`, a
+// write of the sub-address alone (where a read is to start) is alike
+// whatever the register: a read of register after register is one step
+// over many items.
+std::vector<bool> SampleRepeats(const std::string& cleanEvents, bool registerWalks = false);
 
 // Writes of `faulted` that break the rule on bits (empty when none), each
 // as "dev 0xB8 reg 0x10: wrote 0x00 (bits 0x86 neither read nor chosen)".

@@ -15,6 +15,21 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// Answers the configuration dialog with a decoder at 0xB8 and an encoder,
+// each by its place in the extended lists, and the system test off.
+inline void AnswerConfigWithDecoderAndEncoder(CScriptedUiServices& ui, int decoderFullIndex, int encoderFullIndex)
+{
+    ui.AnswerModal(IDD_CONFIG, IDCANCEL, [decoderFullIndex, encoderFullIndex](CDialog& d) {
+        auto& config = static_cast<CConfigDlg&>(d);
+        config.ToggleExtendedMode();
+        config.ChooseItem(IDC_CONFIG_DECODER_LIST, decoderFullIndex);
+        config.ClickItem(IDC_CONFIG_DECODER_B8);
+        config.ChooseItem(IDC_CONFIG_ENCODER_LIST, encoderFullIndex);
+        config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
+        config.ClickItem(IDOK);
+    });
+}
+
 class ScriptedStartTest : public BusTest {
 protected:
     void TearDown() override
@@ -57,14 +72,7 @@ protected:
     // polling dialog that configuration brings with both features asked for.
     void AnswerConfigWithDecoderAndEncoder(int decoderFullIndex, int encoderFullIndex)
     {
-        AnswerConfig([decoderFullIndex, encoderFullIndex](CDialog& d) {
-            auto& config = static_cast<CConfigDlg&>(d);
-            config.ToggleExtendedMode();
-            config.ChooseItem(IDC_CONFIG_DECODER_LIST, decoderFullIndex);
-            config.ClickItem(IDC_CONFIG_DECODER_B8);
-            config.ChooseItem(IDC_CONFIG_ENCODER_LIST, encoderFullIndex);
-            config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
-        });
+        ::AnswerConfigWithDecoderAndEncoder(test.ui, decoderFullIndex, encoderFullIndex);
         test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
     }
     // The texts of a popup's items.

@@ -139,23 +139,27 @@ TEST(FaultSweepRule, ARepeatedStepIsSweptAtItsFirstTwoItemsAndItsLast)
     std::string fiveReadsOfOneRegister;
     for (int i = 0; i < 5; ++i)
         fiveReadsOfOneRegister += read(0xE0, 0x10 + i);
+    const std::string fourRegisters = read(0x10, 1) + read(0x11, 1) + read(0x12, 1) + read(0x13, 1);
     const struct {
         const char* name;
         std::string events;
+        bool registerWalks;
         std::vector<bool> swept;
     } cases[] = {
-        {"five reads of one register", fiveReadsOfOneRegister,
+        {"five reads of one register", fiveReadsOfOneRegister, false,
          {true, true, true, true, false, false, false, false, true, true}},
-        {"three are too few", read(0xE0, 1) + read(0xE0, 2) + read(0xE0, 3),
-         std::vector<bool>(6, true)},
-        {"other registers differ", read(0x10, 1) + read(0x11, 1) + read(0x12, 1) + read(0x13, 1),
-         std::vector<bool>(8, true)},
-        {"a write before and after", "S B8a 01a 02a P " + fiveReadsOfOneRegister + "S B8a 01a 03a P",
+        {"three are too few", read(0xE0, 1) + read(0xE0, 2) + read(0xE0, 3), true, std::vector<bool>(6, true)},
+        {"other registers differ", fourRegisters, false, std::vector<bool>(8, true)},
+        {"a walk over registers is one step", fourRegisters, true,
+         {true, true, true, true, false, false, true, true}},
+        {"a write of data is not a register pointer",
+         "S B8a 10a 01a P S B8a 11a 01a P S B8a 12a 01a P S B8a 13a 01a P", true, std::vector<bool>(4, true)},
+        {"a write before and after", "S B8a 01a 02a P " + fiveReadsOfOneRegister + "S B8a 01a 03a P", false,
          {true, true, true, true, true, false, false, false, false, true, true, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SampleRepeats(c.events), c.swept);
+        EXPECT_EQ(SampleRepeats(c.events, c.registerWalks), c.swept);
     }
 }
 

@@ -50,6 +50,33 @@ TEST_F(TunerViewTest, WithoutAVideoDecoderNothingIsProbed)
     EXPECT_FALSE(view.GetTunerDlg()->IsCreated());
 }
 
+// The clock held through the probe: the time-out's notice is the one
+// dialog, and it says what the failure meant; nothing goes onto the wire
+// after the message it held, and no window opens.
+TEST_F(TunerViewTest, AClockHeldInTheProbeIsOneNoticeThatSaysNoTunerWasDetected)
+{
+    AnswerConfigWithQmd6634(true);
+    CMainFrame frame;
+    CLumbraView view(frame);
+    view.OnInitialUpdate();
+    view.SetRealTimePolling(0);
+    Events();
+    const std::size_t shownBefore = test.ui.ShownSoFar().size();
+
+    board.SetAccessCost(std::chrono::milliseconds(1)); // the time-out passes in virtual time
+    board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(50), 1, 0x86);
+    test.ui.AnswerErrorReport(kReportContinue);
+    view.OnCommand(ID_TOOLS_TUNER_NTSC_CATV);
+
+    const auto shown = test.ui.ShownSoFar();
+    ASSERT_EQ(shown.size(), shownBefore + 1);
+    EXPECT_EQ(shown.back().kind, CScriptedUiServices::Kind::ErrorReport);
+    EXPECT_NE(shown.back().text.find(CI2CBus::kClockStuckText), std::string::npos) << shown.back().text;
+    EXPECT_NE(shown.back().text.find("A Tuner Module was not detected."), std::string::npos) << shown.back().text;
+    EXPECT_EQ(Events(), "S 87a"); // held after the address, and nothing after it
+    EXPECT_FALSE(view.GetTunerDlg()->IsCreated());
+}
+
 TEST_F(TunerViewTest, TheWindowOpensOnlyWhenATunerModuleAnswers)
 {
     AnswerConfigWithQmd6634(true);
