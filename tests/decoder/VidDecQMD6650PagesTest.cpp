@@ -260,4 +260,41 @@ TEST_F(VidDecQMD6650PagesTest, MotionCoringGainsAndDefaultsByStandard)
     }
 }
 
+// A Default button of 3DYC Motion Control on a decoder that stops
+// answering once the page has read it: the chip gone brings one report and
+// nothing is written after the refused message; the clock held in the read
+// the button makes brings the time-out's notice alone, and nothing goes
+// onto the wire after the message it held.
+TEST_F(VidDecQMD6650PagesTest, A3DYCDefaultOnAFailingDecoderIsOneDialog)
+{
+    chip->SetRegister(0x3F, 2);
+    board.SetAccessCost(std::chrono::milliseconds(1)); // a held clock's time-out passes in virtual time
+    for (const int button : {2237, 2162}) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::to_string(button) + (held ? ", the clock held" : ", the decoder gone"));
+            CVidDecPage& page = Open(14);
+            Events();
+            const std::size_t shownBefore = test.ui.ShownSoFar().size();
+            if (held)
+                board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(50));
+            else
+                board.Faults().NackAt(kTestDecoder, SimPhase::AddressWrite);
+            test.ui.AnswerErrorReport(kReportContinue);
+            page.ClickItem(button);
+            const auto shown = test.ui.ShownSoFar();
+            ASSERT_EQ(shown.size(), shownBefore + 1);
+            EXPECT_EQ(shown.back().kind, CScriptedUiServices::Kind::ErrorReport);
+            if (held) {
+                EXPECT_NE(shown.back().text.find(CI2CBus::kClockStuckText), std::string::npos) << shown.back().text;
+            }
+            const std::string events = Events();
+            EXPECT_EQ(events.find(" P S"), std::string::npos) << "a message after the failed one: " << events;
+            board.Faults().Clear();
+            test.clock.Advance(std::chrono::seconds(1)); // the slave lets the clock go
+            Close();
+            Events();
+        }
+    }
+}
+
 } // namespace
