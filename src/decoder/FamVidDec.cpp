@@ -217,7 +217,9 @@ bool CFamVidDec::ReadIndirectWord(BYTE low, BYTE code, BYTE i2cAddress, BYTE* hi
 // One access to the word at an internal address: the page is checked
 // (an invalid one is reported and sends nothing) and, unless the address is
 // the lock word itself, the access is bracketed by the unlock and relock.
-// True when the access and its bracket all went through.
+// A refused message ends the access where it happened (one report): nothing
+// goes to a port the chip did not unlock, and no relock follows an access
+// that failed. True when the access and its bracket all went through.
 bool CFamVidDec::AccessIndirectWord(DWORD full, bool write, const std::function<bool(BYTE low, BYTE code)>& access)
 {
     const BYTE low = static_cast<BYTE>(full & 0xFF);
@@ -226,10 +228,11 @@ bool CFamVidDec::AccessIndirectWord(DWORD full, bool write, const std::function<
     if (!IsValidIndirectPage(page))
         return false;
     const bool bracket = full != kLockWordAddress;
-    const bool unlocked = !bracket || UnlockIndirect(true);
-    const bool accessed = access(low, code);
-    const bool relocked = !bracket || UnlockIndirect(false);
-    return unlocked && accessed && relocked;
+    if (bracket && !UnlockIndirect(true))
+        return false;
+    if (!access(low, code))
+        return false;
+    return !bracket || UnlockIndirect(false);
 }
 
 bool CFamVidDec::WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool,

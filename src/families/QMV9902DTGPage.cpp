@@ -271,9 +271,12 @@ void CQMV9902DTGPage::UpdateControls()
     for (int v = 0; v < kValues; ++v)
         m_state.values[v] = static_cast<int>(m_bank0->GetField(static_cast<DWORD>(kValueDefs[v].field)));
     // Mode bits that name no mode: the page shows no mode and an empty
-    // table, after an apply as after a read.
+    // table, after an apply as after a read. A preset mode's table is its
+    // preset, after an apply as when the page is shown.
     if (!IsValidMode(m_state.mode))
         ClearTableWithoutMode();
+    else if (HasPreset(m_state.mode) && ShadowKnown())
+        LoadPreset(false);
 }
 
 bool CQMV9902DTGPage::ExchangeData(bool save)

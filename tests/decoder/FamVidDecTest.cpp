@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -231,35 +233,66 @@ TEST_F(FamVidDecTest, ReadsStoreAtMostCountBytes)
     EXPECT_TRUE(device->ReadIndirectReg(0x20, 1, data, kDec, 0x400, false, CFamVidDec::kHighByte));
     EXPECT_EQ(data[0], 0xBE);
 
-    // A read that fails is reported once, leaves the caller's bytes and
-    // still relocks.
-    board.Faults().NackAt(kDec, SimPhase::AddressRead, 0, 1);
-    test.ui.AnswerErrorReport(kReportContinue);
-    data[0] = data[1] = 0x33;
-    device->unlocks.clear();
-    EXPECT_FALSE(device->ReadIndirectReg(0x20, 2, data, kDec, 0x400, false, CFamVidDec::kBothBytes));
-    EXPECT_EQ(data[0], 0x33);
-    EXPECT_EQ(data[1], 0x33);
-    EXPECT_EQ(device->unlocks, (std::vector<bool>{true, false}));
-    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
 }
 
-// The bracket is part of the access: a read whose unlock the chip refused
-// fails (one report) and stores nothing, and the relock still goes out.
-TEST_F(FamVidDecTest, AReadWhoseUnlockWasRefusedFails)
+// The messages of a trace, each from its START to its STOP.
+std::vector<std::string> MessagesOf(const std::string& trace)
 {
-    port.memory[0x210] = 0xABCD;
-    Events();
-    board.Faults().NackSubAddress(kDec, 0x21, 1);
-    test.ui.AnswerErrorReport(kReportContinue);
-    BYTE data[2] = {0x33, 0x33};
-    EXPECT_FALSE(device->ReadIndirectReg(0x10, 2, data, kDec, 0x200, false, CFamVidDec::kBothBytes));
-    EXPECT_EQ(Events(), Join({"S 88a 21n P", Wr(kDec, 0x23, 0x10), Wr(kDec, 0x24, 0x03), Rd(kDec, 0x21, 0xAB),
-                              Rd(kDec, 0x22, 0xCD), UnlockEvents(false)}));
-    EXPECT_EQ(data[0], 0x33);
-    EXPECT_EQ(data[1], 0x33);
-    EXPECT_EQ(device->unlocks, (std::vector<bool>{true, false}));
-    EXPECT_EQ(test.ui.TextsSoFar().size(), 1u);
+    std::vector<std::string> messages;
+    for (std::size_t start = 0; start < trace.size();) {
+        const std::size_t end = trace.find(" P", start) + 2;
+        messages.push_back(trace.substr(start, end - start));
+        start = end + 1;
+    }
+    return messages;
+}
+
+// A refused message ends the indirect access where it happened, with one
+// report: a refused unlock sends nothing to the port, a failed access no
+// relock, and what the chip took before the refusal is what the access
+// that went through sent. Every message of a one-byte write (unlock, read
+// of the word, write, relock) and of a read is refused in turn.
+TEST_F(FamVidDecTest, ARefusedMessageEndsTheIndirectAccessThereWithOneReport)
+{
+    const BYTE high = 0x55;
+    BYTE data[2] = {};
+    const struct {
+        const char* what;
+        std::function<bool()> access;
+        WORD wordAfter;
+    } ways[] = {
+        {"one-byte write",
+         [&] { return device->WriteIndirectReg(0x10, 1, &high, kDec, 0x200, false, CFamVidDec::kHighByte); }, 0x55CD},
+        {"read", [&] { return device->ReadIndirectReg(0x10, 2, data, kDec, 0x200, false, CFamVidDec::kBothBytes); },
+         0xABCD},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        port.memory[0x210] = 0xABCD;
+        Events();
+        ASSERT_TRUE(way.access());
+        const std::vector<std::string> messages = MessagesOf(Events());
+        const std::size_t relock = messages.size() - 4;
+        for (std::size_t k = 0; k < messages.size(); ++k) {
+            SCOPED_TRACE(messages[k]);
+            port.memory[0x210] = 0xABCD;
+            data[0] = data[1] = 0x33;
+            device->unlocks.clear();
+            const std::size_t reports = test.ui.TextsSoFar().size();
+            board.Faults().Clear();
+            board.Faults().FaultAtMessage(static_cast<int>(k), SimMessageFault::NackAddress);
+            test.ui.AnswerErrorReport(kReportContinue);
+            EXPECT_FALSE(way.access());
+            std::string sent;
+            for (std::size_t m = 0; m < k; ++m)
+                sent += messages[m] + " ";
+            EXPECT_EQ(Events(), sent + messages[k].substr(0, 4) + "n P");
+            EXPECT_EQ(test.ui.TextsSoFar().size(), reports + 1);
+            EXPECT_EQ(device->unlocks, (k < relock ? std::vector<bool>{true} : std::vector<bool>{true, false}));
+            EXPECT_EQ(port.memory[0x210], k < relock ? 0xABCD : way.wordAfter);
+            EXPECT_EQ(data[0], 0x33) << "a failed read stores nothing";
+        }
+    }
 }
 
 TEST_F(FamVidDecTest, AnInvalidPageIsShownAndSendsNothing)
@@ -283,12 +316,14 @@ TEST_F(FamVidDecTest, AnInvalidPageIsShownAndSendsNothing)
 TEST_F(FamVidDecTest, AByteWriteWhoseWordCannotBeReadChangesNothing)
 {
     port.memory[0x210] = 0xABCD;
+    Events();
     board.Faults().NackAt(kDec, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     const BYTE high = 0x55;
     EXPECT_FALSE(device->WriteIndirectReg(0x10, 1, &high, kDec, 0x200, false, CFamVidDec::kHighByte));
     EXPECT_EQ(port.memory[0x210], 0xABCD);
-    EXPECT_EQ(device->unlocks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Events(), Join({UnlockEvents(true), Wr(kDec, 0x23, 0x10), Wr(kDec, 0x24, 0x03), "S 88a 21a P S 89n P"}));
+    EXPECT_EQ(device->unlocks, (std::vector<bool>{true}));
 }
 
 TEST_F(FamVidDecTest, DecodeStandardStatusByNibble)

@@ -153,6 +153,28 @@ TEST_F(DtgPageTest, WithoutAModeAnApplyLeavesTheTableAlone)
     EXPECT_EQ(Breakpoints(), std::vector<int>(16, 0));
 }
 
+// In a preset mode the table is the preset however the page came to show
+// the chip: opened, read again with Read All, or reloaded after an apply.
+// An up-down applied at once writes its value alone, and the table stays.
+TEST_F(DtgPageTest, APresetTableStaysThroughReadAllAndApplies)
+{
+    const std::vector<int> preset720 = {6, 26, 746, 751, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    ChipTiming(0x02); // 720P over rows of the chip's own
+    Open(1);
+    for (const char* shown : {"opened", "read again"}) {
+        SCOPED_TRACE(shown);
+        Page().StepUpDown(DtgValueSpin(0), 1);
+        EXPECT_EQ(Events(), "S 40a 25a 01a P");
+        EXPECT_EQ(Breakpoints(), preset720);
+        EXPECT_EQ(chip->GetRegister(0x58), 100);
+        Page().StepUpDown(DtgValueSpin(0), -1);
+        EXPECT_EQ(Events(), "S 40a 25a 00a P");
+        Page().ClickItem(IDC_READ_ALL);
+        Events();
+        EXPECT_EQ(Breakpoints(), preset720);
+    }
+}
+
 TEST_F(DtgPageTest, AValueOutsideItsRangeIsRefused)
 {
     ChipTiming(0x09); // generic: the table is the chip's

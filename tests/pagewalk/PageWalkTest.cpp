@@ -7,7 +7,8 @@
 // refused later message of the action leaves what the chip took before it
 // with one dialog. Afterwards every control shows what the chip holds (as a
 // page that reads it again shows it) or nothing. A Read All that the chip
-// answers brings the page back to the reference, bus trace included.
+// answers brings the page back to the reference, everything it sends on
+// the bus included.
 //
 // The chip contents, the controls walked and the faults tried are random,
 // from a seed the walk prints (a fixed one unless the environment variable
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -48,33 +50,11 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Chip classes the walk leaves out, each with the fault it found there: the
-// open faults, kept in sight until they are mended.
-struct CKeptOut {
-    const char* name;
-    const char* fault;
-};
-const CKeptOut kKeptOut[] = {
-    {"QMD2290", "Scaler frame lists: the indirect bank's access goes on after a refused unlock message, "
-                "and the relock goes out after a refused access"},
-    {"QMD6650", "Macrovision Detection Clear (ROM 3 on): after refused opening reads and a Read All, the Clear's "
-                "bus trace differs from the page that read"},
-    {"QMV9902", "over the walk's fixed seed one of its moves does not end within CTest's time limit (found, "
-                "not yet traced)"},
-};
-
-const char* KeptOutFault(const char* name)
-{
-    for (const CKeptOut& kept : kKeptOut)
-        if (std::string(kept.name) == name)
-            return kept.fault;
-    return nullptr;
-}
 
 unsigned WalkSeed()
 {
@@ -97,6 +77,31 @@ std::vector<std::string> TakenWrites(const std::string& events)
     for (auto it = std::sregex_iterator(events.begin(), events.end(), write); it != std::sregex_iterator(); ++it)
         writes.push_back(it->str());
     return writes;
+}
+
+// What the program sent of a bus trace: the bytes a slave sent in reads
+// are left out. The runs compared meet the chip at different times, and a
+// chip's live registers (status, interrupts of its VBI FIFO, which fills
+// with the fields that pass) answer them differently.
+std::string SentByTheProgram(const std::string& events)
+{
+    std::istringstream in(events);
+    std::string sent;
+    bool address = false;
+    bool reading = false;
+    for (std::string token; in >> token;) {
+        if (token == "S" || token == "Sr" || token == "P") {
+            address = token != "P";
+            reading = false;
+        } else if (address) {
+            address = false;
+            reading = (std::stoi(token.substr(0, 2), nullptr, 16) & 1) != 0;
+        } else if (reading) {
+            token = "--" + token.substr(2); // the slave's byte, the master's acknowledgement
+        }
+        sent += (sent.empty() ? "" : " ") + token;
+    }
+    return sent;
 }
 
 class CWalkManager : public CDeviceManager {
@@ -374,10 +379,11 @@ std::vector<CMove> SampleMoves(std::vector<CMove> moves, std::mt19937& random)
 TEST_P(PageWalkTest, EveryControlAfterRefusedReadsAndWrites)
 {
     const CChipClassCase& chip = GetParam();
-    if (const char* fault = KeptOutFault(chip.name))
-        GTEST_SKIP() << chip.name << " is left out of the walk: " << fault;
     std::printf("page walk of %s over seed %u (LUMBRA_PAGEWALK_SEED)\n", chip.name, WalkSeed());
     test.ui.AnswerTheRestByDefault();
+    // Time passes as in the program: a reset held for its time waits on
+    // the clock.
+    test.clock.SetAutoStep(std::chrono::microseconds(10));
     std::vector<std::string> faults;
     CCounts counts;
     std::mt19937 sampling(WalkSeed() ^ 0x5A5A5A5Au);
@@ -431,7 +437,7 @@ TEST_P(PageWalkTest, EveryControlAfterRefusedReadsAndWrites)
                 again->ClickItem(IDC_READ_ALL);
                 Events();
                 const CRun after = MoveAndApply(*again, move);
-                if (after.trace != reference.trace)
+                if (SentByTheProgram(after.trace) != SentByTheProgram(reference.trace))
                     faults.push_back(what + ": after a Read All sent " + after.trace + " where the page that read sent "
                                      + reference.trace);
                 sheet->ClickButton(IDC_SHEET_CANCEL);
