@@ -56,12 +56,8 @@ protected:
 TEST_P(PageNumberBoxesTest, EveryBoxRefusesByNameOrTakesWhatWasTyped)
 {
     StartWith(GetParam());
-    frame.OnCommand(ID_PROPSHEET_DEV[0]);
-    DWORD family = 0;
-    DWORD chip = 0;
-    CMySheet* sheet = view.GetDeviceManager()->GetPropSheet(0, &family, &chip);
+    CMySheet* sheet = OpenChipSheet();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(sheet->IsOpen());
     for (DWORD index = 0; index < sheet->GetPageCount(); ++index) {
         sheet->SetActivePage(static_cast<int>(index));
         CMyPage* page = sheet->GetPageByIndex(index);

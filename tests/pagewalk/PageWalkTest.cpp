@@ -30,6 +30,7 @@
 #include "sim/SimRegisterChip.h"
 #include "support/BusFixture.h"
 #include "support/ChipClassCases.h"
+#include "support/ChipClassSheet.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -103,12 +104,6 @@ std::string SentByTheProgram(const std::string& events)
     }
     return sent;
 }
-
-class CWalkManager : public CDeviceManager {
-public:
-    using CDeviceManager::CDeviceManager;
-    using CDeviceManager::PlaceDevice;
-};
 
 // One move of a control as a user makes it, fixed on the reference page so
 // that every run makes the same one: a list entry, a click, a step, a
@@ -244,23 +239,8 @@ protected:
         const CChipClassCase& chip = GetParam();
         manager.reset();
         board.Faults().Clear();
-        test.ClearConfigRows().SetRow(2, static_cast<int>(chip.family), static_cast<int>(chip.chip), chip.address);
-        FollowConfiguration(board, test.config);
         std::mt19937 random(WalkSeed());
-        FillChipRandomly(*board.SlaveAt(chip.address), random);
-        manager = std::make_unique<CWalkManager>(test.config);
-        if (chip.dvbBoard) {
-            auto digitiser = std::make_unique<CQMA7720>(0, chip.family, chip.chip, chip.address, CQMA7720::kPartName,
-                                                        CQMA7720Options{true, false});
-            digitiser->SetLabel("(0xB8)");
-            digitiser->CreateRegMapPage(manager.get(), 0);
-            digitiser->CreateDataXfers();
-            RunFamilySetUp(*digitiser);
-            manager->PlaceDevice(0, std::move(digitiser));
-        }
-        DWORD family = 0;
-        DWORD number = 0;
-        sheet = manager->GetPropSheet(0, &family, &number);
+        manager = BuildChipClassSheet(test, board, chip, &random, sheet);
         ASSERT_NE(sheet, nullptr);
         Events();
     }
@@ -354,7 +334,7 @@ protected:
 
     CMainFrame frame;
     CLumbraView view{frame};
-    std::unique_ptr<CWalkManager> manager;
+    std::unique_ptr<CChipClassManager> manager;
     CMySheet* sheet = nullptr;
     int openMessages = 0;
 };

@@ -25,6 +25,7 @@
 #include "sim/SimRegisterChip.h"
 #include "support/BusFixture.h"
 #include "support/ChipClassCases.h"
+#include "support/ChipClassSheet.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -75,12 +76,6 @@ void Hold(CSimSlave& slave, BYTE sub, BYTE value)
 }
 
 // The manager, where a test puts a device of its own making.
-class CPlacingManager : public CDeviceManager {
-public:
-    using CDeviceManager::CDeviceManager;
-    using CDeviceManager::PlaceDevice;
-};
-
 class ApplyKeepsChipTest : public BusTest, public ::testing::WithParamInterface<CChipClassCase> {
 protected:
     void TearDown() override
@@ -94,25 +89,8 @@ protected:
     void Build(const CChipClassCase& chip, unsigned seed)
     {
         manager.reset();
-        test.ClearConfigRows().SetRow(2, static_cast<int>(chip.family), static_cast<int>(chip.chip), chip.address);
-        FollowConfiguration(board, test.config);
-        if (seed != 0) {
-            std::mt19937 random(seed);
-            FillChipRandomly(*board.SlaveAt(chip.address), random);
-        }
-        manager = std::make_unique<CPlacingManager>(test.config);
-        if (chip.dvbBoard) {
-            auto digitiser = std::make_unique<CQMA7720>(0, chip.family, chip.chip, chip.address, CQMA7720::kPartName,
-                                                        CQMA7720Options{true, false});
-            digitiser->SetLabel("(0xB8)");
-            digitiser->CreateRegMapPage(manager.get(), 0);
-            digitiser->CreateDataXfers();
-            RunFamilySetUp(*digitiser);
-            manager->PlaceDevice(0, std::move(digitiser));
-        }
-        DWORD family = 0;
-        DWORD number = 0;
-        sheet = manager->GetPropSheet(0, &family, &number);
+        std::mt19937 random(seed);
+        manager = BuildChipClassSheet(test, board, chip, seed != 0 ? &random : nullptr, sheet);
         ASSERT_NE(sheet, nullptr);
         Events();
     }
@@ -170,7 +148,7 @@ protected:
 
     CMainFrame frame;
     CLumbraView view{frame};
-    std::unique_ptr<CPlacingManager> manager;
+    std::unique_ptr<CChipClassManager> manager;
     CMySheet* sheet = nullptr;
 };
 

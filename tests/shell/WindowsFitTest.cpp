@@ -206,12 +206,8 @@ class SheetFitTest : public WindowsFitTest, public ::testing::WithParamInterface
 TEST_P(SheetFitTest, EveryPageFitsTheSheetAsItOpens)
 {
     StartWith(GetParam());
-    frame.OnCommand(ID_PROPSHEET_DEV[0]);
-    DWORD family = 0;
-    DWORD chip = 0;
-    CMySheet* sheet = view.GetDeviceManager()->GetPropSheet(0, &family, &chip);
+    CMySheet* sheet = OpenChipSheet();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(sheet->IsOpen());
     QWidget* window = sheet->Window();
     QApplication::processEvents(); // the layouts settle as they do in the event loop
     EXPECT_EQ(ShrinkFault(window), "");

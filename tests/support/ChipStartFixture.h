@@ -2,6 +2,9 @@
 // The program started with one chip configured alone (the generic device
 // beside it) and the system test off, on a module that follows the
 // configuration.
+#include "device/DeviceManager.h"
+#include "regedit/MySheet.h"
+#include "res/MenuIds.h"
 #include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
@@ -27,6 +30,17 @@ public:
             test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
         frame.SetCommandTarget([this](int command) { view.OnCommand(command); });
         view.OnInitialUpdate();
+    }
+
+    // The chip's property sheet, opened from its menu command; null when
+    // it did not open.
+    CMySheet* OpenChipSheet()
+    {
+        frame.OnCommand(ID_PROPSHEET_DEV[0]);
+        DWORD family = 0;
+        DWORD chip = 0;
+        CMySheet* sheet = view.GetDeviceManager()->GetPropSheet(0, &family, &chip);
+        return sheet != nullptr && sheet->IsOpen() ? sheet : nullptr;
     }
 
     CMainFrame frame;
