@@ -1,5 +1,5 @@
-// Every chip class and every page of its sheet, and on each page a sample of
-// the controls its registry offers, worked on a page whose reads or writes
+// Every chip class and every page of its sheet, and on each page every
+// control its registry offers, worked on a page whose reads or writes
 // the chip refused,
 // against the same move on a page that read the same chip contents (the
 // reference). A faulted run sends exactly the reference's bytes, or nothing
@@ -339,20 +339,16 @@ protected:
     int openMessages = 0;
 };
 
-// The walk samples: on each page at most kMovesPerPage of its moves, drawn
-// with the seed, and for each move one faulted run, its kind turned from
-// move to move (and its start drawn with the seed) so that a page's moves
-// cover every kind.
-constexpr std::size_t kMovesPerPage = 6;
+// Every move of a page is walked, in an order drawn with the seed, each
+// with one faulted run whose kind turns from move to move (its start drawn
+// with the seed), so that a page's moves cover every kind.
 enum class CFaultKind { RefusedOpening, OpeningMessage, ReadsRefused, ActionMessage };
 constexpr CFaultKind kFaultKinds[] = {CFaultKind::RefusedOpening, CFaultKind::OpeningMessage,
                                       CFaultKind::ReadsRefused, CFaultKind::ActionMessage};
 
-std::vector<CMove> SampleMoves(std::vector<CMove> moves, std::mt19937& random)
+std::vector<CMove> ShuffledMoves(std::vector<CMove> moves, std::mt19937& random)
 {
     std::shuffle(moves.begin(), moves.end(), random);
-    if (moves.size() > kMovesPerPage)
-        moves.resize(kMovesPerPage);
     return moves;
 }
 
@@ -374,7 +370,7 @@ TEST_P(PageWalkTest, EveryControlAfterRefusedReadsAndWrites)
         CMyPage& shown = Open(index);
         const std::string caption = shown.GetCaption();
         const int opening = openMessages;
-        const std::vector<CMove> moves = SampleMoves(MovesOf(shown), sampling);
+        const std::vector<CMove> moves = ShuffledMoves(MovesOf(shown), sampling);
         sheet->ClickButton(IDC_SHEET_CANCEL);
         ++counts.pages;
 
