@@ -1,14 +1,16 @@
 // The gesture sweep. The program is started on a module of its own (a
 // QMD6634 decoder at 0xB8 and a QME1205 encoder); every item of its menus
-// is a gesture, and so is every button of every window the menus open (its
-// pages, tab by tab, included), found from the menus and the windows'
-// control registries. Each gesture is made once clean, then again on a new
+// is a gesture, and so is every move on every control of every window the
+// menus open (a button clicked, a list's next entry chosen, an up-down
+// stepped, a slider moved; the windows' pages, tab by tab, included), found
+// from the menus and the windows' control registries. Each gesture is made once clean, then again on a new
 // start with one fault: every chip gone, one NACK at each message of the
 // clean run (a run of alike messages at its first two and its last), and
 // the clock held past its time-out in each read. Each faulted gesture
 // brings at most one dialog, sends nothing after a time-out, and writes no
 // bit nobody read or chose; a fault that struck reaches the user. Each
-// gesture is made again with the polling worker beside it, after the worker
+// gesture that goes onto the bus is made again with the polling worker
+// beside it, after the worker
 // met every chip gone or the clock held and handed its report on: a held
 // bus keeps the gesture off the wire and without a dialog of its own, and
 // no device is reported twice.
@@ -21,6 +23,7 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "support/Eventually.h"
+#include "support/ControlMoves.h"
 #include "support/FaultSweep.h"
 #include "support/ScriptedStartFixture.h"
 #include "vbi/MyWinThread.h"
@@ -40,6 +43,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -58,6 +62,7 @@ struct Gesture {
     int templateId = 0;
     int control = 0;
     std::string name;
+    CMove move{0, CMoveKind::Click};
 };
 
 // Menu commands that leave the program or stand for it whole, not gestures
@@ -160,7 +165,7 @@ public:
         if (m_gesture.control == 0)
             Trigger(m_gesture.command);
         else if (m_target != nullptr)
-            m_target->ClickItem(m_gesture.control);
+            Make(*m_target, m_gesture.move);
         if (m_beside == Beside::NoPolling)
             return;
         m_gestureWire = board.Events().substr(std::min(m_wireBeforeGesture, board.Events().size()));
@@ -192,6 +197,22 @@ private:
     std::unique_ptr<CLumbraView> m_view;
     CDialog* m_target = nullptr;
 };
+
+// What a move does, for the sweep's messages: a button's text, the entry
+// chosen, the step or the slider's position.
+std::string DescribeMove(const CDialog& dialog, const CMove& move)
+{
+    switch (move.kind) {
+    case CMoveKind::Click:
+        if (auto* button = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(move.id)))
+            return "\"" + button->text().toStdString() + "\"";
+        return "clicked";
+    case CMoveKind::Choose: return "entry " + std::to_string(move.to) + " chosen";
+    case CMoveKind::Step: return "stepped " + std::to_string(move.to);
+    case CMoveKind::Drag: return "dragged to " + std::to_string(move.to);
+    }
+    return {};
+}
 
 // A menu command of the program, with its text.
 struct MenuCommand {
@@ -259,13 +280,15 @@ Walk WalkTheCommand(const MenuCommand& menu)
                 continue;
             windows.insert(dialog);
             for (const auto& [id, widget] : dialog->Registry().All()) {
-                auto* button = qobject_cast<QAbstractButton*>(widget.data());
-                if (button == nullptr || !button->isVisibleTo(dialog->Window()) || !button->isEnabled()
-                    || !listed.insert({dialog->GetTemplateId(), id}).second)
+                if (widget == nullptr || !widget->isVisibleTo(dialog->Window()) || !widget->isEnabled())
+                    continue;
+                const std::optional<CMove> move = MoveOf(*dialog, id);
+                if (!move || !listed.insert({dialog->GetTemplateId(), id}).second)
                     continue;
                 walk.gestures.push_back({command, tabs.empty() ? -1 : tab, dialog->GetTemplateId(), id,
                                          "window " + std::to_string(dialog->GetTemplateId()) + " control "
-                                             + std::to_string(id) + " \"" + button->text().toStdString() + "\""});
+                                             + std::to_string(id) + " " + DescribeMove(*dialog, *move),
+                                         *move});
             }
         }
     }
@@ -287,15 +310,17 @@ int MaxDialogs(const Gesture& gesture)
     return gesture.control == 0 && gesture.command == ID_TOOLS_RUN_SYSTEM_I2C_TEST ? 8 : 1;
 }
 
-void SweepGesture(const Gesture& gesture, Counts& counts)
+// Whether the gesture went onto the bus (and was swept) comes back.
+bool SweepGesture(const Gesture& gesture, Counts& counts)
 {
     SCOPED_TRACE(gesture.name);
     GestureCase clean(gesture);
     clean.Perform(SweepFault{});
-    ASSERT_TRUE(clean.Found());
+    const bool found = clean.Found();
+    EXPECT_TRUE(found);
     clean.CloseWindows();
-    if (clean.ReportsInRun() != 0 || clean.RunEvents().empty())
-        return; // nothing on the bus: nothing to fault
+    if (!found || clean.ReportsInRun() != 0 || clean.RunEvents().empty())
+        return false; // nothing on the bus: nothing to fault
     ++counts.controls;
     // A Read All walks register after register: its first two reads and its
     // last are swept, as any step over many items.
@@ -327,6 +352,7 @@ void SweepGesture(const Gesture& gesture, Counts& counts)
         for (const std::string& write : UnfoundedWrites(clean.RunEvents(), faulted.RunEvents(), {}))
             ADD_FAILURE() << write << bus;
     }
+    return true;
 }
 
 // The device an I2C report names ("Dev=0xB8"), or -1 for a notice that
@@ -391,8 +417,8 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     Counts counts;
     Counts besideCounts;
     for (const Gesture& gesture : walk.gestures) {
-        SweepGesture(gesture, counts);
-        SweepGestureBesidePolling(gesture, besideCounts);
+        if (SweepGesture(gesture, counts))
+            SweepGestureBesidePolling(gesture, besideCounts);
     }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();

@@ -31,6 +31,7 @@
 #include "support/BusFixture.h"
 #include "support/ChipClassCases.h"
 #include "support/ChipClassSheet.h"
+#include "support/ControlMoves.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -103,56 +104,6 @@ std::string SentByTheProgram(const std::string& events)
         sent += (sent.empty() ? "" : " ") + token;
     }
     return sent;
-}
-
-// One move of a control as a user makes it, fixed on the reference page so
-// that every run makes the same one: a list entry, a click, a step, a
-// slider position.
-enum class CMoveKind { Choose, Click, Step, Drag };
-struct CMove {
-    int id;
-    CMoveKind kind;
-    int to = 0;
-};
-
-// The moves the page offers: every visible, enabled control of its
-// registry but Read All, a radio group once per other button.
-std::vector<CMove> MovesOf(CMyPage& page)
-{
-    std::vector<CMove> moves;
-    for (int id : page.ControlIds()) {
-        QWidget* widget = page.GetDlgItem(id);
-        if (id == IDC_READ_ALL || widget == nullptr || !page.IsDlgItemVisible(id) || !page.IsDlgItemEnabled(id))
-            continue;
-        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-            if (combo->count() > 1)
-                moves.push_back({id, CMoveKind::Choose, (combo->currentIndex() + 1) % combo->count()});
-        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-            if (!radio->isChecked())
-                moves.push_back({id, CMoveKind::Click});
-        } else if (qobject_cast<QAbstractButton*>(widget)) {
-            moves.push_back({id, CMoveKind::Click});
-        } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
-            if (upDown->GetLower() != upDown->GetUpper())
-                moves.push_back(
-                    {id, CMoveKind::Step, upDown->GetPos() == std::max(upDown->GetLower(), upDown->GetUpper()) ? -1 : 1});
-        } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
-            if (slider->minimum() != slider->maximum())
-                moves.push_back({id, CMoveKind::Drag,
-                                 slider->value() == slider->maximum() ? slider->value() - 1 : slider->value() + 1});
-        }
-    }
-    return moves;
-}
-
-void Make(CMyPage& page, const CMove& move)
-{
-    switch (move.kind) {
-    case CMoveKind::Choose: page.ChooseItem(move.id, move.to); break;
-    case CMoveKind::Click: page.ClickItem(move.id); break;
-    case CMoveKind::Step: page.StepUpDown(move.id, move.to); break;
-    case CMoveKind::Drag: page.DragSlider(move.id, move.to); break;
-    }
 }
 
 // What a control shows, and whether that is nothing.
