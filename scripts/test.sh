@@ -17,10 +17,11 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # (cmake/UnitySkip.cmake lists those that compile on their own), which
 # takes about a third off a build with an empty compiler cache.
 echo "== release build: the program, the benchmarks and the long walks"
-# The tests are compiled once, in the sanitized build below, which is
-# optimised (-O1) so that warnings only an optimising compiler gives stop CI
-# as they stop a developer's build. The release build compiles only the
-# test programs too long to run under the sanitizers, and runs them.
+# The tests are compiled once, in the sanitized build below, whose program
+# code is optimised (-O1) so that warnings only an optimising compiler
+# gives stop CI as they stop a developer's build (the tests' own code is
+# not optimised there). The release build compiles only the test programs
+# too long to run under the sanitizers, and runs them.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMBRA_BUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON
 cmake --build build/release --target lumbra_release
 for bench in build/release/bench/bench_*; do
