@@ -10,13 +10,16 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
+# Each stage says when it starts, so that a slow CI run shows where its
+# time went.
+stage() { echo "== $(date -u +%H:%M:%S) $*"; }
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 
 # Every build is a unity build: sources compile in batches of eight
 # (cmake/UnitySkip.cmake lists those that compile on their own), which
 # takes about a third off a build with an empty compiler cache.
-echo "== release build: the program, the benchmarks and the long walks"
+stage "release build: the program, the benchmarks and the long walks"
 # The tests are compiled once, in the sanitized build below, whose program
 # code is optimised (-O1) so that warnings only an optimising compiler
 # gives stop CI as they stop a developer's build (the tests' own code is
@@ -31,7 +34,7 @@ for bench in build/release/bench/bench_*; do
 done
 ctest --test-dir build/release -L optimised --no-tests=ignore --output-on-failure -j "$jobs"
 
-echo "== ThreadSanitizer: threaded tests"
+stage "ThreadSanitizer: threaded tests"
 # Line tables are all a sanitizer report needs; fuller debug information
 # only makes the cold build slower.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRA_SANITIZE=thread \
@@ -42,12 +45,12 @@ cmake --build build/tsan --target test_threaded
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   setarch "$(uname -m)" -R ctest --test-dir build/tsan -L threaded --output-on-failure -j "$jobs"
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer: every test"
+stage "AddressSanitizer and UndefinedBehaviorSanitizer: every test"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DLUMBRA_SANITIZE=address;undefined" \
   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DLUMBRA_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 cmake --build build/asan
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1" \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-echo "== end-to-end run of the release program on Xvfb"
+stage "end-to-end run of the release program on Xvfb"
 bash tests/e2e/run_e2e.sh build/release/lumbra
