@@ -3,27 +3,31 @@
 // is a gesture, and so is every move on every control of every window the
 // menus open (a button clicked, a list's next entry chosen, an up-down
 // stepped, a slider moved; the windows' pages, tab by tab, included), found
-// from the menus and the windows' control registries. Each gesture is made once clean, then again on a new
-// start with one fault: every chip gone, one NACK at each message of the
-// clean run (a run of alike messages at its first two and its last), and
-// the clock held past its time-out in each read. Each faulted gesture
-// brings at most one dialog, sends nothing after a time-out, and writes no
-// bit nobody read or chose; a fault that struck reaches the user. Each
-// gesture that goes onto the bus is made again with the polling worker
-// beside it, after the worker
+// from the menus and the windows' control registries; a move a property
+// page keeps until Apply is made with the sheet's Apply after it. Each
+// gesture is made once clean, then again on a new start with one fault:
+// every chip gone, one NACK at each message of the clean run (a run of
+// alike messages at its first two and its last), and the clock held past
+// its time-out in each read. Each faulted gesture brings at most one
+// dialog, sends nothing after a time-out, and writes no bit nobody read or
+// chose; a fault that struck reaches the user. Each gesture that goes onto
+// the bus is made again with the polling worker beside it, after the worker
 // met every chip gone or the clock held and handed its report on: a held
 // bus keeps the gesture off the wire and without a dialog of its own, and
 // no device is reported twice.
 #include "common/Dialog.h"
 #include "device/DeviceManager.h"
+#include "regedit/MyPage.h"
+#include "regedit/MySheet.h"
 #include "res/MenuIds.h"
+#include "res/RegEditIds.h"
 #include "res/ShellIds.h"
 #include "res/VbiIds.h"
 #include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
-#include "support/Eventually.h"
 #include "support/ControlMoves.h"
+#include "support/Eventually.h"
 #include "support/FaultSweep.h"
 #include "support/ScriptedStartFixture.h"
 #include "vbi/MyWinThread.h"
@@ -63,6 +67,8 @@ struct Gesture {
     int control = 0;
     std::string name;
     CMove move{0, CMoveKind::Click};
+    bool onPage = false;  // a control of a property page
+    bool applied = false; // the move on a property page, then the sheet's Apply
 };
 
 // Menu commands that leave the program or stand for it whole, not gestures
@@ -164,8 +170,11 @@ public:
         }
         if (m_gesture.control == 0)
             Trigger(m_gesture.command);
-        else if (m_target != nullptr)
+        else if (m_target != nullptr) {
             Make(*m_target, m_gesture.move);
+            if (auto* page = dynamic_cast<CMyPage*>(m_target); page != nullptr && m_gesture.applied)
+                page->GetSheet()->ClickButton(IDC_SHEET_APPLY);
+        }
         if (m_beside == Beside::NoPolling)
             return;
         m_gestureWire = board.Events().substr(std::min(m_wireBeforeGesture, board.Events().size()));
@@ -288,7 +297,7 @@ Walk WalkTheCommand(const MenuCommand& menu)
                 walk.gestures.push_back({command, tabs.empty() ? -1 : tab, dialog->GetTemplateId(), id,
                                          "window " + std::to_string(dialog->GetTemplateId()) + " control "
                                              + std::to_string(id) + " " + DescribeMove(*dialog, *move),
-                                         *move});
+                                         *move, dynamic_cast<CMyPage*>(dialog) != nullptr});
             }
         }
     }
@@ -417,8 +426,17 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     Counts counts;
     Counts besideCounts;
     for (const Gesture& gesture : walk.gestures) {
-        if (SweepGesture(gesture, counts))
+        if (SweepGesture(gesture, counts)) {
             SweepGestureBesidePolling(gesture, besideCounts);
+        } else if (gesture.onPage) {
+            // A move a page keeps until Apply: the move and the sheet's Apply
+            // are the gesture that reaches the chip.
+            Gesture applied = gesture;
+            applied.applied = true;
+            applied.name += ", then Apply";
+            if (SweepGesture(applied, counts))
+                SweepGestureBesidePolling(applied, besideCounts);
+        }
     }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
