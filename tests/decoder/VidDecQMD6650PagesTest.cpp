@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 namespace {
 
 class VidDecQMD6650PagesTest : public DecoderSheetTest<CVidDecQMD6650TestChip> {
@@ -261,34 +264,62 @@ TEST_F(VidDecQMD6650PagesTest, MotionCoringGainsAndDefaultsByStandard)
 }
 
 // A Default button of 3DYC Motion Control on a decoder that stops
-// answering once the page has read it: the chip gone brings one report and
-// nothing is written after the refused message; the clock held in the read
-// the button makes brings the time-out's notice alone, and nothing goes
-// onto the wire after the message it held.
+// answering once the page has read it: each message of the button's clean
+// run refused at its address, and the clock held past its time-out in the
+// first. Each fault brings one dialog (the report, or the time-out's
+// notice), and nothing goes onto the wire after the message it struck.
 TEST_F(VidDecQMD6650PagesTest, A3DYCDefaultOnAFailingDecoderIsOneDialog)
 {
     chip->SetRegister(0x3F, 2);
     board.SetAccessCost(std::chrono::milliseconds(1)); // a held clock's time-out passes in virtual time
+    test.ui.AnswerTheRestByDefault();                  // a report: Continue
+    const auto messagesIn = [](const std::string& events) {
+        std::istringstream words(events);
+        int messages = 0;
+        for (std::string word; words >> word;)
+            messages += word == "S" || word == "Sr" ? 1 : 0;
+        return messages;
+    };
+    // Away from the defaults, so that each click writes them.
+    const auto awayFromDefaults = [this] {
+        for (const BYTE sub : {0x85, 0x8A, 0x8B})
+            chip->SetRegister(sub, 0);
+    };
     for (const int button : {2237, 2162}) {
-        for (const bool held : {false, true}) {
-            SCOPED_TRACE(std::to_string(button) + (held ? ", the clock held" : ", the decoder gone"));
+        awayFromDefaults();
+        CVidDecPage& cleanPage = Open(14);
+        Events();
+        cleanPage.ClickItem(button);
+        const int clean = messagesIn(Events());
+        Close();
+        Events();
+        ASSERT_GT(clean, 0);
+        // Each message refused at its address; then the clock held past its
+        // time-out in the first (the button only writes: the page read
+        // what it needs when it opened).
+        for (int message = 0; message <= clean; ++message) {
+            const bool held = message == clean;
+            SCOPED_TRACE(std::to_string(button) + (held ? ", the clock held in message 0"
+                                                        : ", message " + std::to_string(message) + " refused"));
+            awayFromDefaults();
             CVidDecPage& page = Open(14);
             Events();
             const std::size_t shownBefore = test.ui.ShownSoFar().size();
+            board.Faults().Clear(); // messages count from here
             if (held)
                 board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(50));
             else
-                board.Faults().NackAt(kTestDecoder, SimPhase::AddressWrite);
-            test.ui.AnswerErrorReport(kReportContinue);
+                board.Faults().FaultAtMessage(message, SimMessageFault::NackAddress);
             page.ClickItem(button);
+            const std::string events = Events();
+            EXPECT_TRUE(held || board.Faults().MessageFaultStruck());
             const auto shown = test.ui.ShownSoFar();
-            ASSERT_EQ(shown.size(), shownBefore + 1);
+            ASSERT_EQ(shown.size(), shownBefore + 1) << events;
             EXPECT_EQ(shown.back().kind, CScriptedUiServices::Kind::ErrorReport);
             if (held) {
                 EXPECT_NE(shown.back().text.find(CI2CBus::kClockStuckText), std::string::npos) << shown.back().text;
             }
-            const std::string events = Events();
-            EXPECT_EQ(events.find(" P S"), std::string::npos) << "a message after the failed one: " << events;
+            EXPECT_EQ(messagesIn(events), (held ? 0 : message) + 1) << "a message after the failed one: " << events;
             board.Faults().Clear();
             test.clock.Advance(std::chrono::seconds(1)); // the slave lets the clock go
             Close();
