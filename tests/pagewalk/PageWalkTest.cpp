@@ -285,7 +285,7 @@ protected:
 
     CMainFrame frame;
     CLumbraView view{frame};
-    std::unique_ptr<CChipClassManager> manager;
+    std::unique_ptr<CPlacingManager> manager;
     CMySheet* sheet = nullptr;
     int openMessages = 0;
 };

@@ -8,23 +8,16 @@
 #include "sim/SimBoard.h"
 #include "sim/SimChipModels.h"
 #include "support/ChipClassCases.h"
+#include "support/RecordingDevice.h"
 #include "support/TestContext.h"
 
 #include <memory>
 #include <random>
 
-// The device manager of a chip class's sheet, into which a test places
-// the devices it builds itself.
-class CChipClassManager : public CDeviceManager {
-public:
-    using CDeviceManager::CDeviceManager;
-    using CDeviceManager::PlaceDevice;
-};
-
 // Configures the chip alone, its model on the module holding its reset
 // values, or random contents when `random` is given; builds its device and
 // returns the manager that holds it, with its sheet in `sheet`.
-inline std::unique_ptr<CChipClassManager> BuildChipClassSheet(CTestContext& test, CSimBoard& board,
+inline std::unique_ptr<CPlacingManager> BuildChipClassSheet(CTestContext& test, CSimBoard& board,
                                                             const CChipClassCase& chip, std::mt19937* random,
                                                             CMySheet*& sheet)
 {
@@ -32,7 +25,7 @@ inline std::unique_ptr<CChipClassManager> BuildChipClassSheet(CTestContext& test
     FollowConfiguration(board, test.config);
     if (random != nullptr)
         FillChipRandomly(*board.SlaveAt(chip.address), *random);
-    auto manager = std::make_unique<CChipClassManager>(test.config);
+    auto manager = std::make_unique<CPlacingManager>(test.config);
     if (chip.dvbBoard) {
         auto digitiser = std::make_unique<CQMA7720>(0, chip.family, chip.chip, chip.address, CQMA7720::kPartName,
                                                     CQMA7720Options{true, false});
@@ -40,7 +33,7 @@ inline std::unique_ptr<CChipClassManager> BuildChipClassSheet(CTestContext& test
         digitiser->CreateRegMapPage(manager.get(), 0);
         digitiser->CreateDataXfers();
         RunFamilySetUp(*digitiser);
-        manager->PlaceDevice(0, std::move(digitiser));
+        manager->Place(0, std::move(digitiser));
     }
     DWORD family = 0;
     DWORD number = 0;
