@@ -849,6 +849,12 @@ void CDialog::TakeShownAsLoaded()
             m_loadedState[id] = ShownState(widget);
 }
 
+QString CDialog::ShownStateOf(int id) const
+{
+    QWidget* widget = m_controls.Has(id) ? m_controls.Find(id) : nullptr;
+    return widget ? ShownState(widget) : QString{};
+}
+
 void CDialog::NoteExchanged(int id)
 {
     if (m_loading)

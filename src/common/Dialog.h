@@ -134,6 +134,9 @@ protected:
     // The controls as they stand now count as what the last load showed,
     // for a dialog that could not load them.
     void TakeShownAsLoaded();
+    // What control `id` shows, as one comparable text ("" for an id the
+    // dialog lacks).
+    QString ShownStateOf(int id) const;
 
     // The controls a load put a value into (by an exchange, or by a text set
     // while the dialog loads), as the last load found them.

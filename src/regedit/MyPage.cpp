@@ -23,9 +23,12 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSlider>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 CMyPage::CMyPage(int templateId, CDevice* device, DWORD pageIndex, CMySheet* sheet, const std::string& caption)
     : CDialog(templateId), m_device(device), m_bank0(device->GetDataXfer()), m_bank1(device->GetIndDataXfer()),
@@ -124,22 +127,91 @@ void CMyPage::ShowShadow()
         m_setUpFromChip = true;
     }
     static_cast<void>(m_sheet->NotifyPage(m_pageIndex, false));
+    std::set<int> greyed;
     if (!live) {
-        // What the chip's bytes do not tell is shown as nothing: every
-        // control a load gives a value, and every list, box and button that
-        // holds one whoever filled it.
-        std::set<int> blank = ExchangedControls();
+        // What the chip's bytes do not tell is shown as nothing; what the
+        // known bytes alone decide is shown as the chip holds it. The
+        // controls that may show a value: every control a load gives one,
+        // and every list, box and button that holds one whoever filled it.
+        std::set<int> showing = ExchangedControls();
         for (const auto& [id, widget] : Controls().All())
             if (qobject_cast<QComboBox*>(widget.data()) || qobject_cast<QListWidget*>(widget.data())
                 || qobject_cast<QCheckBox*>(widget.data()) || qobject_cast<QRadioButton*>(widget.data())
                 || qobject_cast<QLineEdit*>(widget.data()))
-                blank.insert(id);
-        BlankControls(blank);
+                showing.insert(id);
+        const std::set<int> unknown = ControlsUnknownBytesDecide(showing);
+        BlankControls(unknown);
         TakeShownAsLoaded();
+        // Every control a user works waits for a page whose bytes are all
+        // known; a read-out shows its blank greyed.
+        greyed = WorkableControls();
+        for (int id : unknown)
+            if (Controls().Has(id) && qobject_cast<QLabel*>(Controls().Find(id)))
+                greyed.insert(id);
     }
-    HoldDisabled(live ? std::set<int>{} : WorkableControls());
+    HoldDisabled(greyed);
     if (m_greyedNote)
-        m_greyedNote->setVisible(!live);
+        m_greyedNote->setVisible(!greyed.empty());
+}
+
+// Loads the pages again with the bytes the shadow does not know set to one
+// pattern after another (each bit both ways, and more), and then the bytes
+// it knows, and sees what `showing` shows in each pass. A control shows a
+// reading when the known bytes move it and the unknown ones do not; the
+// others are returned. A control that no load fills shows nothing in
+// every pass, and one a load fills whatever the bytes say shows a guess:
+// both are returned too. The pages end loaded from the shadow as it
+// stands, with `showing` extended by what any load exchanged.
+std::set<int> CMyPage::ControlsUnknownBytesDecide(std::set<int>& showing)
+{
+    struct CBankBytes {
+        CDataXfer* bank;
+        std::vector<std::pair<DWORD, BYTE>> known;
+        std::vector<std::pair<DWORD, BYTE>> unknown;
+    };
+    std::vector<CBankBytes> banks;
+    for (CDataXfer* bank : {m_bank0, UsesBank1() ? m_bank1 : nullptr}) {
+        if (bank == nullptr)
+            continue;
+        CBankBytes& bytes = banks.emplace_back(CBankBytes{bank, {}, {}});
+        for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
+            (bank->IsRegisterKnown(reg) ? bytes.known : bytes.unknown).emplace_back(reg, bank->GetRegister(reg));
+    }
+    const auto load = [&](const BYTE* knownPattern, const BYTE* unknownPattern) {
+        for (CBankBytes& bytes : banks) {
+            for (const auto& [reg, byte] : bytes.known)
+                bytes.bank->SetRegister(reg, knownPattern ? *knownPattern : byte, CHWRegs::kSetQuiet);
+            for (const auto& [reg, byte] : bytes.unknown)
+                bytes.bank->SetRegister(reg, unknownPattern ? *unknownPattern : byte, CHWRegs::kSetQuiet);
+            bytes.bank->MarkAllDirty();
+        }
+        BlankControls(showing);
+        LoadAllPages();
+        static_cast<void>(m_sheet->NotifyPage(m_pageIndex, false));
+        showing.insert(ExchangedControls().begin(), ExchangedControls().end());
+        std::map<int, QString> shown;
+        for (int id : showing)
+            shown[id] = ShownStateOf(id);
+        return shown;
+    };
+    static constexpr BYTE kPatterns[] = {0x00, 0xFF, 0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC};
+    std::vector<std::map<int, QString>> unknownMoved;
+    std::vector<std::map<int, QString>> knownMoved;
+    for (const BYTE& pattern : kPatterns) {
+        unknownMoved.push_back(load(nullptr, &pattern));
+        knownMoved.push_back(load(&pattern, nullptr));
+    }
+    const std::map<int, QString> shown = load(nullptr, nullptr);
+    std::set<int> decided;
+    for (int id : showing) {
+        const auto differs = [&](const std::map<int, QString>& pass) {
+            return !pass.contains(id) || pass.at(id) != shown.at(id);
+        };
+        if (std::any_of(unknownMoved.begin(), unknownMoved.end(), differs)
+            || std::none_of(knownMoved.begin(), knownMoved.end(), differs))
+            decided.insert(id);
+    }
+    return decided;
 }
 
 void CMyPage::LoadAllPages()

@@ -183,6 +183,9 @@ private:
     void ReloadPages();
     // The controls a user works (all but Read All, labels and frames).
     std::set<int> WorkableControls() const;
+    // Of the controls that may show a value, those the bytes the shadow does
+    // not know decide.
+    std::set<int> ControlsUnknownBytesDecide(std::set<int>& showing);
     bool UsesBank1() const;
     // Reads the registers of unknown bytes that an apply keeps bits of; false
     // (told) when one could not be read.

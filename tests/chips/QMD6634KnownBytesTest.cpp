@@ -129,6 +129,39 @@ TEST_F(QMD6634KnownBytesTest, OutputFormatWritesOnlyOverTheChipsOwnBitsOfRegiste
     Close();
 }
 
+// The opening's read stops at a refused 0x33: what it read before shows the
+// chip's values, greyed until the page's bytes are all known; what it did
+// not read shows nothing. Read All brings the page back whole.
+TEST_F(QMD6634KnownBytesTest, AReadStoppedShowsWhatItReadAndBlanksTheRest)
+{
+    HoldGains(0x80, 0x80, 0x80);
+    decoder->Poke(0x33, 0xE3);
+    board.Faults().NackSubAddress(kDecoder, 0x33, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    sheet->CreateModeless();
+    sheet->SetActivePage(kComponentPage);
+    Events();
+    EXPECT_EQ(Reports(), 1);
+    CVidDecPage& component = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kComponentPage));
+    for (int edit : {1108, 1112, 1115})
+        EXPECT_EQ(component.GetDlgItemText(edit), "128") << edit;
+    EXPECT_FALSE(component.IsDlgItemEnabled(kYSlider));
+    EXPECT_TRUE(component.ShowsGreyedNote());
+    sheet->SetActivePage(kOutputPage);
+    CVidDecPage& output = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kOutputPage));
+    EXPECT_EQ(output.GetCurSel(kFormatList), -1);
+    EXPECT_FALSE(output.IsDlgItemEnabled(kFormatList));
+    EXPECT_EQ(Events(), "");
+
+    output.ClickItem(IDC_READ_ALL);
+    Events();
+    EXPECT_EQ(output.GetCurSel(kFormatList), 2);
+    EXPECT_TRUE(output.IsDlgItemEnabled(kFormatList));
+    EXPECT_FALSE(output.ShowsGreyedNote());
+    EXPECT_EQ(Reports(), 1);
+    Close();
+}
+
 TEST_F(QMD6634KnownBytesTest, ARefusedReadAllLeavesNoStaleByteToWriteOverTheChipsNewOnes)
 {
     HoldGains(0x80, 0x80, 0x80);

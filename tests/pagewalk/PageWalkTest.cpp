@@ -332,6 +332,16 @@ TEST_P(PageWalkTest, EveryControlAfterRefusedReadsAndWrites)
         if (!TakenWrites(Events()).empty())
             faults.push_back(caption + ": Cancel after refused reads wrote");
 
+        // An opening stopped at one refused message shows what it read and
+        // nothing else, and the line says so only when a control is greyed
+        // (also on a page of read-outs alone, which no move walks).
+        if (opening > 0) {
+            const int message = static_cast<int>(sampling() % static_cast<unsigned>(opening));
+            ASSERT_NO_FATAL_FAILURE(Build());
+            CheckShowsTheChip(Open(index, false, message),
+                              caption + " opened with message " + std::to_string(message) + " refused", faults);
+        }
+
         const std::size_t firstKind = sampling() % std::size(kFaultKinds);
         for (std::size_t m = 0; m < moves.size(); ++m) {
             const CMove& move = moves[m];
