@@ -4,7 +4,8 @@
 // menus open (a button clicked, a list's next entry chosen, an up-down
 // stepped, a slider moved; the windows' pages, tab by tab, included), found
 // from the menus and the windows' control registries; a move a property
-// page keeps until Apply is made with the sheet's Apply after it. Each
+// page keeps until Apply is made with the sheet's Apply after it, and a
+// sheet's OK, Cancel and Apply are gestures of their own. Each
 // gesture is made once clean, then again on a new start with one fault:
 // every chip gone, one NACK at each message of the clean run (a run of
 // alike messages at its first two and its last), and the clock held past
@@ -69,6 +70,7 @@ struct Gesture {
     CMove move{0, CMoveKind::Click};
     bool onPage = false;  // a control of a property page
     bool applied = false; // the move on a property page, then the sheet's Apply
+    int sheetButton = 0;  // a button of the page's sheet (OK, Cancel, Apply), on its own
 };
 
 // Menu commands that leave the program or stand for it whole, not gestures
@@ -170,6 +172,8 @@ public:
         }
         if (m_gesture.control == 0)
             Trigger(m_gesture.command);
+        else if (auto* page = dynamic_cast<CMyPage*>(m_target); page != nullptr && m_gesture.sheetButton != 0)
+            page->GetSheet()->ClickButton(m_gesture.sheetButton);
         else if (m_target != nullptr) {
             Make(*m_target, m_gesture.move);
             if (auto* page = dynamic_cast<CMyPage*>(m_target); page != nullptr && m_gesture.applied)
@@ -301,6 +305,18 @@ Walk WalkTheCommand(const MenuCommand& menu)
             }
         }
     }
+    // A sheet's own buttons, each on its own, on the sheet's first tab.
+    for (CDialog* window : windows)
+        if (auto* page = dynamic_cast<CMyPage*>(window); page != nullptr && page->GetPageIndex() == 0) {
+            static constexpr std::pair<int, const char*> kSheetButtons[] = {
+                {IDC_SHEET_OK, "OK"}, {IDC_SHEET_CANCEL, "Cancel"}, {IDC_SHEET_APPLY, "Apply"}};
+            for (const auto& [button, text] : kSheetButtons) {
+                Gesture gesture{command, tabs.empty() ? -1 : 0, page->GetTemplateId(), -1,
+                                "sheet \"" + page->GetSheet()->GetCaption() + "\" button \"" + text + "\""};
+                gesture.sheetButton = button;
+                walk.gestures.push_back(gesture);
+            }
+        }
     walk.windows = static_cast<int>(windows.size());
     return walk;
 }
