@@ -1,8 +1,9 @@
 # A unity build (-DCMAKE_UNITY_BUILD=ON, as CI builds) compiles the sources
 # of a target in batches, each batch one translation unit. Files whose
 # file-local names (anonymous namespaces, statics) clash with another file's
-# of their batch are compiled on their own: these lists, relative to src/
-# and tests/.
+# of their batch are compiled on their own: this list, relative to src/.
+# (A test file whose names would clash keeps them in a namespace of its
+# own.)
 set(LUMBRA_UNITY_SKIP_SRC
   chips/QMD2281AM1.cpp
   chips/QMD2281Pages.cpp
@@ -49,39 +50,4 @@ set(LUMBRA_UNITY_SKIP_SRC
   sim/SimQmd6637.cpp
   sim/SimQmd6650.cpp
   vbi/PalCatvTuner.cpp
-)
-set(LUMBRA_UNITY_SKIP_TESTS
-  chips/AfeGainRgbInputTest.cpp
-  chips/DecoderSheetsShowTest.cpp
-  chips/OlderDecoderMapTest.cpp
-  chips/OlderDecoderPagesTest.cpp
-  chips/OlderDecodersTest.cpp
-  chips/QMD2281BusTest.cpp
-  chips/QMD2281CatalogueTest.cpp
-  chips/QMD2281PagesTest.cpp
-  chips/QMD2281Test.cpp
-  chips/QMD2281ViewTest.cpp
-  chips/QMD2290Test.cpp
-  chips/QMD2290ViewTest.cpp
-  chips/QMD6631ViewTest.cpp
-  chips/QMD6634ExtraPagesTest.cpp
-  chips/QMD6634PagesTest.cpp
-  chips/QMD6634PollingTest.cpp
-  chips/QMD6634ViewTest.cpp
-  chips/QMD6634ViewThreadsTest.cpp
-  cmdfile/CmdFileWriterTest.cpp
-  cmdfile/ExamplesTest.cpp
-  cmdfile/PatchLinesTest.cpp
-  cmdfile/RecordExecutionTest.cpp
-  cmdfile/SaveSettingsTest.cpp
-  cmdfile/SavedDatasetTest.cpp
-  cmdfile/SavedRegisterChoiceTest.cpp
-  device/DeviceTest.cpp
-  i2c/EvmCheckTest.cpp
-  regedit/IndirectEditorsTest.cpp
-  regedit/RegMapPropPageTest.cpp
-  vbi/PollerThreadsTest.cpp
-  vbi/VbiDecodersTest.cpp
-  vbi/VbiReaderTest.cpp
-  vbi/VbiToolWindowsTest.cpp
 )

@@ -15,6 +15,9 @@
 
 #include <ostream>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace afe_gain_rgb_input_test {
+
 namespace {
 
 constexpr BYTE kDev = 0xB8;
@@ -75,3 +78,5 @@ INSTANTIATE_TEST_SUITE_P(RgbInputs, AfeGainRgbInputTest, ::testing::ValuesIn(kCa
                          [](const ::testing::TestParamInfo<CRgbCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace afe_gain_rgb_input_test

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace decoder_sheets_show_test {
+
 namespace {
 
 class DecoderSheetsShowTest : public DecoderSheetTest<CDevice> {};
@@ -48,3 +51,5 @@ TEST_F(DecoderSheetsShowTest, NoControlAChipShowsStaysInsideAHiddenBox)
 }
 
 } // namespace
+
+} // namespace decoder_sheets_show_test

@@ -23,6 +23,9 @@
 #include <set>
 #include <string>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace older_decoder_map_test {
+
 namespace {
 
 class OlderDecoderMapTest : public DecoderChipSheetTest<CQMD4402> {
@@ -115,3 +118,5 @@ TEST_F(OlderDecoderMapTest, CataloguesFitTheMapsWhereThePagesWriteAndEveryWritte
 }
 
 } // namespace
+
+} // namespace older_decoder_map_test

@@ -18,6 +18,9 @@
 
 #include <memory>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace older_decoder_pages_test {
+
 namespace {
 
 constexpr BYTE kDev = 0xB8;
@@ -135,3 +138,5 @@ TEST_F(OlderDecoderPagesTest, Qmd6631SynchronizationPage)
 }
 
 } // namespace
+
+} // namespace older_decoder_pages_test

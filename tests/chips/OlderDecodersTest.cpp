@@ -27,6 +27,9 @@
 #include <set>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace older_decoders_test {
+
 namespace {
 
 constexpr BYTE kDev = 0xB8;
@@ -466,3 +469,5 @@ TEST_F(OlderDecodersTest, Qmd6631SiliconCheckReadsTheFirmwareVersion)
 }
 
 } // namespace
+
+} // namespace older_decoders_test

@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_2281_bus_test {
+
 namespace {
 
 constexpr BYTE kDev = 0xB8;
@@ -403,3 +406,5 @@ TEST_F(QMD2281BusTest, ModelsFollowTheConfigurationAndKeepToTheMaps)
 }
 
 } // namespace
+
+} // namespace qmd_2281_bus_test

@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_2281_catalogue_test {
+
 namespace {
 
 template <typename Chip>
@@ -50,3 +53,5 @@ TEST_F(QMD2281CatalogueTest, CataloguesHaveNoFaultsAndEveryWrittenBitIsInsideIts
 }
 
 } // namespace
+
+} // namespace qmd_2281_catalogue_test

@@ -23,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_2281_pages_test {
+
 namespace {
 
 constexpr BYTE kDev = 0xB8;
@@ -332,3 +335,5 @@ TEST_F(QMD2281PagesTest, TheFAndVSignallingListOffersItsSchemesWithoutADetection
 }
 
 } // namespace
+
+} // namespace qmd_2281_pages_test

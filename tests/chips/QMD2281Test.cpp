@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_2281_test {
+
 namespace {
 
 constexpr BYTE kDev = 0xB8;
@@ -425,3 +428,5 @@ TEST_F(QMD2281Test, TheDeviceManagerBuildsChipsSevenToNine)
 }
 
 } // namespace
+
+} // namespace qmd_2281_test

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_2281_view_test {
+
 namespace {
 
 constexpr BYTE kDev = 0xB8;
@@ -69,3 +72,5 @@ TEST_F(QMD2281ViewTest, TheGpclFollowsTheFirstDecodersInputExceptOnTheQuadDecode
 }
 
 } // namespace
+
+} // namespace qmd_2281_view_test

@@ -34,6 +34,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_2290_test {
+
 namespace {
 
 constexpr BYTE kDev = 0xB8;
@@ -429,3 +432,5 @@ TEST_F(QMD2290PagesTest, FastLockStableSyncAndClockTogglesReachTheirBits)
 }
 
 } // namespace
+
+} // namespace qmd_2290_test

@@ -31,6 +31,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_2290_view_test {
+
 namespace {
 
 constexpr int kDecoderFullIndex = 10; // QMD2290 in the full list
@@ -143,3 +146,5 @@ TEST_F(QMD2290ViewTest, FileExitDestroysTheSelectionWindowAndItsEntry)
 }
 
 } // namespace
+
+} // namespace qmd_2290_view_test

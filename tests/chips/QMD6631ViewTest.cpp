@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_6631_view_test {
+
 namespace {
 
 class QMD6631ViewTest : public DecoderViewTest {
@@ -32,3 +35,5 @@ TEST_F(QMD6631ViewTest, StartUpBuildsTheChipFromTheShortList)
 }
 
 } // namespace
+
+} // namespace qmd_6631_view_test

@@ -15,6 +15,9 @@
 #include <QSlider>
 #include <gtest/gtest.h>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_6634_extra_pages_test {
+
 namespace {
 
 class QMD6634ExtraPagesTest : public QMD6634SheetTest {
@@ -452,3 +455,5 @@ TEST_F(QMD6634ExtraPagesTest, AfeGainQmd6650TableFollowsTheDvbOption)
 }
 
 } // namespace
+
+} // namespace qmd_6634_extra_pages_test

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_6634_pages_test {
+
 namespace {
 
 using QMD6634PagesTest = QMD6634SheetTest;
@@ -484,3 +487,5 @@ TEST_F(QMD6634PagesTest, StatusPage)
 }
 
 } // namespace
+
+} // namespace qmd_6634_pages_test

@@ -8,6 +8,9 @@
 
 #include <cstdio>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_6634_polling_test {
+
 namespace {
 
 constexpr DWORD kJob1[] = {0};
@@ -64,3 +67,5 @@ TEST_F(QMD6634PollingTest, ARefusedReadReprogramsNothing)
 }
 
 } // namespace
+
+} // namespace qmd_6634_polling_test

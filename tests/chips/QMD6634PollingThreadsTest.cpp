@@ -5,6 +5,7 @@
 // scripted on the model, is followed; once stopped the worker makes no more
 // traffic.
 #include "chips/QMD6634PollingFixture.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-template <typename Condition>
-bool Eventually(Condition condition)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < giveUp) {
-        if (condition())
-            return true;
-        std::this_thread::yield();
-    }
-    return condition();
-}
 
 // The trace is taken while the worker runs, so a take may split a START
 // from its address: the texts looked for start after the first START.

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_6634_view_test {
+
 namespace {
 
 constexpr BYTE kDev = 0xB8;
@@ -132,3 +135,5 @@ TEST_F(QMD6634ViewTest, ExtraPagesFollowTheSelectedInput)
 }
 
 } // namespace
+
+} // namespace qmd_6634_view_test

@@ -25,6 +25,9 @@
 #include <cstring>
 #include <thread>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace qmd_6634_view_threads_test {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -147,3 +150,5 @@ TEST_F(QMD6634ViewThreadsTest, ClosingTheMainWindowInTheMiddleOfAPassEndsTheWork
 }
 
 } // namespace
+
+} // namespace qmd_6634_view_threads_test

@@ -16,6 +16,9 @@
 #include <fstream>
 #include <sstream>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace cmd_file_writer_test {
+
 namespace {
 
 constexpr BYTE kDecoder = 0x88;
@@ -224,3 +227,5 @@ TEST_F(CmdFileWriterTest, AnOpenerThatFindsNoEditorIsReported)
 }
 
 } // namespace
+
+} // namespace cmd_file_writer_test

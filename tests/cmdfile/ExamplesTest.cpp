@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace examples_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -179,3 +182,5 @@ TEST(ExamplesReadmeTest, TheReadmeShowsEachExampleAsItIs)
 }
 
 } // namespace
+
+} // namespace examples_test

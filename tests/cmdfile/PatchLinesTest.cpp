@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace patch_lines_test {
+
 namespace {
 
 constexpr BYTE kDecoder = 0x88;
@@ -141,3 +144,5 @@ TEST_F(PatchLinesTest, VerifyNeedsAVideoDecoder)
 }
 
 } // namespace
+
+} // namespace patch_lines_test

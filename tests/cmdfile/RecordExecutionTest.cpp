@@ -24,6 +24,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace record_execution_test {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -499,3 +502,5 @@ TEST_F(RecordExecutionTest, ThePatchPayloadIsACopyTakenWhenItsRecordRuns)
 }
 
 } // namespace
+
+} // namespace record_execution_test

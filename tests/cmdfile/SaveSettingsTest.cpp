@@ -22,6 +22,9 @@
 #include <fstream>
 #include <sstream>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace save_settings_test {
+
 namespace {
 
 constexpr BYTE kDecoder = 0x88;
@@ -355,3 +358,5 @@ TEST_F(InitSystemViewTest, ToolsOpensOnceAndCloseKeepsTheFile)
 }
 
 } // namespace
+
+} // namespace save_settings_test

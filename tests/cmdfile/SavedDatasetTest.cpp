@@ -20,6 +20,9 @@
 #include <memory>
 #include <string>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace saved_dataset_test {
+
 namespace {
 
 constexpr BYTE kDecoder = 0xB8;
@@ -121,3 +124,5 @@ TEST_F(SavedDatasetTest, ASavedDatasetIsTheSameBytesUnderADecimalCommaLocale)
 }
 
 } // namespace
+
+} // namespace saved_dataset_test

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace saved_register_choice_test {
+
 namespace {
 
 constexpr BYTE kDecoder = 0xB8;
@@ -124,3 +127,5 @@ TEST_F(SavedRegisterChoiceTest, ADatasetSavedWithTheRamTestStillLoadsAndPrograms
 }
 
 } // namespace
+
+} // namespace saved_register_choice_test

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace device_test {
+
 namespace {
 
 constexpr BYTE kDev = 0x88;
@@ -577,3 +580,5 @@ TEST_F(BusTest, ADeviceWithoutTestRegistersIsNotTested)
 }
 
 } // namespace
+
+} // namespace device_test

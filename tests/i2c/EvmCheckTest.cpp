@@ -19,6 +19,9 @@
 #include <chrono>
 #include <string>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace evm_check_test {
+
 namespace {
 
 constexpr BYTE kEcho = 0x88;   // a chip that keeps what is written
@@ -187,3 +190,5 @@ TEST_F(EvmCheckTest, NothingRunsWhenNotAskedOrWithoutPortAccess)
     EXPECT_EQ(Events(), "");
     EXPECT_TRUE(test.ui.ShownSoFar().empty());
 }
+
+} // namespace evm_check_test

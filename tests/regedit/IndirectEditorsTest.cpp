@@ -44,6 +44,9 @@
 #include <string>
 #include <vector>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace indirect_editors_test {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -977,3 +980,5 @@ TEST_F(SaveIndirectTest, ClosingAChildThatMetAFailureBringsNoReadAndNoReport)
 }
 
 } // namespace
+
+} // namespace indirect_editors_test

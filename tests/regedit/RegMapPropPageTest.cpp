@@ -39,6 +39,9 @@
 #include <optional>
 #include <sstream>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace reg_map_prop_page_test {
+
 namespace {
 
 constexpr BYTE kChip = 0x88;
@@ -998,3 +1001,5 @@ TEST(RegHistogramTest, SortsByFallingCountInItsFixedOrder)
 }
 
 } // namespace
+
+} // namespace reg_map_prop_page_test

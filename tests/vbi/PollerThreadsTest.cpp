@@ -4,27 +4,16 @@
 #include "i2c/I2CBitRateDlg.h"
 #include "res/I2CIds.h"
 #include "vbi/PollerFixture.h"
+#include "support/Eventually.h"
 
 #include <gtest/gtest.h>
 #include <chrono>
 #include <thread>
 
-namespace {
+// A namespace of its own: the file compiles in a batch with others.
+namespace poller_threads_test {
 
-// Waits for a condition that a live worker brings about within a pass or
-// two; gives up only after a bound far beyond any pass, so that a slow,
-// loaded machine cannot fail it.
-template <typename Condition>
-bool Eventually(Condition condition)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < giveUp) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return condition();
-}
+namespace {
 
 TEST_F(PollerTest, EnabledWorkerAppliesTheStandardAndLineCountOnce)
 {
@@ -160,3 +149,5 @@ TEST_F(PollerTest, ANewBitRateLeavesTheEncoderAsPollingAndTheUserLeftIt)
 }
 
 } // namespace
+
+} // namespace poller_threads_test

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <array>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace vbi_decoders_test {
+
 namespace {
 
 constexpr BYTE kTeletext = 5;
@@ -211,3 +214,5 @@ TEST(VbiDecoders, EveryNetworkOfTheRegisterIsFoundFromItsOwnCodes)
     }
     EXPECT_EQ(withPdc, 822 - 409);
 }
+
+} // namespace vbi_decoders_test

@@ -12,6 +12,9 @@
 #include <chrono>
 #include <functional>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace vbi_reader_test {
+
 namespace {
 
 using Record = std::vector<BYTE>;
@@ -872,3 +875,5 @@ TEST_F(VbiReaderTest, AWriteRefusedAfterTheResetRegisterTookItsByteDropsTheWaiti
     EXPECT_EQ(set.errors[CVbiReadSet::kIdlA], 0u);
     EXPECT_EQ(set.headerErrors, 0u);
 }
+
+} // namespace vbi_reader_test

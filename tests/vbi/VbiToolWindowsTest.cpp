@@ -22,6 +22,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace vbi_tool_windows_test {
+
 namespace {
 
 constexpr BYTE kDev = 0xB8;
@@ -195,3 +198,5 @@ TEST_F(VbiToolWindowsTest, WithAQmd8804TheUploadFinishesAndItsDumpIsOnDisk)
 }
 
 } // namespace
+
+} // namespace vbi_tool_windows_test
