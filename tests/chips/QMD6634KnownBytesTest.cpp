@@ -51,6 +51,19 @@ protected:
         }
         return text;
     }
+    // The sheet opened on `page` over a chip that holds `value` in 0x33
+    // and refuses the opening's read of it: one report.
+    CVidDecPage& OpenWith33Refused(BYTE value, int page)
+    {
+        decoder->Poke(0x33, value);
+        board.Faults().NackSubAddress(kDecoder, 0x33, 1);
+        test.ui.AnswerErrorReport(kReportContinue);
+        sheet->CreateModeless();
+        sheet->SetActivePage(page);
+        Events();
+        EXPECT_EQ(Reports(), 1);
+        return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(page));
+    }
     // The read of one register, refused at the read address.
     static std::string Refused(BYTE sub)
     {
@@ -108,14 +121,7 @@ TEST_F(QMD6634KnownBytesTest, AllReadsRefusedTheGainDragWritesNothingAndThePageS
 // Read All the chip answers, and then only over the chip's own bits.
 TEST_F(QMD6634KnownBytesTest, OutputFormatWritesOnlyOverTheChipsOwnBitsOfRegister33)
 {
-    decoder->Poke(0x33, 0xE0);
-    board.Faults().NackSubAddress(kDecoder, 0x33, 1);
-    test.ui.AnswerErrorReport(kReportContinue);
-    sheet->CreateModeless();
-    sheet->SetActivePage(kOutputPage);
-    Events();
-    EXPECT_EQ(Reports(), 1);
-    CVidDecPage& page = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kOutputPage));
+    CVidDecPage& page = OpenWith33Refused(0xE0, kOutputPage);
     page.ChooseItem(kFormatList, 2);
     Apply();
     EXPECT_EQ(Events(), "");
@@ -135,14 +141,7 @@ TEST_F(QMD6634KnownBytesTest, OutputFormatWritesOnlyOverTheChipsOwnBitsOfRegiste
 TEST_F(QMD6634KnownBytesTest, AReadStoppedShowsWhatItReadAndBlanksTheRest)
 {
     HoldGains(0x80, 0x80, 0x80);
-    decoder->Poke(0x33, 0xE3);
-    board.Faults().NackSubAddress(kDecoder, 0x33, 1);
-    test.ui.AnswerErrorReport(kReportContinue);
-    sheet->CreateModeless();
-    sheet->SetActivePage(kComponentPage);
-    Events();
-    EXPECT_EQ(Reports(), 1);
-    CVidDecPage& component = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kComponentPage));
+    CVidDecPage& component = OpenWith33Refused(0xE3, kComponentPage);
     for (int edit : {1108, 1112, 1115})
         EXPECT_EQ(component.GetDlgItemText(edit), "128") << edit;
     EXPECT_FALSE(component.IsDlgItemEnabled(kYSlider));
