@@ -71,6 +71,10 @@ struct Gesture {
     bool onPage = false;  // a control of a property page
     bool applied = false; // the move on a property page, then the sheet's Apply
     int sheetButton = 0;  // a button of the page's sheet (OK, Cancel, Apply), on its own
+    // A modal dialog the menu command shows (its template): the command with
+    // that dialog answered by the move and its OK, by its OK alone (control
+    // IDOK) or by its Cancel (control IDCANCEL).
+    int modal = 0;
 };
 
 // Menu commands that leave the program or stand for it whole, not gestures
@@ -142,7 +146,7 @@ public:
             m_view->SetRealTimePolling(0);
         else if (!Worker().HasThread())
             ADD_FAILURE() << "the polling worker did not start";
-        if (m_gesture.control == 0)
+        if (m_gesture.control == 0 || m_gesture.modal != 0)
             return;
         Trigger(m_gesture.command);
         if (m_gesture.tab >= 0) {
@@ -170,7 +174,9 @@ public:
             m_workerMetTheFault = Eventually([this] { return !Worker().HasThread(); });
             m_wireBeforeGesture = board.Events().size();
         }
-        if (m_gesture.control == 0)
+        if (m_gesture.modal != 0)
+            RunWithTheModal();
+        else if (m_gesture.control == 0)
             Trigger(m_gesture.command);
         else if (auto* page = dynamic_cast<CMyPage*>(m_target); page != nullptr && m_gesture.sheetButton != 0)
             page->GetSheet()->ClickButton(m_gesture.sheetButton);
@@ -193,13 +199,62 @@ public:
             item->trigger();
     }
     CMainFrame& Frame() { return *m_frame; }
-    bool Found() const { return m_gesture.control == 0 || m_target != nullptr; }
+    bool Found() const
+    {
+        return m_gesture.modal != 0 ? m_modalShownAt.has_value() : m_gesture.control == 0 || m_target != nullptr;
+    }
+    // Where in the run's bus events the modal dialog came up.
+    std::size_t ModalShownAt() const { return m_modalShownAt.value_or(0); }
+    // The dialog's OK started the polling worker (held at its wait point
+    // and stopped once the gesture was done).
+    bool StartedTheWorker() const { return m_startedTheWorker; }
     bool WorkerMetTheFault() const { return m_workerMetTheFault; }
     // The bus events from the gesture's start (with the worker beside).
     const std::string& GestureWire() const { return m_gestureWire; }
 
 private:
     CMyWinThread& Worker() { return m_view->GetDeviceManager()->GetVbiFifoData()->Worker(); }
+
+    // The menu command, with its modal dialog answered as the gesture says.
+    // A worker the dialog's answer starts is held at its wait point until
+    // the gesture is done, then stopped: its passes would mix with the
+    // gesture's messages at times of their own, and a pass of the worker is
+    // swept beside every gesture.
+    void RunWithTheModal()
+    {
+        if (test.ui.PendingAnswers() != 0)
+            ADD_FAILURE() << "answers of the start were left over";
+        const bool workerWasAlive = Worker().HasThread();
+        test.ui.AnswerModal(m_gesture.modal, IDCANCEL, [this, workerWasAlive](CDialog& dialog) {
+            m_modalShownAt = board.Events().size();
+            if (!workerWasAlive)
+                Worker().SetHold(true);
+            if (m_gesture.control == IDCANCEL) {
+                Dismiss(dialog, IDCANCEL);
+                return;
+            }
+            if (m_gesture.control != IDOK)
+                Make(dialog, m_gesture.move);
+            if (!dialog.HasEnded())
+                Dismiss(dialog, IDOK);
+        });
+        Trigger(m_gesture.command);
+        if (!workerWasAlive && Worker().IsStarted()) {
+            m_startedTheWorker = true;
+            m_view->SetRealTimePolling(0);
+        }
+        Worker().SetHold(false);
+    }
+    // The dialog's own button, or the key a user presses where it has none.
+    static void Dismiss(CDialog& dialog, int button)
+    {
+        if (auto* widget = dialog.GetDlgItem(button); widget != nullptr && widget->isVisibleTo(dialog.Window()))
+            dialog.ClickItem(button);
+        else if (button == IDOK)
+            dialog.PressEnter();
+        else
+            dialog.PressEscape();
+    }
 
     Gesture m_gesture;
     Beside m_beside;
@@ -209,6 +264,8 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CLumbraView> m_view;
     CDialog* m_target = nullptr;
+    std::optional<std::size_t> m_modalShownAt;
+    bool m_startedTheWorker = false;
 };
 
 // What a move does, for the sweep's messages: a button's text, the entry
@@ -268,7 +325,41 @@ void PrintTo(const MenuCommand& menu, std::ostream* out)
 struct Walk {
     std::vector<Gesture> gestures;
     int windows = 0;
+    int modals = 0; // modal dialogs the command shows
 };
+
+// The gestures on a modal dialog the menu command shows, from its control
+// registry as the command builds it: its OK alone, each move with the OK
+// after it, and its Cancel.
+void WalkTheModal(const MenuCommand& menu, int modal, Walk& walk)
+{
+    const std::string dialogName = "dialog " + std::to_string(modal);
+    std::vector<Gesture> gestures;
+    gestures.push_back({menu.command, -1, 0, IDOK, dialogName + " \"OK\""});
+    GestureCase probe(Gesture{});
+    probe.SetUp();
+    probe.test.ui.AnswerModal(modal, IDCANCEL, [&](CDialog& dialog) {
+        for (const auto& [id, widget] : dialog.Registry().All()) {
+            if (id == IDOK || id == IDCANCEL || id == IDC_READ_ALL || widget == nullptr
+                || !widget->isVisibleTo(dialog.Window()) || !widget->isEnabled())
+                continue;
+            if (const std::optional<CMove> move = MoveOf(dialog, id))
+                gestures.push_back({menu.command, -1, 0, id,
+                                    dialogName + " control " + std::to_string(id) + " "
+                                        + DescribeMove(dialog, *move) + ", then OK",
+                                    *move});
+        }
+    });
+    probe.Trigger(menu.command);
+    EXPECT_EQ(probe.test.ui.PendingAnswers(), 0u) << dialogName << " did not come up again";
+    gestures.push_back({menu.command, -1, 0, IDCANCEL, dialogName + " \"Cancel\""});
+    for (Gesture& gesture : gestures) {
+        gesture.modal = modal;
+        gesture.name = "menu command \"" + menu.text + "\", " + gesture.name;
+        walk.gestures.push_back(std::move(gesture));
+    }
+    ++walk.modals;
+}
 
 Walk WalkTheCommand(const MenuCommand& menu)
 {
@@ -280,7 +371,14 @@ Walk WalkTheCommand(const MenuCommand& menu)
     std::set<CDialog*> before;
     for (CDialog* dialog : ShownDialogs())
         before.insert(dialog);
+    const std::size_t shownBefore = opened.test.ui.ShownSoFar().size();
     opened.Trigger(command);
+    std::vector<int> modals;
+    const auto shown = opened.test.ui.ShownSoFar();
+    for (std::size_t at = shownBefore; at < shown.size(); ++at)
+        if (shown[at].kind == CScriptedUiServices::Kind::Modal
+            && std::find(modals.begin(), modals.end(), shown[at].templateId) == modals.end())
+            modals.push_back(shown[at].templateId);
     const auto tabs = TabsOfOpenWindows();
     const int tabCount = tabs.empty() ? 1 : tabs.front()->count();
     std::set<std::pair<int, int>> listed;
@@ -318,6 +416,9 @@ Walk WalkTheCommand(const MenuCommand& menu)
             }
         }
     walk.windows = static_cast<int>(windows.size());
+    opened.CloseWindows();
+    for (const int modal : modals)
+        WalkTheModal(menu, modal, walk);
     return walk;
 }
 
@@ -325,14 +426,26 @@ Walk WalkTheCommand(const MenuCommand& menu)
 struct Counts {
     int controls = 0;
     int faultedRuns = 0;
+    std::vector<std::string> notes; // what the sweep leaves out, and why
 };
+
+// The bus messages (each START, repeated ones included) in a run of events.
+int MessagesIn(const std::string& events)
+{
+    int messages = 0;
+    for (std::size_t at = 0; at < events.size(); ++at)
+        if (events[at] == 'S' && (at == 0 || events[at - 1] == ' ')
+            && (at + 1 == events.size() || events[at + 1] == ' ' || events[at + 1] == 'r'))
+            ++messages;
+    return messages;
+}
 
 // The dialogs one failure may bring. Named exception: the system test's
 // own sequence, its report of the devices and the questions about the
 // cable, follows the report.
 int MaxDialogs(const Gesture& gesture)
 {
-    return gesture.control == 0 && gesture.command == ID_TOOLS_RUN_SYSTEM_I2C_TEST ? 8 : 1;
+    return (gesture.control == 0 || gesture.modal != 0) && gesture.command == ID_TOOLS_RUN_SYSTEM_I2C_TEST ? 8 : 1;
 }
 
 // Whether the gesture went onto the bus (and was swept) comes back.
@@ -344,12 +457,23 @@ bool SweepGesture(const Gesture& gesture, Counts& counts)
     const bool found = clean.Found();
     EXPECT_TRUE(found);
     clean.CloseWindows();
-    if (!found || clean.ReportsInRun() != 0 || clean.RunEvents().empty())
+    if (clean.StartedTheWorker())
+        counts.notes.push_back(gesture.name + ": starts the polling worker, which is held at its wait point and "
+                               "stopped when the gesture is done (its passes are swept beside every gesture)");
+    // The messages a command sends before its modal dialog comes up do not
+    // hang on the dialog's answer: they are the command's own, swept with
+    // the command.
+    const std::size_t modalAt = gesture.modal != 0 ? clean.ModalShownAt() : 0;
+    if (!found || clean.ReportsInRun() != 0 || clean.RunEvents().size() <= modalAt)
         return false; // nothing on the bus: nothing to fault
     ++counts.controls;
+    const int firstSwept = MessagesIn(clean.RunEvents().substr(0, modalAt));
     // A Read All walks register after register: its first two reads and its
     // last are swept, as any step over many items.
     std::vector<SweepFault> faults = SweepFaultsFor(clean.RunEvents(), true, true);
+    faults.erase(std::remove_if(faults.begin(), faults.end(),
+                                [firstSwept](const SweepFault& fault) { return fault.message < firstSwept; }),
+                 faults.end());
     // Every chip gone: a fault of its own, placed before the gesture.
     faults.push_back(SweepFault{SweepFault::kEveryChipGone, SimMessageFault::NackAddress, 0});
     for (const SweepFault& fault : faults) {
@@ -366,13 +490,7 @@ bool SweepGesture(const Gesture& gesture, Counts& counts)
             EXPECT_GT(faulted.ReportsInRun() + faulted.DialogsBeyond(clean), 0) << "a failure reached nobody" << bus;
         }
         if (struck && fault.kind == SimMessageFault::HoldClock && fault.message >= 0) {
-            const std::string& events = faulted.RunEvents();
-            int messages = 0;
-            for (std::size_t at = 0; at < events.size(); ++at)
-                if (events[at] == 'S' && (at == 0 || events[at - 1] == ' ')
-                    && (at + 1 == events.size() || events[at + 1] == ' ' || events[at + 1] == 'r'))
-                    ++messages;
-            EXPECT_LE(messages, fault.message + 1) << "messages after a time-out" << bus;
+            EXPECT_LE(MessagesIn(faulted.RunEvents()), fault.message + 1) << "messages after a time-out" << bus;
         }
         for (const std::string& write : UnfoundedWrites(clean.RunEvents(), faulted.RunEvents(), {}))
             ADD_FAILURE() << write << bus;
@@ -456,11 +574,14 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
-    std::printf("gesture sweep of %s: %d windows, %zu gestures, %d with bus messages, %d faulted runs, %lld s\n",
-                walk.gestures.front().name.c_str(), walk.windows, walk.gestures.size(), counts.controls,
+    std::printf("gesture sweep of %s: %d windows, %d modal dialogs, %zu gestures, %d with bus messages, %d faulted "
+                "runs, %lld s\n",
+                walk.gestures.front().name.c_str(), walk.windows, walk.modals, walk.gestures.size(), counts.controls,
                 counts.faultedRuns, static_cast<long long>(seconds));
     std::printf("  with the polling worker beside: %d gestures, %d faulted runs\n", besideCounts.controls,
                 besideCounts.faultedRuns);
+    for (const std::string& note : counts.notes)
+        std::printf("  %s\n", note.c_str());
 }
 
 std::string CommandCaseName(const ::testing::TestParamInfo<MenuCommand>& info)
