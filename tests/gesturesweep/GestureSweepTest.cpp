@@ -5,7 +5,10 @@
 // stepped, a slider moved; the windows' pages, tab by tab, included), found
 // from the menus and the windows' control registries; a move a property
 // page keeps until Apply is made with the sheet's Apply after it, and a
-// sheet's OK, Cancel and Apply are gestures of their own. Each
+// sheet's OK, Cancel and Apply are gestures of their own. A modal dialog a
+// menu command shows is walked the same way, from its registry as the
+// command builds it: the command with the dialog answered by each move and
+// its OK, by its OK alone and by its Cancel. Each
 // gesture is made once clean, then again on a new start with one fault:
 // every chip gone, one NACK at each message of the clean run (a run of
 // alike messages at its first two and its last), and the clock held past
@@ -112,11 +115,16 @@ std::vector<CDialog*> ShownDialogs()
 // and queued its report before the gesture starts.
 enum class Beside { NoPolling, Polling, ChipsGone, ClockHeld };
 
+// What the polling worker a gesture started does once the gesture is done:
+// it is kept at its wait point and stopped; it polls; it meets every chip
+// gone, or the clock held past its time-out, in its first pass.
+enum class Started { Held, Polls, ChipsGone, ClockHeld };
+
 // One start of the program on its module, with its windows.
 class GestureCase : public SweepCase {
 public:
-    explicit GestureCase(Gesture gesture, Beside beside = Beside::NoPolling)
-        : m_gesture(std::move(gesture)), m_beside(beside)
+    explicit GestureCase(Gesture gesture, Beside beside = Beside::NoPolling, Started started = Started::Held)
+        : m_gesture(std::move(gesture)), m_beside(beside), m_started(started)
     {
     }
     ~GestureCase() override { CloseWindows(); }
@@ -211,6 +219,8 @@ public:
     bool WorkerMetTheFault() const { return m_workerMetTheFault; }
     // The bus events from the gesture's start (with the worker beside).
     const std::string& GestureWire() const { return m_gestureWire; }
+    // The bus events of the worker the gesture started, from its wait point.
+    const std::string& WorkerWire() const { return m_workerWire; }
 
 private:
     CMyWinThread& Worker() { return m_view->GetDeviceManager()->GetVbiFifoData()->Worker(); }
@@ -239,11 +249,36 @@ private:
                 Dismiss(dialog, IDOK);
         });
         Trigger(m_gesture.command);
-        if (!workerWasAlive && Worker().IsStarted()) {
-            m_startedTheWorker = true;
+        m_startedTheWorker = !workerWasAlive && Worker().IsStarted();
+        if (m_startedTheWorker && m_started != Started::Held)
+            LetTheStartedWorkerRun();
+        if (m_startedTheWorker)
             m_view->SetRealTimePolling(0);
-        }
         Worker().SetHold(false);
+        test.ui.RunPosted(); // what the worker handed on, as the event loop shows it
+    }
+    // The worker the gesture started goes from its wait point, with the
+    // fault placed then: what it meets is its first pass's.
+    void LetTheStartedWorkerRun()
+    {
+        if (m_started == Started::ChipsGone)
+            for (const BYTE address : board.Addresses()) {
+                board.Faults().NackAt(address, SimPhase::AddressWrite);
+                board.Faults().NackAt(address, SimPhase::AddressRead);
+            }
+        if (m_started == Started::ClockHeld) {
+            board.SetAccessCost(std::chrono::milliseconds(1));
+            board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(5));
+        }
+        const std::size_t before = board.Events().size();
+        Worker().SetHold(false);
+        if (m_started == Started::Polls)
+            m_workerMetTheFault = Eventually([&] { return board.Events().find('P', before) != std::string::npos; });
+        else
+            m_workerMetTheFault = Eventually([this] { return !Worker().HasThread(); });
+        Worker().SetHold(true);
+        m_view->SetRealTimePolling(0);
+        m_workerWire = board.Events().substr(before);
     }
     // The dialog's own button, or the key a user presses where it has none.
     static void Dismiss(CDialog& dialog, int button)
@@ -258,7 +293,9 @@ private:
 
     Gesture m_gesture;
     Beside m_beside;
+    Started m_started;
     bool m_workerMetTheFault = false;
+    std::string m_workerWire;
     std::size_t m_wireBeforeGesture = 0;
     std::string m_gestureWire;
     std::unique_ptr<CMainFrame> m_frame;
@@ -448,6 +485,44 @@ int MaxDialogs(const Gesture& gesture)
     return (gesture.control == 0 || gesture.modal != 0) && gesture.command == ID_TOOLS_RUN_SYSTEM_I2C_TEST ? 8 : 1;
 }
 
+// A gesture that starts the polling worker. Its passes mix with the
+// gesture's messages at times of their own, so a fault at a message of a
+// clean run would strike elsewhere in each run: in the gesture's runs the
+// worker is kept at its wait point until the gesture is done, then stopped.
+// Its first pass, once the gesture is done, is swept with the faults that do
+// not hang on the order of messages: every chip gone, and the clock held
+// in its first message. The worker brings one dialog and sends nothing
+// after a time-out.
+void SweepTheStartedWorker(const Gesture& gesture, Counts& counts)
+{
+    SCOPED_TRACE(gesture.name + ", the polling worker it started");
+    counts.notes.push_back(gesture.name
+                           + ": starts the polling worker, kept at its wait point through the gesture; faulted "
+                             "by message index without it, its first pass after the gesture with every chip "
+                             "gone and with the clock held");
+    GestureCase clean(gesture, Beside::NoPolling, Started::Polls);
+    clean.Perform(SweepFault{});
+    clean.CloseWindows();
+    ASSERT_TRUE(clean.WorkerMetTheFault()) << "the polling worker never polled";
+    EXPECT_EQ(clean.ReportsInRun(), 0) << ::testing::PrintToString(clean.test.ui.TextsSoFar());
+    for (const Started started : {Started::ChipsGone, Started::ClockHeld}) {
+        const bool held = started == Started::ClockHeld;
+        SCOPED_TRACE(held ? "the clock held past its time-out" : "every chip gone");
+        GestureCase faulted(gesture, Beside::NoPolling, started);
+        faulted.Perform(SweepFault{});
+        faulted.CloseWindows();
+        ++counts.faultedRuns;
+        ASSERT_TRUE(faulted.WorkerMetTheFault()) << "the polling worker did not end on the fault";
+        const std::string bus = "\n  bus of the worker: " + faulted.WorkerWire().substr(0, 600);
+        EXPECT_EQ(faulted.DialogsBeyond(clean), 1) << ::testing::PrintToString(faulted.test.ui.TextsSoFar()) << bus;
+        if (held) {
+            EXPECT_LE(MessagesIn(faulted.WorkerWire()), 1) << "messages after a time-out" << bus;
+        }
+        for (const std::string& write : UnfoundedWrites(clean.RunEvents(), faulted.RunEvents(), {}))
+            ADD_FAILURE() << write << bus;
+    }
+}
+
 // Whether the gesture went onto the bus (and was swept) comes back.
 bool SweepGesture(const Gesture& gesture, Counts& counts)
 {
@@ -458,8 +533,13 @@ bool SweepGesture(const Gesture& gesture, Counts& counts)
     EXPECT_TRUE(found);
     clean.CloseWindows();
     if (clean.StartedTheWorker())
-        counts.notes.push_back(gesture.name + ": starts the polling worker, which is held at its wait point and "
-                               "stopped when the gesture is done (its passes are swept beside every gesture)");
+        SweepTheStartedWorker(gesture, counts);
+    // The modal dialogs a menu command shows are walked; one a control shows
+    // is answered with Cancel, and said so.
+    for (const auto& shown : clean.ShownInRun())
+        if (shown.kind == CScriptedUiServices::Kind::Modal && gesture.control != 0 && shown.templateId != gesture.modal)
+            counts.notes.push_back(gesture.name + ": shows dialog " + std::to_string(shown.templateId)
+                                   + ", answered with Cancel: its controls are not walked");
     // The messages a command sends before its modal dialog comes up do not
     // hang on the dialog's answer: they are the command's own, swept with
     // the command.
