@@ -62,8 +62,17 @@ namespace {
 constexpr int kDecoderFullIndex = 5; // QMD6634PFP in the full list
 constexpr int kEncoderFullIndex = 3; // QME1205
 
+// How a modal dialog a gesture shows is answered: by its OK alone (control
+// IDOK), by its Cancel (control IDCANCEL), or by a move with its OK after it.
+struct ModalAnswer {
+    int dialog = 0; // its template; 0: the dialog is answered with Cancel, as a user unseen
+    int control = 0;
+    CMove move{0, CMoveKind::Click};
+};
+
 // A gesture: a menu command, or a button of a window a menu command opened
-// (on the tab of its window that shows it).
+// (on the tab of its window that shows it); with a modal dialog it shows
+// answered as the user would.
 struct Gesture {
     int command = 0;
     int tab = -1;
@@ -74,10 +83,7 @@ struct Gesture {
     bool onPage = false;  // a control of a property page
     bool applied = false; // the move on a property page, then the sheet's Apply
     int sheetButton = 0;  // a button of the page's sheet (OK, Cancel, Apply), on its own
-    // A modal dialog the menu command shows (its template): the command with
-    // that dialog answered by the move and its OK, by its OK alone (control
-    // IDOK) or by its Cancel (control IDCANCEL).
-    int modal = 0;
+    ModalAnswer modal;
 };
 
 // Menu commands that leave the program or stand for it whole, not gestures
@@ -154,7 +160,7 @@ public:
             m_view->SetRealTimePolling(0);
         else if (!Worker().HasThread())
             ADD_FAILURE() << "the polling worker did not start";
-        if (m_gesture.control == 0 || m_gesture.modal != 0)
+        if (m_gesture.control == 0)
             return;
         Trigger(m_gesture.command);
         if (m_gesture.tab >= 0) {
@@ -182,9 +188,22 @@ public:
             m_workerMetTheFault = Eventually([this] { return !Worker().HasThread(); });
             m_wireBeforeGesture = board.Events().size();
         }
-        if (m_gesture.modal != 0)
+        if (m_gesture.modal.dialog != 0)
             RunWithTheModal();
-        else if (m_gesture.control == 0)
+        else
+            Act();
+        if (m_beside == Beside::NoPolling)
+            return;
+        m_gestureWire = board.Events().substr(std::min(m_wireBeforeGesture, board.Events().size()));
+        m_view->SetRealTimePolling(0);
+        test.ui.RunPosted(); // the worker's report, as the event loop shows it
+    }
+    bool SamplesRepeats() const override { return true; }
+
+    // The gesture's own act: the menu command, or the move on its window.
+    void Act()
+    {
+        if (m_gesture.control == 0)
             Trigger(m_gesture.command);
         else if (auto* page = dynamic_cast<CMyPage*>(m_target); page != nullptr && m_gesture.sheetButton != 0)
             page->GetSheet()->ClickButton(m_gesture.sheetButton);
@@ -193,13 +212,7 @@ public:
             if (auto* page = dynamic_cast<CMyPage*>(m_target); page != nullptr && m_gesture.applied)
                 page->GetSheet()->ClickButton(IDC_SHEET_APPLY);
         }
-        if (m_beside == Beside::NoPolling)
-            return;
-        m_gestureWire = board.Events().substr(std::min(m_wireBeforeGesture, board.Events().size()));
-        m_view->SetRealTimePolling(0);
-        test.ui.RunPosted(); // the worker's report, as the event loop shows it
     }
-    bool SamplesRepeats() const override { return true; }
 
     void Trigger(int command)
     {
@@ -209,7 +222,8 @@ public:
     CMainFrame& Frame() { return *m_frame; }
     bool Found() const
     {
-        return m_gesture.modal != 0 ? m_modalShownAt.has_value() : m_gesture.control == 0 || m_target != nullptr;
+        return (m_gesture.control == 0 || m_target != nullptr)
+               && (m_gesture.modal.dialog == 0 || m_modalShownAt.has_value());
     }
     // Where in the run's bus events the modal dialog came up.
     std::size_t ModalShownAt() const { return m_modalShownAt.value_or(0); }
@@ -225,7 +239,7 @@ public:
 private:
     CMyWinThread& Worker() { return m_view->GetDeviceManager()->GetVbiFifoData()->Worker(); }
 
-    // The menu command, with its modal dialog answered as the gesture says.
+    // The gesture, with its modal dialog answered as the gesture says.
     // A worker the dialog's answer starts is held at its wait point until
     // the gesture is done, then stopped: its passes would mix with the
     // gesture's messages at times of their own, and a pass of the worker is
@@ -235,20 +249,21 @@ private:
         if (test.ui.PendingAnswers() != 0)
             ADD_FAILURE() << "answers of the start were left over";
         const bool workerWasAlive = Worker().HasThread();
-        test.ui.AnswerModal(m_gesture.modal, IDCANCEL, [this, workerWasAlive](CDialog& dialog) {
+        const ModalAnswer& answer = m_gesture.modal;
+        test.ui.AnswerModal(answer.dialog, IDCANCEL, [this, workerWasAlive, &answer](CDialog& dialog) {
             m_modalShownAt = board.Events().size();
             if (!workerWasAlive)
                 Worker().SetHold(true);
-            if (m_gesture.control == IDCANCEL) {
+            if (answer.control == IDCANCEL) {
                 Dismiss(dialog, IDCANCEL);
                 return;
             }
-            if (m_gesture.control != IDOK)
-                Make(dialog, m_gesture.move);
+            if (answer.control != IDOK)
+                Make(dialog, answer.move);
             if (!dialog.HasEnded())
                 Dismiss(dialog, IDOK);
         });
-        Trigger(m_gesture.command);
+        Act();
         m_startedTheWorker = !workerWasAlive && Worker().IsStarted();
         if (m_startedTheWorker && m_started != Started::Held)
             LetTheStartedWorkerRun();
@@ -362,41 +377,7 @@ void PrintTo(const MenuCommand& menu, std::ostream* out)
 struct Walk {
     std::vector<Gesture> gestures;
     int windows = 0;
-    int modals = 0; // modal dialogs the command shows
 };
-
-// The gestures on a modal dialog the menu command shows, from its control
-// registry as the command builds it: its OK alone, each move with the OK
-// after it, and its Cancel.
-void WalkTheModal(const MenuCommand& menu, int modal, Walk& walk)
-{
-    const std::string dialogName = "dialog " + std::to_string(modal);
-    std::vector<Gesture> gestures;
-    gestures.push_back({menu.command, -1, 0, IDOK, dialogName + " \"OK\""});
-    GestureCase probe(Gesture{});
-    probe.SetUp();
-    probe.test.ui.AnswerModal(modal, IDCANCEL, [&](CDialog& dialog) {
-        for (const auto& [id, widget] : dialog.Registry().All()) {
-            if (id == IDOK || id == IDCANCEL || id == IDC_READ_ALL || widget == nullptr
-                || !widget->isVisibleTo(dialog.Window()) || !widget->isEnabled())
-                continue;
-            if (const std::optional<CMove> move = MoveOf(dialog, id))
-                gestures.push_back({menu.command, -1, 0, id,
-                                    dialogName + " control " + std::to_string(id) + " "
-                                        + DescribeMove(dialog, *move) + ", then OK",
-                                    *move});
-        }
-    });
-    probe.Trigger(menu.command);
-    EXPECT_EQ(probe.test.ui.PendingAnswers(), 0u) << dialogName << " did not come up again";
-    gestures.push_back({menu.command, -1, 0, IDCANCEL, dialogName + " \"Cancel\""});
-    for (Gesture& gesture : gestures) {
-        gesture.modal = modal;
-        gesture.name = "menu command \"" + menu.text + "\", " + gesture.name;
-        walk.gestures.push_back(std::move(gesture));
-    }
-    ++walk.modals;
-}
 
 Walk WalkTheCommand(const MenuCommand& menu)
 {
@@ -408,14 +389,7 @@ Walk WalkTheCommand(const MenuCommand& menu)
     std::set<CDialog*> before;
     for (CDialog* dialog : ShownDialogs())
         before.insert(dialog);
-    const std::size_t shownBefore = opened.test.ui.ShownSoFar().size();
     opened.Trigger(command);
-    std::vector<int> modals;
-    const auto shown = opened.test.ui.ShownSoFar();
-    for (std::size_t at = shownBefore; at < shown.size(); ++at)
-        if (shown[at].kind == CScriptedUiServices::Kind::Modal
-            && std::find(modals.begin(), modals.end(), shown[at].templateId) == modals.end())
-            modals.push_back(shown[at].templateId);
     const auto tabs = TabsOfOpenWindows();
     const int tabCount = tabs.empty() ? 1 : tabs.front()->count();
     std::set<std::pair<int, int>> listed;
@@ -453,10 +427,38 @@ Walk WalkTheCommand(const MenuCommand& menu)
             }
         }
     walk.windows = static_cast<int>(windows.size());
-    opened.CloseWindows();
-    for (const int modal : modals)
-        WalkTheModal(menu, modal, walk);
     return walk;
+}
+
+// The gestures on a modal dialog a gesture shows, from its control registry
+// as the gesture builds it: the gesture with the dialog answered by its OK
+// alone, by each move with the OK after it, and by its Cancel.
+std::vector<Gesture> WalkTheModal(const Gesture& opener, int modal)
+{
+    const std::string dialogName = opener.name + ", dialog " + std::to_string(modal);
+    std::vector<Gesture> gestures;
+    const auto add = [&](int control, const std::string& name, CMove move = {0, CMoveKind::Click}) {
+        Gesture gesture = opener;
+        gesture.name = dialogName + " " + name;
+        gesture.modal = {modal, control, move};
+        gestures.push_back(std::move(gesture));
+    };
+    add(IDOK, "\"OK\"");
+    GestureCase probe(opener);
+    probe.SetUp();
+    probe.test.ui.AnswerModal(modal, IDCANCEL, [&](CDialog& dialog) {
+        for (const auto& [id, widget] : dialog.Registry().All()) {
+            if (id == IDOK || id == IDCANCEL || id == IDC_READ_ALL || widget == nullptr
+                || !widget->isVisibleTo(dialog.Window()) || !widget->isEnabled())
+                continue;
+            if (const std::optional<CMove> move = MoveOf(dialog, id))
+                add(id, "control " + std::to_string(id) + " " + DescribeMove(dialog, *move) + ", then OK", *move);
+        }
+    });
+    probe.Act();
+    EXPECT_EQ(probe.test.ui.PendingAnswers(), 0u) << dialogName << " did not come up again";
+    add(IDCANCEL, "\"Cancel\"");
+    return gestures;
 }
 
 // What held a faulted gesture to its rules; the counts of the sweep.
@@ -482,7 +484,7 @@ int MessagesIn(const std::string& events)
 // cable, follows the report.
 int MaxDialogs(const Gesture& gesture)
 {
-    return (gesture.control == 0 || gesture.modal != 0) && gesture.command == ID_TOOLS_RUN_SYSTEM_I2C_TEST ? 8 : 1;
+    return gesture.control == 0 && gesture.command == ID_TOOLS_RUN_SYSTEM_I2C_TEST ? 8 : 1;
 }
 
 // A gesture that starts the polling worker. Its passes mix with the
@@ -524,7 +526,9 @@ void SweepTheStartedWorker(const Gesture& gesture, Counts& counts)
 }
 
 // Whether the gesture went onto the bus (and was swept) comes back.
-bool SweepGesture(const Gesture& gesture, Counts& counts)
+// The modal dialogs its clean run showed (answered with Cancel) go to
+// `modals`, for a gesture that answers none of its own.
+bool SweepGesture(const Gesture& gesture, Counts& counts, std::vector<int>* modals = nullptr)
 {
     SCOPED_TRACE(gesture.name);
     GestureCase clean(gesture);
@@ -534,16 +538,23 @@ bool SweepGesture(const Gesture& gesture, Counts& counts)
     clean.CloseWindows();
     if (clean.StartedTheWorker())
         SweepTheStartedWorker(gesture, counts);
-    // The modal dialogs a menu command shows are walked; one a control shows
-    // is answered with Cancel, and said so.
-    for (const auto& shown : clean.ShownInRun())
-        if (shown.kind == CScriptedUiServices::Kind::Modal && gesture.control != 0 && shown.templateId != gesture.modal)
+    // A dialog the gesture shows is walked; one its dialog shows in turn is
+    // answered with Cancel, and said so.
+    for (const auto& shown : clean.ShownInRun()) {
+        if (shown.kind != CScriptedUiServices::Kind::Modal || shown.templateId == gesture.modal.dialog)
+            continue;
+        if (modals != nullptr && gesture.modal.dialog == 0) {
+            if (std::find(modals->begin(), modals->end(), shown.templateId) == modals->end())
+                modals->push_back(shown.templateId);
+        } else {
             counts.notes.push_back(gesture.name + ": shows dialog " + std::to_string(shown.templateId)
                                    + ", answered with Cancel: its controls are not walked");
+        }
+    }
     // The messages a command sends before its modal dialog comes up do not
     // hang on the dialog's answer: they are the command's own, swept with
     // the command.
-    const std::size_t modalAt = gesture.modal != 0 ? clean.ModalShownAt() : 0;
+    const std::size_t modalAt = gesture.modal.dialog != 0 ? clean.ModalShownAt() : 0;
     if (!found || clean.ReportsInRun() != 0 || clean.RunEvents().size() <= modalAt)
         return false; // nothing on the bus: nothing to fault
     ++counts.controls;
@@ -639,24 +650,38 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     const Walk walk = WalkTheCommand(GetParam());
     Counts counts;
     Counts besideCounts;
-    for (const Gesture& gesture : walk.gestures) {
-        if (SweepGesture(gesture, counts)) {
+    std::size_t gestures = 0;
+    // The modal dialogs shown, each with the gesture that shows it.
+    std::vector<std::pair<Gesture, int>> modals;
+    const auto sweep = [&](const Gesture& gesture) {
+        ++gestures;
+        std::vector<int> shown;
+        const bool onTheBus = SweepGesture(gesture, counts, &shown);
+        if (onTheBus)
             SweepGestureBesidePolling(gesture, besideCounts);
-        } else if (gesture.onPage) {
+        for (const int modal : shown)
+            modals.emplace_back(gesture, modal);
+        return onTheBus;
+    };
+    for (const Gesture& gesture : walk.gestures) {
+        if (!sweep(gesture) && gesture.onPage) {
             // A move a page keeps until Apply: the move and the sheet's Apply
             // are the gesture that reaches the chip.
             Gesture applied = gesture;
             applied.applied = true;
             applied.name += ", then Apply";
-            if (SweepGesture(applied, counts))
-                SweepGestureBesidePolling(applied, besideCounts);
+            sweep(applied);
         }
     }
+    const std::size_t modalCount = modals.size();
+    for (const auto& [opener, modal] : std::vector(std::move(modals)))
+        for (const Gesture& gesture : WalkTheModal(opener, modal))
+            sweep(gesture);
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
-    std::printf("gesture sweep of %s: %d windows, %d modal dialogs, %zu gestures, %d with bus messages, %d faulted "
+    std::printf("gesture sweep of %s: %d windows, %zu modal dialogs, %zu gestures, %d with bus messages, %d faulted "
                 "runs, %lld s\n",
-                walk.gestures.front().name.c_str(), walk.windows, walk.modals, walk.gestures.size(), counts.controls,
+                walk.gestures.front().name.c_str(), walk.windows, modalCount, gestures, counts.controls,
                 counts.faultedRuns, static_cast<long long>(seconds));
     std::printf("  with the polling worker beside: %d gestures, %d faulted runs\n", besideCounts.controls,
                 besideCounts.faultedRuns);
