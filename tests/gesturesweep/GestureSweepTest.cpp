@@ -6,9 +6,11 @@
 // from the menus and the windows' control registries; a move a property
 // page keeps until Apply is made with the sheet's Apply after it, and a
 // sheet's OK, Cancel and Apply are gestures of their own. A modal dialog a
-// menu command shows is walked the same way, from its registry as the
-// command builds it: the command with the dialog answered by each move and
-// its OK, by its OK alone and by its Cancel. Each
+// gesture shows is walked the same way, from its registry as the gesture
+// builds it: the gesture with the dialog answered by each move and its OK,
+// by its OK alone and by its Cancel. A gesture that starts the polling
+// worker keeps it at its wait point; the worker's first pass after the
+// gesture is swept on its own. Each
 // gesture is made once clean, then again on a new start with one fault:
 // every chip gone, one NACK at each message of the clean run (a run of
 // alike messages at its first two and its last), and the clock held past
@@ -188,12 +190,27 @@ public:
             m_workerMetTheFault = Eventually([this] { return !Worker().HasThread(); });
             m_wireBeforeGesture = board.Events().size();
         }
+        // A worker the gesture starts is held at its wait point until the
+        // gesture is done, then stopped: its passes would mix with the
+        // gesture's messages at times of their own.
+        const bool workerWasAlive = Worker().HasThread();
+        if (!workerWasAlive)
+            Worker().SetHold(true);
         if (m_gesture.modal.dialog != 0)
-            RunWithTheModal();
-        else
-            Act();
-        if (m_beside == Beside::NoPolling)
+            AnswerTheModal();
+        Act();
+        m_startedTheWorker = !workerWasAlive && Worker().HasThread();
+        if (m_startedTheWorker) {
+            if (m_started != Started::Held)
+                LetTheStartedWorkerRun();
+            m_view->SetRealTimePolling(0);
+        }
+        Worker().SetHold(false);
+        if (m_beside == Beside::NoPolling) {
+            if (m_startedTheWorker)
+                test.ui.RunPosted(); // what the worker handed on, as the event loop shows it
             return;
+        }
         m_gestureWire = board.Events().substr(std::min(m_wireBeforeGesture, board.Events().size()));
         m_view->SetRealTimePolling(0);
         test.ui.RunPosted(); // the worker's report, as the event loop shows it
@@ -227,8 +244,8 @@ public:
     }
     // Where in the run's bus events the modal dialog came up.
     std::size_t ModalShownAt() const { return m_modalShownAt.value_or(0); }
-    // The dialog's OK started the polling worker (held at its wait point
-    // and stopped once the gesture was done).
+    // The gesture started the polling worker (held at its wait point and
+    // stopped once the gesture was done).
     bool StartedTheWorker() const { return m_startedTheWorker; }
     bool WorkerMetTheFault() const { return m_workerMetTheFault; }
     // The bus events from the gesture's start (with the worker beside).
@@ -239,21 +256,14 @@ public:
 private:
     CMyWinThread& Worker() { return m_view->GetDeviceManager()->GetVbiFifoData()->Worker(); }
 
-    // The gesture, with its modal dialog answered as the gesture says.
-    // A worker the dialog's answer starts is held at its wait point until
-    // the gesture is done, then stopped: its passes would mix with the
-    // gesture's messages at times of their own, and a pass of the worker is
-    // swept beside every gesture.
-    void RunWithTheModal()
+    // The gesture's modal dialog is answered as the gesture says.
+    void AnswerTheModal()
     {
         if (test.ui.PendingAnswers() != 0)
             ADD_FAILURE() << "answers of the start were left over";
-        const bool workerWasAlive = Worker().HasThread();
         const ModalAnswer& answer = m_gesture.modal;
-        test.ui.AnswerModal(answer.dialog, IDCANCEL, [this, workerWasAlive, &answer](CDialog& dialog) {
+        test.ui.AnswerModal(answer.dialog, IDCANCEL, [this, &answer](CDialog& dialog) {
             m_modalShownAt = board.Events().size();
-            if (!workerWasAlive)
-                Worker().SetHold(true);
             if (answer.control == IDCANCEL) {
                 Dismiss(dialog, IDCANCEL);
                 return;
@@ -263,14 +273,6 @@ private:
             if (!dialog.HasEnded())
                 Dismiss(dialog, IDOK);
         });
-        Act();
-        m_startedTheWorker = !workerWasAlive && Worker().IsStarted();
-        if (m_startedTheWorker && m_started != Started::Held)
-            LetTheStartedWorkerRun();
-        if (m_startedTheWorker)
-            m_view->SetRealTimePolling(0);
-        Worker().SetHold(false);
-        test.ui.RunPosted(); // what the worker handed on, as the event loop shows it
     }
     // The worker the gesture started goes from its wait point, with the
     // fault placed then: what it meets is its first pass's.
