@@ -652,11 +652,10 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     const Walk walk = WalkTheCommand(GetParam());
     Counts counts;
     Counts besideCounts;
-    std::size_t gestures = 0;
+    std::size_t gestures = walk.gestures.size();
     // The modal dialogs shown, each with the gesture that shows it.
     std::vector<std::pair<Gesture, int>> modals;
     const auto sweep = [&](const Gesture& gesture) {
-        ++gestures;
         std::vector<int> shown;
         const bool onTheBus = SweepGesture(gesture, counts, &shown);
         if (onTheBus)
@@ -677,8 +676,10 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     }
     const std::size_t modalCount = modals.size();
     for (const auto& [opener, modal] : std::vector(std::move(modals)))
-        for (const Gesture& gesture : WalkTheModal(opener, modal))
+        for (const Gesture& gesture : WalkTheModal(opener, modal)) {
+            ++gestures;
             sweep(gesture);
+        }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
     std::printf("gesture sweep of %s: %d windows, %zu modal dialogs, %zu gestures, %d with bus messages, %d faulted "
