@@ -2,6 +2,8 @@
 
 #include "chips/QMD2281Tables.h"
 #include "common/NumberText.h"
+#include "decoder/VidDecMacrovisionPage.h"
+#include "decoder/VidDecOutputControlPage.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -12,27 +14,19 @@
 
 namespace {
 
-const char* const kStandards[] = {"Multi-Standard Mode", "(M)NTSC", "(B,D,G,H,I)PAL", "(M)PAL", "(Nc)PAL",
-                                  "NTSC 4.43", "SECAM"};
+const char* const kQMD2281AStandards[] = {"Multi-Standard Mode", "(M)NTSC", "(B,D,G,H,I)PAL", "(M)PAL", "(Nc)PAL",
+                                          "NTSC 4.43", "SECAM"};
 
 // Automatic Gain Control: the front-end AGC reference boxes and their
 // fields, and the Cb and Cr gain edits (read only).
-struct CFieldBox {
-    DWORD field;
-    int id;
-};
-constexpr CFieldBox kAgcBoxes[] = {{439, 2080}, {438, 2077}, {440, 2078}};
-constexpr CFieldBox kGainEdits[] = {{466, 2084}, {467, 1026}};
-constexpr CFieldBox kCounts[] = {{463, 2075}, {464, 2073}};
+constexpr CFieldControl kAgcBoxes[] = {{439, 2080}, {438, 2077}, {440, 2078}};
+constexpr CFieldControl kGainEdits[] = {{466, 2084}, {467, 1026}};
+constexpr CFieldControl kCounts[] = {{463, 2075}, {464, 2073}};
 constexpr int kPulseDetect = 2078;
 constexpr int kFVList = 1003;
-constexpr int kBlackOutput = 1017;
-constexpr int kBt656Radio = 2098;
 constexpr int kCombToggle = 1987;
 constexpr int kCombType = 1988;
 constexpr int kTestVersion = 1713;
-constexpr int kDetection = 1025;
-constexpr int kOutputPage = 6;
 
 } // namespace
 
@@ -97,7 +91,7 @@ void CQMD2281A::InitPropPage(DWORD pageIndex)
         return;
     switch (pageIndex) {
     case 0:
-        page->FillList(1601, kStandards);
+        page->FillList(1601, kQMD2281AStandards);
         page->ShowControl(1, 1729);
         page->SetControlText("Check all video standards to be EXCLUDED from auto-switch processing.", 2025);
         break;
@@ -127,25 +121,25 @@ void CQMD2281A::UpdateRegsFromPage(CDataXfer* xfer)
     CQMD2281::UpdateRegsFromPage(xfer);
     auto page = [this](DWORD index) { return dynamic_cast<CVidDecPage*>(GetPropPage(index)); };
     if (CVidDecPage* agc = page(2)) {
-        for (const CFieldBox& box : kAgcBoxes)
+        for (const CFieldControl& box : kAgcBoxes)
             xfer->SetField(box.field, agc->Value(box.id) != 0 ? 1 : 0);
-        for (const CFieldBox& edit : kGainEdits)
+        for (const CFieldControl& edit : kGainEdits)
             xfer->SetField(edit.field, static_cast<DWORD>(agc->Value(edit.id)));
     }
     if (CVidDecPage* macrovision = page(7)) {
-        for (const CFieldBox& count : kCounts)
+        for (const CFieldControl& count : kCounts)
             xfer->SetField(count.field, static_cast<DWORD>(macrovision->Value(count.id)));
         const int pulse = macrovision->Value(kPulseDetect);
         if (pulse >= 0)
             xfer->SetField(465, PulseDetectToField(pulse));
     }
     if (CVidDecPage* output = page(6)) {
-        const CStoringPageScope own(*xfer, kOutputPage);
+        const CStoringPageScope own(*xfer, CVidDecOutputControlPage::kPageIndex);
         const int fv = output->Value(kFVList);
         if (fv >= 0)
             xfer->SetField(469, static_cast<DWORD>(fv));
-        xfer->SetField(468, output->Value(kBlackOutput) != 0 ? 1 : 0);
-        const int revision = output->Value(kBt656Radio);
+        xfer->SetField(468, output->Value(CVidDecOutputControlPage::kBlackOutput) != 0 ? 1 : 0);
+        const int revision = output->Value(CVidDecOutputControlPage::kBt656Radio);
         const bool free = CanSelectBt656Revision(xfer->GetField(426), xfer->GetField(80));
         xfer->SetField(470, free && revision > 0 ? 1 : 0);
         // Firmware that cannot select the revision runs BT.656-4: the page
@@ -168,25 +162,25 @@ void CQMD2281A::UpdatePageFromRegs(CDataXfer* xfer)
     auto page = [this](DWORD index) { return dynamic_cast<CVidDecPage*>(GetPropPage(index)); };
     auto field = [xfer](DWORD number) { return xfer->GetField(number); };
     if (CVidDecPage* agc = page(2)) {
-        for (const CFieldBox& edit : kGainEdits)
+        for (const CFieldControl& edit : kGainEdits)
             agc->Value(edit.id) = static_cast<int>(field(edit.field));
-        for (const CFieldBox& box : kAgcBoxes)
+        for (const CFieldControl& box : kAgcBoxes)
             agc->Value(box.id) = static_cast<int>(field(box.field));
     }
     if (CVidDecPage* status = page(8))
         status->Text(kTestVersion) = FormatNumber("%2.2X", static_cast<unsigned>(field(503)));
     if (CVidDecPage* macrovision = page(7)) {
-        macrovision->Text(kDetection) = CopyProtectionText(field(426), field(80), field(46));
-        for (const CFieldBox& count : kCounts)
+        macrovision->Text(CVidDecMacrovisionPage::kDetection) = CopyProtectionText(field(426), field(80), field(46));
+        for (const CFieldControl& count : kCounts)
             macrovision->Value(count.id) = static_cast<int>(field(count.field));
         macrovision->Value(kPulseDetect) = PulseDetectFromField(field(465));
     }
     if (CVidDecPage* output = page(6)) {
         output->Value(kFVList) = static_cast<int>(field(469));
-        output->Value(kBlackOutput) = static_cast<int>(field(468));
-        output->Value(kBt656Radio) = 0;
+        output->Value(CVidDecOutputControlPage::kBlackOutput) = static_cast<int>(field(468));
+        output->Value(CVidDecOutputControlPage::kBt656Radio) = 0;
         CMySheet* sheet = GetPropSheet();
-        if (sheet != nullptr && sheet->GetActiveIndex() == kOutputPage)
+        if (sheet != nullptr && sheet->GetActiveIndex() == CVidDecOutputControlPage::kPageIndex)
             for (int id : {2096, 2098, 2097})
                 output->EnableControl(true, id);
     }

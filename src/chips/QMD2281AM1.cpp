@@ -2,6 +2,8 @@
 
 #include "chips/QMD2281Tables.h"
 #include "common/NumberText.h"
+#include "decoder/VidDecMacrovisionPage.h"
+#include "decoder/VidDecOutputControlPage.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -12,8 +14,6 @@
 namespace {
 
 constexpr int kVdpControls[] = {2099, 2100, 2098, 2094, 2095, 2102, 2103, 2101, 2096, 2097};
-constexpr int kBt656Radio = 2098;
-constexpr int kDetection = 1025;
 // VDP gain and offset sliders, their value texts and fields.
 struct CSlider {
     DWORD field;
@@ -77,7 +77,7 @@ void CQMD2281AM1::UpdateRegsFromPage(CDataXfer* xfer)
     CQMD2281A::UpdateRegsFromPage(xfer);
     auto page = [this](DWORD index) { return dynamic_cast<CVidDecPage*>(GetPropPage(index)); };
     if (CVidDecPage* output = page(6)) {
-        const int revision = output->Value(kBt656Radio);
+        const int revision = output->Value(CVidDecOutputControlPage::kBt656Radio);
         if (revision >= 0)
             xfer->SetField(470, static_cast<DWORD>(revision));
     }
@@ -91,9 +91,9 @@ void CQMD2281AM1::UpdatePageFromRegs(CDataXfer* xfer)
     CQMD2281A::UpdatePageFromRegs(xfer);
     auto page = [this](DWORD index) { return dynamic_cast<CVidDecPage*>(GetPropPage(index)); };
     if (CVidDecPage* macrovision = page(7))
-        macrovision->Text(kDetection) = CopyProtectionAgcLowText(xfer->GetField(46));
+        macrovision->Text(CVidDecMacrovisionPage::kDetection) = CopyProtectionAgcLowText(xfer->GetField(46));
     if (CVidDecPage* output = page(6))
-        output->Value(kBt656Radio) = static_cast<int>(xfer->GetField(470));
+        output->Value(CVidDecOutputControlPage::kBt656Radio) = static_cast<int>(xfer->GetField(470));
     if (CVidDecPage* agc = page(2))
         for (const CSlider& slider : kVdpSliders) {
             const DWORD value = xfer->GetField(slider.field);

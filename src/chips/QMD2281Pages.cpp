@@ -9,6 +9,7 @@
 #include "chips/OlderDecoderTables.h"
 #include "common/NumberText.h"
 #include "decoder/VidDecMacrovisionPage.h"
+#include "decoder/VidDecOutputControlPage.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-const char* const kStandards[] = {"Multi-Standard Mode", "(M)NTSC", "(B,D,G,H,I)PAL", "(M)PAL", "(Nc)PAL",
-                                  "NTSC 4.43"};
+const char* const kQMD2281Standards[] = {"Multi-Standard Mode", "(M)NTSC", "(B,D,G,H,I)PAL", "(M)PAL", "(Nc)PAL",
+                                         "NTSC 4.43"};
 const char* const kInputs[] = {"Composite Video 1", "Composite Video 2", "S-Video"};
 const char* const kClamps[] = {"Disabled", "Auto Clamping Enabled", "Reserved", "Clamping Level Frozen"};
 const char* const kAgcModes[] = {"AGC Disabled", "AGC Enabled", "Reserved", "AGC Frozen"};
@@ -33,9 +34,6 @@ const char* const kPin24[] = {"Vertical Sync (VSYNC)", "PAL Line Indicator (PALI
                               "Horiz or Vert Lock (HVLK)"};
 const char* const kOutputModes[] = {"Normal operation", "Decimation filter output, 1X rate",
                                     "ADC output (digitized composite), 2X rate", "Reserved"};
-
-// The Output Control page's place in the sheet.
-constexpr int kOutputPage = 6;
 
 // Controls.
 constexpr int kStandardList = 1601;
@@ -50,13 +48,9 @@ constexpr int kRawHeaders = 1054;
 constexpr int kGlcoRadio = 1675;
 constexpr int kCropEnable = 1685;
 constexpr int kOutputFormat = 1054;
-constexpr int kGpclList = 1010;
 constexpr int kClockList = 1012;
 constexpr int kPin24List = 1020;
 constexpr int kPin23List = 1839;
-constexpr int kBlackOutput = 1017;
-constexpr int kBt656Radio = 2098;
-constexpr int kDetection = 1025;
 constexpr int kChangeStatus = 1026;
 constexpr int kInterruptEnable = CVidDecMacrovisionPage::kInterruptEnable;
 
@@ -97,7 +91,7 @@ void CQMD2281::InitPropPage(DWORD pageIndex)
         return;
     switch (pageIndex) {
     case 0:
-        page->FillList(kStandardList, kStandards);
+        page->FillList(kStandardList, kQMD2281Standards);
         page->ShowControl(0, 1729);
         if (!ExtendedMode())
             page->ShowControls({1651, 1652, 2053}, 0);
@@ -132,7 +126,7 @@ void CQMD2281::InitPropPage(DWORD pageIndex)
         break;
     case 6:
         page->FillList(kOutputFormat, kOutputFormats);
-        page->FillList(kGpclList, kGpcl);
+        page->FillList(CVidDecOutputControlPage::kGpclList, kGpcl);
         page->SetControlText("INTREQ/GPCL/VBLK (Pin 27)", 1761);
         page->FillList(kPin24List, kPin24);
         page->SetControlText("VSYNC/PALI (Pin 24)", 1021);
@@ -189,7 +183,7 @@ void CQMD2281::UpdateRegsFromPage(CDataXfer* xfer)
     if (CVidDecPage* output = page(6)) {
         {
             // The Output Control page's own fields.
-            const CStoringPageScope own(*xfer, kOutputPage);
+            const CStoringPageScope own(*xfer, CVidDecOutputControlPage::kPageIndex);
             const int format = output->Value(kOutputFormat);
             if (format >= 0)
                 xfer->SetField(26, format != 0 ? 7 : 0);
@@ -216,7 +210,7 @@ void CQMD2281::UpdateRegsFromPage(CDataXfer* xfer)
                 if (pins[field - 454])
                     xfer->SetField(field, *pins[field - 454]);
             xfer->SetField(460, output->Value(kClockList) > 0 ? 1 : 0);
-            xfer->SetField(468, output->Value(kBlackOutput) != 0 ? 1 : 0);
+            xfer->SetField(468, output->Value(CVidDecOutputControlPage::kBlackOutput) != 0 ? 1 : 0);
         }
         xfer->SetField(459, 1);
         xfer->SetField(451, 0);
@@ -277,15 +271,15 @@ void CQMD2281::UpdatePageFromRegs(CDataXfer* xfer)
     if (CVidDecPage* output = page(6)) {
         const DWORD format = field(26);
         output->Value(kOutputFormat) = format == 0 ? 0 : format == 7 ? 1 : -1;
-        output->Value(kGpclList) = 0;
+        output->Value(CVidDecOutputControlPage::kGpclList) = 0;
         output->Value(kClockList) = field(460) != 0 ? 1 : 0;
         output->Value(kPin24List) = field(458) == 0 ? 0 : field(454) == 0 ? 1 : field(456) == 0 ? 2 : 3;
         output->Value(kPin23List) = field(457) == 1 ? 1 : field(454) == 0 ? 0 : field(455) == 0 ? 2 : 3;
-        output->Value(kBt656Radio) = 1;
+        output->Value(CVidDecOutputControlPage::kBt656Radio) = 1;
     }
     if (CVidDecPage* macrovision = page(7)) {
         if (GetDeviceClassName() == kClassName)
-            macrovision->Text(kDetection) =
+            macrovision->Text(CVidDecMacrovisionPage::kDetection) =
                 field(426) < 3 ? CopyProtectionTwoBitText(field(46)) : CopyProtectionAgcLowText(field(46));
         macrovision->Text(kChangeStatus) = CVidDecMacrovisionPage::GetStatusText(kChangeStatus, field(432));
         macrovision->Value(kInterruptEnable) = field(433) != 0 ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "chips/QMD2281Unlock.h"
 #include "chips/QMD2290Tables.h"
+#include "decoder/VidDecOutputControlPage.h"
 #include "decoder/VidDecPage.h"
 #include "device/DataXfer.h"
 #include "device/DeviceManager.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kEncoderOutput = 1733; // Analog Video: Composite / Component YPbPr
 constexpr int kFastLock = 2133;      // Synchronization
 constexpr int kStableSync = 2144;
-constexpr int kGpclList = 1010; // Output Control
 const char* const kGpclChoices[] = {"Interrupt Request (INTREQ)", "Gen. Purpose Ctrl Logic (GPCL)",
                                     "Vertical Blank (VBLK)"};
 
@@ -137,7 +137,7 @@ void CQMD2290::InitPropPage(DWORD pageIndex)
         page->ShowControls({2542, 2326, 2328, 2327, 2183, 2185, 2184});
         for (int id : {2096, 2098, 2097})
             page->EnableControl(true, id);
-        page->FillComboBox(kGpclList, kGpclChoices, 3, 0);
+        page->FillComboBox(CVidDecOutputControlPage::kGpclList, kGpclChoices, 3, 0);
         page->SetControlText("INTREQ/GPCL/VBLK (Pin 27)", 1761);
         break;
     default: break;

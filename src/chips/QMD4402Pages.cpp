@@ -7,6 +7,7 @@
 
 #include "common/NumberText.h"
 #include "common/Util.h"
+#include "decoder/VidDecOutputControlPage.h"
 #include "decoder/VidDecPage.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
@@ -48,7 +49,6 @@ constexpr int kSoftwareResetButton = 1384;
 constexpr int kInputList = 1033;
 constexpr int kCombList = 1042;
 constexpr int kLumaFilter = 1672;
-constexpr int kGpclList = 1010;
 constexpr int kFirmwareLabel = 1706;
 constexpr int kFirmwareText = 1703;
 constexpr int kAnalogDieId = 1711;
@@ -129,7 +129,7 @@ void CQMD4402::UpdateRegsFromPage(CDataXfer* xfer)
         setIfChosen(42, sync->Value(kCrystal));
     }
     if (CVidDecPage* output = page(6))
-        setIfChosen(36, output->Value(kGpclList));
+        setIfChosen(36, output->Value(CVidDecOutputControlPage::kGpclList));
 }
 
 void CQMD4402::UpdatePageFromRegs(CDataXfer* xfer)
@@ -155,7 +155,7 @@ void CQMD4402::UpdatePageFromRegs(CDataXfer* xfer)
         sync->Value(kCrystal) = static_cast<int>(field(42));
     }
     if (CVidDecPage* output = page(6))
-        output->Value(kGpclList) = static_cast<int>(field(36));
+        output->Value(CVidDecOutputControlPage::kGpclList) = static_cast<int>(field(36));
     if (CVidDecPage* status = page(8)) {
         const BYTE version[3] = {static_cast<BYTE>(field(57)), static_cast<BYTE>(field(58)), ' '};
         status->Text(kFirmwareText) = CUtil::VersionToText(version);

@@ -37,13 +37,6 @@ constexpr BYTE kIntClear0 = 0xF6;
 constexpr BYTE kIntClear1 = 0xF7;
 constexpr BYTE kMacrovisionIntBit = 0x04;
 
-// Fields of the direct bank.
-constexpr DWORD kFieldInput = 0;
-constexpr DWORD kFieldRom = 426;
-constexpr DWORD kFieldRam = 80;
-constexpr DWORD kFieldTest = 503;
-constexpr DWORD kFieldDeviceId = 64;
-
 constexpr DWORD kSliceLevelBase = 0x902050;
 constexpr BYTE kSliceLevelOffset = 0x0C;
 

@@ -104,6 +104,13 @@ public:
     BYTE GetIndirectStatus() override;
 
 protected:
+    // Fields of the direct bank.
+    static constexpr DWORD kFieldInput = 0;
+    static constexpr DWORD kFieldRom = 426;
+    static constexpr DWORD kFieldRam = 80;
+    static constexpr DWORD kFieldTest = 503;
+    static constexpr DWORD kFieldDeviceId = 64;
+
     // The host-port access under way: the register, the byte sent to it (0
     // for a read) and whether it is a write. A failure is reported with it.
     struct HostStep {

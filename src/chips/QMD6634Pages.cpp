@@ -66,19 +66,11 @@ constexpr int kFirstComponentInput = 5;
 constexpr int kLastComponentInput = 6;
 constexpr int kScartInput = 7;
 
-// Version fields of the direct bank.
-constexpr DWORD kFieldRom = 426;
-constexpr DWORD kFieldRam = 80;
-constexpr DWORD kFieldTest = 503;
 constexpr WORD kQmd6634Id = 0x6634;
 
 // The AGC references and the boxes that show them, in exchange order.
-struct CFieldBox {
-    DWORD field;
-    int id;
-};
-constexpr CFieldBox kAgcBits[] = {{438, 2080}, {439, 2077}, {440, 2079}, {441, 2078}, {434, 2074},
-                                  {436, 2076}, {437, 2075}, {532, 2087}, {533, 2085}, {531, 2086}};
+constexpr CFieldControl kAgcBits[] = {{438, 2080}, {439, 2077}, {440, 2079}, {441, 2078}, {434, 2074},
+                                      {436, 2076}, {437, 2075}, {532, 2087}, {533, 2085}, {531, 2086}};
 // AGC sliders: field, slider, the text that shows the value.
 struct CFieldSlider {
     DWORD field;
@@ -98,8 +90,8 @@ constexpr CFieldSpin kSyncTiming[] = {
     {360, 1029, 1030}, {361, 1036, 1035}, {77, 1032, 1031}, {78, 1034, 1033},
     {362, 1016, 1017}, {363, 1018, 1019}, {364, 1038, 1037}, {365, 1040, 1039},
 };
-constexpr CFieldBox kSyncChoices[] = {{366, 1684}, {367, 1680}, {368, 1682}, {428, 1676}};
-constexpr CFieldBox kRtcPolarity[] = {{546, 2348}, {547, 2349}, {548, 2277}, {549, 2278}};
+constexpr CFieldControl kSyncChoices[] = {{366, 1684}, {367, 1680}, {368, 1682}, {428, 1676}};
+constexpr CFieldControl kRtcPolarity[] = {{546, 2348}, {547, 2349}, {548, 2277}, {549, 2278}};
 
 // The bits of a register as the chip has them (the shadow's byte).
 DWORD PresentBits(const CDataXfer* xfer, DWORD reg, DWORD shift, DWORD width)
@@ -287,7 +279,7 @@ void CQMD6634::UpdateRegsFromPage(CDataXfer* xfer)
     if (CVidDecPage* agc = page(2)) {
         for (const CFieldSlider& slider : kAgcSliders)
             xfer->SetField(slider.field, static_cast<DWORD>(agc->Value(slider.slider)));
-        for (const CFieldBox& bit : kAgcBits)
+        for (const CFieldControl& bit : kAgcBits)
             xfer->SetField(bit.field, static_cast<DWORD>(agc->Value(bit.id)));
         // The white-peak process runs only with all three of its references.
         const bool all = agc->Value(2074) != 0 && agc->Value(2076) != 0 && agc->Value(2075) != 0;
@@ -320,10 +312,10 @@ void CQMD6634::UpdateRegsFromPage(CDataXfer* xfer)
         static constexpr int kGlcoCodes[] = {0, 1, 5};
         const int glco = sync->Value(1675);
         SetOrKeep(xfer, 76, glco >= 0 && glco < 3 ? kGlcoCodes[glco] : -1, 0x31, 0, 3);
-        for (const CFieldBox& choice : kSyncChoices)
+        for (const CFieldControl& choice : kSyncChoices)
             xfer->SetField(choice.field, static_cast<DWORD>(sync->Value(choice.id)));
         if (qmd6634 && IsFeatureSupported())
-            for (const CFieldBox& toggle : kRtcPolarity)
+            for (const CFieldControl& toggle : kRtcPolarity)
                 xfer->SetField(toggle.field, static_cast<DWORD>(sync->Value(toggle.id)));
     }
     if (CVidDecPage* output = page(6)) {
@@ -378,7 +370,7 @@ void CQMD6634::UpdatePageFromRegs(CDataXfer* xfer)
         }
         agc->Text(2340) = gain;
         agc->Text(1025) = FormatNumber("%5.3lf", field(521) / 128.0);
-        for (const CFieldBox& bit : kAgcBits)
+        for (const CFieldControl& bit : kAgcBits)
             agc->Value(bit.id) = static_cast<int>(field(bit.field));
     }
     if (CVidDecPage* macrovision = page(7)) {
@@ -424,11 +416,11 @@ void CQMD6634::UpdatePageFromRegs(CDataXfer* xfer)
         sync->Value(1685) = static_cast<int>(field(79));
         const DWORD glco = field(76);
         sync->Value(1675) = glco == 0 ? 0 : glco == 1 ? 1 : glco == 5 ? 2 : -1;
-        for (const CFieldBox& choice : kSyncChoices)
+        for (const CFieldControl& choice : kSyncChoices)
             sync->Value(choice.id) = static_cast<int>(field(choice.field));
         sync->Value(1590) = static_cast<int>(field(544));
         if (GetDeviceClassName() == kClassName && IsFeatureSupported())
-            for (const CFieldBox& toggle : kRtcPolarity)
+            for (const CFieldControl& toggle : kRtcPolarity)
                 sync->Value(toggle.id) = static_cast<int>(field(toggle.field));
     }
     if (CVidDecPage* output = page(6)) {

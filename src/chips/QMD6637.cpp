@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr DWORD kFieldInput = 0;
-constexpr DWORD kFieldRom = 426;
 constexpr int kFirstFullRom = 4;
 
 // Input codes in the order of the Analog Video page's input list.

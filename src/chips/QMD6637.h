@@ -30,6 +30,12 @@ public:
     void UpdateRegsFromPage(CDataXfer* directXfer) override;
     void UpdatePageFromRegs(CDataXfer* directXfer) override;
 
+protected:
+    // The lines-per-frame field and the Synchronization page's box that
+    // shows it.
+    static constexpr DWORD kFieldLinesPerFrame = 544;
+    static constexpr int kLinesPerFrameBox = 1590;
+
 private:
     bool IsQmd6637Class() const { return GetDeviceClassName() == kClassName; }
 };

@@ -22,15 +22,10 @@ const char* const kInputs[] = {"Composite Video 1 (1B)",
                                "Component Video (Pb=1B, Y=2B, Pr=3B)"};
 const char* const kGpio[] = {"Logic 0", "Logic 1", "Logic Input"};
 
-// A field and the control that shows it.
-struct CFieldBox {
-    DWORD field;
-    int id;
-};
 // Synchronization page: Fast Lock, VPLL limit, alternate phase window, HS
 // stabilizer, skip head switch, 2-line delay, FID control, HPLL free run.
-constexpr CFieldBox kSyncBoxes[] = {{478, 2133}, {477, 2135}, {479, 2131}, {476, 2134},
-                                    {481, 2140}, {475, 2132}, {474, 2137}, {480, 1734}};
+constexpr CFieldControl kSyncBoxes[] = {{478, 2133}, {477, 2135}, {479, 2131}, {476, 2134},
+                                        {481, 2140}, {475, 2132}, {474, 2137}, {480, 1734}};
 // The horizontal shake sliders and their value texts.
 struct CFieldSlider {
     DWORD field;
@@ -38,16 +33,14 @@ struct CFieldSlider {
     int text;
 };
 constexpr CFieldSlider kShakeSliders[] = {{482, 2141, 2143}, {483, 1047, 1061}};
-constexpr CFieldBox kRtcPolarity[] = {{546, 2348}, {547, 2349}, {548, 2277}, {549, 2278}};
+constexpr CFieldControl kRtcPolarity[] = {{546, 2348}, {547, 2349}, {548, 2277}, {549, 2278}};
 // Analog Video page: input selection, analog output, AGC (direct fields).
-constexpr CFieldBox kAnalogBoxes[] = {{472, 1732}, {473, 2130}, {471, 2131}};
+constexpr CFieldControl kAnalogBoxes[] = {{472, 1732}, {473, 2130}, {471, 2131}};
 // Analog Video page: voltage swing, output input select, PGA gain
 // (indirect fields).
-constexpr CFieldBox kAnalogIndirect[] = {{77, 1729}, {78, 1034}, {79, 1035}};
+constexpr CFieldControl kAnalogIndirect[] = {{77, 1729}, {78, 1034}, {79, 1035}};
 constexpr int kAnalogOutput = 2130;
 
-constexpr DWORD kFieldLinesPerFrame = 544;
-constexpr int kLinesPerFrameBox = 1590;
 constexpr DWORD kFieldSignalPresent = 484;
 constexpr int kSignalPresentLabel = 2564;
 constexpr int kSignalPresentBox = 1022;
@@ -141,7 +134,7 @@ void CQMD6637::UpdatePageFromRegs(CDataXfer* xfer)
     const bool feature = IsQmd6637Class() && IsFeatureSupported();
 
     if (CVidDecPage* sync = page(5)) {
-        for (const CFieldBox& box : kSyncBoxes)
+        for (const CFieldControl& box : kSyncBoxes)
             sync->Value(box.id) = field(box.field);
         for (const CFieldSlider& slider : kShakeSliders) {
             sync->Value(slider.slider) = field(slider.field);
@@ -149,14 +142,14 @@ void CQMD6637::UpdatePageFromRegs(CDataXfer* xfer)
         }
         if (feature) {
             sync->Value(kLinesPerFrameBox) = field(kFieldLinesPerFrame);
-            for (const CFieldBox& box : kRtcPolarity)
+            for (const CFieldControl& box : kRtcPolarity)
                 sync->Value(box.id) = field(box.field);
         }
     }
     if (CVidDecPage* analog = page(1)) {
-        for (const CFieldBox& box : kAnalogBoxes)
+        for (const CFieldControl& box : kAnalogBoxes)
             analog->Value(box.id) = field(box.field);
-        for (const CFieldBox& box : kAnalogIndirect)
+        for (const CFieldControl& box : kAnalogIndirect)
             analog->Value(box.id) = indirectField(box.field);
     }
     if (CVidDecPage* status = page(8))
@@ -181,18 +174,18 @@ void CQMD6637::UpdateRegsFromPage(CDataXfer* xfer)
     const bool feature = IsQmd6637Class() && IsFeatureSupported();
 
     if (CVidDecPage* sync = page(5)) {
-        for (const CFieldBox& box : kSyncBoxes)
+        for (const CFieldControl& box : kSyncBoxes)
             set(xfer, box.field, sync->Value(box.id));
         for (const CFieldSlider& slider : kShakeSliders)
             set(xfer, slider.field, sync->Value(slider.slider));
         if (feature)
-            for (const CFieldBox& box : kRtcPolarity)
+            for (const CFieldControl& box : kRtcPolarity)
                 set(xfer, box.field, sync->Value(box.id));
     }
     if (CVidDecPage* analog = page(1)) {
-        for (const CFieldBox& box : kAnalogBoxes)
+        for (const CFieldControl& box : kAnalogBoxes)
             set(xfer, box.field, analog->Value(box.id));
-        for (const CFieldBox& box : kAnalogIndirect)
+        for (const CFieldControl& box : kAnalogIndirect)
             set(indirect, box.field, analog->Value(box.id));
         set(indirect, kFieldAnalogOutputOff, analog->Value(kAnalogOutput) == 0 ? 1 : 0);
     }

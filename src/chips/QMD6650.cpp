@@ -7,10 +7,7 @@
 
 namespace {
 
-constexpr DWORD kFieldInput = 0;
-constexpr DWORD kFieldRom = 426;
 constexpr BYTE kMacrovisionIntBit = 0x04;
-constexpr DWORD kOutputControlPage = 6;
 
 // The component list shows field values 0, 1, 2, 9 and 10.
 constexpr DWORD kFirstProgressiveValue = 9;
@@ -150,7 +147,7 @@ bool CQMD6650::EnableInterrupt(bool on)
 
 void CQMD6650::FillFVBitCombo(int mode, int selection)
 {
-    CMyPage* page = GetPropPage(kOutputControlPage);
+    CMyPage* page = GetPropPage(CVidDecOutputControlPage::kPageIndex);
     if (page == nullptr)
         return;
     CVidDecOutputControlPage::FillSchemeList(*page, mode, selection);

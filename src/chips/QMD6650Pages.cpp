@@ -42,7 +42,6 @@ constexpr DWORD kFieldOutputFormat = 26;
 constexpr DWORD kFieldLumaDelay = 20;
 constexpr DWORD kFieldColorKilled = 541;
 constexpr DWORD kFieldProgressive = 540;
-constexpr DWORD kFieldLinesPerFrame = 544;
 constexpr DWORD kFieldIntChanged = 82;
 constexpr DWORD kFieldIntEnable = 83;
 constexpr DWORD kFieldChromaBit4 = 510;
@@ -55,21 +54,16 @@ constexpr int kInputList = 1033;
 constexpr int kOutputFormatList = 1054;
 constexpr int kColorKillerBox = 1026;
 constexpr int kProgressiveBox = 1025;
-constexpr int kLinesPerFrameBox = 1590;
 constexpr int kMacrovisionStatus = 1026;
 constexpr int kScartDelaySpin = 1841;
 constexpr int kScartDelayEdit = 1840;
 
-struct CFieldBox {
-    DWORD field;
-    int id;
-};
 // Mode Selection: PAL 60 and the four line standards in auto-switch.
-constexpr CFieldBox kAutoSwitchBoxes[] = {{351, 1730}, {527, 1731}, {529, 1733}, {528, 1732}, {530, 1734}};
+constexpr CFieldControl kAutoSwitchBoxes[] = {{351, 1730}, {527, 1731}, {529, 1733}, {528, 1732}, {530, 1734}};
 // Output Control: the blue-screen values.
-constexpr CFieldBox kBlueScreen[] = {{486, 2188}, {487, 1767}, {488, 1768}};
+constexpr CFieldControl kBlueScreen[] = {{486, 2188}, {487, 1767}, {488, 1768}};
 // Output Control: adapt to detected lines, VPLL time constant.
-constexpr CFieldBox kAdaptToggles[] = {{526, 2182}, {525, 2324}};
+constexpr CFieldControl kAdaptToggles[] = {{526, 2182}, {525, 2324}};
 // Synchronization: weak-signal high and low thresholds (edit, up-down).
 struct CFieldSpin {
     DWORD field;
@@ -218,13 +212,13 @@ void CQMD6650::UpdatePageFromRegs(CDataXfer* xfer)
         }
     }
     if (CVidDecPage* mode = page(0)) {
-        for (const CFieldBox& box : kAutoSwitchBoxes)
+        for (const CFieldControl& box : kAutoSwitchBoxes)
             mode->Value(box.id) = static_cast<int>(field(box.field));
         mode->Value(kStandardList) = StdFieldToIndex(field(kFieldStandard), kind);
         mode->Text(kDetectedText) = DetectedStandardText(xfer);
     }
     if (CVidDecPage* output = page(6)) {
-        for (const CFieldBox& box : kBlueScreen)
+        for (const CFieldControl& box : kBlueScreen)
             output->Text(box.id) = FormatNumber("%d", field(box.field));
         const DWORD format = field(kFieldOutputFormat);
         output->Value(kOutputFormatList) = format < 2 ? static_cast<int>(format) : format == 3 || format == 4
@@ -234,7 +228,7 @@ void CQMD6650::UpdatePageFromRegs(CDataXfer* xfer)
             output->Value(offset.spin) = OffsetPosition(field(offset.field));
             output->Value(offset.edit) = output->Value(offset.spin) - kOffsetZero;
         }
-        for (const CFieldBox& box : kAdaptToggles)
+        for (const CFieldControl& box : kAdaptToggles)
             output->Value(box.id) = static_cast<int>(field(box.field));
     }
     if (CVidDecPage* analog = page(1))
@@ -288,7 +282,7 @@ void CQMD6650::UpdateRegsFromPage(CDataXfer* xfer)
             xfer->SetField(kFieldStandard, StdIndexToField(index, GetInputKind(xfer)));
         if (CLumbraView* view = CLumbraView::Get(); view != nullptr && mode->Value(kAccess) >= 0)
             view->SetPollAccessMode(mode->Value(kAccess));
-        for (const CFieldBox& box : kAutoSwitchBoxes)
+        for (const CFieldControl& box : kAutoSwitchBoxes)
             set(box.field, mode->Value(box.id));
     }
     if (const CMySheet* sheet = GetPropSheet(); sheet != nullptr && sheet->GetScartPageIndex() >= 0) {
@@ -297,7 +291,7 @@ void CQMD6650::UpdateRegsFromPage(CDataXfer* xfer)
                 set(delay.field, scart->Value(delay.edit));
     }
     if (CVidDecPage* output = page(6)) {
-        for (const CFieldBox& box : kBlueScreen)
+        for (const CFieldControl& box : kBlueScreen)
             set(box.field, CUtil::StringToNumber(output->Text(box.id).c_str(), 10));
         const int format = output->Value(kOutputFormatList);
         if (format >= 0 && format < static_cast<int>(std::size(kFormatCodes)))
@@ -306,7 +300,7 @@ void CQMD6650::UpdateRegsFromPage(CDataXfer* xfer)
             xfer->SetField(kFieldOutputFormat, xfer->GetRegister(kOutputFormatReg) & 0x07u);
         for (const CFieldSpin& offset : kSyncOffsets)
             set(offset.field, OffsetPosition(static_cast<DWORD>(output->Value(offset.spin))));
-        for (const CFieldBox& box : kAdaptToggles)
+        for (const CFieldControl& box : kAdaptToggles)
             set(box.field, output->Value(box.id));
     }
     // Chroma bit 4 is kept clear whatever the user moved.

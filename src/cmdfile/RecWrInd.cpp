@@ -10,18 +10,18 @@
 #include "shell/ConfigTable.h"
 
 namespace {
-constexpr int kCountField = 2;
-constexpr int kAddressField = 3;
-constexpr int kFirstDataField = 4;
+constexpr int kWrIndCountField = 2;
+constexpr int kWrIndAddressField = 3;
+constexpr int kWrIndFirstDataField = 4;
 } // namespace
 
 CRecWrInd::CRecWrInd(const std::string& line, WORD recordIndex) : CRec(recordIndex)
 {
     m_type = kRecWrInd;
     m_deviceIsAddress = ReadDeviceField(line);
-    CDataset::ConvertParameter(RecordField(line, kCountField), m_count);
-    CDataset::ConvertParameter(RecordField(line, kAddressField), m_address);
-    m_problem = CheckDataFields(line, kFirstDataField, m_count, kMaxDataBytes, "WR_IND");
+    CDataset::ConvertParameter(RecordField(line, kWrIndCountField), m_count);
+    CDataset::ConvertParameter(RecordField(line, kWrIndAddressField), m_address);
+    m_problem = CheckDataFields(line, kWrIndFirstDataField, m_count, kMaxDataBytes, "WR_IND");
     m_length = kFixedSize + m_count;
 }
 
@@ -40,7 +40,7 @@ DWORD CRecWrInd::Serialize(BYTE* to, const std::string& line)
     WriteHeader(to);
     PutLe16(to + 8, m_count);
     PutLe32(to + 10, m_address);
-    ConvertDataFields(line, kFirstDataField, m_count, to + kFixedSize);
+    ConvertDataFields(line, kWrIndFirstDataField, m_count, to + kFixedSize);
     m_data = to + kFixedSize;
     return m_length;
 }

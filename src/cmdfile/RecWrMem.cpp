@@ -34,11 +34,11 @@
 namespace {
 constexpr int kShortFileField = 2;
 constexpr int kMemoryField = 2;
-constexpr int kCountField = 3;
-constexpr int kAddressField = 4;
+constexpr int kWrMemCountField = 3;
+constexpr int kWrMemAddressField = 4;
 constexpr int kFormatField = 5;
 constexpr int kLongFileField = 6;
-constexpr int kFirstDataField = 7;
+constexpr int kWrMemFirstDataField = 7;
 constexpr int kShortFormFields = 3;
 constexpr std::size_t kNameScanLimit = 256;
 constexpr DWORD kReaderSize = 4096;
@@ -137,8 +137,8 @@ CRecWrMem::CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLeng
         hasFileField = GetField(line, kShortFileField, file) >= 0;
     } else {
         ResolveToken(RecordField(line, kMemoryField), kTableMemories, m_memory);
-        CDataset::ConvertParameter(RecordField(line, kCountField), m_count);
-        CDataset::ConvertParameter(RecordField(line, kAddressField), m_address);
+        CDataset::ConvertParameter(RecordField(line, kWrMemCountField), m_count);
+        CDataset::ConvertParameter(RecordField(line, kWrMemAddressField), m_address);
         BYTE format = 0;
         ResolveToken(RecordField(line, kFormatField), kTableFileFormats, format);
         m_format = format;
@@ -162,7 +162,7 @@ CRecWrMem::CRecWrMem(const std::string& line, WORD recordIndex, DWORD presetLeng
         return;
     }
     if (m_fileName.empty()) {
-        m_problem = CheckDataFields(line, kFirstDataField, static_cast<WORD>(std::min<DWORD>(m_count, 0xFFFF)),
+        m_problem = CheckDataFields(line, kWrMemFirstDataField, static_cast<WORD>(std::min<DWORD>(m_count, 0xFFFF)),
                                     kMaxLineBytes, "WR_MEM");
         if (m_count > kMaxLineBytes && m_problem.empty())
             m_problem = "WR_MEM: a line carries at most " + std::to_string(kMaxLineBytes) + " data bytes.";
@@ -325,7 +325,7 @@ DWORD CRecWrMem::Extract(BYTE* to, const std::string& line, CCmdFile& cmdFile)
     std::vector<BYTE> payload;
     if (m_fileName.empty()) {
         payload.resize(m_count);
-        ConvertDataFields(line, kFirstDataField, static_cast<WORD>(m_count), payload.data());
+        ConvertDataFields(line, kWrMemFirstDataField, static_cast<WORD>(m_count), payload.data());
     } else {
         try {
             if (!ReadPayload(payload))

@@ -15,9 +15,9 @@
 #include <array>
 
 namespace {
-constexpr int kCountField = 2;
-constexpr int kSubAddressField = 3;
-constexpr int kFirstDataField = 4;
+constexpr int kWrRegCountField = 2;
+constexpr int kWrRegSubAddressField = 3;
+constexpr int kWrRegFirstDataField = 4;
 // First video-decoder chips whose polling the processor re-arms after a
 // write: QMD6631, QMD2281, QMD2281A, QMD2281AM1, QMD2290.
 constexpr std::array<int, 5> kRearmPollingChips = {4, 7, 8, 9, 10};
@@ -27,9 +27,9 @@ CRecWrReg::CRecWrReg(const std::string& line, WORD recordIndex) : CRec(recordInd
 {
     m_type = kRecWrReg;
     m_deviceIsAddress = ReadDeviceField(line);
-    CDataset::ConvertParameter(RecordField(line, kCountField), m_count);
+    CDataset::ConvertParameter(RecordField(line, kWrRegCountField), m_count);
     std::string subAddress;
-    if (GetField(line, kSubAddressField, subAddress) < 0) {
+    if (GetField(line, kWrRegSubAddressField, subAddress) < 0) {
         m_problem = "WR_REG: the line has no sub-address field.";
     } else if (subAddress.empty()) {
         m_type |= kTypeFlag;
@@ -41,7 +41,7 @@ CRecWrReg::CRecWrReg(const std::string& line, WORD recordIndex) : CRec(recordInd
         m_subAddress = value;
     }
     if (m_problem.empty())
-        m_problem = CheckDataFields(line, kFirstDataField, m_count, kMaxDataBytes, "WR_REG");
+        m_problem = CheckDataFields(line, kWrRegFirstDataField, m_count, kMaxDataBytes, "WR_REG");
     m_length = kFixedSize + m_count;
 }
 
@@ -60,7 +60,7 @@ DWORD CRecWrReg::Serialize(BYTE* to, const std::string& line)
     WriteHeader(to);
     PutLe16(to + 8, m_count);
     to[10] = static_cast<BYTE>(m_subAddress);
-    ConvertDataFields(line, kFirstDataField, m_count, to + kFixedSize);
+    ConvertDataFields(line, kWrRegFirstDataField, m_count, to + kFixedSize);
     m_data = to + kFixedSize;
     return m_length;
 }

@@ -19,7 +19,7 @@ constexpr int kChromaGain = 2239;
 constexpr int kQualityCoring = 2160;
 constexpr int kQualityGain = 2147;
 
-constexpr M kMembers[] = {
+constexpr M k3DYCMotionMembers[] = {
     {kLumaList, D::Combo, -1}, {kChromaList, D::Combo, -1}, {kLumaCoring, D::Slider},   {2234, D::Text},
     {kChromaCoring, D::Slider}, {2235, D::Text},           {kLumaGain, D::Slider},     {2240, D::Text},
     {kChromaGain, D::Slider},   {2241, D::Text},           {kQualityCoring, D::Slider}, {2167, D::Text},
@@ -28,14 +28,14 @@ constexpr M kMembers[] = {
 
 // Sliders: the text that shows them, range, whether shown in eighths, and
 // the field of those that are whole fields.
-struct CSlider {
+struct CMotionSlider {
     int slider;
     int text;
     int max;
     bool eighths;
     DWORD field; // 0: part of a coring field
 };
-constexpr CSlider kSliders[] = {
+constexpr CMotionSlider kMotionSliders[] = {
     {kLumaCoring, 2234, 63, false, 0},          {kChromaCoring, 2235, 63, false, 0},
     {kLumaGain, 2240, 255, true, 507},          {kChromaGain, 2241, 255, true, 508},
     {kQualityCoring, 2167, 65535, false, 506}, {kQualityGain, 2149, 255, true, 509},
@@ -48,7 +48,7 @@ struct CCoring {
 };
 constexpr CCoring kCorings[] = {{kLumaList, kLumaCoring, 504}, {kChromaList, kChromaCoring, 505}};
 
-std::string SliderText(const CSlider& s, int position)
+std::string SliderText(const CMotionSlider& s, int position)
 {
     return s.eighths ? FormatNumber("%6.3lf", position * 0.125) : FormatNumber("%d", position);
 }
@@ -56,9 +56,9 @@ std::string SliderText(const CSlider& s, int position)
 } // namespace
 
 CVidDec3DYCMotionPage::CVidDec3DYCMotionPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_3DYC_MOTION, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_3DYC_MOTION, device, pageIndex, sheet, k3DYCMotionMembers)
 {
-    for (const CSlider& s : kSliders)
+    for (const CMotionSlider& s : kMotionSliders)
         RouteHScroll(s.slider);
     OnClicked(2236, [this] {
         SetCoring(kLumaList, kLumaCoring, 0, 32);
@@ -88,7 +88,7 @@ CVidDec3DYCMotionPage::CVidDec3DYCMotionPage(CDevice* device, DWORD pageIndex, C
 
 bool CVidDec3DYCMotionPage::OnInitDialog()
 {
-    for (const CSlider& s : kSliders)
+    for (const CMotionSlider& s : kMotionSliders)
         SetSliderRange(s.slider, 0, s.max, s.text, 0);
     return CVidDecPage::OnInitDialog();
 }
@@ -116,7 +116,7 @@ void CVidDec3DYCMotionPage::UpdateControls()
         Value(c.list) = static_cast<int>((field & 0x3C0) / 64);
         Value(c.slider) = static_cast<int>(field & 0x3F);
     }
-    for (const CSlider& s : kSliders) {
+    for (const CMotionSlider& s : kMotionSliders) {
         if (s.field != 0)
             Value(s.slider) = static_cast<int>(Field(s.field));
         Text(s.text) = SliderText(s, Value(s.slider));
@@ -128,14 +128,14 @@ void CVidDec3DYCMotionPage::UpdateFields()
     for (const CCoring& c : kCorings)
         if (Value(c.list) >= 0)
             SetFieldValue(c.field, static_cast<DWORD>(Value(c.list) * 64 + Value(c.slider)));
-    for (const CSlider& s : kSliders)
+    for (const CMotionSlider& s : kMotionSliders)
         if (s.field != 0)
             SetFieldValue(s.field, static_cast<DWORD>(Value(s.slider)));
 }
 
 void CVidDec3DYCMotionPage::OnHScroll(int, int position, int controlId)
 {
-    for (const CSlider& s : kSliders)
+    for (const CMotionSlider& s : kMotionSliders)
         if (s.slider == controlId)
             SetControlText(SliderText(s, position), s.text);
     ApplyToDevice();
@@ -144,7 +144,7 @@ void CVidDec3DYCMotionPage::OnHScroll(int, int position, int controlId)
 void CVidDec3DYCMotionPage::SetSlider(int slider, int position)
 {
     SliderPos(slider, position);
-    for (const CSlider& s : kSliders)
+    for (const CMotionSlider& s : kMotionSliders)
         if (s.slider == slider)
             SetControlText(SliderText(s, position), s.text);
 }

@@ -14,7 +14,7 @@ using M = CVidDecPage::CMember;
 using D = CVidDecPage::Ddx;
 using P = CVidDec3DYCNRPage;
 
-constexpr M kMembers[] = {
+constexpr M k3DYCNRMembers[] = {
     {P::k3DYC, D::Toggle, 0, "ENABLED", "DISABLED"},
     {P::k3DNR, D::Toggle, 0, "ENABLED", "DISABLED"},
     {P::kSdramController, D::Toggle, 0, "ENABLED", "DISABLED"},
@@ -27,14 +27,14 @@ constexpr M kMembers[] = {
 };
 
 // Noise-reduction sliders: slider, value text, Default, field, default.
-struct CSlider {
+struct CNoiseSlider {
     int slider;
     int text;
     int defaultButton;
     DWORD field;
     int defaultPosition;
 };
-constexpr CSlider kSliders[] = {
+constexpr CNoiseSlider kNoiseSliders[] = {
     {2150, 2153, 2152, 491, 128}, {2158, 2161, 2159, 492, 128}, {2154, 2156, 2155, 493, 128},
     {2144, 2146, 2145, 494, 128}, {2147, 2149, 2148, 495, 64},
 };
@@ -55,11 +55,12 @@ constexpr BYTE kNoiseHigh = 0x65;
 } // namespace
 
 CVidDec3DYCNRPage::CVidDec3DYCNRPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_3DYC_NR, device, pageIndex, sheet, kMembers), m_capture(this, device->GetI2CAddress())
+    : CVidDecPage(IDD_VIDDEC_3DYC_NR, device, pageIndex, sheet, k3DYCNRMembers),
+      m_capture(this, device->GetI2CAddress())
 {
     // The TBC list's code spans both bits on the firmware with Auto.
     m_bank0->CoupleFields({497, 498});
-    for (const CSlider& s : kSliders) {
+    for (const CNoiseSlider& s : kNoiseSliders) {
         RouteHScroll(s.slider);
         OnClicked(s.defaultButton, [this, s] {
             SliderPos(s.slider, s.defaultPosition);
@@ -78,7 +79,7 @@ CVidDec3DYCNRPage::CVidDec3DYCNRPage(CDevice* device, DWORD pageIndex, CMySheet*
 
 bool CVidDec3DYCNRPage::OnInitDialog()
 {
-    for (const CSlider& s : kSliders)
+    for (const CNoiseSlider& s : kNoiseSliders)
         SetSliderRange(s.slider, 0, 255, s.text, 0);
     const bool done = CVidDecPage::OnInitDialog();
     m_capture.ShowIdle();
@@ -94,7 +95,7 @@ bool CVidDec3DYCNRPage::HasAutoFirmware() const
 
 void CVidDec3DYCNRPage::UpdateControls()
 {
-    for (const CSlider& s : kSliders) {
+    for (const CNoiseSlider& s : kNoiseSliders) {
         Value(s.slider) = static_cast<int>(Field(s.field));
         Text(s.text) = FormatNumber("%d", Value(s.slider));
     }
@@ -118,7 +119,7 @@ void CVidDec3DYCNRPage::UpdateControls()
 
 void CVidDec3DYCNRPage::UpdateFields()
 {
-    for (const CSlider& s : kSliders)
+    for (const CNoiseSlider& s : kNoiseSliders)
         SetFieldValue(s.field, static_cast<DWORD>(Value(s.slider)));
     SetFieldValue(496, static_cast<DWORD>(Value(k3DYC)));
     SetFieldValue(489, static_cast<DWORD>(Value(kSdramController)));
@@ -143,7 +144,7 @@ void CVidDec3DYCNRPage::UpdateFields()
 
 void CVidDec3DYCNRPage::OnHScroll(int, int position, int controlId)
 {
-    for (const CSlider& s : kSliders)
+    for (const CNoiseSlider& s : kNoiseSliders)
         if (s.slider == controlId)
             SetControlText(FormatNumber("%d", position), s.text);
     ApplyToDevice();

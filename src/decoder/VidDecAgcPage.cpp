@@ -15,7 +15,7 @@ using D = CVidDecPage::Ddx;
 
 constexpr int kFrontEndGain = 2340;
 
-constexpr M kMembers[] = {
+constexpr M kAgcMembers[] = {
     {1034, D::Combo, -1}, {1038, D::Combo, -1}, {1022, D::Combo, -1}, {1010, D::Text},       {1011, D::Text},
     {2084, D::Int},       {1026, D::Int},       {1023, D::Combo, -1}, {2056, D::Slider},     {2058, D::Text, 0, "0"},
     {2063, D::Slider},    {2065, D::Text, 0, "0"}, {2067, D::Slider}, {2072, D::Text},       {2088, D::Slider},
@@ -31,7 +31,7 @@ struct CSliderText {
     int text;
     int max;
 };
-constexpr CSliderText kSliders[] = {
+constexpr CSliderText kAgcSliders[] = {
     {2056, 2058, 7}, {2063, 2065, 255}, {2067, 2072, 7}, {2088, 2091, 255}, {2094, 2098, 255}, {2096, 2101, 255},
 };
 
@@ -55,9 +55,9 @@ bool Contains(std::span<const int> ids, int id)
 } // namespace
 
 CVidDecAgcPage::CVidDecAgcPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_AGC, device, pageIndex, sheet, kMembers), m_capture(this, device->GetI2CAddress())
+    : CVidDecPage(IDD_VIDDEC_AGC, device, pageIndex, sheet, kAgcMembers), m_capture(this, device->GetI2CAddress())
 {
-    for (const CSliderText& s : kSliders)
+    for (const CSliderText& s : kAgcSliders)
         RouteHScroll(s.slider);
     // The Cb and Cr gain boxes hold 8-bit fields.
     for (int gain : {2084, 1026})
@@ -74,7 +74,7 @@ CVidDecAgcPage::CVidDecAgcPage(CDevice* device, DWORD pageIndex, CMySheet* sheet
 
 bool CVidDecAgcPage::OnInitDialog()
 {
-    for (const CSliderText& s : kSliders)
+    for (const CSliderText& s : kAgcSliders)
         SetSliderRange(s.slider, 0, s.max, s.text, s.slider == 2067 ? 1 : 0);
     m_capture.ShowIdle(GetAfeGainPage() != nullptr);
     return CVidDecPage::OnInitDialog();
@@ -119,7 +119,7 @@ void CVidDecAgcPage::UpdateFields()
 
 void CVidDecAgcPage::OnHScroll(int, int position, int controlId)
 {
-    for (const CSliderText& s : kSliders)
+    for (const CSliderText& s : kAgcSliders)
         if (s.slider == controlId)
             SetControlText(FormatNumber("%d", position), s.text);
     ApplyToDevice();
@@ -128,7 +128,7 @@ void CVidDecAgcPage::OnHScroll(int, int position, int controlId)
 void CVidDecAgcPage::SetDefault(int slider, int position)
 {
     SliderPos(slider, position);
-    for (const CSliderText& s : kSliders)
+    for (const CSliderText& s : kAgcSliders)
         if (s.slider == slider)
             SetControlText(FormatNumber("%d", position), s.text);
     ApplyToDevice();

@@ -14,7 +14,7 @@ using D = CVidDecPage::Ddx;
 constexpr int kDecimation = 1727;
 constexpr int kEncoderOutput = 1733;
 
-constexpr M kMembers[] = {
+constexpr M kAnalogVideoMembers[] = {
     {2130, D::Toggle, 0, "Disabled", "Enabled"},
     {2131, D::Toggle, 0, "Enabled", "Disabled"},
     {1033, D::Combo, -1},
@@ -34,7 +34,7 @@ constexpr DWORD kDecimationField = 5;
 } // namespace
 
 CVidDecAnalogVideoPage::CVidDecAnalogVideoPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_ANALOG_VIDEO, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_ANALOG_VIDEO, device, pageIndex, sheet, kAnalogVideoMembers)
 {
     OnClicked(1384, [this] { OnSoftwareReset(); });
     OnClicked(1733, [this] { OnEncoderOutputType(0); });

@@ -7,7 +7,7 @@ namespace {
 using M = CVidDecPage::CMember;
 using D = CVidDecPage::Ddx;
 
-constexpr M kMembers[] = {
+constexpr M kBT656Members[] = {
     {CVidDecBT656Page::kOutputMode, D::Combo, -1},
     {CVidDecBT656Page::kAncillary, D::Toggle, 0, "ENABLED", "DISABLED"},
     {2544, D::Check},
@@ -25,7 +25,7 @@ constexpr DWORD kOutputModeField = 568;
 } // namespace
 
 CVidDecBT656Page::CVidDecBT656Page(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_BT656, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_BT656, device, pageIndex, sheet, kBT656Members)
 {
 }
 

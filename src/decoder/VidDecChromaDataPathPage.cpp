@@ -28,7 +28,7 @@ constexpr int kHueText = 1061;
 constexpr int kPllSpeed = 2312;
 constexpr int kPllSpeedText = 2311;
 
-constexpr M kMembers[] = {
+constexpr M kChromaDataPathMembers[] = {
     {1042, D::Combo, -1},
     {1043, D::Combo, -1},
     {1044, D::Combo, -1},
@@ -49,11 +49,7 @@ constexpr M kMembers[] = {
 };
 
 // The fields the family moves as they are, and their members.
-struct CFieldMember {
-    DWORD field;
-    int id;
-};
-constexpr CFieldMember kPlainFields[] = {{7, 1043}, {8, 1044}, {16, 1394}, {12, 1048}, {59, 1666}, {427, 2023}};
+constexpr CFieldControl kChromaPlainFields[] = {{7, 1043}, {8, 1044}, {16, 1394}, {12, 1048}, {59, 1666}, {427, 2023}};
 
 // The threshold code runs the other way from the control: 31 - code.
 int InvertThreshold(int value)
@@ -64,7 +60,7 @@ int InvertThreshold(int value)
 } // namespace
 
 CVidDecChromaDataPathPage::CVidDecChromaDataPathPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_CHROMA, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_CHROMA, device, pageIndex, sheet, kChromaDataPathMembers)
 {
     SetValueRange(kPllSpeedText, 0, 15);
     RouteHScroll(kSaturation);
@@ -114,7 +110,7 @@ void CVidDecChromaDataPathPage::UpdateControls()
     Text(kHueText) = FormatNumber("%d", HueDegrees(Value(kHue)));
     Value(kSaturation) = static_cast<int>(Field(10));
     Text(kSaturationText) = FormatNumber("%d", Value(kSaturation));
-    for (const CFieldMember& plain : kPlainFields)
+    for (const CFieldControl& plain : kChromaPlainFields)
         Value(plain.id) = static_cast<int>(Field(plain.field));
 }
 
@@ -123,7 +119,7 @@ void CVidDecChromaDataPathPage::UpdateFields()
     SetFieldValue(9, static_cast<DWORD>(InvertThreshold(Value(kThreshold))));
     SetFieldValue(11, static_cast<DWORD>((Value(kHue) + 128) % 256));
     SetFieldValue(10, static_cast<DWORD>(Value(kSaturation)));
-    for (const CFieldMember& plain : kPlainFields)
+    for (const CFieldControl& plain : kChromaPlainFields)
         SetFieldValue(plain.field, static_cast<DWORD>(Value(plain.id)));
 }
 

@@ -36,7 +36,7 @@ constexpr int kPb = 1;
 constexpr int kPr = 2;
 constexpr int kBrightness = 3;
 
-constexpr M kMembers[] = {
+constexpr M kComponentMembers[] = {
     {CVidDecComponentGainOffsetPage::kLock, D::Check, 0},
     {1108, D::Int, 128},
     {1112, D::Int, 128},
@@ -54,7 +54,7 @@ constexpr int kFollowers[] = {1044, 1112, 1049, 1115};
 } // namespace
 
 CVidDecComponentGainOffsetPage::CVidDecComponentGainOffsetPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_COMPONENT, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_COMPONENT, device, pageIndex, sheet, kComponentMembers)
 {
     for (const CChannel& c : kChannels) {
         SetValueRange(c.edit, 0, 255);

@@ -12,7 +12,7 @@ using D = CVidDecPage::Ddx;
 
 constexpr int kMode = 2282;
 
-constexpr M kMembers[] = {
+constexpr M kIfCompensationMembers[] = {
     {kMode, D::Radio, -1},
     {2301, D::Real, 0, "", "", 0.25},
     {2306, D::Real, 0, "", "", 0.25},
@@ -57,7 +57,7 @@ constexpr DWORD kModeField = 512;
 } // namespace
 
 CVidDecIfCompensationPage::CVidDecIfCompensationPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_IF_COMPENSATION, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_IF_COMPENSATION, device, pageIndex, sheet, kIfCompensationMembers)
 {
     for (const CGain& gain : kGains) {
         RouteHScroll(gain.slider);

@@ -19,7 +19,7 @@ constexpr int kContrastText = 1063;
 // The chip whose delay runs from -3.
 constexpr DWORD kChipShortDelay = 11;
 
-constexpr M kMembers[] = {
+constexpr M kLumaDataPathMembers[] = {
     {CVidDecLumaDataPathPage::kDelayPosition, D::Spin},
     {1049, D::Combo, -1},
     {1053, D::Check},
@@ -43,7 +43,7 @@ constexpr CFieldMember kPlainFields[] = {{21, 1053}, {17, 1049}, {25, 1032}, {24
 } // namespace
 
 CVidDecLumaDataPathPage::CVidDecLumaDataPathPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_LUMA, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_LUMA, device, pageIndex, sheet, kLumaDataPathMembers)
 {
     SetValueRange(kDelayValue, m_rangeMin, m_rangeMax);
     RouteVScroll(kDelayPosition);

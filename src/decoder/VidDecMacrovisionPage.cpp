@@ -11,7 +11,7 @@ using M = CVidDecPage::CMember;
 using D = CVidDecPage::Ddx;
 
 // The enable toggle reads "Enabled" while the interrupt is enabled.
-constexpr M kMembers[] = {
+constexpr M kMacrovisionMembers[] = {
     {1025, D::Text},
     {1026, D::Text},
     {2078, D::Combo, -1},
@@ -30,7 +30,7 @@ constexpr CCount kCounts[] = {{2076, 2075}, {2074, 2073}};
 } // namespace
 
 CVidDecMacrovisionPage::CVidDecMacrovisionPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_MACROVISION, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_MACROVISION, device, pageIndex, sheet, kMacrovisionMembers)
 {
     OnClicked(1714, [this] { OnClear(); });
     for (const CCount& count : kCounts) {

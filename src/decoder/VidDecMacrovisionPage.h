@@ -7,6 +7,7 @@
 class CVidDecMacrovisionPage : public CVidDecPage {
 public:
     static constexpr int kInterruptEnable = 1713;
+    static constexpr int kDetection = 1025;
 
     CVidDecMacrovisionPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
 

@@ -14,7 +14,7 @@ using D = CVidDecPage::Ddx;
 constexpr int kPedestal = 1041;
 constexpr int kAccess = 2550;
 
-constexpr M kMembers[] = {
+constexpr M kModeSelectionMembers[] = {
     {1725, D::Check},     {1727, D::Check},      {1726, D::Check},  {1724, D::Check},  {1728, D::Check},
     {1729, D::Check},     {1025, D::Text},       {1024, D::Text},   {1651, D::Radio, -1}, {1601, D::Combo, -1},
     {1730, D::Check},     {1731, D::Check},      {1733, D::Check},  {1732, D::Check},  {1734, D::Check},
@@ -30,7 +30,7 @@ constexpr DWORD kStatusPage = 8;
 } // namespace
 
 CVidDecModeSelectionPage::CVidDecModeSelectionPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_MODE_SELECTION, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_MODE_SELECTION, device, pageIndex, sheet, kModeSelectionMembers)
 {
 }
 

@@ -16,7 +16,7 @@ namespace {
 using M = CVidDecPage::CMember;
 using D = CVidDecPage::Ddx;
 
-constexpr M kMembers[] = {
+constexpr M kOutputControlMembers[] = {
     {1054, D::Combo, -1},
     {1004, D::Combo, -1},
     {1055, D::Check},
@@ -52,12 +52,8 @@ constexpr M kMembers[] = {
     {2185, D::Toggle, 0, "RISING", "FALLING"},
 };
 
-struct CFieldMember {
-    DWORD field;
-    int id;
-};
-constexpr CFieldMember kPlainFields[] = {{26, 1054}, {28, 1004}, {29, 1055}, {33, 1016}, {30, 1013},
-                                         {31, 1014}, {34, 1007}, {27, 1005}, {32, 1015}, {35, 1020}};
+constexpr CFieldControl kOutputPlainFields[] = {{26, 1054}, {28, 1004}, {29, 1055}, {33, 1016}, {30, 1013},
+                                                {31, 1014}, {34, 1007}, {27, 1005}, {32, 1015}, {35, 1020}};
 
 // Embedded sync offsets: up-down, its edit; the position stands for
 // offset + 128.
@@ -76,7 +72,7 @@ constexpr int kLineCountDetection = 2;
 } // namespace
 
 CVidDecOutputControlPage::CVidDecOutputControlPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_OUTPUT_CONTROL, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_OUTPUT_CONTROL, device, pageIndex, sheet, kOutputControlMembers)
 {
     OnClicked(2153, [this] { OnDefaultValues(); });
     OnSelChange(kFVDetection, [this] {
@@ -144,13 +140,13 @@ void CVidDecOutputControlPage::DoDataExchange(CDataExchange* pDX)
 
 void CVidDecOutputControlPage::UpdateControls()
 {
-    for (const CFieldMember& plain : kPlainFields)
+    for (const CFieldControl& plain : kOutputPlainFields)
         Value(plain.id) = static_cast<int>(Field(plain.field));
 }
 
 void CVidDecOutputControlPage::UpdateFields()
 {
-    for (const CFieldMember& plain : kPlainFields)
+    for (const CFieldControl& plain : kOutputPlainFields)
         SetFieldValue(plain.field, static_cast<DWORD>(Value(plain.id)));
 }
 

@@ -7,8 +7,13 @@
 
 class CVidDecOutputControlPage : public CVidDecPage {
 public:
+    // Its place in the sheet.
+    static constexpr int kPageIndex = 6;
     static constexpr int kFVDetection = 1002;
     static constexpr int kFVScheme = 1003;
+    static constexpr int kGpclList = 1010;
+    static constexpr int kBlackOutput = 1017;
+    static constexpr int kBt656Radio = 2098;
 
     CVidDecOutputControlPage(CDevice* device, DWORD pageIndex, CMySheet* sheet);
 

@@ -15,6 +15,12 @@
 
 class CFamVidDec;
 
+// A bit field a decoder page moves as it is, and the control that shows it.
+struct CFieldControl {
+    DWORD field;
+    int id;
+};
+
 class CVidDecPage : public CMyPage {
 public:
     // How a member meets its control.

@@ -16,7 +16,7 @@ using D = CVidDecPage::Ddx;
 constexpr DWORD kFirstFrameField = 85;
 constexpr DWORD kNoSelection = 3;
 
-constexpr M kMembers[] = {
+constexpr M kScalerMembers[] = {
     {2534, D::Check}, {2536, D::Check}, {2535, D::Check}, {2531, D::Check}, {2533, D::Check}, {2532, D::Check},
     {2537, D::Int},   {2538, D::Spin},  {2539, D::Int},   {2540, D::Spin},  {2508, D::Combo, -1},
     {2509, D::Combo, -1}, {2511, D::Combo, -1}, {2512, D::Combo, -1}, {2513, D::Combo, -1}, {2514, D::Combo, -1},
@@ -45,7 +45,7 @@ constexpr CAvid kAvids[] = {{CVidDecScalerPage::kAvidStartEdit, CVidDecScalerPag
 } // namespace
 
 CVidDecScalerPage::CVidDecScalerPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_SCALER, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_SCALER, device, pageIndex, sheet, kScalerMembers)
 {
     for (const CCheckField& edit : kIndirectEdits)
         SetValueRange(edit.id, 0, 15);

@@ -24,7 +24,7 @@ constexpr int kCoringSpin = 1021;
 constexpr int kScartDelaySpin = 1841;
 constexpr DWORD kQmd6650Chip = 11;
 
-constexpr M kMembers[] = {
+constexpr M kScartMembers[] = {
     {kMode, D::Combo, 0},     {kFssEdge, D::Radio, -1},     {kFssPolarity, D::Radio, -1},
     {kFsoEdge, D::Radio, -1}, {kFsoPolarity, D::Radio, -1}, {1838, D::Int},
     {1836, D::Int},           {1842, D::Int},               {1840, D::Int},
@@ -49,7 +49,7 @@ int CodeToPosition(int code)
 } // namespace
 
 CVidDecScartPage::CVidDecScartPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_SCART, device, pageIndex, sheet, kMembers)
+    : CVidDecPage(IDD_VIDDEC_SCART, device, pageIndex, sheet, kScartMembers)
 {
     for (const CDelay& delay : kDelays)
         SetValueRange(delay.edit, -16, delay.field == 377 ? 95 : 31);

@@ -12,7 +12,7 @@ namespace {
 using M = CVidDecPage::CMember;
 using D = CVidDecPage::Ddx;
 
-constexpr M kMembers[] = {
+constexpr M kStatusMembers[] = {
     {1009, D::Text}, {1013, D::Text}, {1014, D::Text}, {1016, D::Text}, {1018, D::Text}, {1020, D::Text},
     {1015, D::Text}, {1017, D::Text}, {1019, D::Text}, {1023, D::Text}, {1024, D::Text}, {1012, D::Text},
     {1704, D::Text}, {1703, D::Text}, {1709, D::Text}, {1711, D::Text}, {1021, D::Text}, {1022, D::Text},
@@ -34,7 +34,7 @@ constexpr CStatusBox kStatusBoxes[] = {
 } // namespace
 
 CVidDecStatusPage::CVidDecStatusPage(CDevice* device, DWORD pageIndex, CMySheet* sheet, BYTE clearLostLock)
-    : CVidDecPage(IDD_VIDDEC_STATUS, device, pageIndex, sheet, kMembers), m_clearLostLock(clearLostLock)
+    : CVidDecPage(IDD_VIDDEC_STATUS, device, pageIndex, sheet, kStatusMembers), m_clearLostLock(clearLostLock)
 {
     OnClicked(1708, [this] { OnClear(); });
 }

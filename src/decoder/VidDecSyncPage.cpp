@@ -20,7 +20,7 @@ constexpr const char* kOff = "Disabled";
 constexpr const char* kInverted = "Inverted";
 constexpr const char* kNormal = "Normal";
 
-constexpr M kMembers[] = {
+constexpr M kSyncMembers[] = {
     {1001, D::Combo, -1},
     {1030, D::Int}, {1035, D::Int}, {1031, D::Int}, {1033, D::Int},
     {1017, D::Int}, {1019, D::Int}, {1037, D::Int}, {1039, D::Int},
@@ -67,7 +67,7 @@ DWORD FlipTopBit(DWORD value)
 } // namespace
 
 CVidDecSyncPage::CVidDecSyncPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidDecPage(IDD_VIDDEC_SYNC, device, pageIndex, sheet, kMembers), m_capture(this, device->GetI2CAddress())
+    : CVidDecPage(IDD_VIDDEC_SYNC, device, pageIndex, sheet, kSyncMembers), m_capture(this, device->GetI2CAddress())
 {
     SetValueRange(1043, 0, 255);
     SetValueRange(1041, 0, 255);

@@ -170,7 +170,8 @@ public:
     // The device's indirect (internal) registers: true when the chip took
     // every byte written, or sent every byte read. A failure has been
     // reported; a read that failed leaves `data` as it was. A device without
-    // indirect registers takes and sends nothing: false.
+    // indirect registers takes and sends nothing: false. `extra` is kNoExtra
+    // for an access that names none.
     [[nodiscard]] virtual bool WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYTE i2cAddress,
                                              DWORD internalAddress, bool pausePoller, DWORD extra);
     [[nodiscard]] virtual bool ReadIndirect(BYTE offset, WORD count, BYTE* data, BYTE i2cAddress,
@@ -252,6 +253,7 @@ public:
     // when it could not be read.
     virtual BYTE GetIndirectStatus();
     static constexpr BYTE kIndirectStatusUnread = 0xFF;
+    static constexpr DWORD kNoExtra = 0xFFFFFFFF;
     virtual ~CDevice();
 
 protected:

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum Group { kCoarseGain, kFineGain, kCoarseOffset, kFineOffset };
+enum class ChannelGroup { kCoarseGain, kFineGain, kCoarseOffset, kFineOffset };
 
 struct CChannel {
     int slider;
@@ -48,9 +48,9 @@ const char* const kAlcOffText = "DISABLED";
 // Coarse gain codes below this read as it.
 constexpr int kLowestCoarseGain = 5;
 
-Group GroupOf(int channel)
+ChannelGroup GroupOf(int channel)
 {
-    return static_cast<Group>(channel / 3);
+    return static_cast<ChannelGroup>(channel / 3);
 }
 
 bool IsGreen(int channel)
@@ -116,14 +116,14 @@ CQMA7720GainOffsetPage::CQMA7720GainOffsetPage(CDevice* device, DWORD pageIndex,
 int CQMA7720GainOffsetPage::ValueToCode(int channel, int, const double* value)
 {
     switch (GroupOf(channel)) {
-    case kCoarseGain:
-    case kFineGain: return static_cast<int>(*value);
-    case kCoarseOffset: {
+    case ChannelGroup::kCoarseGain:
+    case ChannelGroup::kFineGain: return static_cast<int>(*value);
+    case ChannelGroup::kCoarseOffset: {
         // Sign and magnitude: 0..31 for 0..31, 33..63 for -1..-31.
         const int t = static_cast<int>(31 + *value);
         return t < 31 ? 63 - t : t - 31;
     }
-    case kFineOffset: return static_cast<int>(512 + *value);
+    case ChannelGroup::kFineOffset: return static_cast<int>(512 + *value);
     }
     return 0;
 }
@@ -131,10 +131,10 @@ int CQMA7720GainOffsetPage::ValueToCode(int channel, int, const double* value)
 int CQMA7720GainOffsetPage::CodeToValue(int channel, int code, double* value)
 {
     switch (GroupOf(channel)) {
-    case kCoarseGain: *value = code < kLowestCoarseGain ? kLowestCoarseGain : code; break;
-    case kFineGain: *value = code; break;
-    case kCoarseOffset: *value = code < 32 ? code : -(code - 32); break;
-    case kFineOffset: *value = code - 512; break;
+    case ChannelGroup::kCoarseGain: *value = code < kLowestCoarseGain ? kLowestCoarseGain : code; break;
+    case ChannelGroup::kFineGain: *value = code; break;
+    case ChannelGroup::kCoarseOffset: *value = code < 32 ? code : -(code - 32); break;
+    case ChannelGroup::kFineOffset: *value = code - 512; break;
     }
     return 1;
 }
@@ -142,10 +142,10 @@ int CQMA7720GainOffsetPage::CodeToValue(int channel, int code, double* value)
 int CQMA7720GainOffsetPage::ValueToPosition(int channel, int, const double* value)
 {
     switch (GroupOf(channel)) {
-    case kCoarseGain: return static_cast<int>(*value) - kLowestCoarseGain;
-    case kFineGain: return static_cast<int>(*value);
-    case kCoarseOffset: return static_cast<int>(*value + 31);
-    case kFineOffset: return static_cast<int>(*value + 512);
+    case ChannelGroup::kCoarseGain: return static_cast<int>(*value) - kLowestCoarseGain;
+    case ChannelGroup::kFineGain: return static_cast<int>(*value);
+    case ChannelGroup::kCoarseOffset: return static_cast<int>(*value + 31);
+    case ChannelGroup::kFineOffset: return static_cast<int>(*value + 512);
     }
     return 0;
 }
@@ -153,10 +153,10 @@ int CQMA7720GainOffsetPage::ValueToPosition(int channel, int, const double* valu
 int CQMA7720GainOffsetPage::PositionToValue(int channel, int position, double* value)
 {
     switch (GroupOf(channel)) {
-    case kCoarseGain: *value = position + kLowestCoarseGain; break;
-    case kFineGain: *value = position; break;
-    case kCoarseOffset: *value = position - 31; break;
-    case kFineOffset: *value = position - 512; break;
+    case ChannelGroup::kCoarseGain: *value = position + kLowestCoarseGain; break;
+    case ChannelGroup::kFineGain: *value = position; break;
+    case ChannelGroup::kCoarseOffset: *value = position - 31; break;
+    case ChannelGroup::kFineOffset: *value = position - 512; break;
     }
     return 1;
 }

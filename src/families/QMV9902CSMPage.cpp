@@ -22,7 +22,7 @@ constexpr CFieldBinding Enable(int stage, int channel, int field)
     return {CBindKind::Check, IDC_CSM_ENABLE[stage][channel], field};
 }
 
-const CFieldBinding kBindings[] = {
+const CFieldBinding kQmv9902CSMBindings[] = {
     Stage(0, 0, 81),   Stage(0, 1, 82),   Stage(0, 2, 83),   // low clip
     Stage(1, 0, 84),   Stage(1, 1, 85),   Stage(1, 2, 86),   // high clip
     Stage(2, 0, 87),   Stage(2, 1, 88),   Stage(2, 2, 89),   // shift
@@ -36,7 +36,7 @@ const CFieldBinding kBindings[] = {
 } // namespace
 
 CQMV9902CSMPage::CQMV9902CSMPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CQMV9902TablePage(IDD_QMV9902_CSM, device, pageIndex, sheet, kBindings)
+    : CQMV9902TablePage(IDD_QMV9902_CSM, device, pageIndex, sheet, kQmv9902CSMBindings)
 {
     for (int ch = 0; ch < 3; ++ch) {
         OnScroll(IDC_CSM_SPIN[kMultiply][ch],

@@ -11,7 +11,7 @@ namespace {
 constexpr int kFormatField = 162;
 constexpr int kRevisionWithReadOuts = 4;
 
-const CFieldBinding kBindings[] = {
+const CFieldBinding kQmv9902InputBindings[] = {
     {CBindKind::Combo, IDC_IN_FORMAT, 45},
     {CBindKind::Radio, IDC_IN_SYNC_SEPARATE, 143},
     {CBindKind::Radio, IDC_IN_FID_EXT, 158},
@@ -42,7 +42,7 @@ constexpr int kRevision4Controls[] = {IDC_IN_FORMAT_OUT,    IDC_IN_HS_HIGH,     
 } // namespace
 
 CQMV9902InputPage::CQMV9902InputPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CQMV9902TablePage(IDD_QMV9902_INPUT, device, pageIndex, sheet, kBindings)
+    : CQMV9902TablePage(IDD_QMV9902_INPUT, device, pageIndex, sheet, kQmv9902InputBindings)
 {
     OnClicked(IDC_IN_RESET, [this] { OnReset(); });
 }

@@ -14,7 +14,7 @@ constexpr CFieldBinding Sync(int item, int field, int max)
     return {CBindKind::SpinEdit, IDC_OUT_SYNC_EDIT[item], field, IDC_OUT_SYNC_SPIN[item], 0, max, 4};
 }
 
-const CFieldBinding kBindings[] = {
+const CFieldBinding kQmv9902OutputBindings[] = {
     Amplitude(0, 0, 51),
     Amplitude(0, 1, 54),
     Amplitude(1, 0, 52),
@@ -38,6 +38,6 @@ const CFieldBinding kBindings[] = {
 } // namespace
 
 CQMV9902OutputPage::CQMV9902OutputPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CQMV9902TablePage(IDD_QMV9902_OUTPUT, device, pageIndex, sheet, kBindings)
+    : CQMV9902TablePage(IDD_QMV9902_OUTPUT, device, pageIndex, sheet, kQmv9902OutputBindings)
 {
 }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr DWORD kPhaseField = 20;
 
-const CVidEncBinding kBindings[] = {
+const CVidEncBinding kVidEncColorModBindings[] = {
     {IDC_CM_BURST, VidEncControl::Number, 17, IDC_CM_BURST_SPIN, 0, 127, 3},
     {IDC_CM_FREQ_FACTOR, VidEncControl::Unsigned32, 19, 0, 0, 0xFFFFFFFF, 10},
     {IDC_CM_PHASE, VidEncControl::Position, 20, IDC_CM_PHASE_SPIN, 0, 255, 7},
@@ -44,14 +44,14 @@ private:
 } // namespace
 
 CVidEncColorModPage::CVidEncColorModPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidEncPage(IDD_VIDENC_COLOR_MOD, device, pageIndex, sheet, kBindings)
+    : CVidEncPage(IDD_VIDENC_COLOR_MOD, device, pageIndex, sheet, kVidEncColorModBindings)
 {
     OnEditChange(IDC_CM_PHASE, [this] { OnPhaseTyped(); });
 }
 
 std::span<const CVidEncBinding> CVidEncColorModPage::Table()
 {
-    return kBindings;
+    return kVidEncColorModBindings;
 }
 
 std::string CVidEncColorModPage::DegreesText(int position)

@@ -4,7 +4,7 @@
 
 namespace {
 
-const CVidEncBinding kBindings[] = {
+const CVidEncBinding kVidEncDigitalInputBindings[] = {
     {IDC_DI_SAMPLING_RATE, VidEncControl::Combo, 1, 0, 0, 0, 0, -1},
     {IDC_DI_INPUT_FORMAT, VidEncControl::Combo, 3, 0, 0, 0, 0, -1},
     {IDC_DI_INPUT_PORT, VidEncControl::Combo, 4, 0, 0, 0, 0, -1},
@@ -28,11 +28,11 @@ const CVidEncBinding kBindings[] = {
 } // namespace
 
 CVidEncDigitalInputPage::CVidEncDigitalInputPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidEncPage(IDD_VIDENC_DIGITAL_INPUT, device, pageIndex, sheet, kBindings)
+    : CVidEncPage(IDD_VIDENC_DIGITAL_INPUT, device, pageIndex, sheet, kVidEncDigitalInputBindings)
 {
 }
 
 std::span<const CVidEncBinding> CVidEncDigitalInputPage::Table()
 {
-    return kBindings;
+    return kVidEncDigitalInputBindings;
 }

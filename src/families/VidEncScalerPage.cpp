@@ -4,7 +4,7 @@
 
 namespace {
 
-const CVidEncBinding kBindings[] = {
+const CVidEncBinding kVidEncScalerBindings[] = {
     {IDC_SC_V_MODE, VidEncControl::Combo, 29, 0, 0, 0, 0, -1},
     {IDC_SC_SRC_LINES, VidEncControl::Number, 30, IDC_SC_SRC_LINES_SPIN, 0, 1022, 4},
     {IDC_SC_DST_LINES, VidEncControl::Number, 31, IDC_SC_DST_LINES_SPIN, 0, 1022, 4},
@@ -25,11 +25,11 @@ const CVidEncBinding kBindings[] = {
 } // namespace
 
 CVidEncScalerPage::CVidEncScalerPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidEncPage(IDD_VIDENC_SCALER, device, pageIndex, sheet, kBindings)
+    : CVidEncPage(IDD_VIDENC_SCALER, device, pageIndex, sheet, kVidEncScalerBindings)
 {
 }
 
 std::span<const CVidEncBinding> CVidEncScalerPage::Table()
 {
-    return kBindings;
+    return kVidEncScalerBindings;
 }

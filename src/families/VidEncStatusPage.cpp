@@ -4,7 +4,7 @@
 
 namespace {
 
-const CVidEncBinding kBindings[] = {
+const CVidEncBinding kVidEncStatusBindings[] = {
     {IDC_ST_DEVICE_ID, VidEncControl::StatusText, 66},
     {IDC_ST_REVISION_ID, VidEncControl::StatusText, 72},
     {IDC_ST_FIELD_SEQUENCE, VidEncControl::StatusText, 71},
@@ -17,11 +17,11 @@ const CVidEncBinding kBindings[] = {
 } // namespace
 
 CVidEncStatusPage::CVidEncStatusPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidEncPage(IDD_VIDENC_STATUS, device, pageIndex, sheet, kBindings)
+    : CVidEncPage(IDD_VIDENC_STATUS, device, pageIndex, sheet, kVidEncStatusBindings)
 {
 }
 
 std::span<const CVidEncBinding> CVidEncStatusPage::Table()
 {
-    return kBindings;
+    return kVidEncStatusBindings;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const CVidEncBinding kBindings[] = {
+const CVidEncBinding kVidEncSyncBindings[] = {
     {IDC_SY_V_TRIGGER, VidEncControl::Number, 65, IDC_SY_V_TRIGGER_SPIN, 0, 31, 2},
     {IDC_SY_FIRST_LINE, VidEncControl::Number, 60, IDC_SY_FIRST_LINE_SPIN, 0, 511, 3},
     {IDC_SY_LAST_LINE, VidEncControl::Number, 61, IDC_SY_LAST_LINE_SPIN, 0, 511, 3},
@@ -18,11 +18,11 @@ const CVidEncBinding kBindings[] = {
 } // namespace
 
 CVidEncSyncPage::CVidEncSyncPage(CDevice* device, DWORD pageIndex, CMySheet* sheet)
-    : CVidEncPage(IDD_VIDENC_SYNC, device, pageIndex, sheet, kBindings)
+    : CVidEncPage(IDD_VIDENC_SYNC, device, pageIndex, sheet, kVidEncSyncBindings)
 {
 }
 
 std::span<const CVidEncBinding> CVidEncSyncPage::Table()
 {
-    return kBindings;
+    return kVidEncSyncBindings;
 }

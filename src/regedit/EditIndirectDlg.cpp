@@ -33,7 +33,6 @@ namespace {
 constexpr int kDataEdits[4] = {IDC_IND_DATA0, IDC_IND_DATA1, IDC_IND_DATA2, IDC_IND_DATA3};
 constexpr int kDataSpins[4] = {IDC_IND_DATA0_SPIN, IDC_IND_DATA1_SPIN, IDC_IND_DATA2_SPIN, IDC_IND_DATA3_SPIN};
 constexpr int kDataLabels[4] = {IDC_IND_DATA0_LABEL, IDC_IND_DATA1_LABEL, IDC_IND_DATA2_LABEL, IDC_IND_DATA3_LABEL};
-constexpr DWORD kExtra = 0xFFFFFFFF;
 constexpr int kOffsetStep = 4;
 
 std::string Hex2(int value)
@@ -268,7 +267,7 @@ void CEditIndirectDlg::OnWrite()
     // The device reports a write that failed; the first one ends the loop.
     for (int i = 0; i < m_loopCount; ++i)
         if (!manager->WriteIndirect(m_deviceIndex, static_cast<BYTE>(m_offset), static_cast<WORD>(m_addrMode), bytes,
-                                    m_i2cAddress, base, true, kExtra))
+                                    m_i2cAddress, base, true, CDevice::kNoExtra))
             break;
     EnableLoopControls(true);
     ShowData();
@@ -325,7 +324,7 @@ void CEditIndirectDlg::OnRead()
         // read's.
         std::array<BYTE, 4> bytes{};
         if (!manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(m_offset), static_cast<WORD>(m_addrMode),
-                                   bytes.data(), m_i2cAddress, base, true, kExtra))
+                                   bytes.data(), m_i2cAddress, base, true, CDevice::kNoExtra))
             break;
         last = bytes;
         if (!m_histogramEnabled)

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr DWORD kExtra = 0xFFFFFFFF;
 constexpr DWORD kPageStep = 128;      // bytes of a wide page
 constexpr DWORD kWordPageStep = 64;   // words of a data-memory or hardware-register page
 constexpr DWORD kAfeBase = 0x400;
@@ -184,16 +183,16 @@ void CMemoryEditorDlg::OnReadAll()
     std::array<BYTE, kCells> bytes{};
     if (m_addrMode == 4) {
         read = manager->ReadIndirect(m_deviceIndex, 0, kCells, bytes.data(), m_i2cAddress, m_baseAddress, true,
-                                     kExtra);
+                                     CDevice::kNoExtra);
     } else if (WordPages()) {
         for (int i = 0; i < m_pageBytes && read; i += 2)
             read = manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, bytes.data() + i, m_i2cAddress,
-                                         m_baseAddress, true, kExtra);
+                                         m_baseAddress, true, CDevice::kNoExtra);
     } else {
         for (int i = 0; i < m_pageBytes && read; ++i) {
             BYTE word[2] = {};
             read = manager->ReadIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress,
-                                         true, kExtra);
+                                         true, CDevice::kNoExtra);
             bytes[static_cast<std::size_t>(i)] = word[0];
         }
     }
@@ -267,7 +266,8 @@ bool CMemoryEditorDlg::WriteCells(CDeviceManager& manager, const std::array<bool
                 ++end;
             if (end > start)
                 taken = manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(start), static_cast<WORD>(end - start),
-                                              m_buffer.data() + start, m_i2cAddress, m_baseAddress, true, kExtra);
+                                              m_buffer.data() + start, m_i2cAddress, m_baseAddress, true,
+                                              CDevice::kNoExtra);
             start = end + 1;
         }
     } else if (WordPages()) {
@@ -282,7 +282,7 @@ bool CMemoryEditorDlg::WriteCells(CDeviceManager& manager, const std::array<bool
                 continue;
             }
             taken = manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(i / 2), 2, m_buffer.data() + i,
-                                          m_i2cAddress, m_baseAddress, true, kExtra);
+                                          m_i2cAddress, m_baseAddress, true, CDevice::kNoExtra);
         }
         if (!halfWords.empty())
             Ctx().Ui().MessageBox("Words not written (one byte was not read): " + halfWords, MsgIcon::Exclamation);
@@ -292,7 +292,7 @@ bool CMemoryEditorDlg::WriteCells(CDeviceManager& manager, const std::array<bool
                 continue;
             const BYTE word[2] = {m_buffer[static_cast<std::size_t>(i)], 0};
             taken = manager.WriteIndirect(m_deviceIndex, static_cast<BYTE>(i), 2, word, m_i2cAddress, m_baseAddress,
-                                          true, kExtra);
+                                          true, CDevice::kNoExtra);
         }
     }
     return taken;

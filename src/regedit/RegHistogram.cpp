@@ -48,11 +48,11 @@ void CRegHistogram::SortAll()
         Sort(row);
 }
 
-template <typename Emit>
-void CRegHistogram::ForEachOccurred(int row, Emit emit) const
+template <typename Visit>
+void CRegHistogram::ForEachOccurred(int row, Visit visit) const
 {
     for (int i = 0; i < kBins && At(row, i).count != 0; ++i)
-        emit(At(row, i).value, At(row, i).count);
+        visit(At(row, i).value, At(row, i).count);
 }
 
 void CRegHistogram::WriteSingle(CFileBuf& file, const std::string& timeText) const

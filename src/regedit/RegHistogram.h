@@ -41,10 +41,10 @@ public:
 
 private:
     static size_t Index(int row, int position) { return static_cast<size_t>(row) * kBins + position; }
-    // Calls emit(value, count) for each bin of the row in order up to the
+    // Calls visit(value, count) for each bin of the row in order up to the
     // first that never occurred.
-    template <typename Emit>
-    void ForEachOccurred(int row, Emit emit) const;
+    template <typename Visit>
+    void ForEachOccurred(int row, Visit visit) const;
 
     int m_rows;
     std::vector<Bin> m_bins;

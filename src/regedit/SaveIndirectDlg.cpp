@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr DWORD kExtra = 0xFFFFFFFF;
 constexpr int kLineLimit = 255;
 constexpr int kSeparatorLength = 80;
 constexpr const char* kNoFileText = "No file to save to: choose one with Browse... first.";
@@ -241,7 +240,8 @@ bool CSaveIndirectDlg::WriteWords(CFileBuf& file, DWORD first, DWORD last, BYTE 
                                                     static_cast<unsigned long>(address), m_path.c_str());
         reports.SetLine(notWritten);
         // Without a device manager nothing was read either.
-        if (manager == nullptr || !manager->ReadIndirect(m_deviceIndex, 0, 4, b, slave, address, true, kExtra)) {
+        if (manager == nullptr
+            || !manager->ReadIndirect(m_deviceIndex, 0, 4, b, slave, address, true, CDevice::kNoExtra)) {
             if (!reports.ShownAny())
                 ReportMessage(notWritten);
             return false;

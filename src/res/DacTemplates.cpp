@@ -3,9 +3,13 @@
 // stages) are laid out from the id tables the pages use too.
 #include "res/DacIds.h"
 #include "res/RegEditIds.h"
+#include "res/TemplateControls.h"
 #include "res/Templates.h"
 
-namespace {
+namespace dac_templates {
+
+using template_controls::Label;
+using template_controls::ReadAll;
 
 // Group boxes whose ids the code never uses; they only hold controls.
 constexpr int kInSyncBox = 1770;
@@ -22,16 +26,6 @@ constexpr int kOutAmplitudeBox = 1795;
 constexpr int kOutSyncBox = 1796;
 constexpr int kOutCgmsBox = 1797;
 
-CControlDef Text(const char* caption, int row, int group = 0)
-{
-    return {.kind = CtlKind::Static, .caption = caption, .row = row, .group = group};
-}
-
-CControlDef DacReadAll(int row)
-{
-    return {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "Read All", .row = row};
-}
-
 // An edit with its up-down, which shows its position in the edit unless
 // `showsPosition` is false.
 void EditWithSpin(std::vector<CControlDef>& c, int edit, int spin, int row, int group, bool showsPosition = true)
@@ -44,7 +38,7 @@ void EditWithSpin(std::vector<CControlDef>& c, int edit, int spin, int row, int 
 CDialogTemplate InputTemplate()
 {
     std::vector<CControlDef> c = {
-        Text("Digital Input Format", 0),
+        Label("Digital Input Format", 0),
         {.id = IDC_IN_FORMAT, .kind = CtlKind::ComboBox, .flags = kDropList, .row = 0,
          .items = {"30-bit YCbCr/RGB 4:4:4", "16-bit RGB 4:4:4", "15-bit RGB 4:4:4", "20-bit YCbCr 4:2:2",
                    "10-bit YCbCr 4:2:2 (ITU-R BT.656)"}},
@@ -61,16 +55,16 @@ CDialogTemplate InputTemplate()
          .group = kInFidBox},
 
         {.id = kInPolarityBox, .kind = CtlKind::GroupBox, .caption = "Input Sync Polarity", .row = 2},
-        Text("HS_IN", 0, kInPolarityBox),
+        Label("HS_IN", 0, kInPolarityBox),
         {.id = IDC_IN_HS_POL, .kind = CtlKind::PushButton, .caption = "+", .row = 0, .group = kInPolarityBox},
-        Text("VS_IN", 0, kInPolarityBox),
+        Label("VS_IN", 0, kInPolarityBox),
         {.id = IDC_IN_VS_POL, .kind = CtlKind::PushButton, .caption = "+", .row = 0, .group = kInPolarityBox},
-        Text("FID_IN", 0, kInPolarityBox),
+        Label("FID_IN", 0, kInPolarityBox),
         {.id = IDC_IN_FID_POL, .kind = CtlKind::PushButton, .caption = "+", .row = 0, .group = kInPolarityBox},
-        Text("HS_IN Delay", 1, kInPolarityBox),
+        Label("HS_IN Delay", 1, kInPolarityBox),
     };
     EditWithSpin(c, IDC_IN_HS_DELAY, IDC_IN_HS_DELAY_SPIN, 1, kInPolarityBox);
-    c.push_back(Text("VS_IN Delay", 1, kInPolarityBox));
+    c.push_back(Label("VS_IN Delay", 1, kInPolarityBox));
     EditWithSpin(c, IDC_IN_VS_DELAY, IDC_IN_VS_DELAY_SPIN, 1, kInPolarityBox);
 
     const std::vector<CControlDef> rest = {
@@ -98,9 +92,9 @@ CDialogTemplate InputTemplate()
          .caption = "Bypass Interpolating FIR Filters 3,4&&5 (2x up-sampling before DACs)", .row = 7},
 
         {.id = kInDetectBox, .kind = CtlKind::GroupBox, .caption = "Input Format Detection", .row = 8},
-        Text("Pixel Count", 0, kInDetectBox),
+        Label("Pixel Count", 0, kInDetectBox),
         {.id = IDC_IN_PIXEL_COUNT, .kind = CtlKind::Edit, .flags = kReadOnly, .row = 0, .group = kInDetectBox},
-        Text("Line Count", 0, kInDetectBox),
+        Label("Line Count", 0, kInDetectBox),
         {.id = IDC_IN_LINE_COUNT, .kind = CtlKind::Edit, .flags = kReadOnly, .row = 0, .group = kInDetectBox},
         {.id = IDC_IN_FORMAT_LABEL, .kind = CtlKind::Static, .caption = "Format", .row = 1, .group = kInDetectBox},
         {.id = IDC_IN_FORMAT_OUT, .kind = CtlKind::Edit, .flags = kReadOnly, .row = 1, .group = kInDetectBox},
@@ -117,10 +111,10 @@ CDialogTemplate InputTemplate()
          .group = kInDetectBox},
         {.id = IDC_IN_VS_HIGH, .kind = CtlKind::Edit, .flags = kReadOnly, .row = 2, .group = kInDetectBox},
 
-        Text("Device software reset", 9),
-        Text("(I2C registers retain values)", 9),
+        Label("Device software reset", 9),
+        Label("(I2C registers retain values)", 9),
         {.id = IDC_IN_RESET, .kind = CtlKind::PushButton, .caption = "Reset", .row = 9},
-        DacReadAll(10),
+        ReadAll(10),
     };
     c.insert(c.end(), rest.begin(), rest.end());
     return {IDD_QMV9902_INPUT, "Input Controls", c};
@@ -129,7 +123,7 @@ CDialogTemplate InputTemplate()
 CDialogTemplate DtgTemplate()
 {
     std::vector<CControlDef> c = {
-        Text("Preset Modes", 0),
+        Label("Preset Modes", 0),
         {.id = IDC_DTG_MODE, .kind = CtlKind::ComboBox, .flags = kDropList, .row = 0,
          .items = {"SMPTE 274M Progressive (1080P)", "SMPTE 274M Interlaced (1080I)", "SMPTE 296M Progressive (720P)",
                    "Generic HDTV", "SDTV 525 Interlaced (525I)", "SDTV 525 Progressive (525P)", "VESA Master",
@@ -145,7 +139,7 @@ CDialogTemplate DtgTemplate()
                                                "Breakpoint 5",  "Breakpoint 6",  "Breakpoint 7",  "Breakpoint 8",
                                                "Breakpoint 9",  "Breakpoint 10", "Breakpoint 11", "Breakpoint 12",
                                                "Breakpoint 13", "Breakpoint 14", "Breakpoint 15", "Breakpoint 16"};
-        c.push_back(Text(kNames[n], n, kDtgSequenceBox));
+        c.push_back(Label(kNames[n], n, kDtgSequenceBox));
         EditWithSpin(c, DtgBreakpointEdit(n), DtgBreakpointSpin(n), n, kDtgSequenceBox);
         c.push_back({.id = DtgLineTypeCombo(n), .kind = CtlKind::ComboBox, .flags = kDropList, .row = n,
                      .group = kDtgSequenceBox, .items = lineTypes});
@@ -189,7 +183,7 @@ CDialogTemplate DtgTemplate()
     c.push_back({.id = IDC_DTG_ON, .kind = CtlKind::CheckBox, .caption = "DTG On", .row = 2});
     c.push_back({.id = IDC_DTG_PASS_THROUGH, .kind = CtlKind::CheckBox, .caption = "DTG Pass-through", .row = 2});
     c.push_back({.id = IDC_DTG_FLIP_FIELD, .kind = CtlKind::CheckBox, .caption = "Flip Field", .row = 2});
-    c.push_back(DacReadAll(3));
+    c.push_back(ReadAll(3));
     return {IDD_QMV9902_DTG, "DTG", c};
 }
 
@@ -252,7 +246,7 @@ CDialogTemplate CsmTemplate()
         const int box = kCsmStageBox[stage];
         c.push_back({.id = box, .kind = CtlKind::GroupBox, .caption = kStages[stage], .row = stage / 2});
         for (int ch = 0; ch < 3; ++ch) {
-            c.push_back(Text(kChannels[ch], ch, box));
+            c.push_back(Label(kChannels[ch], ch, box));
             // A multiply value is shown as a factor, not as the up-down's position.
             EditWithSpin(c, IDC_CSM_EDIT[stage][ch], IDC_CSM_SPIN[stage][ch], ch, box, stage != 3);
             c.push_back({.id = IDC_CSM_ENABLE[stage][ch], .kind = CtlKind::CheckBox, .caption = "Enable", .row = ch,
@@ -260,7 +254,7 @@ CDialogTemplate CsmTemplate()
         }
     }
     c.push_back({.id = IDC_CSM_OVERFLOW, .kind = CtlKind::CheckBox, .caption = "&Overflow Protection", .row = 2});
-    c.push_back(DacReadAll(3));
+    c.push_back(ReadAll(3));
     return {IDD_QMV9902_CSM, "CSM", c};
 }
 
@@ -268,26 +262,26 @@ CDialogTemplate OutputTemplate()
 {
     std::vector<CControlDef> c = {
         {.id = kOutAmplitudeBox, .kind = CtlKind::GroupBox, .caption = "YCbCr Output Amplitude", .row = 0},
-        Text("Y", 0, kOutAmplitudeBox),
-        Text("CbCr", 0, kOutAmplitudeBox),
+        Label("Y", 0, kOutAmplitudeBox),
+        Label("CbCr", 0, kOutAmplitudeBox),
     };
     static const char* const kStates[3] = {"During PAD_TO_SYNC and SYNC_TO_VIDEO states", "During SYNC_LOW state",
                                            "During SYNC_HIGH state"};
     for (int state = 0; state < 3; ++state) {
-        c.push_back(Text(kStates[state], state + 1, kOutAmplitudeBox));
+        c.push_back(Label(kStates[state], state + 1, kOutAmplitudeBox));
         for (int comp = 0; comp < 2; ++comp)
             EditWithSpin(c, IDC_OUT_AMP_EDIT[state][comp], IDC_OUT_AMP_SPIN[state][comp], state + 1,
                          kOutAmplitudeBox);
     }
     c.push_back({.id = kOutSyncBox, .kind = CtlKind::GroupBox, .caption = "Output Sync", .row = 1});
-    c.push_back(Text("HS_OUT Polarity", 0, kOutSyncBox));
+    c.push_back(Label("HS_OUT Polarity", 0, kOutSyncBox));
     c.push_back({.id = IDC_OUT_HS_POL, .kind = CtlKind::PushButton, .caption = "+", .row = 0, .group = kOutSyncBox});
-    c.push_back(Text("VS_OUT Polarity", 0, kOutSyncBox));
+    c.push_back(Label("VS_OUT Polarity", 0, kOutSyncBox));
     c.push_back({.id = IDC_OUT_VS_POL, .kind = CtlKind::PushButton, .caption = "+", .row = 0, .group = kOutSyncBox});
     static const char* const kSync[6] = {"HS_OUT Length",         "VS_OUT Length (Field 1)", "VS_OUT Length (Field 2)",
                                          "HS_OUT Delay",          "VS_OUT Delay (Field 1)",  "VS_OUT Delay (Field 2)"};
     for (int i = 0; i < 6; ++i) {
-        c.push_back(Text(kSync[i], 1 + i, kOutSyncBox));
+        c.push_back(Label(kSync[i], 1 + i, kOutSyncBox));
         EditWithSpin(c, IDC_OUT_SYNC_EDIT[i], IDC_OUT_SYNC_SPIN[i], 1 + i, kOutSyncBox);
     }
     const std::vector<CControlDef> rest = {
@@ -296,22 +290,23 @@ CDialogTemplate OutputTemplate()
          .group = kOutCgmsBox},
         {.id = IDC_OUT_CGMS, .kind = CtlKind::CheckBox, .caption = "Enable CGMS Data Insertion (525 Progressive only)",
          .row = 1, .group = kOutCgmsBox},
-        Text("CGMS Header", 2, kOutCgmsBox),
+        Label("CGMS Header", 2, kOutCgmsBox),
         {.id = IDC_OUT_CGMS_HEADER, .kind = CtlKind::Edit, .row = 2, .group = kOutCgmsBox},
-        Text("CGMS Payload", 2, kOutCgmsBox),
+        Label("CGMS Payload", 2, kOutCgmsBox),
         {.id = IDC_OUT_CGMS_PAYLOAD, .kind = CtlKind::Edit, .row = 2, .group = kOutCgmsBox},
-        DacReadAll(3),
+        ReadAll(3),
     };
     c.insert(c.end(), rest.begin(), rest.end());
     return {IDD_QMV9902_OUTPUT, "Output Controls", c};
 }
 
-} // namespace
+} // namespace dac_templates
 
 const std::vector<CDialogTemplate>& DacDialogTemplates()
 {
     static const std::vector<CDialogTemplate> templates = {
-        InputTemplate(), DtgTemplate(), CscTemplate(), CsmTemplate(), OutputTemplate(),
+        dac_templates::InputTemplate(), dac_templates::DtgTemplate(), dac_templates::CscTemplate(),
+        dac_templates::CsmTemplate(),   dac_templates::OutputTemplate(),
     };
     return templates;
 }

@@ -5,67 +5,44 @@
 // phase in degrees into its text box itself.
 #include "res/EncoderIds.h"
 #include "res/RegEditIds.h"
+#include "res/TemplateControls.h"
 #include "res/Templates.h"
 
-namespace {
+namespace encoder_templates {
+
+using template_controls::Check;
+using template_controls::Edit;
+using template_controls::Label;
+using template_controls::List;
+using template_controls::ReadAll;
+using template_controls::Shown;
+using template_controls::Spin;
 
 const std::vector<std::string> kTwosComplement = {"*2's Complement", " Binary"};
 const std::vector<std::string> kDirections = {"*Input Pin", " Output Pin", " Not Used"};
 
-CControlDef Label(const char* text, int row)
+std::vector<CDialogTemplate> Templates()
 {
-    return {.kind = CtlKind::Static, .caption = text, .row = row};
-}
-
-CControlDef Combo(int id, int row, std::vector<std::string> items = {})
-{
-    return {.id = id, .kind = CtlKind::ComboBox, .flags = kDropList, .row = row, .items = std::move(items)};
-}
-
-CControlDef Edit(int id, int row, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::Edit, .flags = flags, .row = row};
-}
-
-CControlDef Spin(int id, int buddy, int row)
-{
-    return {.id = id, .kind = CtlKind::UpDown, .flags = kVertical, .row = row, .buddy = buddy};
-}
-
-CControlDef Check(int id, const char* text, int row)
-{
-    return {.id = id, .kind = CtlKind::CheckBox, .caption = text, .row = row};
-}
-
-CControlDef ReadAll(int row)
-{
-    return {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "Read All", .row = row};
-}
-
-} // namespace
-
-const std::vector<CDialogTemplate>& EncoderDialogTemplates()
-{
-    static const std::vector<CDialogTemplate> templates = {
+    return {
         {IDD_VIDENC_DIGITAL_INPUT,
          "Digital Video Input",
          {
-             Label("Sampling Rate", 0), Combo(IDC_DI_SAMPLING_RATE, 0, {"ITU-R BT.601", "Square Pixel"}),
-             Label("Field Rate", 0), Combo(IDC_DI_FIELD_RATE, 0, {"50 Hz", "60 Hz"}),
+             Label("Sampling Rate", 0), List(IDC_DI_SAMPLING_RATE, 0, 0, {"ITU-R BT.601", "Square Pixel"}),
+             Label("Field Rate", 0), List(IDC_DI_FIELD_RATE, 0, 0, {"50 Hz", "60 Hz"}),
              Label("Video Data Input Format", 1),
-             Combo(IDC_DI_INPUT_FORMAT, 1,
-                   {"Reserved", "16-line YUV 4:2:2", "  8-line YUV 4:2:2", "  8-line ITU-R BT.656"}),
-             Label("Video Data Input Port", 1), Combo(IDC_DI_INPUT_PORT, 1, {"VP1", "VP2"}),
-             Label("Video Data Latching Mode", 2), Edit(IDC_DI_LATCHING_MODE, 2, kReadOnly),
-             Label("Y Data Input Format", 3), Combo(IDC_DI_Y_FORMAT, 3, kTwosComplement),
-             Label("CrCb Data Input Format", 3), Combo(IDC_DI_CRCB_FORMAT, 3, kTwosComplement),
+             List(IDC_DI_INPUT_FORMAT, 1, 0,
+                  {"Reserved", "16-line YUV 4:2:2", "  8-line YUV 4:2:2", "  8-line ITU-R BT.656"}),
+             Label("Video Data Input Port", 1), List(IDC_DI_INPUT_PORT, 1, 0, {"VP1", "VP2"}),
+             Label("Video Data Latching Mode", 2), Shown(IDC_DI_LATCHING_MODE, 2),
+             Label("Y Data Input Format", 3), List(IDC_DI_Y_FORMAT, 3, 0, kTwosComplement),
+             Label("CrCb Data Input Format", 3), List(IDC_DI_CRCB_FORMAT, 3, 0, kTwosComplement),
              Label("Y Gain Control", 4), Edit(IDC_DI_Y_GAIN, 4), Spin(IDC_DI_Y_GAIN_SPIN, IDC_DI_Y_GAIN, 4),
              Label("Cr Gain Control", 4), Edit(IDC_DI_CR_GAIN, 4), Spin(IDC_DI_CR_GAIN_SPIN, IDC_DI_CR_GAIN, 4),
              Label("Cb Gain Control", 4), Edit(IDC_DI_CB_GAIN, 4), Spin(IDC_DI_CB_GAIN_SPIN, IDC_DI_CB_GAIN, 4),
              Label("Newline to Req Min Delay", 5), Edit(IDC_DI_NEWLINE_DELAY, 5),
              Spin(IDC_DI_NEWLINE_DELAY_SPIN, IDC_DI_NEWLINE_DELAY, 5),
              Label("ITU-R BT.656 F and V Bit Detect", 6),
-             Combo(IDC_DI_FV_DETECT, 6, {"*On both EAV and SAV", " Only on EAV", ""}),
+             List(IDC_DI_FV_DETECT, 6, 0, {"*On both EAV and SAV", " Only on EAV", ""}),
              Check(IDC_DI_PAL, "Enable Phase-Alternating Line", 7),
              Check(IDC_DI_GENLOCK, "Enable Genlock Control", 7),
              Check(IDC_DI_FREE_RUN, "Enable Free-Running Mode", 8),
@@ -82,11 +59,11 @@ const std::vector<CDialogTemplate>& EncoderDialogTemplates()
              Label("Color Sub-Carrier Phase (degrees)", 2), Edit(IDC_CM_PHASE, 2),
              Spin(IDC_CM_PHASE_SPIN, 0, 2),
              Label("Phase Reset Mode", 3),
-             Combo(IDC_CM_PHASE_RESET, 3,
-                   {"*No reset", " Reset every 2 lines", " Reset every 8 fields", " Reset every 4 fields"}),
+             List(IDC_CM_PHASE_RESET, 3, 0,
+                  {"*No reset", " Reset every 2 lines", " Reset every 8 fields", " Reset every 4 fields"}),
              Label("Chroma Delay for S-Video", 4),
-             Combo(IDC_CM_CHROMA_DELAY, 4,
-                   {"*0", " 0.5 Pixel Clocks", " 1.0 Pixel Clocks", " 1.5 Pixel Clocks", " 2.0 Pixel Clocks"}),
+             List(IDC_CM_CHROMA_DELAY, 4, 0,
+                  {"*0", " 0.5 Pixel Clocks", " 1.0 Pixel Clocks", " 1.5 Pixel Clocks", " 2.0 Pixel Clocks"}),
              Check(IDC_CM_CREF, "Enable CREF Modulation", 5),
              Check(IDC_CM_BW_ENLARGE, "Enable Chroma B/W Enlarge", 5),
              Check(IDC_CM_CROSS_COLOR, "Enable Cross-Color Reduction", 6),
@@ -102,10 +79,10 @@ const std::vector<CDialogTemplate>& EncoderDialogTemplates()
          "Scaler / Closed Caption",
          {
              Label("Vertical Scaling Mode", 0),
-             Combo(IDC_SC_V_MODE, 0,
-                   {"*Disabled", " Nearest Neighbor", " Coeff: 1/4, 1/2, 1/4", " Coeff: 1/8, 3/4, 1/8"}),
+             List(IDC_SC_V_MODE, 0, 0,
+                  {"*Disabled", " Nearest Neighbor", " Coeff: 1/4, 1/2, 1/4", " Coeff: 1/8, 3/4, 1/8"}),
              Label("Horizontal Scaling Mode", 0),
-             Combo(IDC_SC_H_MODE, 0, {"*Disabled", " Nearest Neighbor", " Coeff: TBD", " Reserved"}),
+             List(IDC_SC_H_MODE, 0, 0, {"*Disabled", " Nearest Neighbor", " Coeff: TBD", " Reserved"}),
              Label("Source Lines Per Frame", 1), Edit(IDC_SC_SRC_LINES, 1),
              Spin(IDC_SC_SRC_LINES_SPIN, IDC_SC_SRC_LINES, 1),
              Label("Source Pixels Per Line", 1), Edit(IDC_SC_SRC_PIXELS, 1),
@@ -123,8 +100,8 @@ const std::vector<CDialogTemplate>& EncoderDialogTemplates()
              Check(IDC_SC_FIELD_SWAP, "Enable Field Swap", 5),
              Label("Line Select", 6), Edit(IDC_SC_LINE_SELECT, 6),
              Label("Line 21 Encoding Mode", 6),
-             Combo(IDC_SC_LINE21_MODE, 6,
-                   {" OFF", " Encode 1st field (Odd)", " Encode 2nd field (Even)", " Encode both fields"}),
+             List(IDC_SC_LINE21_MODE, 6, 0,
+                  {" OFF", " Encode 1st field (Odd)", " Encode 2nd field (Even)", " Encode both fields"}),
              Label("Odd Field CC String", 7), Edit(IDC_SC_ODD_CC, 7),
              Label("Even Field CC String", 8), Edit(IDC_SC_EVEN_CC, 8),
              ReadAll(9),
@@ -132,20 +109,20 @@ const std::vector<CDialogTemplate>& EncoderDialogTemplates()
         {IDD_VIDENC_PROG_IO,
          "Programmable I/O",
          {
-             Label("RCV1", 0), Label("Direction", 0), Combo(IDC_PIO_RCV1_DIRECTION, 0, kDirections),
-             Label("Polarity", 0), Combo(IDC_PIO_RCV1_POLARITY, 0), Label("Signal", 0),
-             Combo(IDC_PIO_RCV1_SIGNAL, 0),
-             Label("RCV2", 1), Label("Direction", 1), Combo(IDC_PIO_RCV2_DIRECTION, 1, kDirections),
-             Label("Polarity", 1), Combo(IDC_PIO_RCV2_POLARITY, 1), Label("Signal", 1),
-             Combo(IDC_PIO_RCV2_SIGNAL, 1),
+             Label("RCV1", 0), Label("Direction", 0), List(IDC_PIO_RCV1_DIRECTION, 0, 0, kDirections),
+             Label("Polarity", 0), List(IDC_PIO_RCV1_POLARITY, 0, 0), Label("Signal", 0),
+             List(IDC_PIO_RCV1_SIGNAL, 0, 0),
+             Label("RCV2", 1), Label("Direction", 1), List(IDC_PIO_RCV2_DIRECTION, 1, 0, kDirections),
+             Label("Polarity", 1), List(IDC_PIO_RCV2_POLARITY, 1, 0), Label("Signal", 1),
+             List(IDC_PIO_RCV2_SIGNAL, 1, 0),
              Label("RCV2 H Active Start", 2), Edit(IDC_PIO_RCV2_START, 2),
              Spin(IDC_PIO_RCV2_START_SPIN, IDC_PIO_RCV2_START, 2),
              Label("RCV2 H Active End", 2), Edit(IDC_PIO_RCV2_END, 2),
              Spin(IDC_PIO_RCV2_END_SPIN, IDC_PIO_RCV2_END, 2),
-             Label("RCM1", 3), Label("Signal", 3), Combo(IDC_PIO_RCM1_SIGNAL, 3, {" VS", " FS", " FSEQ"}),
-             Label("RCM2", 4), Label("Direction", 4), Combo(IDC_PIO_RCM2_DIRECTION, 4, kDirections),
-             Label("Polarity", 4), Combo(IDC_PIO_RCM2_POLARITY, 4), Label("Signal", 4),
-             Combo(IDC_PIO_RCM2_SIGNAL, 4),
+             Label("RCM1", 3), Label("Signal", 3), List(IDC_PIO_RCM1_SIGNAL, 3, 0, {" VS", " FS", " FSEQ"}),
+             Label("RCM2", 4), Label("Direction", 4), List(IDC_PIO_RCM2_DIRECTION, 4, 0, kDirections),
+             Label("Polarity", 4), List(IDC_PIO_RCM2_POLARITY, 4, 0), Label("Signal", 4),
+             List(IDC_PIO_RCM2_SIGNAL, 4, 0),
              Label("RCM2 H Active Start", 5), Edit(IDC_PIO_RCM2_START, 5),
              Spin(IDC_PIO_RCM2_START_SPIN, IDC_PIO_RCM2_START, 5),
              Label("RCM2 H Active End", 5), Edit(IDC_PIO_RCM2_END, 5),
@@ -169,25 +146,32 @@ const std::vector<CDialogTemplate>& EncoderDialogTemplates()
              Label("Half-Lines per Field", 2), Edit(IDC_SY_HALF_LINES, 2),
              Spin(IDC_SY_HALF_LINES_SPIN, IDC_SY_HALF_LINES, 2),
              Label("V Blank Gen Mode", 3),
-             Combo(IDC_SY_V_BLANK_MODE, 3, {"*Per FAL and LAL", " Forced at field sync & Eq"}),
+             List(IDC_SY_V_BLANK_MODE, 3, 0, {"*Per FAL and LAL", " Forced at field sync & Eq"}),
              Label("Active Video Gen Mode", 4),
-             Combo(IDC_SY_ACTIVE_VIDEO_MODE, 4,
-                   {"*Default H, Prog V or Ext", " Default H and Prog V", " External H and V", " Prog H and Prog V"}),
+             List(IDC_SY_ACTIVE_VIDEO_MODE, 4, 0,
+                  {"*Default H, Prog V or Ext", " Default H and Prog V", " External H and V", " Prog H and Prog V"}),
              Check(IDC_SY_BLANK_SHAPING, "Enable Blank Shaping", 5),
              ReadAll(6),
          }},
         {IDD_VIDENC_STATUS,
          "Status",
          {
-             Label("Device ID", 0), Edit(IDC_ST_DEVICE_ID, 0, kReadOnly),
-             Label("Revision ID", 0), Edit(IDC_ST_REVISION_ID, 0, kReadOnly),
-             Label("Field Sequence ID", 1), Edit(IDC_ST_FIELD_SEQUENCE, 1, kReadOnly),
-             Label("S-Video Connection Status", 2), Edit(IDC_ST_SVIDEO, 2, kReadOnly),
-             Label("Comp Video Connection Status", 3), Edit(IDC_ST_COMPOSITE, 3, kReadOnly),
-             Label("Closed Caption Even Field Status", 4), Edit(IDC_ST_CC_EVEN, 4, kReadOnly),
-             Label("Closed Caption Odd Field Status", 5), Edit(IDC_ST_CC_ODD, 5, kReadOnly),
+             Label("Device ID", 0), Shown(IDC_ST_DEVICE_ID, 0),
+             Label("Revision ID", 0), Shown(IDC_ST_REVISION_ID, 0),
+             Label("Field Sequence ID", 1), Shown(IDC_ST_FIELD_SEQUENCE, 1),
+             Label("S-Video Connection Status", 2), Shown(IDC_ST_SVIDEO, 2),
+             Label("Comp Video Connection Status", 3), Shown(IDC_ST_COMPOSITE, 3),
+             Label("Closed Caption Even Field Status", 4), Shown(IDC_ST_CC_EVEN, 4),
+             Label("Closed Caption Odd Field Status", 5), Shown(IDC_ST_CC_ODD, 5),
              ReadAll(6),
          }},
     };
+}
+
+} // namespace encoder_templates
+
+const std::vector<CDialogTemplate>& EncoderDialogTemplates()
+{
+    static const std::vector<CDialogTemplate> templates = encoder_templates::Templates();
     return templates;
 }

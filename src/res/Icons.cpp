@@ -84,12 +84,12 @@ QImage DrawBitmap(bool play)
     return image;
 }
 
-struct Tables {
+struct ImageTables {
     std::mutex mutex;
     std::map<int, QImage> icons;
     std::map<int, QImage> bitmaps;
 
-    Tables()
+    ImageTables()
     {
         icons[IDI_INDICATOR_OUT] = DrawLamp({QColor(0x7c, 0x86, 0x7c), QColor(0x46, 0x50, 0x46),
                                              QColor(0x2c, 0x34, 0x2c), QColor(0x14, 0x18, 0x14)});
@@ -101,9 +101,9 @@ struct Tables {
     }
 };
 
-Tables& TheTables()
+ImageTables& TheImageTables()
 {
-    static Tables tables;
+    static ImageTables tables;
     return tables;
 }
 
@@ -117,14 +117,14 @@ QImage Find(std::map<int, QImage>& table, int id)
 
 QImage LoadIconImage(int id)
 {
-    Tables& tables = TheTables();
+    ImageTables& tables = TheImageTables();
     std::lock_guard lock(tables.mutex);
     return Find(tables.icons, id);
 }
 
 QImage LoadBitmapImage(int id)
 {
-    Tables& tables = TheTables();
+    ImageTables& tables = TheImageTables();
     std::lock_guard lock(tables.mutex);
     return Find(tables.bitmaps, id);
 }
@@ -142,14 +142,14 @@ std::optional<QCursor> LoadCursorResource(int id)
 
 void RegisterIconImage(int id, const QImage& image)
 {
-    Tables& tables = TheTables();
+    ImageTables& tables = TheImageTables();
     std::lock_guard lock(tables.mutex);
     tables.icons[id] = image.convertToFormat(QImage::Format_ARGB32);
 }
 
 void RegisterBitmapImage(int id, const QImage& image)
 {
-    Tables& tables = TheTables();
+    ImageTables& tables = TheImageTables();
     std::lock_guard lock(tables.mutex);
     tables.bitmaps[id] = image.convertToFormat(QImage::Format_RGB32);
 }

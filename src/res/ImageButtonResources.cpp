@@ -6,15 +6,15 @@
 
 namespace {
 
-struct Tables {
+struct StringMenuTables {
     std::mutex mutex;
     std::map<int, QString> strings;
     std::map<int, std::vector<CMenuItemDef>> menus;
 };
 
-Tables& TheTables()
+StringMenuTables& TheStringMenuTables()
 {
-    static Tables tables;
+    static StringMenuTables tables;
     return tables;
 }
 
@@ -37,14 +37,14 @@ void AddItems(QMenu& menu, const std::vector<CMenuItemDef>& items)
 
 void RegisterButtonString(int id, const QString& text)
 {
-    Tables& tables = TheTables();
+    StringMenuTables& tables = TheStringMenuTables();
     std::lock_guard lock(tables.mutex);
     tables.strings[id] = text;
 }
 
 std::optional<QString> FindButtonString(int id)
 {
-    Tables& tables = TheTables();
+    StringMenuTables& tables = TheStringMenuTables();
     std::lock_guard lock(tables.mutex);
     auto it = tables.strings.find(id);
     if (it == tables.strings.end())
@@ -54,7 +54,7 @@ std::optional<QString> FindButtonString(int id)
 
 void RegisterButtonMenu(int id, std::vector<CMenuItemDef> items)
 {
-    Tables& tables = TheTables();
+    StringMenuTables& tables = TheStringMenuTables();
     std::lock_guard lock(tables.mutex);
     tables.menus[id] = std::move(items);
 }
@@ -63,7 +63,7 @@ std::unique_ptr<QMenu> BuildButtonMenu(int id)
 {
     std::vector<CMenuItemDef> items;
     {
-        Tables& tables = TheTables();
+        StringMenuTables& tables = TheStringMenuTables();
         std::lock_guard lock(tables.mutex);
         auto it = tables.menus.find(id);
         if (it == tables.menus.end())

@@ -3,9 +3,21 @@
 // (3xxx) so that the controls can name them.
 #include "res/QMA7720Ids.h"
 #include "res/RegEditIds.h"
+#include "res/TemplateControls.h"
 #include "res/Templates.h"
 
-namespace {
+namespace qma7720_templates {
+
+using template_controls::Box;
+using template_controls::Button;
+using template_controls::Check;
+using template_controls::Edit;
+using template_controls::Label;
+using template_controls::List;
+using template_controls::Radio;
+using template_controls::ReadAll;
+using template_controls::Slider;
+using template_controls::Spin;
 
 // Group boxes, unique within each template.
 constexpr int kBox1 = 3101;
@@ -17,62 +29,10 @@ constexpr int kBox6 = 3106;
 constexpr int kBox7 = 3107;
 constexpr int kBox8 = 3108;
 
-CControlDef DigitiserReadAll(int row)
-{
-    return {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "Read All", .row = row};
-}
-
-CControlDef Label(const char* text, int row, int group = 0)
-{
-    return {.kind = CtlKind::Static, .caption = text, .row = row, .group = group};
-}
-
 // A text the page sets: a bordered static.
 CControlDef Shown(int id, int row, int group)
 {
     return {.id = id, .kind = CtlKind::Static, .flags = kBorder | kNoPrefix, .row = row, .group = group};
-}
-
-CControlDef Edit(int id, int row, int group = 0)
-{
-    return {.id = id, .kind = CtlKind::Edit, .row = row, .group = group};
-}
-
-CControlDef Spin(int id, int buddy, int row, int group = 0)
-{
-    return {.id = id, .kind = CtlKind::UpDown, .flags = kVertical, .row = row, .group = group, .buddy = buddy};
-}
-
-CControlDef Radio(int id, const char* text, bool first, int row, int group)
-{
-    return {.id = id, .kind = CtlKind::Radio, .caption = text, .flags = first ? unsigned{kGroup} : 0u, .row = row,
-            .group = group};
-}
-
-CControlDef Button(int id, const char* text, int row, int group = 0)
-{
-    return {.id = id, .kind = CtlKind::PushButton, .caption = text, .row = row, .group = group};
-}
-
-CControlDef Check(int id, const char* text, int row, int group = 0)
-{
-    return {.id = id, .kind = CtlKind::CheckBox, .caption = text, .row = row, .group = group};
-}
-
-CControlDef Box(int id, const char* text, int row)
-{
-    return {.id = id, .kind = CtlKind::GroupBox, .caption = text, .row = row};
-}
-
-CControlDef List(int id, int row, int group, std::vector<std::string> items = {})
-{
-    return {.id = id, .kind = CtlKind::ComboBox, .flags = kDropList, .row = row, .group = group,
-            .items = std::move(items)};
-}
-
-CControlDef Slider(int id, int row, int group)
-{
-    return {.id = id, .kind = CtlKind::Slider, .row = row, .group = group};
 }
 
 CDialogTemplate InputMux()
@@ -100,7 +60,7 @@ CDialogTemplate InputMux()
                 Label("Sync Seperator Threshold", 5),
                 Edit(IDC_MUX_SYNC_SEP_THRESHOLD, 5),
                 Spin(IDC_MUX_SYNC_SEP_THRESHOLD_SPIN, IDC_MUX_SYNC_SEP_THRESHOLD, 5),
-                DigitiserReadAll(6),
+                ReadAll(6),
             }};
 }
 
@@ -140,7 +100,7 @@ CDialogTemplate Clamp()
                 Label("CLAMP Width", 4),
                 Edit(IDC_CLAMP_WIDTH, 4),
                 Spin(IDC_CLAMP_WIDTH_SPIN, IDC_CLAMP_WIDTH, 4),
-                DigitiserReadAll(5),
+                ReadAll(5),
             }};
 }
 
@@ -182,7 +142,7 @@ CDialogTemplate Pll()
                 Box(kBox6, "VCO Range", 5),
                 List(IDC_PLL_VCO_RANGE, 0, kBox6, {"Ultra low", "Low", "Medium", "High"}),
                 Check(IDC_PLL_FREE_RUN, "Free Run", 6),
-                DigitiserReadAll(7),
+                ReadAll(7),
             }};
 }
 
@@ -229,7 +189,7 @@ CDialogTemplate GainOffset()
     controls.push_back(Label("ALC Placement", 3, kBox5));
     controls.push_back(Edit(IDC_GAIN_ALC_PLACEMENT, 3, kBox5));
     controls.push_back(Spin(IDC_GAIN_ALC_PLACEMENT_SPIN, IDC_GAIN_ALC_PLACEMENT, 3, kBox5));
-    controls.push_back(DigitiserReadAll(4));
+    controls.push_back(ReadAll(4));
     return {IDD_QMA7720_GAIN_OFFSET, "Gain and Offset", std::move(controls)};
 }
 
@@ -255,7 +215,7 @@ CDialogTemplate Output()
                 Box(kBox4, "VSYNC Output Polarity", 3),
                 Button(IDC_OUT_VSYNC_POLARITY, "NOT INVERTED", 0, kBox4),
                 Check(IDC_OUT_POWER_DOWN, "Power Down", 4),
-                DigitiserReadAll(5),
+                ReadAll(5),
             }};
 }
 
@@ -286,15 +246,17 @@ CDialogTemplate Status()
                 Shown(IDC_STATUS_COAST_POLARITY, 0, kBox4),
                 Box(kBox8, "Chip Revision", 2),
                 Shown(IDC_STATUS_REVISION, 0, kBox8),
-                DigitiserReadAll(3),
+                ReadAll(3),
             }};
 }
 
-} // namespace
+} // namespace qma7720_templates
 
 const std::vector<CDialogTemplate>& QMA7720DialogTemplates()
 {
-    static const std::vector<CDialogTemplate> templates = {InputMux(), Clamp(), Pll(), GainOffset(), Output(),
-                                                           Status()};
+    static const std::vector<CDialogTemplate> templates = {
+        qma7720_templates::InputMux(),   qma7720_templates::Clamp(),  qma7720_templates::Pll(),
+        qma7720_templates::GainOffset(), qma7720_templates::Output(), qma7720_templates::Status(),
+    };
     return templates;
 }

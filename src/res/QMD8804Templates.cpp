@@ -2,9 +2,19 @@
 // video DAC's templates.
 #include "res/QMD8804Ids.h"
 #include "res/RegEditIds.h"
+#include "res/TemplateControls.h"
 #include "res/Templates.h"
 
-namespace {
+namespace qmd8804_templates {
+
+using template_controls::Box;
+using template_controls::Check;
+using template_controls::Edit;
+using template_controls::Label;
+using template_controls::List;
+using template_controls::Radio;
+using template_controls::Shown;
+using template_controls::Spin;
 
 constexpr int kBox1 = 3201;
 constexpr int kBox2 = 3202;
@@ -12,50 +22,6 @@ constexpr int kBox3 = 3203;
 constexpr int kBox4 = 3204;
 constexpr int kBox5 = 3205;
 constexpr int kBox6 = 3206;
-
-CControlDef Label(const char* text, int row, int group = 0)
-{
-    return {.kind = CtlKind::Static, .caption = text, .row = row, .group = group};
-}
-
-CControlDef List(int id, int row, std::vector<std::string> items, int group = 0)
-{
-    return {.id = id, .kind = CtlKind::ComboBox, .flags = kDropList, .row = row, .group = group,
-            .items = std::move(items)};
-}
-
-CControlDef Check(int id, const char* text, int row, unsigned flags = 0)
-{
-    return {.id = id, .kind = CtlKind::CheckBox, .caption = text, .flags = flags, .row = row};
-}
-
-CControlDef Radio(int id, const char* text, bool first, int row, int group)
-{
-    return {.id = id, .kind = CtlKind::Radio, .caption = text, .flags = first ? unsigned{kGroup} : 0u, .row = row,
-            .group = group};
-}
-
-CControlDef Edit(int id, int row, int group = 0)
-{
-    return {.id = id, .kind = CtlKind::Edit, .row = row, .group = group};
-}
-
-// A text the page sets.
-CControlDef Shown(int id, int row, int group = 0)
-{
-    return {.id = id, .kind = CtlKind::Edit, .flags = kReadOnly, .row = row, .group = group};
-}
-
-// buddy 0: the page shows the position in the box itself.
-CControlDef Spin(int id, int buddy, int row, int group = 0)
-{
-    return {.id = id, .kind = CtlKind::UpDown, .flags = kVertical, .row = row, .group = group, .buddy = buddy};
-}
-
-CControlDef Box(int id, const char* text, int row)
-{
-    return {.id = id, .kind = CtlKind::GroupBox, .caption = text, .row = row};
-}
 
 // A slider group: three channels, the lock and the two buttons.
 void AddSliderGroup(std::vector<CControlDef>& controls, int box, const char* caption, int row, const int* sliders,
@@ -88,11 +54,11 @@ CDialogTemplate Analog()
     const std::vector<CControlDef> rest = {
         Box(kBox3, "Gain and Clamps", 2),
         Label("AGC", 0, kBox3),
-        List(IDC_QA_AGC, 0, {"Automatic Gain Control", "Manual Gain Control"}, kBox3),
+        List(IDC_QA_AGC, 0, kBox3, {"Automatic Gain Control", "Manual Gain Control"}),
         Label("C/PbPr Clamp", 1, kBox3),
-        List(IDC_QA_C_CLAMP, 1, kClampModes, kBox3),
+        List(IDC_QA_C_CLAMP, 1, kBox3, kClampModes),
         Label("Y/RGB Clamp", 2, kBox3),
-        List(IDC_QA_Y_CLAMP, 2, kClampModes, kBox3),
+        List(IDC_QA_Y_CLAMP, 2, kBox3, kClampModes),
         Label("Clamp Start (pixel clocks)", 3, kBox3),
         Edit(IDC_QA_CLAMP_START, 3, kBox3),
         Spin(IDC_QA_CLAMP_START_SPIN, IDC_QA_CLAMP_START, 3, kBox3),
@@ -187,7 +153,7 @@ CDialogTemplate Sync()
                 Edit(IDC_QS_CLK1X_DIVIDER, 1, kBox3),
                 Spin(IDC_QS_CLK1X_DIVIDER_SPIN, IDC_QS_CLK1X_DIVIDER, 1, kBox3),
                 Label("Front-End Decimation Factor", 2, kBox3),
-                List(IDC_QS_DECIMATION, 2, {"1", "2"}, kBox3),
+                List(IDC_QS_DECIMATION, 2, kBox3, {"1", "2"}),
                 Label("Crystal", 3, kBox3),
                 Radio(IDC_QS_XTAL_14M, "14.31818 MHz", true, 3, kBox3),
                 Radio(IDC_QS_XTAL_27M, "27 MHz", false, 3, kBox3),
@@ -198,7 +164,7 @@ CDialogTemplate Sync()
                 Radio(IDC_QS_RESYNC_INVERTED, "Inverted Phase0", true, 0, kBox5),
                 Radio(IDC_QS_RESYNC_PHASE0, "Phase0", false, 0, kBox5),
                 Box(kBox6, "TV / VCR Mode", 2),
-                List(IDC_QS_TV_VCR, 0, {"Automatic", "Reserved", "VCR Mode", "TV Mode"}, kBox6),
+                List(IDC_QS_TV_VCR, 0, kBox6, {"Automatic", "Reserved", "VCR Mode", "TV Mode"}),
                 {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "&Read All", .row = 3},
             }};
 }
@@ -209,45 +175,50 @@ CDialogTemplate Output()
             "Output Controls",
             {
                 Label("Digital Output Format", 0),
-                List(IDC_QO_FORMAT, 0,
+                List(IDC_QO_FORMAT, 0, 0,
                      {"10-/8-bit 4:2:2", "20-/16-bit 4:2:2", "12-bit 4:4:4", "30-/24-bit 4:4:4", "48-bit SCART",
                       "48-bit parallel", "48-bit interleave (PCLK/2 rate)", "Reserved"}),
                 Label("YCbCr Output Code Range", 1),
-                List(IDC_QO_CODE_RANGE, 1, {"ITU-R BT.601 code range ", "Extended code range "}),
+                List(IDC_QO_CODE_RANGE, 1, 0, {"ITU-R BT.601 code range ", "Extended code range "}),
                 Label("CbCr Output Code Format", 2),
-                List(IDC_QO_CBCR_FORMAT, 2, {"2's complement + 512", "2's complement"}),
+                List(IDC_QO_CBCR_FORMAT, 2, 0, {"2's complement + 512", "2's complement"}),
                 Check(IDC_QO_EMBEDDED_SYNCS, "Output Embedded Syncs", 3),
                 {.id = kBox1, .kind = CtlKind::GroupBox, .caption = "Sampling", .row = 4},
                 Radio(IDC_QO_SAMPLING_601, "ITU-R BT.601", true, 0, kBox1),
                 Radio(IDC_QO_SAMPLING_SQUARE, "Square Pixel", false, 0, kBox1),
                 Label("GPCL Function Select", 5),
-                List(IDC_QO_GPCL, 5,
+                List(IDC_QO_GPCL, 5, 0,
                      {"Logic 0 Output", "Logic 1 Output", "Vertical Blanking Output", "Ext Sync Lock Ctrl Input"}),
                 Label("PALI and FID Function", 6),
-                List(IDC_QO_PALI_FID, 6, {"PALI and FID Outputs", "HLK and VLK Outputs"}),
+                List(IDC_QO_PALI_FID, 6, 0, {"PALI and FID Outputs", "HLK and VLK Outputs"}),
                 Check(IDC_QO_CLOCK_OUTPUTS, "Enable Clock Outputs", 7),
                 Check(IDC_QO_SYNC_OUTPUTS, "Enable HSYN, VSYN, AVID, FID and PALI Outputs", 8),
                 Check(IDC_QO_VBLK_OUTPUT, "Enable Vertical Blanking Output", 9),
                 Label("(NOTE: Also set GPCL Function Select.)", 9),
                 Label("Back-End Decimation/Interpolation", 10),
-                List(IDC_QO_DECIMATION, 10,
+                List(IDC_QO_DECIMATION, 10, 0,
                      {"444 => 444 (no processing)", "444 => 422 (decimate)", "422 => 444 (interpolate)",
                       "422 => 422 (no processing)"}),
                 Label("DATACLK Frequency", 11),
-                List(IDC_QO_DATACLK, 11, {"2X PixelClock", "1X PixelClock", "0.5X PixelClock", "Stopped "}),
+                List(IDC_QO_DATACLK, 11, 0, {"2X PixelClock", "1X PixelClock", "0.5X PixelClock", "Stopped "}),
                 Check(IDC_QO_POWER_DOWN, "Full-Chip Power Down Mode", 12),
                 Label("NOTE: Device must be reset after full power-down.", 12),
                 Check(IDC_QO_POWER_SAVE, "Power Save Mode", 13),
                 Check(IDC_QO_AUTO_POWER_SAVE, "Auto Power Save", 14),
-                Check(IDC_QO_EXTRA_DRIVE, "Extra Output Drive", 15, kHidden),
+                Check(IDC_QO_EXTRA_DRIVE, "Extra Output Drive", 15, 0, kHidden),
                 {.id = IDC_READ_ALL, .kind = CtlKind::PushButton, .caption = "&Read All", .row = 16},
             }};
 }
 
-} // namespace
+} // namespace qmd8804_templates
 
 const std::vector<CDialogTemplate>& QMD8804DialogTemplates()
 {
-    static const std::vector<CDialogTemplate> templates = {Analog(), GainOffset(), Sync(), Output()};
+    static const std::vector<CDialogTemplate> templates = {
+        qmd8804_templates::Analog(),
+        qmd8804_templates::GainOffset(),
+        qmd8804_templates::Sync(),
+        qmd8804_templates::Output(),
+    };
     return templates;
 }

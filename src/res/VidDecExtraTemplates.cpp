@@ -12,12 +12,22 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace vid_dec_extra_templates {
 
-using namespace vid_dec_controls;
+using vid_dec_controls::Box;
+using vid_dec_controls::Button;
+using vid_dec_controls::Check;
+using vid_dec_controls::Combo;
+using vid_dec_controls::Edit;
+using vid_dec_controls::Items;
+using vid_dec_controls::Label;
+using vid_dec_controls::Radio;
+using vid_dec_controls::ReadAll;
+using vid_dec_controls::Shown;
+using vid_dec_controls::Slider;
+using vid_dec_controls::Spin;
 using Controls = std::vector<CControlDef>;
 constexpr unsigned H = kHidden;
-
 
 CDialogTemplate AfeGainPage()
 {
@@ -384,21 +394,19 @@ CDialogTemplate Motion3DPage()
     return {IDD_VIDDEC_3DYC_MOTION, "3DYC Motion Control", std::move(c)};
 }
 
-} // namespace
-
-
+} // namespace vid_dec_extra_templates
 
 const std::vector<CDialogTemplate>& VidDecExtraDialogTemplates()
 {
     static const std::vector<CDialogTemplate> templates = {
-        AfeGainPage(),
-        GpioPage(),
-        ScartPage(),
-        ComponentPage(),
-        ScalerPage(),
-        BT656Page(),
-        NR3DPage(),
-        Motion3DPage(),
+        vid_dec_extra_templates::AfeGainPage(),
+        vid_dec_extra_templates::GpioPage(),
+        vid_dec_extra_templates::ScartPage(),
+        vid_dec_extra_templates::ComponentPage(),
+        vid_dec_extra_templates::ScalerPage(),
+        vid_dec_extra_templates::BT656Page(),
+        vid_dec_extra_templates::NR3DPage(),
+        vid_dec_extra_templates::Motion3DPage(),
     };
     return templates;
 }

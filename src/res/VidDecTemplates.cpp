@@ -11,9 +11,20 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace vid_dec_templates {
 
-using namespace vid_dec_controls;
+using vid_dec_controls::Box;
+using vid_dec_controls::Button;
+using vid_dec_controls::Check;
+using vid_dec_controls::Combo;
+using vid_dec_controls::Edit;
+using vid_dec_controls::Items;
+using vid_dec_controls::Label;
+using vid_dec_controls::Radio;
+using vid_dec_controls::ReadAll;
+using vid_dec_controls::Shown;
+using vid_dec_controls::Slider;
+using vid_dec_controls::Spin;
 
 constexpr int kBox1 = 30001;
 constexpr int kBox2 = 30002;
@@ -22,7 +33,6 @@ constexpr int kBox4 = 30004;
 constexpr int kBox5 = 30005;
 constexpr int kBox6 = 30006;
 constexpr int kBox7 = 30007;
-
 
 CDialogTemplate StatusPage()
 {
@@ -630,13 +640,21 @@ CDialogTemplate IfCompensationPage()
     return {IDD_VIDDEC_IF_COMPENSATION, "IF Compensation", std::move(controls)};
 }
 
-} // namespace
+} // namespace vid_dec_templates
 
 const std::vector<CDialogTemplate>& VidDecDialogTemplates()
 {
     static const std::vector<CDialogTemplate> templates = {
-        ModeSelectionPage(), AnalogVideoPage(),   AgcPage(),         ChromaPage(),      LumaPage(),
-        SyncPage(),          OutputControlPage(), MacrovisionPage(), StatusPage(),      IfCompensationPage(),
+        vid_dec_templates::ModeSelectionPage(),
+        vid_dec_templates::AnalogVideoPage(),
+        vid_dec_templates::AgcPage(),
+        vid_dec_templates::ChromaPage(),
+        vid_dec_templates::LumaPage(),
+        vid_dec_templates::SyncPage(),
+        vid_dec_templates::OutputControlPage(),
+        vid_dec_templates::MacrovisionPage(),
+        vid_dec_templates::StatusPage(),
+        vid_dec_templates::IfCompensationPage(),
     };
     return templates;
 }

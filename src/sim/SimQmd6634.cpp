@@ -1,6 +1,7 @@
 #include "sim/SimQmd6634.h"
 
 #include "chips/QMD6634Tables.h"
+#include "sim/SimPersonalityParts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -49,7 +50,7 @@ constexpr std::uint32_t kSliceLevel = 0x90205C;
 constexpr std::uint32_t kHostAccess = 0xB00060;
 constexpr std::uint32_t kCommand = 0xB00063;
 
-constexpr int kFifoCapacity = 510; // what the 8-bit word count can state
+constexpr int kQmd6634FifoCapacity = 510; // what the 8-bit word count can state
 
 // Standards whose chroma alternates from line to line: the PAL variants.
 bool IsLineAlternating(int standard)
@@ -57,31 +58,26 @@ bool IsLineAlternating(int standard)
     return standard == 2 || standard == 3 || standard == 4 || standard == 7;
 }
 
-BYTE Status1(const CSimVideoState& s)
+BYTE Qmd6634Status1(const CSimVideoState& s)
 {
     return static_cast<BYTE>((s.vcr ? 0x01 : 0) | (s.hLock ? 0x02 : 0) | (s.vLock ? 0x04 : 0)
                              | (s.colorLock ? 0x08 : 0) | (s.lostLock ? 0x10 : 0) | (s.lines == 625 ? 0x20 : 0)
                              | (IsLineAlternating(s.standard) ? 0x40 : 0) | (s.peakWhite ? 0x80 : 0));
 }
 
-BYTE Status2(const CSimVideoState& s)
+BYTE Qmd6634Status2(const CSimVideoState& s)
 {
     return static_cast<BYTE>((s.copyProtection & 0x07) | (s.weakSignal ? 0x40 : 0));
 }
 
-BYTE StandardStatus(const CSimVideoState& s)
+BYTE Qmd6634StandardStatus(const CSimVideoState& s)
 {
     return static_cast<BYTE>((s.standardFlag ? 0x80 : 0) | (s.standard & 0x07));
 }
 
-BYTE LinesLow(const CSimVideoState& s) { return static_cast<BYTE>(s.lines & 0xFF); }
-BYTE LinesHigh(const CSimVideoState& s) { return static_cast<BYTE>(s.lines >> 8); }
+// The whole high byte of the line count.
+BYTE Qmd6634LinesHigh(const CSimVideoState& s) { return static_cast<BYTE>(s.lines >> 8); }
 BYTE BackEndGain(const CSimVideoState& s) { return static_cast<BYTE>(s.agcBackEnd); }
-BYTE RomVersion(const CSimVideoState& s) { return static_cast<BYTE>(s.romVersion); }
-BYTE RamVersion(const CSimVideoState& s) { return static_cast<BYTE>(s.ramVersion); }
-BYTE TestVersion(const CSimVideoState& s) { return static_cast<BYTE>(s.testVersion); }
-BYTE IdHigh(const CSimVideoState& s) { return static_cast<BYTE>(s.deviceId >> 8); }
-BYTE IdLow(const CSimVideoState& s) { return static_cast<BYTE>(s.deviceId & 0xFF); }
 
 WORD LineCountWord(const CSimVideoState& s) { return static_cast<WORD>(s.lines); }
 // Fine gain in bits 0-11, coarse gain in bits 12-15.
@@ -91,7 +87,7 @@ WORD AgcWord(const CSimVideoState& s)
 }
 WORD NoiseWord(const CSimVideoState& s) { return static_cast<WORD>(s.noise); }
 
-CSimDecoderPersonality Build()
+CSimDecoderPersonality BuildQmd6634Personality()
 {
     CSimDecoderPersonality p;
     p.name = "QMD6634";
@@ -101,9 +97,17 @@ CSimDecoderPersonality Build()
     p.powerOn.ramVersion = 1;
     p.powerOn.testVersion = 0;
     p.live = {
-        {0x3A, &Status1},     {0x3B, &Status2},     {0x3F, &StandardStatus}, {0x42, &LinesLow},
-        {0x43, &LinesHigh},   {0x44, &BackEndGain}, {0x70, &RomVersion},     {0x71, &RamVersion},
-        {0x80, &IdHigh},      {0x81, &IdLow},       {0x82, &TestVersion},
+        {0x3A, &Qmd6634Status1},
+        {0x3B, &Qmd6634Status2},
+        {0x3F, &Qmd6634StandardStatus},
+        {0x42, &sim_personality::LineCountLow},
+        {0x43, &Qmd6634LinesHigh},
+        {0x44, &BackEndGain},
+        {0x70, &sim_personality::RomVersion},
+        {0x71, &sim_personality::RamVersion},
+        {0x80, &sim_personality::DeviceIdHigh},
+        {0x81, &sim_personality::DeviceIdLow},
+        {0x82, &sim_personality::TestVersion},
     };
     p.clearLostLock = 0x39;
     p.capture = 0x97;
@@ -113,7 +117,7 @@ CSimDecoderPersonality Build()
     p.fifoData = {0, 0x01};
     p.fifoOverflow = {1, 0x01};
     p.copyProtection = {1, 0x04};
-    p.fifo = CSimFifoLayout{0xBC, 0xBF, 0xE2, kFifoCapacity};
+    p.fifo = CSimFifoLayout{0xBC, 0xBF, 0xE2, kQmd6634FifoCapacity};
     p.vbi = CSimVbiInputs{kSliceLevel, 0xAD, 0xC1};
 
     CSimHostPortLayout host;
@@ -137,7 +141,7 @@ CSimDecoderPersonality Build()
 
 const CSimDecoderPersonality& Qmd6634Personality()
 {
-    static const CSimDecoderPersonality personality = Build();
+    static const CSimDecoderPersonality personality = BuildQmd6634Personality();
     return personality;
 }
 

@@ -1,6 +1,7 @@
 #include "sim/SimQmd6650.h"
 
 #include "chips/QMD6650Tables.h"
+#include "sim/SimPersonalityParts.h"
 #include "sim/SimQmd6637.h"
 
 #include <algorithm>
@@ -14,31 +15,20 @@ constexpr BYTE kStatus2 = 0x3B;
 constexpr BYTE kColorKilled = 0x08;
 
 // Standards 1 to 7, 9 and 10 (progressive 525 and 625) in four bits.
-BYTE StandardStatus(const CSimVideoState& s)
+BYTE Qmd6650StandardStatus(const CSimVideoState& s)
 {
     return static_cast<BYTE>((s.standardFlag ? 0x80 : 0) | (s.standard & 0x0F));
 }
 
 // Status 2 as the QMD6637 has it, and bit 3 set while the colour is killed
 // (no subcarrier lock).
-BYTE Status2(const CSimVideoState& s)
+BYTE Qmd6650Status2(const CSimVideoState& s)
 {
     return static_cast<BYTE>((s.copyProtection & 0x07) | (s.colorLock ? 0 : kColorKilled) |
                              (s.weakSignal ? 0x40 : 0) | (s.hLock ? 0x80 : 0));
 }
 
-void Define(std::vector<CSimRegisterDef>& defs, const CRegMapRow& row)
-{
-    const BYTE access = row.access == kAccessReadOnly ? kAccessReadOnly : kAccessReadWrite;
-    const CSimRegisterDef def{row.sub, access, row.mask, row.defaultValue};
-    auto existing = std::find_if(defs.begin(), defs.end(), [&](const CSimRegisterDef& d) { return d.sub == row.sub; });
-    if (existing != defs.end())
-        *existing = def;
-    else
-        defs.push_back(def);
-}
-
-std::vector<CSimRegisterDef> Registers(const CSimDecoderPersonality& base)
+std::vector<CSimRegisterDef> Qmd6650RegisterDefs(const CSimDecoderPersonality& base)
 {
     std::vector<CSimRegisterDef> defs = base.registers;
     const auto removed = qmd6650::RemovedRegisters();
@@ -46,28 +36,28 @@ std::vector<CSimRegisterDef> Registers(const CSimDecoderPersonality& base)
         return std::find(removed.begin(), removed.end(), def.sub) != removed.end();
     });
     for (const CRegMapRow& row : qmd6650::RegisterChanges())
-        Define(defs, row);
+        sim_personality::DefineRegister(defs, row);
     for (const CRegMapRow& row : qmd6650::ExtendedRegisters())
-        Define(defs, row);
+        sim_personality::DefineRegister(defs, row);
     for (CSimRegisterDef& def : defs)
         if (def.sub == kStatus2)
             def.mask |= kColorKilled;
     return defs;
 }
 
-CSimDecoderPersonality Build()
+CSimDecoderPersonality BuildQmd6650Personality()
 {
     CSimDecoderPersonality p = Qmd6637Personality();
     p.name = "QMD6650";
-    p.registers = Registers(p);
+    p.registers = Qmd6650RegisterDefs(p);
     p.powerOn.deviceId = 0x6650;
     p.powerOn.romVersion = 4;
     for (CSimLiveRegister& live : p.live)
         if (live.sub == 0x3F)
-            live.value = &StandardStatus;
+            live.value = &Qmd6650StandardStatus;
         else if (live.sub == kStatus2)
-            live.value = &Status2;
-    p.liveMemory = {{kDetectedStandard, &StandardStatus}};
+            live.value = &Qmd6650Status2;
+    p.liveMemory = {{kDetectedStandard, &Qmd6650StandardStatus}};
     p.memoryInterrupts = {{0xB00069, 0xB0006D, 0xB00065, 0xB00071}};
     // The copy-protection change is interrupt set 1's bit 2.
     p.copyProtection = {static_cast<int>(p.interrupts.size()), 0x04};
@@ -79,6 +69,6 @@ CSimDecoderPersonality Build()
 
 const CSimDecoderPersonality& Qmd6650Personality()
 {
-    static const CSimDecoderPersonality personality = Build();
+    static const CSimDecoderPersonality personality = BuildQmd6650Personality();
     return personality;
 }

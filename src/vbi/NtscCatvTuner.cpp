@@ -12,7 +12,7 @@ struct CDividerRun {
     int last;
     int divider; // of the run's first channel
 };
-constexpr CDividerRun kRuns[] = {
+constexpr CDividerRun kNtscCatvRuns[] = {
     {1, 1, 1904}, {2, 4, 1616}, {5, 6, 1968}, {7, 13, 3536}, {14, 22, 2672}, {23, 94, 4208}, {95, 99, 2192},
 };
 constexpr int kStep = 96;
@@ -20,7 +20,7 @@ constexpr int kStep = 96;
 std::array<int, CNtscCatvTuner::kChannelCount> BuildDividers()
 {
     std::array<int, CNtscCatvTuner::kChannelCount> dividers{};
-    for (const CDividerRun& run : kRuns)
+    for (const CDividerRun& run : kNtscCatvRuns)
         for (int channel = run.first; channel <= run.last; ++channel)
             dividers[channel] = run.divider + kStep * (channel - run.first);
     return dividers;

@@ -15,7 +15,7 @@ struct CChannelRun {
     int divider; // of the run's first entry
     int step;
 };
-constexpr CChannelRun kRuns[] = {
+constexpr CChannelRun kPalCatvRuns[] = {
     {nullptr, "", 0, 1, 0, 0},
     {nullptr, "1", 0, 1, 2178, 0},
     {nullptr, "2", 0, 1, 2418, 0},
@@ -42,7 +42,7 @@ const CTable& Table()
     static const CTable table = [] {
         CTable built;
         int index = 0;
-        for (const CChannelRun& run : kRuns) {
+        for (const CChannelRun& run : kPalCatvRuns) {
             for (int k = 0; k < run.count; ++k, ++index) {
                 built.names.at(index) = run.prefix ? run.prefix + std::to_string(run.firstNumber + k) : run.name;
                 built.dividers.at(index) = run.divider + run.step * k;
