@@ -150,17 +150,25 @@ public:
     {
         board.SetFollowsConfiguration(true);
         AnswerConfigWithDecoderAndEncoder(test.ui, kDecoderFullIndex, kEncoderFullIndex);
-        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, m_beside == Beside::NoPolling ? IDCANCEL : IDOK);
+        // The decoder's default turns polling on at start; without the
+        // worker the bus messages of a gesture are its own, with it they mix
+        // with its passes at times of their own. Without it, the worker the
+        // start brings is held at its wait point from the polling dialog on,
+        // and stopped there: a first pass that came or did not come before
+        // the stop would start each run on other chip contents.
+        const bool noPolling = m_beside == Beside::NoPolling;
+        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, noPolling ? IDCANCEL : IDOK, [this, noPolling](CDialog&) {
+            if (noPolling)
+                Worker().SetHold(true);
+        });
         m_frame = std::make_unique<CMainFrame>();
         m_view = std::make_unique<CLumbraView>(*m_frame);
         m_frame->SetCommandTarget([this](int command) { m_view->OnCommand(command); });
         m_view->OnInitialUpdate();
-        // The decoder's default turns polling on at start; without the
-        // worker the bus messages of a gesture are its own, with it they mix
-        // with its passes at times of their own.
-        if (m_beside == Beside::NoPolling)
+        if (noPolling) {
             m_view->SetRealTimePolling(0);
-        else if (!Worker().HasThread())
+            Worker().SetHold(false);
+        } else if (!Worker().HasThread())
             ADD_FAILURE() << "the polling worker did not start";
         if (m_gesture.control == 0)
             return;
@@ -586,7 +594,8 @@ bool SweepGesture(const Gesture& gesture, Counts& counts, std::vector<int>* moda
             EXPECT_LE(MessagesIn(faulted.RunEvents()), fault.message + 1) << "messages after a time-out" << bus;
         }
         for (const std::string& write : UnfoundedWrites(clean.RunEvents(), faulted.RunEvents(), {}))
-            ADD_FAILURE() << write << bus;
+            ADD_FAILURE() << write << bus << "\n  clean: " << clean.RunEvents() << "\n  clean start: "
+                          << clean.SetUpEvents() << "\n  faulted start: " << faulted.SetUpEvents();
     }
     return true;
 }

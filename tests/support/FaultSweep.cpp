@@ -154,7 +154,7 @@ int SweepCase::ReportsInRun() const
 void SweepCase::Perform(const SweepFault& fault)
 {
     SetUp();
-    board.TakeEvents();
+    m_setUpEvents = board.TakeEvents();
     m_shownBefore = test.ui.ShownSoFar().size();
     board.Faults().Clear();
     if (fault.message == SweepFault::kEveryChipGone) {

@@ -75,6 +75,8 @@ public:
 
     // The bus events of Run(), and what the user was shown during it.
     const std::string& RunEvents() const { return m_events; }
+    // The bus events of SetUp(), which are not swept.
+    const std::string& SetUpEvents() const { return m_setUpEvents; }
     std::vector<CScriptedUiServices::Shown> ShownInRun() const;
     // Error reports of the run, the stuck-clock notice counted: it is the
     // report of the transaction that timed out.
@@ -92,6 +94,7 @@ public:
 
 private:
     std::string m_events;
+    std::string m_setUpEvents;
     std::size_t m_shownBefore = 0;
 };
 
