@@ -13,18 +13,7 @@
 
 namespace vid_dec_templates {
 
-using vid_dec_controls::Box;
-using vid_dec_controls::Button;
-using vid_dec_controls::Check;
-using vid_dec_controls::Combo;
-using vid_dec_controls::Edit;
-using vid_dec_controls::Items;
-using vid_dec_controls::Label;
-using vid_dec_controls::Radio;
-using vid_dec_controls::ReadAll;
-using vid_dec_controls::Shown;
-using vid_dec_controls::Slider;
-using vid_dec_controls::Spin;
+using namespace vid_dec_controls; // inside this file's namespace only
 
 constexpr int kBox1 = 30001;
 constexpr int kBox2 = 30002;

@@ -478,17 +478,6 @@ struct Counts {
     std::vector<std::string> notes; // what the sweep leaves out, and why
 };
 
-// The bus messages (each START, repeated ones included) in a run of events.
-int MessagesIn(const std::string& events)
-{
-    int messages = 0;
-    for (std::size_t at = 0; at < events.size(); ++at)
-        if (events[at] == 'S' && (at == 0 || events[at - 1] == ' ')
-            && (at + 1 == events.size() || events[at + 1] == ' ' || events[at + 1] == 'r'))
-            ++messages;
-    return messages;
-}
-
 // The dialogs one failure may bring. Named exception: the system test's
 // own sequence, its report of the devices and the questions about the
 // cable, follows the report.

@@ -110,6 +110,17 @@ SweepRow MakeSweepRow(const char* tool, const char* path)
     return {tool, path, [] { return std::unique_ptr<SweepCase>(std::make_unique<Case>()); }};
 }
 
+// Bus messages (each START or repeated START opens one) in a run's events.
+inline int MessagesIn(const std::string& events)
+{
+    int messages = 0;
+    for (std::size_t at = 0; at < events.size(); ++at)
+        if (events[at] == 'S' && (at == 0 || events[at - 1] == ' ')
+            && (at + 1 == events.size() || events[at + 1] == ' ' || events[at + 1] == 'r'))
+            ++messages;
+    return messages;
+}
+
 // The faults the sweep places on the messages of a clean run's events; with
 // `sampleRepeats`, on the messages SampleRepeats keeps.
 std::vector<SweepFault> SweepFaultsFor(const std::string& cleanEvents, bool sampleRepeats = false,

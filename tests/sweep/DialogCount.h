@@ -13,13 +13,3 @@ inline int DialogsInRun(const SweepCase& run)
     return dialogs;
 }
 
-// Bus messages (each START or repeated START opens one) in a run's events.
-inline int MessagesIn(const std::string& events)
-{
-    int messages = 0;
-    for (std::size_t at = 0; at < events.size(); ++at)
-        if (events[at] == 'S' && (at == 0 || events[at - 1] == ' ')
-            && (at + 1 == events.size() || events[at + 1] == ' ' || events[at + 1] == 'r'))
-            ++messages;
-    return messages;
-}
