@@ -135,7 +135,10 @@ void BM_LoadLargeCommandFile(benchmark::State& state)
     state.counters["x_baseline"] = best / BaselineSeconds(path);
     context.Check(state);
 }
-BENCHMARK(BM_LoadLargeCommandFile)->Unit(benchmark::kMillisecond);
+// At least half a second whatever the command line asks: CI's short runs
+// gave the load one run, its first and coldest, to set against the best of
+// five of the baseline.
+BENCHMARK(BM_LoadLargeCommandFile)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 void BM_GetlineAndSplitBaseline(benchmark::State& state)
 {

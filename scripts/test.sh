@@ -16,9 +16,8 @@ stage() { echo "== $(date -u +%H:%M:%S) $*"; }
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 
-# Every build is a unity build: sources compile in batches of eight
-# (cmake/UnitySkip.cmake lists those that compile on their own), which
-# takes about a third off a build with an empty compiler cache.
+# Every build is a unity build: every source compiles in a batch of eight,
+# which takes about a third off a build with an empty compiler cache.
 stage "release build: the program, the benchmarks and the long walks"
 # The tests are compiled once, in the sanitized build below, whose program
 # code is optimised (-O1) so that warnings only an optimising compiler
