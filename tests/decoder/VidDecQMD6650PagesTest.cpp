@@ -12,10 +12,10 @@
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "support/DecoderSheetFixture.h"
+#include "support/FaultSweep.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
@@ -273,13 +273,6 @@ TEST_F(VidDecQMD6650PagesTest, A3DYCDefaultOnAFailingDecoderIsOneDialog)
     chip->SetRegister(0x3F, 2);
     board.SetAccessCost(std::chrono::milliseconds(1)); // a held clock's time-out passes in virtual time
     test.ui.AnswerTheRestByDefault();                  // a report: Continue
-    const auto messagesIn = [](const std::string& events) {
-        std::istringstream words(events);
-        int messages = 0;
-        for (std::string word; words >> word;)
-            messages += word == "S" || word == "Sr" ? 1 : 0;
-        return messages;
-    };
     // Away from the defaults, so that each click writes them.
     const auto awayFromDefaults = [this] {
         for (const BYTE sub : {0x85, 0x8A, 0x8B})
@@ -290,7 +283,7 @@ TEST_F(VidDecQMD6650PagesTest, A3DYCDefaultOnAFailingDecoderIsOneDialog)
         CVidDecPage& cleanPage = Open(14);
         Events();
         cleanPage.ClickItem(button);
-        const int clean = messagesIn(Events());
+        const int clean = MessagesIn(Events());
         Close();
         Events();
         ASSERT_GT(clean, 0);
@@ -319,7 +312,7 @@ TEST_F(VidDecQMD6650PagesTest, A3DYCDefaultOnAFailingDecoderIsOneDialog)
             if (held) {
                 EXPECT_NE(shown.back().text.find(CI2CBus::kClockStuckText), std::string::npos) << shown.back().text;
             }
-            EXPECT_EQ(messagesIn(events), (held ? 0 : message) + 1) << "a message after the failed one: " << events;
+            EXPECT_EQ(MessagesIn(events), (held ? 0 : message) + 1) << "a message after the failed one: " << events;
             board.Faults().Clear();
             test.clock.Advance(std::chrono::seconds(1)); // the slave lets the clock go
             Close();
