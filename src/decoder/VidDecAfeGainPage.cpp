@@ -382,7 +382,9 @@ void CVidDecAfeGainPage::UpdateAgcStatusControls()
     const int showCapture = automatic && CanCapture() ? 1 : 0;
     for (int id : {IDC_VIDDEC_CAPTURE_NOTE, IDC_VIDDEC_CAPTURE, IDC_VIDDEC_CAPTURE_CANCEL})
         ShowControl(showCapture, id);
-    if (Control(kChromaManual))
+    // A group that shows nothing (its byte is not known) goes on showing
+    // nothing: the mode the layout works with is no reading.
+    if (Control(kChromaManual) && (IsDlgButtonChecked(kChromaManual) || IsDlgButtonChecked(kChromaAuto)))
         CheckRadioButton(kChromaManual, kChromaAuto, m_chromaMode == 0 ? kChromaManual : kChromaAuto);
 }
 

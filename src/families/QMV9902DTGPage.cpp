@@ -8,6 +8,24 @@
 
 namespace {
 
+// Whether every register the field lies in holds a byte the chip sent.
+bool DtgFieldKnown(const CHWRegs& bank, DWORD field)
+{
+    const DWORD* map = bank.GetFieldMap();
+    bool any = false;
+    for (DWORD row = 0; map != nullptr && row < CHWRegs::kMaxMapRows; ++row) {
+        const DWORD* words = map + row * CHWRegs::kRowStride;
+        if (words[1] == 0xFFFFFFFF)
+            break;
+        if (words[1] != field)
+            continue;
+        any = true;
+        if (!bank.IsRegisterKnown(words[4]))
+            return false;
+    }
+    return any;
+}
+
 constexpr int kModeField = 71;
 constexpr int kFirstBreakpointField = 98; // breakpoint n (1-16) is 97 + n
 constexpr int kFirstLineTypeField = 114;  // line type n is 113 + n
@@ -272,10 +290,11 @@ void CQMV9902DTGPage::UpdateControls()
         m_state.values[v] = static_cast<int>(m_bank0->GetField(static_cast<DWORD>(kValueDefs[v].field)));
     // Mode bits that name no mode: the page shows no mode and an empty
     // table, after an apply as after a read. A preset mode's table is its
-    // preset, after an apply as when the page is shown.
+    // preset, after an apply as when the page is shown, whatever the rows'
+    // registers hold, once the chip told the mode.
     if (!IsValidMode(m_state.mode))
         ClearTableWithoutMode();
-    else if (HasPreset(m_state.mode) && ShadowKnown())
+    else if (HasPreset(m_state.mode) && DtgFieldKnown(*m_bank0, kModeField))
         LoadPreset(false);
 }
 

@@ -30,6 +30,21 @@
 #include <map>
 #include <utility>
 
+namespace {
+
+// A slider whose place no reading gave shows no handle: the groove alone,
+// greyed, until a read or a move gives it a place again.
+void ShowSliderHandle(QSlider* slider, bool shown)
+{
+    if (slider->property(CMyPage::kNoPlaceProperty).toBool() != shown)
+        return;
+    slider->setProperty(CMyPage::kNoPlaceProperty, !shown);
+    slider->setStyleSheet(shown ? QString{}
+                                : QStringLiteral("QSlider::handle { background: transparent; border: none; }"));
+}
+
+} // namespace
+
 CMyPage::CMyPage(int templateId, CDevice* device, DWORD pageIndex, CMySheet* sheet, const std::string& caption)
     : CDialog(templateId), m_device(device), m_bank0(device->GetDataXfer()), m_bank1(device->GetIndDataXfer()),
       m_sheet(sheet), m_pageIndex(pageIndex)
@@ -128,6 +143,7 @@ void CMyPage::ShowShadow()
     }
     static_cast<void>(m_sheet->NotifyPage(m_pageIndex, false));
     std::set<int> greyed;
+    std::set<int> blank;
     if (!live) {
         // What the chip's bytes do not tell is shown as nothing; what the
         // known bytes alone decide is shown as the chip holds it. The
@@ -139,79 +155,18 @@ void CMyPage::ShowShadow()
                 || qobject_cast<QCheckBox*>(widget.data()) || qobject_cast<QRadioButton*>(widget.data())
                 || qobject_cast<QLineEdit*>(widget.data()))
                 showing.insert(id);
-        const std::set<int> unknown = ControlsUnknownBytesDecide(showing);
-        BlankControls(unknown);
+        // Only the controls that depend on a register the shadow does not
+        // know wait for a read; the others stay live.
+        blank = ControlsUnknownBytesDecide(showing, greyed);
+        BlankControls(blank);
         TakeShownAsLoaded();
-        // Every control a user works waits for a page whose bytes are all
-        // known; a read-out shows its blank greyed.
-        greyed = WorkableControls();
-        for (int id : unknown)
-            if (Controls().Has(id) && qobject_cast<QLabel*>(Controls().Find(id)))
-                greyed.insert(id);
     }
+    for (const auto& [id, widget] : Controls().All())
+        if (auto* slider = qobject_cast<QSlider*>(widget.data()))
+            ShowSliderHandle(slider, !blank.contains(id));
     HoldDisabled(greyed);
     if (m_greyedNote)
         m_greyedNote->setVisible(!greyed.empty());
-}
-
-// Loads the pages again with the bytes the shadow does not know set to one
-// pattern after another (each bit both ways, and more), and then the bytes
-// it knows, and sees what `showing` shows in each pass. A control shows a
-// reading when the known bytes move it and the unknown ones do not; the
-// others are returned. A control that no load fills shows nothing in
-// every pass, and one a load fills whatever the bytes say shows a guess:
-// both are returned too. The pages end loaded from the shadow as it
-// stands, with `showing` extended by what any load exchanged.
-std::set<int> CMyPage::ControlsUnknownBytesDecide(std::set<int>& showing)
-{
-    struct CBankBytes {
-        CDataXfer* bank;
-        std::vector<std::pair<DWORD, BYTE>> known;
-        std::vector<std::pair<DWORD, BYTE>> unknown;
-    };
-    std::vector<CBankBytes> banks;
-    for (CDataXfer* bank : {m_bank0, UsesBank1() ? m_bank1 : nullptr}) {
-        if (bank == nullptr)
-            continue;
-        CBankBytes& bytes = banks.emplace_back(CBankBytes{bank, {}, {}});
-        for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
-            (bank->IsRegisterKnown(reg) ? bytes.known : bytes.unknown).emplace_back(reg, bank->GetRegister(reg));
-    }
-    const auto load = [&](const BYTE* knownPattern, const BYTE* unknownPattern) {
-        for (CBankBytes& bytes : banks) {
-            for (const auto& [reg, byte] : bytes.known)
-                bytes.bank->SetRegister(reg, knownPattern ? *knownPattern : byte, CHWRegs::kSetQuiet);
-            for (const auto& [reg, byte] : bytes.unknown)
-                bytes.bank->SetRegister(reg, unknownPattern ? *unknownPattern : byte, CHWRegs::kSetQuiet);
-            bytes.bank->MarkAllDirty();
-        }
-        BlankControls(showing);
-        LoadAllPages();
-        static_cast<void>(m_sheet->NotifyPage(m_pageIndex, false));
-        showing.insert(ExchangedControls().begin(), ExchangedControls().end());
-        std::map<int, QString> shown;
-        for (int id : showing)
-            shown[id] = ShownStateOf(id);
-        return shown;
-    };
-    static constexpr BYTE kPatterns[] = {0x00, 0xFF, 0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC};
-    std::vector<std::map<int, QString>> unknownMoved;
-    std::vector<std::map<int, QString>> knownMoved;
-    for (const BYTE& pattern : kPatterns) {
-        unknownMoved.push_back(load(nullptr, &pattern));
-        knownMoved.push_back(load(&pattern, nullptr));
-    }
-    const std::map<int, QString> shown = load(nullptr, nullptr);
-    std::set<int> decided;
-    for (int id : showing) {
-        const auto differs = [&](const std::map<int, QString>& pass) {
-            return !pass.contains(id) || pass.at(id) != shown.at(id);
-        };
-        if (std::any_of(unknownMoved.begin(), unknownMoved.end(), differs)
-            || std::none_of(knownMoved.begin(), knownMoved.end(), differs))
-            decided.insert(id);
-    }
-    return decided;
 }
 
 void CMyPage::LoadAllPages()

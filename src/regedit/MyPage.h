@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -59,19 +60,25 @@ public:
     void LoadAllPages();
     // Read All: the chip, then every page from the fields.
     void RefreshFromDevice();
-    // Shows the page from the shadow. A live page shows the chip's values;
-    // otherwise the controls that show values show none, every control but
-    // Read All is greyed, and the page says so in one line.
+    // Shows the page from the shadow. Where every byte is known the page
+    // shows the chip's values. Otherwise a control is greyed when what it
+    // shows, or what its move writes or keeps, depends on a readable
+    // register the shadow does not know (found by the pages' own loads and
+    // stores over the shadow); a greyed control shows what the known bytes
+    // alone decide, or nothing; the others stay live and show the chip; and
+    // the page says so in one line while any control is greyed.
     void ShowShadow();
     // True when every readable register of the page's banks is known.
     bool ShadowKnown() const;
-    // The page's controls may be worked: every byte their writes send or
-    // keep is known (write-only registers aside: an apply reads or refuses
-    // what they keep).
+    // Every control of the page may be worked: every readable byte is known
+    // (write-only registers aside: an apply reads or refuses what they
+    // keep). Where it is not, ShowShadow finds the controls that wait.
     bool IsLive() const;
     // The line a page with greyed controls shows.
     static constexpr const char* kGreyedNote =
         "Greyed controls could not be read from the chip; Read All reads them again.";
+    // A slider's property, true while it shows no place (no handle).
+    static constexpr const char* kNoPlaceProperty = "lumbraNoPlace";
     bool ShowsGreyedNote() const { return m_greyedNote != nullptr && !m_greyedNote->isHidden(); }
     // Writes what changed on any page, then reloads every page; 0 (and
     // nothing written) when this page refused a value. A register whose old
@@ -176,6 +183,10 @@ protected:
     CMySheet* m_sheet;
 
 private:
+    // Finds which controls the unknown registers decide (PageDependence.cpp).
+    friend class CPageDependence;
+    struct CDependenceCache;
+
     void Init(const std::string& caption);
     // Every page's members into the fields, and the device's own part.
     void StoreAllPages();
@@ -184,8 +195,9 @@ private:
     // The controls a user works (all but Read All, labels and frames).
     std::set<int> WorkableControls() const;
     // Of the controls that may show a value, those the bytes the shadow does
-    // not know decide.
-    std::set<int> ControlsUnknownBytesDecide(std::set<int>& showing);
+    // not know decide; `greyed` gets the controls a user works whose shown
+    // state or move depends on a readable register the shadow does not know.
+    std::set<int> ControlsUnknownBytesDecide(std::set<int>& showing, std::set<int>& greyed);
     bool UsesBank1() const;
     // Reads the registers of unknown bytes that an apply keeps bits of; false
     // (told) when one could not be read.
@@ -205,6 +217,8 @@ private:
     bool m_setUpFromChip = false;
     // The line that says why controls are greyed (owned by the window).
     QPointer<QLabel> m_greyedNote;
+    // What the last dependency run found, and for which shadow.
+    std::shared_ptr<CDependenceCache> m_dependenceCache;
     // The fields of an apply that wrote nothing because a read it needed
     // failed: the same apply again (the further notifications of one move)
     // neither reads nor reports again.

@@ -6,6 +6,8 @@
 #include "platform/UiServices.h"
 #include "res/RegEditIds.h"
 
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -63,6 +65,17 @@ protected:
         Events();
         EXPECT_EQ(Reports(), 1);
         return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(page));
+    }
+    // The register as a read refused for good leaves it: its shadow byte
+    // not the chip's, not known; the page shows the shadow again.
+    void MakeUnknown(CMyPage& page, BYTE sub)
+    {
+        CDataXfer* bank = device->GetDataXfer();
+        bank->SetRegister(sub, static_cast<BYTE>(bank->GetRegister(sub) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank->SetRegisterKnown(sub, false);
+        bank->MarkAllDirty();
+        page.LoadAllPages();
+        page.ShowShadow();
     }
     // The read of one register, refused at the read address.
     static std::string Refused(BYTE sub)
@@ -182,6 +195,84 @@ TEST_F(QMD6634KnownBytesTest, ARefusedReadAllLeavesNoStaleByteToWriteOverTheChip
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(Reports(), 1);
     EXPECT_EQ(Gains(), "86 19 B2");
+    Close();
+}
+
+// One register not known greys only the controls that depend on it: the
+// output format (0x33) waits and shows nothing, while the gains on another
+// page stay live and a drag writes what it writes on a page that read the
+// chip. Finding that sends nothing.
+TEST_F(QMD6634KnownBytesTest, OneUnknownRegisterGreysOnlyTheControlsThatDependOnIt)
+{
+    HoldGains(0x80, 0x80, 0x80);
+    decoder->Poke(0x33, 0xE3);
+    CVidDecPage& component = Open(kComponentPage);
+    component.DragSlider(kYSlider, 61);
+    const std::string reference = Events();
+    ASSERT_NE(reference, "");
+    Close();
+    Events();
+
+    HoldGains(0x80, 0x80, 0x80);
+    CVidDecPage& page = Open(kComponentPage);
+    MakeUnknown(page, 0x33);
+    EXPECT_EQ(Events(), "");
+    EXPECT_TRUE(page.IsDlgItemEnabled(kYSlider));
+    EXPECT_EQ(page.GetDlgItemText(1108), "128");
+    page.DragSlider(kYSlider, 61);
+    EXPECT_EQ(Events(), reference);
+    EXPECT_EQ(Reports(), 0);
+
+    // The output page, shown over the same shadow: its format list follows
+    // 0x33.
+    sheet->SetActivePage(kOutputPage);
+    CVidDecPage& output = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kOutputPage));
+    MakeUnknown(output, 0x33);
+    EXPECT_EQ(Events(), "");
+    EXPECT_FALSE(output.IsDlgItemEnabled(kFormatList));
+    EXPECT_EQ(output.GetCurSel(kFormatList), -1);
+    EXPECT_TRUE(output.ShowsGreyedNote());
+    // Read All brings it back.
+    output.ClickItem(IDC_READ_ALL);
+    Events();
+    EXPECT_TRUE(output.IsDlgItemEnabled(kFormatList));
+    EXPECT_EQ(output.GetCurSel(kFormatList), 2);
+    EXPECT_FALSE(output.ShowsGreyedNote());
+    Close();
+}
+
+// With every read refused the AFE Gain page shows no mode it did not read:
+// neither chroma radio is set from the luma byte nobody read, and no slider
+// shows a place (no handle) or a value.
+TEST_F(QMD6634KnownBytesTest, AllReadsRefusedTheAfeGainPageShowsNoModeNorPlace)
+{
+    constexpr int kAfeGainPage = 12;
+    RefuseReads();
+    test.ui.AnswerErrorReport(kReportContinue);
+    sheet->CreateModeless();
+    sheet->SetActivePage(kAfeGainPage);
+    Events();
+    CMyPage& page = *sheet->GetPageByIndex(kAfeGainPage);
+    for (int radio : {1796, 1797, 1798, 1799})
+        EXPECT_FALSE(page.IsDlgButtonChecked(radio)) << radio;
+    int sliders = 0;
+    for (int id : page.ControlIds()) {
+        auto* slider = qobject_cast<QSlider*>(page.GetDlgItem(id));
+        if (slider == nullptr || !page.IsDlgItemVisible(id))
+            continue;
+        ++sliders;
+        EXPECT_FALSE(page.IsDlgItemEnabled(id)) << id;
+        EXPECT_TRUE(slider->property(CMyPage::kNoPlaceProperty).toBool()) << id;
+    }
+    EXPECT_GT(sliders, 0);
+    // Once the chip answers, the handles come back with the readings.
+    board.Faults().Clear();
+    page.ClickItem(IDC_READ_ALL);
+    Events();
+    for (int id : page.ControlIds())
+        if (auto* slider = qobject_cast<QSlider*>(page.GetDlgItem(id)); slider && page.IsDlgItemVisible(id))
+            EXPECT_FALSE(slider->property(CMyPage::kNoPlaceProperty).toBool()) << id;
+    EXPECT_TRUE(page.IsDlgButtonChecked(1798) || page.IsDlgButtonChecked(1799));
     Close();
 }
 

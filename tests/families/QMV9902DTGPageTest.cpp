@@ -5,6 +5,12 @@
 #include "res/DacIds.h"
 #include "res/RegEditIds.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <map>
+#include <string>
+
 namespace {
 
 class DtgPageTest : public QMV9902Test {
@@ -214,6 +220,76 @@ TEST_F(DtgPageTest, ARefusedValueStopsAModePick)
     EXPECT_EQ(Events(), "");
     Sheet().ClickButton(IDC_SHEET_APPLY);
     EXPECT_EQ(Events(), "S 40a 25a 1Ea P S 40a 26a 07a P S 40a 38a 03a P");
+}
+
+// A preset mode's table is its preset also while the rows' registers are
+// not known (a refused read or write left them so): the mode the chip told
+// decides it, so the greyed rows show the preset, never the shadow's rows
+// nor zeros; the registers nobody knows show nothing.
+TEST_F(DtgPageTest, APresetTableShowsThePresetWhileItsRowsAreNotKnown)
+{
+    ChipTiming(0x04);
+    Open(1);
+    const std::vector<int> preset525 = {4, 7, 10, 20, 263, 264, 266, 267, 269, 270, 272, 273, 283, 284, 526, 0};
+    ASSERT_EQ(Breakpoints(), preset525);
+    CDataXfer* bank = device->GetDataXfer();
+    for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg) {
+        if (reg == 0x38 || !bank->IsRegisterAccessible(reg, kRegReadable))
+            continue;
+        bank->SetRegister(reg, static_cast<BYTE>(bank->GetRegister(reg) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank->SetRegisterKnown(reg, false);
+    }
+    bank->MarkAllDirty();
+    Page().LoadAllPages();
+    Page().ShowShadow();
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(Breakpoints(), preset525);
+    EXPECT_EQ(Page().GetItemText(DtgLineTypeCombo(1), Page().GetCurSel(DtgLineTypeCombo(1))), "BSP_BSP");
+    EXPECT_EQ(Value(11), ""); // total pixels: nobody knows them
+    EXPECT_EQ(Page().GetCurSel(IDC_DTG_MODE), 4);
+}
+
+// Mode 1 picked and applied with one message of the apply refused, each
+// in turn: every box and list of the page then shows what the chip holds
+// (as a Read All shows it) or nothing, never a value nobody read.
+TEST_F(DtgPageTest, AfterARefusedApplyEveryBoxShowsTheChipOrNothing)
+{
+    const auto shownBoxes = [&] {
+        std::map<int, std::string> shown;
+        for (int id : Page().ControlIds())
+            if (Page().IsDlgItemVisible(id) && (qobject_cast<QLineEdit*>(Page().GetDlgItem(id))
+                                                || qobject_cast<QComboBox*>(Page().GetDlgItem(id))))
+                shown[id] = Page().GetDlgItemText(id);
+        return shown;
+    };
+    ChipTiming(0x09);
+    Open(1);
+    Page().ChooseItem(IDC_DTG_MODE, 1);
+    board.Faults().Clear();
+    Sheet().ClickButton(IDC_SHEET_APPLY);
+    const int messages = board.Faults().MessageCount();
+    ASSERT_GT(messages, 0);
+    Sheet().DestroyWindow();
+    test.ui.AnswerTheRestByDefault();
+    for (int message = 0; message < messages; ++message) {
+        SCOPED_TRACE("message " + std::to_string(message) + " refused");
+        ChipTiming(0x09);
+        Open(1);
+        Page().ChooseItem(IDC_DTG_MODE, 1);
+        board.Faults().Clear();
+        board.Faults().FaultAtMessage(message, SimMessageFault::NackAddress);
+        Sheet().ClickButton(IDC_SHEET_APPLY);
+        Events();
+        const std::map<int, std::string> after = shownBoxes();
+        board.Faults().Clear();
+        Page().ClickItem(IDC_READ_ALL);
+        Events();
+        const std::map<int, std::string> chipHolds = shownBoxes();
+        for (const auto& [id, text] : after)
+            if (!text.empty() && chipHolds.contains(id))
+                EXPECT_EQ(text, chipHolds.at(id)) << "box " << id;
+        Sheet().DestroyWindow();
+    }
 }
 
 } // namespace

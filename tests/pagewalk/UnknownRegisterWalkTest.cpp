@@ -1,0 +1,413 @@
+// Every chip class, every readable register of its banks not known (as a
+// read refused for good leaves it: its byte in the shadow not the chip's,
+// no mark of the chip's), on every page of the sheet: the controls that
+// stay live show what a page that read the chip shows, and a move of one
+// sends on the bus exactly what the same move sends on a page that read
+// the chip; a greyed control shows the chip's value or nothing; the line
+// that says why stands while any control is greyed; and finding which
+// controls wait sends nothing. After a Read All (the register unknown
+// again) the same controls wait.
+//
+// The registers and moves are drawn with a seed (LUMBRA_PAGEWALK_SEED): in
+// CI a few registers a chip class, spread over its banks by a stride from a
+// drawn start, and a few live moves a page; LUMBRA_UNKNOWN_WALK=full walks
+// every register and every live move. LUMBRA_UNKNOWN_FIGURES=1 prints, per
+// chip class, how many controls one unknown register greys over the whole
+// sheet (min / median / max), beside the number every control of the sheet
+// makes (a rule that greys the device whole).
+#include "common/UpDownCtrl.h"
+#include "device/DataXfer.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "regedit/MyPage.h"
+#include "regedit/MySheet.h"
+#include "res/RegEditIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "support/BusFixture.h"
+#include "support/ChipClassCases.h"
+#include "support/ChipClassSheet.h"
+#include "support/ControlMoves.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace unknown_register_walk {
+
+unsigned Seed()
+{
+    if (const char* text = std::getenv("LUMBRA_PAGEWALK_SEED"); text != nullptr && *text != '\0')
+        return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
+    return 20261214u;
+}
+
+bool FullWalk()
+{
+    const char* text = std::getenv("LUMBRA_UNKNOWN_WALK");
+    return text != nullptr && std::string(text) == "full";
+}
+
+bool Figures()
+{
+    const char* text = std::getenv("LUMBRA_UNKNOWN_FIGURES");
+    return text != nullptr && *text != '\0' && std::string(text) != "0";
+}
+
+// In CI: this many registers a chip class, and this many live moves a page.
+constexpr std::size_t kSampledRegisters = 3;
+constexpr std::size_t kSampledMoves = 2;
+
+// What the program sent of a bus trace, the slave's bytes of reads left
+// out (a chip's live registers answer two runs differently).
+std::string ProgramSent(const std::string& events)
+{
+    std::istringstream in(events);
+    std::string sent;
+    bool address = false;
+    bool reading = false;
+    for (std::string token; in >> token;) {
+        if (token == "S" || token == "Sr" || token == "P") {
+            address = token != "P";
+            reading = false;
+        } else if (address) {
+            address = false;
+            reading = (std::stoi(token.substr(0, 2), nullptr, 16) & 1) != 0;
+        } else if (reading) {
+            token = "--" + token.substr(2);
+        }
+        sent += (sent.empty() ? "" : " ") + token;
+    }
+    return sent;
+}
+
+struct CRegister {
+    DWORD bank;
+    DWORD reg;
+};
+
+std::string NameOf(const CRegister& r)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, r.bank == kBankDirect ? "0x%02X" : "indirect 0x%03X", r.reg);
+    return text;
+}
+
+// What a control shows, as a text; blank: nothing.
+struct CShownValue {
+    std::string text;
+    bool blank = false;
+    bool enabled = true;
+};
+
+CShownValue ShownValueOf(const CDialog& page, int id)
+{
+    QWidget* widget = page.GetDlgItem(id);
+    CShownValue s;
+    s.enabled = widget != nullptr && widget->isEnabled();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        s.text = std::to_string(combo->currentIndex()) + " " + combo->currentText().toStdString();
+        s.blank = combo->currentIndex() < 0;
+    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        s.text = std::to_string(static_cast<int>(check->checkState()));
+        s.blank = check->checkState() == Qt::PartiallyChecked;
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        s.text = radio->isChecked() ? "1" : "0";
+        bool any = false;
+        for (QAbstractButton* member : radio->group() ? radio->group()->buttons() : QList<QAbstractButton*>{radio})
+            any = any || member->isChecked();
+        s.blank = !any;
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        s.text = button->text().toStdString();
+        s.blank = s.text.empty();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        s.text = edit->text().toStdString();
+        s.blank = s.text.empty();
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        s.text = label->text().toStdString();
+        s.blank = s.text.empty();
+    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        s.text = std::to_string(slider->sliderPosition());
+        s.blank = slider->property(CMyPage::kNoPlaceProperty).toBool();
+    } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
+        s.text = std::to_string(upDown->GetPos());
+        s.blank = upDown->GetBuddy() != nullptr && upDown->GetBuddy()->text().isEmpty();
+    }
+    return s;
+}
+
+// The controls a user works on the page as it stands: visible and enabled,
+// with a move to make.
+std::map<int, CMove> LiveMoves(const CDialog& page)
+{
+    std::map<int, CMove> moves;
+    for (const CMove& move : MovesOf(page))
+        moves.emplace(move.id, move);
+    return moves;
+}
+
+class UnknownRegisterWalkTest : public BusTest, public ::testing::WithParamInterface<CChipClassCase> {
+protected:
+    void TearDown() override
+    {
+        manager.reset();
+        BusTest::TearDown();
+    }
+
+    void Build()
+    {
+        manager.reset();
+        board.Faults().Clear();
+        std::mt19937 contents(Seed());
+        manager = BuildChipClassSheet(test, board, GetParam(), &contents, sheet);
+        ASSERT_NE(sheet, nullptr);
+        Events();
+    }
+
+    CMyPage& Open(DWORD index)
+    {
+        sheet->CreateModeless();
+        sheet->SetActivePage(static_cast<int>(index));
+        Events();
+        return *sheet->GetPageByIndex(index);
+    }
+
+    void Close()
+    {
+        sheet->ClickButton(IDC_SHEET_CANCEL);
+        Events();
+    }
+
+    static CDataXfer* BankOf(CMyPage& page, const CRegister& r)
+    {
+        return r.bank == kBankDirect ? page.GetDevice()->GetDataXfer() : page.GetDevice()->GetIndDataXfer();
+    }
+
+    // The register as a read refused for good leaves it: its shadow byte
+    // not the chip's and not known; the pages show the shadow again. What
+    // finds the controls that wait sends nothing.
+    void MakeUnknown(CMyPage& page, const CRegister& r, const std::string& what, std::vector<std::string>& faults)
+    {
+        const std::size_t dialogs = test.ui.ShownSoFar().size();
+        CDataXfer* bank = BankOf(page, r);
+        bank->SetRegister(r.reg, static_cast<BYTE>(bank->GetRegister(r.reg) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank->SetRegisterKnown(r.reg, false);
+        page.GetDevice()->GetDataXfer()->MarkAllDirty();
+        page.LoadAllPages();
+        page.ShowShadow();
+        if (const std::string sent = Events(); !sent.empty())
+            faults.push_back(what + ": showing the page sent " + sent);
+        if (test.ui.ShownSoFar().size() != dialogs)
+            faults.push_back(what + ": showing the page told the user something");
+    }
+
+    static std::vector<CRegister> ReadableRegisters(CDevice& device)
+    {
+        std::vector<CRegister> regs;
+        for (CDataXfer* bank : {device.GetDataXfer(), device.HasIndirect() ? device.GetIndDataXfer() : nullptr})
+            if (bank != nullptr)
+                for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
+                    if (bank->IsRegisterAccessible(reg, kRegReadable))
+                        regs.push_back({bank->GetBank(), reg});
+        return regs;
+    }
+
+    // The move on a page that read the chip: what the program sent.
+    std::string Reference(DWORD index, const CMove& move)
+    {
+        const auto key = std::make_pair(index, move.id);
+        if (const auto it = references.find(key); it != references.end())
+            return it->second;
+        Build();
+        CMyPage& page = Open(index);
+        Make(page, move);
+        sheet->ClickButton(IDC_SHEET_APPLY);
+        const std::string sent = ProgramSent(Events());
+        Close();
+        return references[key] = sent;
+    }
+
+    CMainFrame frame;
+    CLumbraView view{frame};
+    std::unique_ptr<CPlacingManager> manager;
+    CMySheet* sheet = nullptr;
+    std::map<std::pair<DWORD, int>, std::string> references;
+};
+
+TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait)
+{
+    if (Figures())
+        GTEST_SKIP() << "figures only";
+    const CChipClassCase& chip = GetParam();
+    test.ui.AnswerTheRestByDefault();
+    test.clock.SetAutoStep(std::chrono::microseconds(10));
+    std::mt19937 sampling(Seed() ^ 0x00C0FFEEu);
+    std::vector<std::string> faults;
+
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const DWORD pageCount = sheet->GetPageCount();
+    const std::vector<CRegister> registers = ReadableRegisters(*sheet->GetPageByIndex(0)->GetDevice());
+    ASSERT_FALSE(registers.empty());
+
+    std::vector<CRegister> walked = registers;
+    if (!FullWalk() && registers.size() > kSampledRegisters) {
+        const std::size_t stride = registers.size() / kSampledRegisters;
+        const std::size_t start = sampling() % stride;
+        walked.clear();
+        for (std::size_t i = start; i < registers.size() && walked.size() < kSampledRegisters; i += stride)
+            walked.push_back(registers[i]);
+    }
+    std::size_t greyedTotal = 0;
+    std::size_t movesTried = 0;
+    for (const CRegister& r : walked) {
+        for (DWORD index = 0; index < pageCount; ++index) {
+            ASSERT_NO_FATAL_FAILURE(Build());
+            CMyPage& page = Open(index);
+            const std::string what = chip.name + std::string(", ") + NameOf(r) + " unknown, " + page.GetCaption();
+            // The page as it read the chip, then with the register unknown.
+            std::map<int, CShownValue> read;
+            for (int id : page.ControlIds())
+                if (page.GetDlgItem(id) != nullptr && page.IsDlgItemVisible(id))
+                    read[id] = ShownValueOf(page, id);
+            const std::map<int, CMove> readMoves = LiveMoves(page);
+            MakeUnknown(page, r, what, faults);
+            const std::map<int, CMove> live = LiveMoves(page);
+            std::set<int> greyed;
+            for (const auto& [id, move] : readMoves)
+                if (!live.contains(id))
+                    greyed.insert(id);
+            greyedTotal += greyed.size();
+            // Live controls show the chip as the page that read it; greyed
+            // ones show it too, or nothing.
+            for (const auto& [id, shown] : read) {
+                if (page.GetDlgItem(id) == nullptr || !page.IsDlgItemVisible(id))
+                    continue;
+                const CShownValue now = ShownValueOf(page, id);
+                const bool waits = !page.IsDlgItemEnabled(id);
+                if (now.text != shown.text && !(waits && now.blank))
+                    faults.push_back(what + ": control " + std::to_string(id) + " shows \"" + now.text
+                                     + "\" where the page that read shows \"" + shown.text + "\"");
+            }
+            bool anyGreyed = false;
+            for (const auto& [id, shown] : read)
+                anyGreyed = anyGreyed || (shown.enabled && page.IsDlgItemVisible(id) && !page.IsDlgItemEnabled(id));
+            if (anyGreyed != page.ShowsGreyedNote())
+                faults.push_back(what + (anyGreyed ? ": greyed controls without the line that says why"
+                                                   : ": says controls are greyed, none is"));
+            // After a Read All (the register unknown again) the same wait.
+            page.ClickItem(IDC_READ_ALL);
+            Events();
+            MakeUnknown(page, r, what + " after Read All", faults);
+            std::set<int> again;
+            const std::map<int, CMove> liveAgain = LiveMoves(page);
+            for (const auto& [id, move] : readMoves)
+                if (!liveAgain.contains(id))
+                    again.insert(id);
+            if (again != greyed)
+                faults.push_back(what + ": after Read All " + std::to_string(again.size()) + " controls greyed, "
+                                 + std::to_string(greyed.size()) + " after the opening");
+            Close();
+
+            // Live moves send what they send on a page that read the chip.
+            std::vector<CMove> moves;
+            for (const auto& [id, move] : live)
+                if (readMoves.contains(id))
+                    moves.push_back(readMoves.at(id));
+            std::shuffle(moves.begin(), moves.end(), sampling);
+            if (!FullWalk() && moves.size() > kSampledMoves)
+                moves.resize(kSampledMoves);
+            for (const CMove& move : moves) {
+                const std::string reference = Reference(index, move);
+                ASSERT_NO_FATAL_FAILURE(Build());
+                CMyPage& moved = Open(index);
+                MakeUnknown(moved, r, what, faults);
+                const std::size_t dialogs = test.ui.ShownSoFar().size();
+                Make(moved, move);
+                sheet->ClickButton(IDC_SHEET_APPLY);
+                const std::string sent = ProgramSent(Events());
+                ++movesTried;
+                if (sent != reference)
+                    faults.push_back(what + ", control " + std::to_string(move.id) + " live: sent " + sent
+                                     + " where the page that read sent " + reference);
+                if (test.ui.ShownSoFar().size() != dialogs)
+                    faults.push_back(what + ", control " + std::to_string(move.id) + " live: told the user");
+                Close();
+            }
+        }
+    }
+    std::printf("%s: %zu of %zu readable registers unknown in turn, %zu controls greyed, %zu live moves\n", chip.name,
+                walked.size(), registers.size(), greyedTotal, movesTried);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// How many controls of the sheet one unknown register greys.
+TEST_P(UnknownRegisterWalkTest, FiguresOfGreyedControls)
+{
+    if (!Figures())
+        GTEST_SKIP() << "LUMBRA_UNKNOWN_FIGURES=1 prints them";
+    const CChipClassCase& chip = GetParam();
+    test.ui.AnswerTheRestByDefault();
+    test.clock.SetAutoStep(std::chrono::microseconds(10));
+    std::vector<std::string> faults;
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const DWORD pageCount = sheet->GetPageCount();
+    std::vector<CRegister> registers;
+    std::map<std::size_t, std::size_t> greyedBy; // register index -> controls
+    std::size_t controls = 0;
+    for (DWORD index = 0; index < pageCount; ++index) {
+        ASSERT_NO_FATAL_FAILURE(Build());
+        CMyPage& page = Open(index);
+        if (index == 0)
+            registers = ReadableRegisters(*page.GetDevice());
+        const std::map<int, CMove> clean = LiveMoves(page);
+        controls += clean.size();
+        for (std::size_t i = 0; i < registers.size(); ++i) {
+            const CRegister& r = registers[i];
+            CDataXfer* bank = BankOf(page, r);
+            const BYTE chipByte = bank->GetRegister(r.reg);
+            MakeUnknown(page, r, chip.name, faults);
+            const std::map<int, CMove> live = LiveMoves(page);
+            for (const auto& [id, move] : clean)
+                greyedBy[i] += live.contains(id) ? 0 : 1;
+            bank->SetRegister(r.reg, chipByte, CHWRegs::kSetQuiet);
+            bank->SetRegisterKnown(r.reg, true);
+            page.GetDevice()->GetDataXfer()->MarkAllDirty();
+            page.LoadAllPages();
+            page.ShowShadow();
+        }
+        Close();
+    }
+    std::vector<std::size_t> counts;
+    for (std::size_t i = 0; i < registers.size(); ++i)
+        counts.push_back(greyedBy[i]);
+    std::sort(counts.begin(), counts.end());
+    ASSERT_FALSE(counts.empty());
+    std::printf("figures %s: %zu pages, %zu live controls, %zu readable registers; one unknown register greys "
+                "min %zu / median %zu / max %zu (every control: %zu)\n",
+                chip.name, static_cast<std::size_t>(pageCount), controls, registers.size(), counts.front(),
+                counts[counts.size() / 2], counts.back(), controls);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChipClass, UnknownRegisterWalkTest, ::testing::ValuesIn(kChipClassCases),
+                         ChipClassCaseName);
+
+} // namespace unknown_register_walk
