@@ -63,6 +63,69 @@ struct CDependenceBank {
 // What a move would send: per bank and register, the byte written or kept.
 using CWrittenBytes = std::vector<std::tuple<DWORD, DWORD, BYTE>>;
 
+// What a control a quiet move changes shows, to put back afterwards: a
+// list's entry, a box's check, the checked button of a radio group, a
+// slider's or an up-down's place and its buddy's text.
+struct CQuietState {
+    int value = 0;
+    QAbstractButton* checked = nullptr;
+    QString buddyText;
+};
+
+CQuietState QuietStateOf(QWidget* widget)
+{
+    CQuietState state;
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        state.value = combo->currentIndex();
+    else if (auto* list = qobject_cast<QListWidget*>(widget))
+        state.value = list->currentRow();
+    else if (auto* check = qobject_cast<QCheckBox*>(widget))
+        state.value = static_cast<int>(check->checkState());
+    else if (auto* radio = qobject_cast<QRadioButton*>(widget))
+        state.checked = radio->group() != nullptr ? radio->group()->checkedButton() : nullptr;
+    else if (auto* slider = qobject_cast<QSlider*>(widget))
+        state.value = slider->value();
+    else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
+        state.value = upDown->GetPos();
+        if (upDown->GetBuddy() != nullptr)
+            state.buddyText = upDown->GetBuddy()->text();
+    }
+    return state;
+}
+
+void PutQuietState(QWidget* widget, const CQuietState& state)
+{
+    const QSignalBlocker quiet(widget);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setCurrentIndex(state.value);
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        list->setCurrentRow(state.value);
+    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        check->setCheckState(static_cast<Qt::CheckState>(state.value));
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        QButtonGroup* group = radio->group();
+        if (group == nullptr)
+            return;
+        std::vector<std::unique_ptr<QSignalBlocker>> members;
+        for (QAbstractButton* member : group->buttons())
+            members.push_back(std::make_unique<QSignalBlocker>(member));
+        const bool exclusive = group->exclusive();
+        group->setExclusive(false);
+        for (QAbstractButton* member : group->buttons())
+            member->setChecked(member == state.checked);
+        group->setExclusive(exclusive);
+    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        slider->setValue(state.value);
+    } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
+        std::optional<QSignalBlocker> buddy;
+        if (upDown->GetBuddy() != nullptr)
+            buddy.emplace(upDown->GetBuddy());
+        upDown->SetPos(state.value);
+        if (upDown->GetBuddy() != nullptr)
+            upDown->GetBuddy()->setText(state.buddyText);
+    }
+}
+
 } // namespace
 
 class CPageDependence {
@@ -122,6 +185,10 @@ private:
     // The registers, per bank, of every field the page stores.
     std::vector<std::vector<DWORD>> RegistersThePageStores();
     bool AnyUnknown(const std::vector<std::vector<DWORD>>& registers) const;
+    // Every field of the banks, and back: a field that no register row
+    // fills keeps what a store put there, and must not keep a dry one.
+    std::vector<std::array<DWORD, CHWRegs::kFieldCount>> Fields() const;
+    void PutFields(const std::vector<std::array<DWORD, CHWRegs::kFieldCount>>& fields);
 
     CMyPage& m_page;
     std::vector<CDependenceBank> m_banks;
@@ -231,6 +298,9 @@ std::vector<int> CPageDependence::Movable(const std::set<int>& workable) const
 
 std::optional<CWrittenBytes> CPageDependence::DryStore(int id)
 {
+    QWidget* widget = m_page.Controls().Find(id);
+    const CQuietState before = QuietStateOf(widget);
+    const auto fields = Fields();
     if (!MoveQuietly(id))
         return std::nullopt;
     CWrittenBytes written;
@@ -260,7 +330,14 @@ std::optional<CWrittenBytes> CPageDependence::DryStore(int id)
             bank->MarkAllDirty();
         }
     }
-    // The pages show the pass's shadow again.
+    // The control as it was, and the page's members from it again (a
+    // member no field holds keeps what the user left there), then the
+    // pages show the pass's shadow again.
+    PutQuietState(widget, before);
+    static_cast<void>(m_page.m_sheet->NotifyPage(m_page.m_pageIndex, true));
+    PutFields(fields);
+    for (CDependenceBank& b : m_banks)
+        b.bank->MarkAllDirty();
     m_page.LoadAllPages();
     static_cast<void>(m_page.m_sheet->NotifyPage(m_page.m_pageIndex, false));
     return written;
@@ -299,6 +376,21 @@ std::vector<std::vector<DWORD>> CPageDependence::RegistersThePageStores()
     return registers;
 }
 
+std::vector<std::array<DWORD, CHWRegs::kFieldCount>> CPageDependence::Fields() const
+{
+    std::vector<std::array<DWORD, CHWRegs::kFieldCount>> fields;
+    for (const CDependenceBank& b : m_banks)
+        fields.push_back(b.bank->GetFields());
+    return fields;
+}
+
+void CPageDependence::PutFields(const std::vector<std::array<DWORD, CHWRegs::kFieldCount>>& fields)
+{
+    for (std::size_t i = 0; i < fields.size() && i < m_banks.size(); ++i)
+        for (DWORD field = 0; field < CHWRegs::kFieldCount; ++field)
+            m_banks[i].bank->SetField(field, fields[i][field]);
+}
+
 bool CPageDependence::AnyUnknown(const std::vector<std::vector<DWORD>>& registers) const
 {
     for (std::size_t i = 0; i < registers.size() && i < m_banks.size(); ++i)
@@ -320,6 +412,7 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
 
     // What each control shows over the shadow, with the unknown registers
     // in turn through the patterns, and with the known ones.
+    const auto fields = Fields();
     const Shown base = Load(Pass::Shadow, 0, candidates);
     std::set<int> followsUnknown;
     std::set<int> followsKnown;
@@ -410,6 +503,7 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
                 }
 
     // The pages end loaded from the shadow as it stands.
+    PutFields(fields);
     static_cast<void>(Load(Pass::Shadow, 0, candidates));
     showing.insert(candidates.begin(), candidates.end());
     greyed.clear();

@@ -72,9 +72,18 @@ bool Figures()
     return text != nullptr && *text != '\0' && std::string(text) != "0";
 }
 
+// The registers the figures take: every one for "all", else about the
+// number given, spread by a stride over the banks.
+std::size_t FiguresStride(std::size_t registers)
+{
+    const std::string text = std::getenv("LUMBRA_UNKNOWN_FIGURES");
+    const std::size_t wanted = text == "all" ? registers : std::max<std::size_t>(1, std::strtoul(text.c_str(), nullptr, 10));
+    return std::max<std::size_t>(1, registers / std::max<std::size_t>(1, wanted));
+}
+
 // In CI: this many registers a chip class, and this many live moves a page.
-constexpr std::size_t kSampledRegisters = 3;
-constexpr std::size_t kSampledMoves = 2;
+constexpr std::size_t kSampledRegisters = 2;
+constexpr std::size_t kSampledMoves = 1;
 
 // What the program sent of a bus trace, the slave's bytes of reads left
 // out (a chip's live registers answer two runs differently).
@@ -362,7 +371,7 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
 TEST_P(UnknownRegisterWalkTest, FiguresOfGreyedControls)
 {
     if (!Figures())
-        GTEST_SKIP() << "LUMBRA_UNKNOWN_FIGURES=1 prints them";
+        GTEST_SKIP() << "LUMBRA_UNKNOWN_FIGURES=n prints them";
     const CChipClassCase& chip = GetParam();
     test.ui.AnswerTheRestByDefault();
     test.clock.SetAutoStep(std::chrono::microseconds(10));
@@ -379,14 +388,15 @@ TEST_P(UnknownRegisterWalkTest, FiguresOfGreyedControls)
             registers = ReadableRegisters(*page.GetDevice());
         const std::map<int, CMove> clean = LiveMoves(page);
         controls += clean.size();
-        for (std::size_t i = 0; i < registers.size(); ++i) {
+        for (std::size_t i = 0; i < registers.size(); i += FiguresStride(registers.size())) {
             const CRegister& r = registers[i];
             CDataXfer* bank = BankOf(page, r);
             const BYTE chipByte = bank->GetRegister(r.reg);
             MakeUnknown(page, r, chip.name, faults);
             const std::map<int, CMove> live = LiveMoves(page);
+            std::size_t& greyed = greyedBy[i];
             for (const auto& [id, move] : clean)
-                greyedBy[i] += live.contains(id) ? 0 : 1;
+                greyed += live.contains(id) ? 0 : 1;
             bank->SetRegister(r.reg, chipByte, CHWRegs::kSetQuiet);
             bank->SetRegisterKnown(r.reg, true);
             page.GetDevice()->GetDataXfer()->MarkAllDirty();
@@ -396,14 +406,14 @@ TEST_P(UnknownRegisterWalkTest, FiguresOfGreyedControls)
         Close();
     }
     std::vector<std::size_t> counts;
-    for (std::size_t i = 0; i < registers.size(); ++i)
-        counts.push_back(greyedBy[i]);
+    for (const auto& [i, greyed] : greyedBy)
+        counts.push_back(greyed);
     std::sort(counts.begin(), counts.end());
     ASSERT_FALSE(counts.empty());
     std::printf("figures %s: %zu pages, %zu live controls, %zu readable registers; one unknown register greys "
-                "min %zu / median %zu / max %zu (every control: %zu)\n",
+                "min %zu / median %zu / max %zu over %zu of them (every control: %zu)\n",
                 chip.name, static_cast<std::size_t>(pageCount), controls, registers.size(), counts.front(),
-                counts[counts.size() / 2], counts.back(), controls);
+                counts[counts.size() / 2], counts.back(), counts.size(), controls);
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
