@@ -164,9 +164,16 @@ void CMyPage::ShowShadow()
     for (const auto& [id, widget] : Controls().All())
         if (auto* slider = qobject_cast<QSlider*>(widget.data()))
             ShowSliderHandle(slider, !blank.contains(id));
+    // The line stands while a control the user would see live is greyed:
+    // one the page itself shows greyed or hidden needs no word.
+    HoldDisabled({});
+    bool greyedLive = false;
+    for (int id : greyed)
+        if (QWidget* widget = Controls().Has(id) ? Controls().Find(id) : nullptr)
+            greyedLive = greyedLive || (widget->isEnabled() && !widget->isHidden());
     HoldDisabled(greyed);
     if (m_greyedNote)
-        m_greyedNote->setVisible(!greyed.empty());
+        m_greyedNote->setVisible(greyedLive);
 }
 
 void CMyPage::LoadAllPages()

@@ -435,8 +435,19 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
     for (int id : workable)
         if (followsUnknown.contains(id) || !m_anyReadableKnown)
             waiting.insert(id);
-    std::set<int> stored;
-    if (m_anyReadableKnown) {
+    // A handler may set any member of its page (a list's entry that sets
+    // several fields, a lock, a Default button): while a register the page
+    // stores is not known, every control of the page waits. Otherwise a
+    // move waits when the bytes its store would write or keep follow an
+    // unknown register (another page's, or a byte it keeps).
+    bool pageWaits = !m_anyReadableKnown;
+    if (!pageWaits) {
+        static_cast<void>(Load(Pass::Shadow, 0, candidates));
+        pageWaits = AnyUnknown(RegistersThePageStores());
+    }
+    if (pageWaits) {
+        waiting.insert(workable.begin(), workable.end());
+    } else {
         std::vector<int> movable;
         for (int id : Movable(workable))
             if (!waiting.contains(id))
@@ -457,25 +468,6 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
                 waiting.insert(it->first);
                 it = reference.erase(it);
             }
-        }
-        for (int id : movable)
-            if (!waiting.contains(id) && reference.contains(id))
-                stored.insert(id);
-        // A control whose move the page's store does not show (a button, a
-        // member only its handler uses) waits while any register the page
-        // stores is not known.
-        bool pageWaits = false;
-        bool pageKnown = false;
-        for (int id : workable) {
-            if (waiting.contains(id) || stored.contains(id))
-                continue;
-            if (!pageKnown) {
-                static_cast<void>(Load(Pass::Shadow, 0, candidates));
-                pageWaits = AnyUnknown(RegistersThePageStores());
-                pageKnown = true;
-            }
-            if (pageWaits)
-                waiting.insert(id);
         }
     }
     // A radio button stands for its group; an up-down's buddy for it.

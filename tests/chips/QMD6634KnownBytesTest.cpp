@@ -149,16 +149,17 @@ TEST_F(QMD6634KnownBytesTest, OutputFormatWritesOnlyOverTheChipsOwnBitsOfRegiste
 }
 
 // The opening's read stops at a refused 0x33: what it read before shows the
-// chip's values, greyed until the page's bytes are all known; what it did
-// not read shows nothing. Read All brings the page back whole.
+// chip's values, and the gains, which need none of the registers it did
+// not read, stay live; what it did not read shows nothing, greyed. Read
+// All brings the page back whole.
 TEST_F(QMD6634KnownBytesTest, AReadStoppedShowsWhatItReadAndBlanksTheRest)
 {
     HoldGains(0x80, 0x80, 0x80);
     CVidDecPage& component = OpenWith33Refused(0xE3, kComponentPage);
     for (int edit : {1108, 1112, 1115})
         EXPECT_EQ(component.GetDlgItemText(edit), "128") << edit;
-    EXPECT_FALSE(component.IsDlgItemEnabled(kYSlider));
-    EXPECT_TRUE(component.ShowsGreyedNote());
+    EXPECT_TRUE(component.IsDlgItemEnabled(kYSlider));
+    EXPECT_FALSE(component.ShowsGreyedNote());
     sheet->SetActivePage(kOutputPage);
     CVidDecPage& output = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kOutputPage));
     EXPECT_EQ(output.GetCurSel(kFormatList), -1);
@@ -226,6 +227,7 @@ TEST_F(QMD6634KnownBytesTest, OneUnknownRegisterGreysOnlyTheControlsThatDependOn
     // The output page, shown over the same shadow: its format list follows
     // 0x33.
     sheet->SetActivePage(kOutputPage);
+    Events();
     CVidDecPage& output = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kOutputPage));
     MakeUnknown(output, 0x33);
     EXPECT_EQ(Events(), "");
@@ -269,9 +271,11 @@ TEST_F(QMD6634KnownBytesTest, AllReadsRefusedTheAfeGainPageShowsNoModeNorPlace)
     board.Faults().Clear();
     page.ClickItem(IDC_READ_ALL);
     Events();
-    for (int id : page.ControlIds())
-        if (auto* slider = qobject_cast<QSlider*>(page.GetDlgItem(id)); slider && page.IsDlgItemVisible(id))
+    for (int id : page.ControlIds()) {
+        if (auto* slider = qobject_cast<QSlider*>(page.GetDlgItem(id)); slider && page.IsDlgItemVisible(id)) {
             EXPECT_FALSE(slider->property(CMyPage::kNoPlaceProperty).toBool()) << id;
+        }
+    }
     EXPECT_TRUE(page.IsDlgButtonChecked(1798) || page.IsDlgButtonChecked(1799));
     Close();
 }
