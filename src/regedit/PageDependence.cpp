@@ -288,9 +288,11 @@ std::vector<int> CPageDependence::Movable(const std::set<int>& workable) const
         QWidget* widget = m_page.Controls().Find(id);
         if (widget == nullptr || widget->isHidden())
             continue;
+        // An up-down is left to its page: its buddy's own handlers follow
+        // its place.
         if (qobject_cast<QComboBox*>(widget) || qobject_cast<QListWidget*>(widget)
             || qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)
-            || qobject_cast<QSlider*>(widget) || dynamic_cast<CUpDownCtrl*>(widget))
+            || qobject_cast<QSlider*>(widget))
             ids.push_back(id);
     }
     return ids;
@@ -488,6 +490,9 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
         if (auto* upDown = dynamic_cast<CUpDownCtrl*>(m_page.Controls().Find(id)); upDown && upDown->GetBuddy())
             for (int other : workable)
                 if (m_page.Controls().Find(other) == upDown->GetBuddy()) {
+                    // What the buddy shows is the up-down's place.
+                    if (followsUnknown.contains(other))
+                        waiting.insert(id);
                     if (waiting.contains(id))
                         waiting.insert(other);
                     else if (!followsUnknown.contains(other))

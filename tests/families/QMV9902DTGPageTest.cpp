@@ -285,9 +285,11 @@ TEST_F(DtgPageTest, AfterARefusedApplyEveryBoxShowsTheChipOrNothing)
         Page().ClickItem(IDC_READ_ALL);
         Events();
         const std::map<int, std::string> chipHolds = shownBoxes();
-        for (const auto& [id, text] : after)
-            if (!text.empty() && chipHolds.contains(id))
+        for (const auto& [id, text] : after) {
+            if (!text.empty() && chipHolds.contains(id)) {
                 EXPECT_EQ(text, chipHolds.at(id)) << "box " << id;
+            }
+        }
         Sheet().DestroyWindow();
     }
 }

@@ -309,6 +309,10 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
             for (const auto& [id, shown] : read) {
                 if (page.GetDlgItem(id) == nullptr || !page.IsDlgItemVisible(id))
                     continue;
+                // An up-down's reading is its buddy's text, compared as a
+                // control of its own.
+                if (dynamic_cast<CUpDownCtrl*>(page.GetDlgItem(id)) != nullptr)
+                    continue;
                 const CShownValue now = ShownValueOf(page, id);
                 const bool waits = !page.IsDlgItemEnabled(id);
                 if (now.text != shown.text && !(waits && now.blank))
