@@ -11,7 +11,8 @@ namespace {
 
 constexpr DWORD kBufferSize = 4096;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-constexpr const char* kChangedSinceLoadText = "The command file has changed since it was loaded.  Click Reload, then REPLACE again.";
+constexpr const char* kChangedSinceLoadText =
+    "The command file has changed since it was loaded.  Click Reload, then REPLACE again.";
 
 // The command part of a physical line as the loader joins it: its comment
 // cut, blanks, tabs, line breaks and Ctrl-Z outside double quotes removed.

@@ -180,7 +180,8 @@ void WriteNewDataset(CFileBuf& out)
     for (const char* line : {"BEGIN_DATASET", "DATASET_NAME,\"new\"", "WR_REG,VID_DEC,1,0x05,0x05", "END_DATASET"})
         out.WriteLine(line, -1);
 }
-const std::string kNewDataset = "BEGIN_DATASET\r\nDATASET_NAME,\"new\"\r\nWR_REG,VID_DEC,1,0x05,0x05\r\nEND_DATASET\r\n";
+const std::string kNewDataset =
+    "BEGIN_DATASET\r\nDATASET_NAME,\"new\"\r\nWR_REG,VID_DEC,1,0x05,0x05\r\nEND_DATASET\r\n";
 
 // A dataset ends at its END_DATASET also when that stands in an included
 // file: the INCLUDE line goes with the dataset, and every line after it
