@@ -7,6 +7,7 @@
 #include "device/RegDB.h"
 #include "i2c/I2CBus.h"
 #include "i2c/I2CFailureWatch.h"
+#include "i2c/RefusedByte.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -347,7 +348,8 @@ void CFamVidDec::EnableVbiFifo(bool on)
         try {
             Bus().WriteBlock(address, kVbiRegFirst, forced.data(), kVbiRegCount, burst, true, true);
         } catch (const CUserException& e) {
-            Bus().ReportError(true, address, kVbiRegFirst, 0xFF, e.GetCode());
+            const CRefusedByte refused = RefusedByteOf(e, kVbiRegFirst, forced.data(), kVbiRegCount, true);
+            Bus().ReportError(true, address, refused.sub, refused.data, e.GetCode());
         }
         return;
     }
@@ -357,7 +359,8 @@ void CFamVidDec::EnableVbiFifo(bool on)
         Bus().WriteBlock(address, kVbiRegFirst, m_vbiRegSave.data(), kVbiRegCount, burst, true, true);
         m_vbiSaved = false;
     } catch (const CUserException& e) {
-        Bus().ReportError(true, address, kVbiRegFirst, m_vbiRegSave[0], e.GetCode());
+        const CRefusedByte refused = RefusedByteOf(e, kVbiRegFirst, m_vbiRegSave.data(), kVbiRegCount, true);
+        Bus().ReportError(true, address, refused.sub, refused.data, e.GetCode());
     }
 }
 
@@ -536,7 +539,8 @@ void CFamVidDec::WriteEncoderSequence(BYTE encoder, BYTE first, const BYTE seque
     try {
         Bus().WriteBlock(encoder, first, sequence, 4, false, false, true);
     } catch (const CUserException& e) {
-        Bus().ReportError(true, encoder, first, sequence[0], e.GetCode());
+        const CRefusedByte refused = RefusedByteOf(e, first, sequence, 4, true);
+        Bus().ReportError(true, encoder, refused.sub, refused.data, e.GetCode());
     }
 }
 
