@@ -7,6 +7,8 @@
 #include "device/RegDB.h"
 #include "i2c/I2CBus.h"
 #include "i2c/I2CFailureWatch.h"
+#include "i2c/I2CReportRun.h"
+#include "i2c/RefusedByte.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -347,7 +349,8 @@ void CFamVidDec::EnableVbiFifo(bool on)
         try {
             Bus().WriteBlock(address, kVbiRegFirst, forced.data(), kVbiRegCount, burst, true, true);
         } catch (const CUserException& e) {
-            Bus().ReportError(true, address, kVbiRegFirst, 0xFF, e.GetCode());
+            const CRefusedByte refused = RefusedByteOf(e, kVbiRegFirst, forced.data(), kVbiRegCount, true);
+            Bus().ReportError(true, address, refused.sub, refused.data, e.GetCode());
         }
         return;
     }
@@ -357,7 +360,8 @@ void CFamVidDec::EnableVbiFifo(bool on)
         Bus().WriteBlock(address, kVbiRegFirst, m_vbiRegSave.data(), kVbiRegCount, burst, true, true);
         m_vbiSaved = false;
     } catch (const CUserException& e) {
-        Bus().ReportError(true, address, kVbiRegFirst, m_vbiRegSave[0], e.GetCode());
+        const CRefusedByte refused = RefusedByteOf(e, kVbiRegFirst, m_vbiRegSave.data(), kVbiRegCount, true);
+        Bus().ReportError(true, address, refused.sub, refused.data, e.GetCode());
     }
 }
 
@@ -465,8 +469,16 @@ void CFamVidDec::PulseControlBit(DWORD pausePoller)
     // its other bits.
     if (!ReadReg(m_chromaCtlAddr, &value, pausePoller != 0))
         return;
-    // A refused pulse has been told: the action ends there.
-    if (!WriteReg(m_chromaCtlAddr, static_cast<BYTE>(value | kControlPulseBit), pausePoller != 0))
+    // A refused set has been told. Whether the clear follows depends on what
+    // the chip took of it: no byte (its address, sub-address or the byte
+    // itself refused), and the bit is as it was, so there is nothing to
+    // clear and the action ends; the set byte, and the bit stands though the
+    // message failed after it (its STOP), so the clear is owed. That failure
+    // held the bus, though, and after a held bus the action ends: only a bus
+    // let go again (outside a run) takes the clear.
+    bool taken = false;
+    if (!WriteReg(m_chromaCtlAddr, static_cast<BYTE>(value | kControlPulseBit), pausePoller != 0, &taken)
+        && (!taken || CI2CReportRun::ThreadBusHeld()))
         return;
     WaitClockMs(kControlPulseMs);
     WriteReg(m_chromaCtlAddr, static_cast<BYTE>(value & ~kControlPulseBit), pausePoller != 0);
@@ -536,7 +548,8 @@ void CFamVidDec::WriteEncoderSequence(BYTE encoder, BYTE first, const BYTE seque
     try {
         Bus().WriteBlock(encoder, first, sequence, 4, false, false, true);
     } catch (const CUserException& e) {
-        Bus().ReportError(true, encoder, first, sequence[0], e.GetCode());
+        const CRefusedByte refused = RefusedByteOf(e, first, sequence, 4, true);
+        Bus().ReportError(true, encoder, refused.sub, refused.data, e.GetCode());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "device/Device.h"
 #include "i2c/I2CBus.h"
 #include "i2c/I2CFailureWatch.h"
+#include "i2c/RefusedByte.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -75,8 +76,8 @@ int CDataXfer::Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes,
     try {
         return body(Bus(), address, burst);
     } catch (const CUserException& e) {
-        const int at = e.GetByteIndex() > 0 && e.GetByteIndex() < count ? e.GetByteIndex() : 0;
-        return Failed(isWrite, address, first + static_cast<DWORD>(at), count ? bytes[at] : 0, e.GetCode());
+        const CRefusedByte refused = RefusedByteOf(e, first, bytes, count, true);
+        return Failed(isWrite, address, refused.sub, refused.data, e.GetCode());
     }
 }
 

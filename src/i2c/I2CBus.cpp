@@ -532,8 +532,15 @@ void CI2CBus::ForEachPass(BYTE dev, DWORD sub, bool read, Body body)
         if (passes == 2 && pass == 0) {
             DWORD selectSub = sub;
             BYTE mask = 0;
-            if (PreparePageSelect(passes, pass, selectSub, mask, read))
-                WriteMessage(dev, selectSub, &mask, 1, nullptr);
+            if (PreparePageSelect(passes, pass, selectSub, mask, read)) {
+                try {
+                    WriteMessage(dev, selectSub, &mask, 1, nullptr);
+                } catch (const CUserException& e) {
+                    // The select's own byte is none of the caller's: the
+                    // failure comes before the caller's first byte.
+                    throw CUserException(e.GetCode());
+                }
+            }
             continue;
         }
         body();

@@ -7,6 +7,7 @@
 #include "device/DataXfer.h"
 #include "device/DeviceFixture.h"
 #include "device/RegDB.h"
+#include "i2c/I2CReportRun.h"
 #include "regedit/MySheet.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -443,6 +445,61 @@ TEST_F(FamVidDecTest, ControlPulseSetsAndClearsBitFourButNeverWritesAnUnreadRegi
     device->PulseControlBit(0);
     EXPECT_EQ(Events(), "S 88a 1Aa P S 89n P");
     EXPECT_EQ(chip->GetRegister(0x1A), 0x83);
+}
+
+// The set write refused at each of its bytes. Where the chip took no byte
+// of it the bit is as it was: no clear follows. Where it took the set byte
+// and the message's STOP then failed, the bit stands and the clear is owed:
+// it follows once the bus is free again, but inside a gesture the held bus
+// has ended the action and nothing more goes onto the wire. One report each.
+TEST_F(FamVidDecTest, AfterARefusedSetTheClearFollowsOnlyWhereTheChipTookTheSetByte)
+{
+    const std::string read = Rd(kDec, 0x1A, 0x83);
+    const std::string clear = Wr(kDec, 0x1A, 0x83);
+    const struct {
+        const char* name;
+        SimMessageFault fault; // on the set write; NackData with stopFails: the STOP fails instead
+        bool stopFails;
+        bool inGesture;
+        std::string set;
+        bool cleared;
+        BYTE left;
+    } cases[] = {
+        {"address refused", SimMessageFault::NackAddress, false, false, "S 88n P", false, 0x83},
+        {"sub-address refused", SimMessageFault::NackSubAddress, false, false, "S 88a 1An P", false, 0x83},
+        {"set byte refused", SimMessageFault::NackData, false, false, "S 88a 1Aa 93n P", false, 0x83},
+        {"set byte refused in a gesture", SimMessageFault::NackData, false, true, "S 88a 1Aa 93n P", false, 0x83},
+        {"set byte taken, STOP failed", SimMessageFault::NackData, true, false, "S 88a 1Aa 93a", true, 0x83},
+        {"set byte taken, STOP failed in a gesture", SimMessageFault::NackData, true, true, "S 88a 1Aa 93a",
+         false, 0x93},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chip->SetRegister(0x1A, 0x83);
+        Events();
+        const std::size_t shownBefore = test.ui.ShownSoFar().size();
+        if (c.stopFails)
+            chip->SetWriteHook([&](BYTE sub, BYTE value) {
+                if (sub == 0x1A && value == 0x93) // the board is busy here: its fault set directly
+                    board.Faults().sdaLowUntil = test.clock.Now() + std::chrono::milliseconds(100);
+            });
+        else
+            board.Faults().FaultAtMessage(2, c.fault);
+        test.ui.AnswerErrorReport(kReportContinue);
+        {
+            std::optional<CI2CReportRun> gesture;
+            if (c.inGesture)
+                gesture.emplace(CI2CReportRun::Gesture{});
+            device->PulseControlBit(0);
+        }
+        chip->SetWriteHook({});
+        board.Faults().Clear();
+        const std::string events = Events();
+        EXPECT_EQ(events.rfind(read + " " + c.set, 0), 0u) << events;
+        EXPECT_EQ(events.size() > read.size() + 1 + c.set.size() + 2 && events.ends_with(clear), c.cleared) << events;
+        EXPECT_EQ(chip->GetRegister(0x1A), c.left);
+        EXPECT_EQ(test.ui.ShownSoFar().size(), shownBefore + 1) << "one report";
+    }
 }
 
 TEST_F(FamVidDecTest, VbiFifoCaptureSavesOnceForcesAndRestores)
