@@ -219,9 +219,12 @@ bool CFamVidDec::ReadIndirectWord(BYTE low, BYTE code, BYTE i2cAddress, BYTE* hi
 // One access to the word at an internal address: the page is checked
 // (an invalid one is reported and sends nothing) and, unless the address is
 // the lock word itself, the access is bracketed by the unlock and relock.
-// A refused message ends the access where it happened (one report): nothing
-// goes to a port the chip did not unlock, and no relock follows an access
-// that failed. True when the access and its bracket all went through.
+// The whole bracket is one report, whichever of its messages the chip
+// refuses. A refused unlock ends it there: nothing goes to a port the chip
+// did not unlock. Once unlocked, the pair completes: a refused message of
+// the access is followed by the relock all the same, unless the bus is held
+// (a clock time-out or a busy bus), after which nothing more is sent. True
+// when the access and its bracket all went through.
 bool CFamVidDec::AccessIndirectWord(DWORD full, bool write, const std::function<bool(BYTE low, BYTE code)>& access)
 {
     const BYTE low = static_cast<BYTE>(full & 0xFF);
@@ -229,12 +232,19 @@ bool CFamVidDec::AccessIndirectWord(DWORD full, bool write, const std::function<
     const BYTE code = GetIndirectAccessCode(page, write);
     if (!IsValidIndirectPage(page))
         return false;
-    const bool bracket = full != kLockWordAddress;
-    if (bracket && !UnlockIndirect(true))
+    if (full == kLockWordAddress)
+        return access(low, code);
+    // The action this access serves has met a held bus already.
+    if (CI2CReportRun::ThreadBusHeld())
         return false;
-    if (!access(low, code))
+    const CI2CReportRun reports{CI2CReportRun::Merge::Device};
+    if (!UnlockIndirect(true))
         return false;
-    return !bracket || UnlockIndirect(false);
+    const bool accessed = access(low, code);
+    if (reports.BusHeld())
+        return false;
+    const bool relocked = UnlockIndirect(false);
+    return accessed && relocked;
 }
 
 bool CFamVidDec::WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool,

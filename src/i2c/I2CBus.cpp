@@ -1,5 +1,6 @@
 #include "i2c/I2CBus.h"
 
+#include "i2c/DryRunScope.h"
 #include "i2c/I2CReportRun.h"
 
 #include "platform/AppContext.h"
@@ -488,6 +489,9 @@ void CI2CBus::SendOrFail(BYTE value, int code)
 template <typename Body>
 int CI2CBus::Transaction(bool pausePoller, Body body)
 {
+    // A page's dry run never reaches the bus: a transaction inside one is
+    // a fault of the program, which the tests' watch makes loud.
+    CDryRunScope::NoteBusTransaction();
     // A run whose bus was held has ended: nothing more goes on the wire in
     // it, and the failure is the one already told.
     // A held bus is held for every thread until its notice is answered.

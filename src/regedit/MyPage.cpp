@@ -5,6 +5,7 @@
 #include "common/UpDownCtrl.h"
 #include "device/DataXfer.h"
 #include "device/Device.h"
+#include "i2c/DryRunScope.h"
 #include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
@@ -119,6 +120,7 @@ void CMyPage::ShowShadow()
 {
     if (!IsCreated())
         return;
+    const CDryRunScope dryRun;
     const bool live = IsLive();
     // A page set up over bytes nobody read sets itself up again once the
     // chip has been read (which controls a chip's versions offer).
@@ -216,6 +218,7 @@ std::set<int> CMyPage::ControlsUnknownBytesDecide(std::set<int>& showing)
 
 void CMyPage::LoadAllPages()
 {
+    const CDryRunScope dryRun;
     m_bank0->RegistersToFields();
     if (UsesBank1())
         m_bank1->RegistersToFields();
@@ -233,6 +236,7 @@ void CMyPage::LoadAllPages()
 // away from there.
 void CMyPage::RecordUnchangedStore()
 {
+    const CDryRunScope dryRun;
     m_bank0->RestoreLoadedFields();
     if (UsesBank1())
         m_bank1->RestoreLoadedFields();
@@ -333,6 +337,8 @@ int CMyPage::ApplyToDevice()
     // apply: nothing of any page is written.
     if (!m_sheet->NotifyPage(m_pageIndex, true) && IsCreated())
         return 0;
+    // The apply's write step: the one store run that is no dry run, where
+    // the device also sets what its pages' choices move on other devices.
     StoreAllPages();
     m_bank0->RestoreUnmovedFields();
     if (UsesBank1())
@@ -403,7 +409,10 @@ bool CMyPage::OnInitDialog()
     if (UsesBank1())
         m_bank1->MarkAllDirty();
     LoadAllPages();
-    m_device->InitPropPage(m_pageIndex);
+    {
+        const CDryRunScope dryRun;
+        m_device->InitPropPage(m_pageIndex);
+    }
     m_setUpFromChip = IsLive();
     ShowShadow();
     m_initialised = 1;

@@ -274,9 +274,20 @@ protected:
             say("sent " + run.trace + " where the page that read sent " + reference.trace);
             return;
         }
-        // What the chip took before the refusal is the reference's start.
-        const bool prefix = run.writes.size() <= reference.writes.size()
-            && std::equal(run.writes.begin(), run.writes.end(), reference.writes.begin());
+        // What the chip took before the refusal is the reference's start;
+        // a refused indirect access is followed by its bracket's relock (the
+        // four writes the page that read sent to lock the port again).
+        const auto startsReference = [&](std::size_t count) {
+            return count <= reference.writes.size()
+                && std::equal(run.writes.begin(), run.writes.begin() + static_cast<std::ptrdiff_t>(count),
+                              reference.writes.begin());
+        };
+        constexpr std::size_t kRelock = 4;
+        const bool relocked = run.writes.size() >= kRelock && startsReference(run.writes.size() - kRelock)
+            && std::search(reference.writes.begin(), reference.writes.end(), run.writes.end() - kRelock,
+                           run.writes.end())
+                   != reference.writes.end();
+        const bool prefix = startsReference(run.writes.size()) || relocked;
         if (!prefix)
             say("sent " + run.trace + " where the page that read sent " + reference.trace);
         if (run.dialogs != 1)

@@ -1,5 +1,7 @@
 // Test programs that show windows need an application object; the offscreen
 // platform lets them run without a display.
+#include "i2c/DryRunScope.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +11,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A page's load, display or record that reaches the bus fails the test
+    // that made it, whatever the test looks at.
+    CDryRunScope::SetWatch([] {
+        ADD_FAILURE() << "A bus transaction began inside a dry run (a page's load, display or record)";
+    });
     return RUN_ALL_TESTS();
 }
