@@ -13,6 +13,9 @@
 #include <fstream>
 #include <thread>
 
+// A namespace of its own: the file compiles in a batch with others.
+namespace read_vbi_fifo_threads_test {
+
 namespace {
 
 class ReadVbiFifoThreadsTest : public VbiReaderTest {
@@ -52,6 +55,8 @@ private:
     QString m_previousDir;
 };
 
+} // namespace
+
 TEST_F(ReadVbiFifoThreadsTest, ADumpWhoseFailureTheWorkersReportStandsForSaysItWasNotMade)
 {
     dialog = std::make_unique<CReadVbiFifoDlg>(manager.get());
@@ -83,4 +88,4 @@ TEST_F(ReadVbiFifoThreadsTest, ADumpWhoseFailureTheWorkersReportStandsForSaysItW
     EXPECT_EQ(test.ui.ShownSoFar()[1].kind, CScriptedUiServices::Kind::ErrorReport);
 }
 
-} // namespace
+} // namespace read_vbi_fifo_threads_test
