@@ -97,7 +97,11 @@ TEST_F(QMD2281ViewTest, AnActivationAfterAHeldClocksNoticeGoesNoFurtherOntoTheBu
 
     board.SetAccessCost(std::chrono::milliseconds(1));
     board.Faults().StretchAfterByte(0, std::chrono::milliseconds(3500));
-    test.ui.AnswerErrorReport(kReportContinue);
+    // The notice takes the activation from the sheet while it is open.
+    test.ui.AnswerErrorReport(kReportContinue, false, [&] {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(sheet->Window(), &deactivate);
+    });
     macrovision->ClickItem(CVidDecMacrovisionPage::kInterruptEnable);
     EXPECT_EQ(Events(), "S B8a");
     QEvent activate(QEvent::WindowActivate);
