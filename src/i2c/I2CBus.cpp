@@ -793,6 +793,8 @@ int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
                 ++m_heldNotices;
             QueueReport([=, this, shown = CI2CReportRun::HoldShown(isWrite, dev, err)] {
                 CHeldNotice notice(m_heldNotices, false, held);
+                // Shown inside a gesture: the gesture's report of the device.
+                CI2CReportRun::StandsInRun(isWrite, dev, err);
                 ShowErrorReport(isWrite, dev, sub, data, err, where);
             });
         }

@@ -89,9 +89,10 @@ protected:
     bool event(QEvent* event) override
     {
         const bool handled = QWidget::event(event);
-        // An activation is a gesture of its own: one run of reports.
+        // An activation is a gesture of its own: one run of reports (or
+        // part of the gesture whose dialog, closing, brought it).
         if (event->type() == QEvent::WindowActivate) {
-            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+            const CI2CReportRun reports{CI2CReportRun::Activation{}};
             m_owner.OnActivate(WA_ACTIVE);
         } else if (event->type() == QEvent::WindowDeactivate) {
             const CI2CReportRun reports{CI2CReportRun::Gesture{}};
@@ -196,7 +197,9 @@ bool CMySheet::CreateModeless()
         previous = m_buttons.Find(def.id);
     }
     QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) {
-        const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+        // The user's choice of a tab is a gesture of its own; a page the
+        // sheet turns to as it is activated again is part of that activation.
+        const CI2CReportRun reports{CI2CReportRun::Activation{}};
         ShowPage(index);
     });
     new CSheetPageKeys(window, m_tabs, [this] { ClickButton(IDC_SHEET_CANCEL); });
