@@ -1,5 +1,6 @@
 #include "i2c/I2CReportRun.h"
 
+#include "i2c/HeldAftermath.h"
 #include "i2c/I2CBus.h"
 
 #include <QCoreApplication>
@@ -355,4 +356,9 @@ std::vector<std::pair<BYTE, unsigned>> CI2CReportRun::AbsorbedByDevice() const
         if (c.absorbed > 0)
             absorbed.emplace_back(c.dev, c.absorbed);
     return absorbed;
+}
+
+void EndHeldAftermath()
+{
+    t_heldAftermath = false;
 }
