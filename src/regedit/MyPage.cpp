@@ -1,6 +1,7 @@
 #include "regedit/MyPage.h"
 
 #include "common/DataExchange.h"
+#include "common/LongTask.h"
 #include "common/NumberText.h"
 #include "common/UpDownCtrl.h"
 #include "device/DataXfer.h"
@@ -77,14 +78,15 @@ void CMyPage::OnVScroll(int, int, int) {}
 
 bool CMyPage::ReadBanks()
 {
-    // One failure of the read, one report; after a clock time-out or a busy
-    // bus nothing more is sent (an indirect read's relock either).
-    const CI2CReportRun reports;
+    // One read, one report, whatever registers of the device refuse; after a
+    // clock time-out or a busy bus nothing more is sent (an indirect read's
+    // relock either).
+    const CI2CReportRun reports(CI2CReportRun::Merge::Device);
     const bool repeatedStart = m_device->GetRepeatedStart();
     bool read = m_bank0->ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0;
     if (UsesBank1()) {
-        if (read)
-            read = m_bank1->ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0;
+        if (!reports.BusHeld() && !LongTask::StopAsked())
+            read = m_bank1->ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0 && read;
         else
             for (DWORD reg = 0; reg < m_bank1->GetRegisterCount(); ++reg)
                 m_bank1->SetRegisterKnown(reg, false);
@@ -152,8 +154,30 @@ void CMyPage::ShowShadow()
                 greyed.insert(id);
     }
     HoldDisabled(greyed);
-    if (m_greyedNote)
+    if (m_greyedNote) {
+        m_greyedNote->setText(QString::fromStdString(GreyedNoteText()));
         m_greyedNote->setVisible(!greyed.empty());
+    }
+}
+
+std::string CMyPage::GreyedNoteText() const
+{
+    std::vector<std::string> names;
+    const auto list = [&names](const CDataXfer* bank, bool indirect) {
+        for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
+            if (bank->IsRegisterAccessible(reg, kRegReadable) && !bank->IsRegisterKnown(reg))
+                names.push_back(FormatNumber(indirect ? "0x%3.3X" : "0x%2.2X", reg));
+    };
+    list(m_bank0, false);
+    if (UsesBank1())
+        list(m_bank1, true);
+    if (names.empty() || names.size() > static_cast<size_t>(kNamedRegisters))
+        return kGreyedNote;
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text + (names.size() == 1 ? " could not be read: greyed controls depend on it; Read All reads it again"
+                                     : " could not be read: greyed controls depend on them; Read All reads them again");
 }
 
 // Loads the pages again with the bytes the shadow does not know set to one
@@ -390,6 +414,8 @@ void CMyPage::CreateIn(QWidget* parent, bool readChip)
 
 void CMyPage::DestroyPageWindow()
 {
+    // The line stands over the page, in the sheet's tab: it goes with the page.
+    delete m_greyedNote.data();
     DestroyWindow();
     m_initialised = 0;
 }
@@ -399,6 +425,7 @@ bool CMyPage::OnInitDialog()
     Window()->setWindowFlags(Qt::Widget);
     SetWindowText(m_caption);
     m_greyedNote = new QLabel(QString::fromUtf8(kGreyedNote), Window());
+    m_greyedNote->setWordWrap(true);
     m_greyedNote->hide();
     if (auto* column = qobject_cast<QBoxLayout*>(Window()->layout()))
         column->addWidget(m_greyedNote);
