@@ -29,21 +29,17 @@ struct CSheetBusWalk {
 
 namespace sheet_bus_walk {
 
-// The messages of a trace, START to STOP (a repeated START stays in its
-// message), each as the program sent it: the bytes a slave sent are masked,
-// since a chip's live registers answer two reads differently.
-inline std::vector<std::string> SentMessages(const std::string& trace)
+// What the program sent of a bus trace: the bytes a slave sent in reads
+// are masked. The runs compared meet the chip at different times, and a
+// chip's live registers (status, interrupts of its VBI FIFO, which fills
+// with the fields that pass) answer them differently.
+inline std::string SentByTheProgram(const std::string& trace)
 {
-    std::vector<std::string> messages;
     std::istringstream in(trace);
-    std::string message;
+    std::string sent;
     bool address = false;
     bool reading = false;
     for (std::string token; in >> token;) {
-        if (token == "S" && !message.empty()) {
-            messages.push_back(message);
-            message.clear();
-        }
         if (token == "S" || token == "Sr" || token == "P") {
             address = token != "P";
             reading = false;
@@ -51,7 +47,24 @@ inline std::vector<std::string> SentMessages(const std::string& trace)
             address = false;
             reading = (std::stoi(token.substr(0, 2), nullptr, 16) & 1) != 0;
         } else if (reading) {
-            token = "--" + token.substr(2);
+            token = "--" + token.substr(2); // the slave's byte, the master's acknowledgement
+        }
+        sent += (sent.empty() ? "" : " ") + token;
+    }
+    return sent;
+}
+
+// The messages of a trace, START to STOP (a repeated START stays in its
+// message), each as the program sent it.
+inline std::vector<std::string> SentMessages(const std::string& trace)
+{
+    std::vector<std::string> messages;
+    std::istringstream in(SentByTheProgram(trace));
+    std::string message;
+    for (std::string token; in >> token;) {
+        if (token == "S" && !message.empty()) {
+            messages.push_back(message);
+            message.clear();
         }
         message += (message.empty() ? "" : " ") + token;
     }
