@@ -3,7 +3,7 @@
 // and the window still says the dump was not made.
 #include "res/VbiIds.h"
 #include "vbi/ReadVbiFifoDlg.h"
-#include "vbi/VbiReaderFixture.h"
+#include "vbi/ReadVbiFifoWindowFixture.h"
 
 #include "i2c/I2CReportRun.h"
 #include "platform/UserException.h"
@@ -18,21 +18,8 @@ namespace read_vbi_fifo_threads_test {
 
 namespace {
 
-class ReadVbiFifoThreadsTest : public VbiReaderTest {
+class ReadVbiFifoThreadsTest : public ReadVbiFifoWindowTest {
 protected:
-    ReadVbiFifoThreadsTest()
-    {
-        m_previousDir = QDir::currentPath();
-        QDir::setCurrent(test.dir.path());
-        manager->SetVbiSlot(0);
-    }
-    void TearDown() override
-    {
-        dialog.reset();
-        QDir::setCurrent(m_previousDir);
-        test.ExpectScriptDone();
-        VbiReaderTest::TearDown();
-    }
     // A pass of the polling worker that meets the decoder gone: its report
     // is queued to the user interface.
     void WorkerMeetsTheDecoderGone()
@@ -48,11 +35,6 @@ protected:
         });
         worker.join();
     }
-
-    std::unique_ptr<CReadVbiFifoDlg> dialog;
-
-private:
-    QString m_previousDir;
 };
 
 } // namespace
