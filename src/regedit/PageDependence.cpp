@@ -11,6 +11,7 @@
 #include "common/UpDownCtrl.h"
 #include "device/DataXfer.h"
 #include "device/Device.h"
+#include "i2c/DryRunScope.h"
 #include "regedit/MySheet.h"
 #include "res/RegEditIds.h"
 
@@ -530,6 +531,8 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
 // exchanged. A run over the same shadow as the last is not repeated.
 std::set<int> CMyPage::ControlsUnknownBytesDecide(std::set<int>& showing, std::set<int>& greyed)
 {
+    // A dry run, whoever asks for it: nothing of it reaches the bus.
+    const CDryRunScope dryRun;
     CPageDependence run(*this);
     std::vector<BYTE> key = run.ShadowKey();
     if (m_dependenceCache && m_dependenceCache->shadow == key && m_dependenceCache->showingBefore == showing) {
