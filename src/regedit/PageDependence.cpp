@@ -53,14 +53,6 @@ constexpr int kDependencePatternCount = static_cast<int>(std::size(kDependencePa
 // Field-map rows: six words each, up to the row whose field is this mark.
 constexpr DWORD kDependenceMapEnd = 0xFFFFFFFF;
 
-// One bank's registers: its bytes, and which readable ones are not known.
-struct CDependenceBank {
-    CDataXfer* bank;
-    std::vector<BYTE> bytes;
-    std::vector<bool> known;
-    std::vector<DWORD> unknownReadable;
-};
-
 // What a move would send: per bank and register, the byte written or kept.
 using CWrittenBytes = std::vector<std::tuple<DWORD, DWORD, BYTE>>;
 
@@ -128,6 +120,14 @@ void PutQuietState(QWidget* widget, const CQuietState& state)
 }
 
 } // namespace
+
+// One bank's registers: its bytes, and which readable ones are not known.
+struct CDependenceBank {
+    CDataXfer* bank;
+    std::vector<BYTE> bytes;
+    std::vector<bool> known;
+    std::vector<DWORD> unknownReadable;
+};
 
 class CPageDependence {
 public:
