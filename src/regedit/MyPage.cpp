@@ -34,15 +34,17 @@
 
 namespace {
 
-// A slider whose place no reading gave shows no handle: the groove alone,
-// greyed, until a read or a move gives it a place again.
-void ShowSliderHandle(QSlider* slider, bool shown)
+// A slider or an up-down whose place no reading gave holds none: a slider
+// shows the groove alone, greyed, and an up-down's place is marked as no
+// reading, until a read or a move gives it a place again.
+void ShowPlace(QWidget* control, bool shown)
 {
-    if (slider->property(CMyPage::kNoPlaceProperty).toBool() != shown)
+    if (control->property(CMyPage::kNoPlaceProperty).toBool() != shown)
         return;
-    slider->setProperty(CMyPage::kNoPlaceProperty, !shown);
-    slider->setStyleSheet(shown ? QString{}
-                                : QStringLiteral("QSlider::handle { background: transparent; border: none; }"));
+    control->setProperty(CMyPage::kNoPlaceProperty, !shown);
+    if (auto* slider = qobject_cast<QSlider*>(control))
+        slider->setStyleSheet(shown ? QString{}
+                                    : QStringLiteral("QSlider::handle { background: transparent; border: none; }"));
 }
 
 } // namespace
@@ -166,8 +168,8 @@ void CMyPage::ShowShadow()
         TakeShownAsLoaded();
     }
     for (const auto& [id, widget] : Controls().All())
-        if (auto* slider = qobject_cast<QSlider*>(widget.data()))
-            ShowSliderHandle(slider, !blank.contains(id));
+        if (qobject_cast<QSlider*>(widget.data()) || dynamic_cast<CUpDownCtrl*>(widget.data()))
+            ShowPlace(widget.data(), !blank.contains(id));
     // The line stands while a control the user would see live is greyed:
     // one the page itself shows greyed or hidden needs no word.
     HoldDisabled({});

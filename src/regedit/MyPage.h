@@ -77,7 +77,8 @@ public:
     // The line a page with greyed controls shows.
     static constexpr const char* kGreyedNote =
         "Greyed controls could not be read from the chip; Read All reads them again.";
-    // A slider's property, true while it shows no place (no handle).
+    // A slider's or an up-down's property, true while it holds no place a
+    // reading gave (a slider shows no handle).
     static constexpr const char* kNoPlaceProperty = "lumbraNoPlace";
     bool ShowsGreyedNote() const { return m_greyedNote != nullptr && !m_greyedNote->isHidden(); }
     // The line itself (null without widgets); the sheet shows it over the

@@ -6,6 +6,8 @@
 #include "decoder/VidDecBT656Page.h"
 #include "decoder/VidDecQuadTestChip.h"
 #include "decoder/VidDecScalerPage.h"
+#include "platform/UiServices.h"
+#include "regedit/MyPage.h"
 #include "regedit/MySheet.h"
 #include "res/RegEditIds.h"
 #include "shell/LumbraView.h"
@@ -82,6 +84,36 @@ TEST_F(VidDecScalerPagesTest, AvidCodesAndTypedValues)
     scaler.OnVScroll(SB_THUMBPOSITION, 600, 2538);
     EXPECT_EQ(scaler.GetDlgItemText(2537), "88");
     EXPECT_EQ(Events(), Join({W(0x25, 0x16), W(0x26, 0x00)}));
+}
+
+// The low bits of the stop code (0x2A) refused on every read: the stop box is
+// blank and its up-down, greyed, holds no place a reading gave it (its
+// next step would start from a guess); the start code, read whole, is
+// shown. Once the chip answers, Read All gives both their readings back.
+TEST_F(VidDecScalerPagesTest, AnUnknownAvidByteLeavesItsUpDownWithoutAPlace)
+{
+    chip->SetRegister(0x25, 0x16); // start code 0x058 (88)
+    chip->SetRegister(0x26, 0x00);
+    chip->SetRegister(0x29, 0x5C); // stop code 0x171 (369)
+    chip->SetRegister(0x2A, 0x01);
+    board.Faults().NackSubAddress(kTestDecoder, 0x2A);
+    test.ui.AnswerErrorReport(kReportContinue);
+    CVidDecPage& scaler = Open(9);
+    const auto placeless = [&scaler](int id) { return scaler.GetDlgItem(id)->property(CMyPage::kNoPlaceProperty).toBool(); };
+    EXPECT_EQ(scaler.GetDlgItemText(CVidDecScalerPage::kAvidStopEdit), "");
+    EXPECT_FALSE(scaler.IsDlgItemEnabled(CVidDecScalerPage::kAvidStopSpin));
+    EXPECT_TRUE(placeless(CVidDecScalerPage::kAvidStopSpin));
+    EXPECT_EQ(scaler.GetDlgItemText(CVidDecScalerPage::kAvidStartEdit), "88");
+    EXPECT_EQ(scaler.GetPos(CVidDecScalerPage::kAvidStartSpin), 600);
+    EXPECT_FALSE(placeless(CVidDecScalerPage::kAvidStartSpin));
+
+    board.Faults().Clear();
+    scaler.ClickItem(IDC_READ_ALL);
+    Events();
+    EXPECT_EQ(scaler.GetDlgItemText(CVidDecScalerPage::kAvidStopEdit), "369");
+    EXPECT_EQ(scaler.GetPos(CVidDecScalerPage::kAvidStopSpin), 881);
+    EXPECT_TRUE(scaler.IsDlgItemEnabled(CVidDecScalerPage::kAvidStopSpin));
+    EXPECT_FALSE(placeless(CVidDecScalerPage::kAvidStopSpin));
 }
 
 TEST_F(VidDecScalerPagesTest, FramesAndIdentifiersReachTheWordsAsByteHalves)

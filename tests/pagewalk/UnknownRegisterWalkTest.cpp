@@ -158,7 +158,8 @@ CShownValue ShownValueOf(const CDialog& page, int id)
         s.blank = slider->property(CMyPage::kNoPlaceProperty).toBool();
     } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
         s.text = std::to_string(upDown->GetPos());
-        s.blank = upDown->GetBuddy() != nullptr && upDown->GetBuddy()->text().isEmpty();
+        s.blank = upDown->property(CMyPage::kNoPlaceProperty).toBool()
+                  || (upDown->GetBuddy() != nullptr && upDown->GetBuddy()->text().isEmpty());
     }
     return s;
 }
@@ -308,10 +309,6 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
             // ones show it too, or nothing.
             for (const auto& [id, shown] : read) {
                 if (page.GetDlgItem(id) == nullptr || !page.IsDlgItemVisible(id))
-                    continue;
-                // An up-down's reading is its buddy's text, compared as a
-                // control of its own.
-                if (dynamic_cast<CUpDownCtrl*>(page.GetDlgItem(id)) != nullptr)
                     continue;
                 const CShownValue now = ShownValueOf(page, id);
                 const bool waits = !page.IsDlgItemEnabled(id);
