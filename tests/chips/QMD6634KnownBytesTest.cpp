@@ -152,10 +152,10 @@ TEST_F(QMD6634KnownBytesTest, OutputFormatWritesOnlyOverTheChipsOwnBitsOfRegiste
     Close();
 }
 
-// The opening's read stops at a refused 0x33: what it read before shows the
-// chip's values, and the gains, which need none of the registers it did
-// not read, stay live; what it did not read shows nothing, greyed. Read
-// All brings the page back whole.
+// The opening's read goes on past a refused 0x33: what it read shows the
+// chip's values, and the gains, which need no register it did not read,
+// stay live; the output format, which 0x33 decides, shows nothing, greyed.
+// Read All brings the page back whole.
 TEST_F(QMD6634KnownBytesTest, AReadStoppedShowsWhatItReadAndBlanksTheRest)
 {
     HoldGains(0x80, 0x80, 0x80);
