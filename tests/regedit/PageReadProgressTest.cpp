@@ -29,7 +29,14 @@
 
 namespace page_read_progress_test {
 
-using namespace bytes_sheet;
+using bytes_sheet::kChip;
+using bytes_sheet::kRegisters;
+using bytes_sheet::kFirstBox;
+using bytes_sheet::kChipBytes;
+using bytes_sheet::CBytesPage;
+using bytes_sheet::CBytesSheet;
+using bytes_sheet::BytesFieldMap;
+using bytes_sheet::BuildBytesDevice;
 
 // The bus events of a read of registers first..last, each a transfer of its
 // own, as the chip answers them.

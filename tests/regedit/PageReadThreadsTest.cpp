@@ -16,7 +16,11 @@
 
 namespace page_read_threads_test {
 
-using namespace bytes_sheet;
+using bytes_sheet::kChip;
+using bytes_sheet::kRegisters;
+using bytes_sheet::CBytesSheet;
+using bytes_sheet::BytesFieldMap;
+using bytes_sheet::BuildBytesDevice;
 
 TEST(PageReadThreadsTest, NoWorkerPassLandsInsideAPageRead)
 {
