@@ -258,6 +258,34 @@ TEST_F(PageReadProgressTest, NothingStartsASecondReadInsideARunningOne)
     EXPECT_EQ(Events(), "");
 }
 
+// A clock held past its time-out in the middle of a slow read ends the read
+// there with its one notice: nothing more is sent, no progress window opens
+// after it, and nothing the read did not bring is known.
+TEST_F(PageReadProgressTest, AHeldClockEndsTheReadWithItsNoticeAlone)
+{
+    using namespace std::chrono_literals;
+    sheet->CreateModeless();
+    Events();
+    bool progressSeen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        progressSeen = progressSeen || QApplication::activeModalWidget() != nullptr;
+    });
+    watch.start(0);
+    MakeSlow();
+    board.SetAccessCost(1ms);
+    board.Faults().FaultAtMessage(3, SimMessageFault::HoldClock, 0, CI2CBus::kClockStretchTimeout + 500ms);
+    test.ui.AnswerErrorReport(kReportContinue);
+    const std::size_t shownBefore = test.ui.TextsSoFar().size();
+    sheet->page0.ClickItem(IDC_READ_ALL);
+    watch.stop();
+    EXPECT_EQ(Events(), ReadEvents(0, 0) + " S 88a 01a P S 89a 85n");
+    EXPECT_FALSE(progressSeen);
+    EXPECT_EQ(test.ui.TextsSoFar().size() - shownBefore, 1u);
+    for (DWORD reg = 1; reg < kRegisters; ++reg)
+        EXPECT_FALSE(device->GetDataXfer()->IsRegisterKnown(reg)) << reg;
+}
+
 // Cancel while the read runs: the read stops at its next step and the window
 // closes once the read and the gesture around it are over, also when the
 // read is the opening's own.
