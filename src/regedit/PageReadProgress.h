@@ -35,8 +35,6 @@ public:
     void Pulse() override;
     // Ends the read at its next step, as the window's Stop does.
     void Stop() { CLoopProgressDlg::OnCancel(); }
-    // Registers the read goes through, all transfers done.
-    int Registers() const { return m_doneAfter.back(); }
 
 private:
     // doneAfter: the registers done once n transfers are.
