@@ -8,11 +8,14 @@
 #include "device/Device.h"
 #include "i2c/DryRunScope.h"
 #include "i2c/I2CReportRun.h"
+#include "i2c/PollerHold.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
+#include "platform/UserException.h"
 #include "regedit/ApplyGuard.h"
 #include "regedit/MySheet.h"
+#include "regedit/PageReadProgress.h"
 #include "res/RegEditIds.h"
 
 #include <QAbstractButton>
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -95,18 +99,41 @@ void CMyPage::OnVScroll(int, int, int) {}
 
 bool CMyPage::ReadBanks()
 {
+    // The events of a read's progress window start no read inside it.
+    if (!m_sheet->MayRead())
+        return false;
     // One read, one report, whatever registers of the device refuse; after a
     // clock time-out or a busy bus nothing more is sent (an indirect read's
     // relock either).
     const CI2CReportRun reports(CI2CReportRun::Merge::Device);
+    const auto forget = [](CDataXfer* bank) {
+        for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
+            bank->SetRegisterKnown(reg, false);
+    };
+    // The read is the user's gesture: the polling worker keeps off the bus
+    // until it is over. When the worker cannot be held (told), nothing is
+    // read.
+    std::optional<CPollerHold> pollerHeld;
+    try {
+        if (CI2CBus* bus = Ctx().Bus())
+            pollerHeld.emplace(*bus);
+    } catch (const CUserException&) {
+        forget(m_bank0);
+        if (UsesBank1())
+            forget(m_bank1);
+        m_sheet->NoteRead(false);
+        return false;
+    }
+    // A long read shows its progress and ends at the user's Stop between two
+    // transfers; what it did not reach is not known.
+    CPageReadProgress progress(*m_sheet, {m_bank0, UsesBank1() ? m_bank1 : nullptr});
     const bool repeatedStart = m_device->GetRepeatedStart();
     bool read = m_bank0->ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0;
     if (UsesBank1()) {
-        if (!reports.BusHeld() && !LongTask::StopAsked())
+        if (!reports.BusHeld() && !progress.StopAsked())
             read = m_bank1->ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0 && read;
         else
-            for (DWORD reg = 0; reg < m_bank1->GetRegisterCount(); ++reg)
-                m_bank1->SetRegisterKnown(reg, false);
+            forget(m_bank1);
     }
     m_sheet->NoteRead(read);
     return read;
@@ -251,6 +278,10 @@ void CMyPage::StoreAllPages()
 
 void CMyPage::RefreshFromDevice()
 {
+    // A page read runs already (this comes of its progress window's events),
+    // or the sheet closes once it is over: nothing more is read or shown.
+    if (!m_sheet->MayRead())
+        return;
     // A failure has been told; the page shows what the shadow knows.
     m_refusedApply.clear();
     static_cast<void>(ReadBanks());

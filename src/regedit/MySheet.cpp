@@ -9,6 +9,7 @@
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "regedit/MyPage.h"
+#include "regedit/PageReadProgress.h"
 #include "regedit/SheetPageKeys.h"
 #include "regedit/SheetTabs.h"
 #include "res/RegEditIds.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -276,6 +279,14 @@ void CMySheet::ShowPage(int index)
     CMyPage* page = index >= 0 ? GetPageByIndex(static_cast<DWORD>(index)) : nullptr;
     if (!page || !m_tabs)
         return;
+    // A tab turned while a page read runs (the user's input waits for its
+    // progress window) starts no second read inside it: the page is shown
+    // once the read is over.
+    if (CPageReadProgress::Running()) {
+        if (m_read != nullptr)
+            m_showAfterRead = index;
+        return;
+    }
     BuildPage(index, true);
     page->OnSetActive();
     page->RecordUnchangedStore();
@@ -297,6 +308,13 @@ void CMySheet::DestroyWindow()
 {
     if (!m_window)
         return;
+    // The pages are in the middle of a read: it stops at its next step and
+    // the window closes once it is over.
+    if (m_read != nullptr) {
+        m_closeAfterRead = true;
+        m_read->Stop();
+        return;
+    }
     for (CMyPage* page : m_pages)
         page->DestroyPageWindow();
     CloseWindow();
@@ -309,6 +327,9 @@ void CMySheet::CloseWindow()
     DisarmStatusWatch();
     QWidget* window = m_window;
     m_window = nullptr;
+    m_closeAfterRead = false;
+    m_progressClosing = false;
+    m_showAfterRead = -1;
     m_tabs = nullptr;
     m_buttons.Clear();
     delete window;
@@ -339,6 +360,9 @@ void CMySheet::ClickButton(int id)
 {
     auto* button = qobject_cast<QPushButton*>(m_buttons.Find(id));
     if (!button || !button->isEnabled())
+        return;
+    // While a page reads the chip only Cancel is taken: it stops the read.
+    if (m_read != nullptr && id != IDC_SHEET_CANCEL)
         return;
     switch (id) {
     case IDC_SHEET_OK: OnOK(); break;
@@ -378,6 +402,11 @@ bool CMySheet::ApplyActivePage()
 void CMySheet::OnActivate(int state)
 {
     if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
+        // A page read runs (a report of it closing activates the window), or
+        // one has just closed its progress window: reading now would start
+        // a read inside it, or open the next progress window, and so on.
+        if (CPageReadProgress::Running() || std::exchange(m_progressClosing, false))
+            return;
         SetActivePage(static_cast<int>(m_rememberedPage));
         if (AutoUpdate() && !m_readHeld)
             if (CMyPage* page = GetPageByIndex(m_rememberedPage))
@@ -389,3 +418,35 @@ void CMySheet::OnActivate(int state)
 }
 
 void CMySheet::OnActivateApp(bool, DWORD) {}
+
+// ---------------------------------------------------------------- the pages' reads
+
+bool CMySheet::MayRead() const
+{
+    return !CPageReadProgress::Running() && !m_closeAfterRead;
+}
+
+void CMySheet::NoteReadRunning(CPageReadProgress* progress, bool progressShown)
+{
+    m_read = progress;
+    if (progress != nullptr)
+        return;
+    if (progressShown && m_window)
+        m_progressClosing = true;
+    // The close, or the showing of a tab turned meanwhile, comes after the
+    // gesture that ran the read has ended, out of the page code still on its
+    // way out of the read.
+    if (!m_window)
+        return;
+    if (m_closeAfterRead) {
+        QTimer::singleShot(0, m_window.data(), [this] { DestroyWindow(); });
+    } else if (m_showAfterRead >= 0) {
+        QTimer::singleShot(0, m_window.data(), [this] {
+            const int index = std::exchange(m_showAfterRead, -1);
+            if (m_tabs && m_tabs->currentIndex() == index) {
+                const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+                ShowPage(index);
+            }
+        });
+    }
+}

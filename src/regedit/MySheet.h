@@ -18,6 +18,7 @@ class CDataXfer;
 class CIdleUpdateTarget;
 class CDevice;
 class CMyPage;
+class CPageReadProgress;
 class CRegDB;
 class QTabWidget;
 
@@ -41,6 +42,14 @@ public:
     // do not read again until the user asks (Read All, or a moved control).
     void NoteRead(bool succeeded) { m_readHeld = !succeeded; }
     bool IsReadHeld() const { return m_readHeld; }
+    // Whether a page may read the chip now: no page read runs (its progress
+    // window's events start none inside it) and no close waits for one.
+    bool MayRead() const;
+    // A page read of this sheet starts (its progress) or ends (null; whether
+    // its progress window was shown): a close asked meanwhile stopped it and
+    // comes once it is over, and the activation its progress window's
+    // closing brings reads nothing.
+    void NoteReadRunning(CPageReadProgress* progress, bool progressShown = false);
 
     void SetAfeGainPageIndex(int index) { m_afeGainPageIndex = index; }
     int GetAfeGainPageIndex() const { return m_afeGainPageIndex; }
@@ -97,6 +106,12 @@ private:
     DWORD m_constant;
     DWORD m_rememberedPage = 0;
     bool m_readHeld = false;
+    // The page read that runs, if any.
+    CPageReadProgress* m_read = nullptr;
+    bool m_closeAfterRead = false;
+    bool m_progressClosing = false;
+    // A tab turned during the read: shown once it is over.
+    int m_showAfterRead = -1;
     DWORD m_pageCount;
     std::string m_caption;
     QPointer<QWidget> m_window;

@@ -1,0 +1,320 @@
+// A property sheet's read of its chip on a slow bus: every gesture that reads
+// (the opening, an activation, a tab's first showing, Read All) shows the
+// progress window once the read has run for about a second, keeps the
+// windows painting, and ends at Stop between two registers; nothing the
+// progress window's events bring starts a second read inside the first, and
+// a close asked meanwhile stops the read and closes after it. Each byte the
+// chip sends takes 300 ms of the test's clock.
+#include "regedit/BytesSheet.h"
+#include "platform/UiServices.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace page_read_progress_test {
+
+using bytes_sheet::kChip;
+using bytes_sheet::kRegisters;
+using bytes_sheet::kFirstBox;
+using bytes_sheet::kChipBytes;
+using bytes_sheet::CBytesPage;
+using bytes_sheet::CBytesSheet;
+using bytes_sheet::BytesFieldMap;
+using bytes_sheet::BuildBytesDevice;
+
+// The bus events of a read of registers first..last, each a transfer of its
+// own, as the chip answers them.
+std::string ReadEvents(int first, int last)
+{
+    std::string events;
+    for (int reg = first; reg <= last; ++reg) {
+        char text[48];
+        std::snprintf(text, sizeof text, "S 88a %02Xa P S 89a %02Xn P", reg, kChipBytes[reg]);
+        events += (events.empty() ? "" : " ") + std::string(text);
+    }
+    return events;
+}
+
+// Calls its function at every paint event of the widget it watches.
+class CPaintSeen : public QObject {
+public:
+    explicit CPaintSeen(std::function<void()> painted) : m_painted(std::move(painted)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
+class PageReadProgressTest : public BusTest {
+protected:
+    PageReadProgressTest()
+    {
+        chip = AddChip(kChip);
+        device = BuildBytesDevice(*chip, m_fieldMap);
+        sheet = std::make_unique<CBytesSheet>(device.get());
+        backdrop.resize(200, 100);
+        backdrop.show();
+    }
+    void TearDown() override
+    {
+        sheet.reset();
+        device.reset();
+        BusTest::TearDown();
+    }
+    void Activate()
+    {
+        QEvent event(QEvent::WindowActivate);
+        QApplication::sendEvent(sheet->Window(), &event);
+    }
+    // From now on each byte the chip sends takes 300 ms; `inside` runs as
+    // the chip sends the byte of a register.
+    void MakeSlow(std::function<void(BYTE sub)> inside = {})
+    {
+        chip->SetReadHook([this, inside](BYTE sub) -> std::optional<BYTE> {
+            ++bytesSent;
+            test.clock.Advance(std::chrono::milliseconds(300));
+            if (inside)
+                inside(sub);
+            return std::nullopt;
+        });
+    }
+    static void ClickStop()
+    {
+        if (QWidget* progress = QApplication::activeModalWidget())
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    }
+    // The texts the progress window shows.
+    static std::vector<std::string> ProgressTexts(QWidget* progress)
+    {
+        std::vector<std::string> texts{progress->windowTitle().toStdString()};
+        for (const QLabel* label : progress->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts.push_back(label->text().toStdString());
+        return texts;
+    }
+
+    CMainFrame frame;
+    CLumbraView view{frame}; // "Auto-Update from Device" on
+    QWidget backdrop;        // another window of the program, which goes on painting
+    std::shared_ptr<CSimRegisterChip> chip;
+    std::unique_ptr<CTestDevice> device;
+    std::unique_ptr<CBytesSheet> sheet;
+    int bytesSent = 0;
+
+private:
+    std::vector<DWORD> m_fieldMap = BytesFieldMap();
+};
+
+// Each gesture that reads: the progress window opens at the first step after
+// a second, over a read still under way, and the windows paint meanwhile; a
+// Stop given while register 04 is being read ends the read after that
+// register: 05 is never sent, is not known, and its box is blank and greyed
+// while the page names it. Read All then reads it all again.
+TEST_F(PageReadProgressTest, EveryReadShowsItsProgressAndStopsBetweenTwoRegisters)
+{
+    const struct {
+        const char* gesture;
+        bool openFirst;
+        std::function<void()> act;
+        int page;
+    } cases[] = {
+        {"opening", false, [this] { sheet->CreateModeless(); }, 0},
+        {"activation", true, [this] { Activate(); }, 0},
+        {"tab switch", true, [this] { sheet->SetActivePage(1); }, 1},
+        {"Read All", true, [this] { sheet->page0.ClickItem(IDC_READ_ALL); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        sheet->DestroyWindow();
+        chip->SetReadHook({});
+        if (c.openFirst)
+            sheet->CreateModeless();
+        Events();
+        bytesSent = 0;
+        int shownAfter = -1;
+        int paintedAfter = -1;
+        std::vector<std::string> shown;
+        CPaintSeen painted([&] {
+            if (paintedAfter < 0)
+                paintedAfter = bytesSent;
+        });
+        backdrop.installEventFilter(&painted);
+        backdrop.update();
+        QTimer watch; // runs only when the read lets the event loop run
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* progress = QApplication::activeModalWidget();
+            if (progress && shownAfter < 0) {
+                shownAfter = bytesSent;
+                shown = ProgressTexts(progress);
+            }
+        });
+        watch.start(0);
+        MakeSlow([](BYTE sub) {
+            if (sub == 0x04)
+                ClickStop();
+        });
+        c.act();
+        watch.stop();
+        backdrop.removeEventFilter(&painted);
+
+        EXPECT_EQ(shownAfter, 4); // 1.2 s
+        EXPECT_EQ(shown, (std::vector<std::string>{"Slow Sheet", "Register 4 of 6"}));
+        EXPECT_GE(paintedAfter, 0);
+        EXPECT_LT(paintedAfter, kRegisters);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(Events(), ReadEvents(0, 4));
+        CDataXfer* bank = device->GetDataXfer();
+        EXPECT_TRUE(bank->IsRegisterKnown(4));
+        EXPECT_FALSE(bank->IsRegisterKnown(5));
+        CBytesPage& page = c.page == 0 ? sheet->page0 : sheet->page1;
+        EXPECT_EQ(page.GetDlgItemText(kFirstBox + 0), "64");
+        EXPECT_EQ(page.GetDlgItemText(kFirstBox + 5), "");
+        EXPECT_FALSE(page.IsDlgItemEnabled(kFirstBox + 5));
+        ASSERT_NE(page.GreyedNote(), nullptr);
+        EXPECT_TRUE(page.ShowsGreyedNote());
+        EXPECT_NE(page.GreyedNote()->text().toStdString().find("0x05"), std::string::npos);
+
+        chip->SetReadHook({});
+        page.ClickItem(IDC_READ_ALL);
+        EXPECT_EQ(Events(), ReadEvents(0, 5));
+        EXPECT_TRUE(bank->IsRegisterKnown(5));
+        EXPECT_EQ(page.GetDlgItemText(kFirstBox + 5), "1");
+        EXPECT_TRUE(page.IsDlgItemEnabled(kFirstBox + 5));
+        EXPECT_FALSE(page.ShowsGreyedNote());
+    }
+}
+
+// While the read runs, whatever its windows' events bring starts no read
+// inside it: another activation, Read All on either page, a tab switch, and
+// the activation a report's closing brings. The tab turned meanwhile is
+// shown (and read) once the read is over; the activation the progress
+// window's closing brings reads nothing, the next one reads. A read past a
+// refused register goes on to its end with its one report.
+TEST_F(PageReadProgressTest, NothingStartsASecondReadInsideARunningOne)
+{
+    sheet->CreateModeless();
+    Events();
+    const auto everyOtherRead = [this] {
+        Activate();
+        sheet->page0.ClickItem(IDC_READ_ALL);
+        sheet->page1.ClickItem(IDC_READ_ALL);
+        sheet->SetActivePage(1);
+    };
+    bool progressSeen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() && !progressSeen) {
+            progressSeen = true;
+            everyOtherRead();
+        }
+    });
+    watch.start(0);
+    MakeSlow();
+    sheet->page0.ClickItem(IDC_READ_ALL);
+    watch.stop();
+    EXPECT_TRUE(progressSeen);
+    EXPECT_EQ(Events(), ReadEvents(0, 5));
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    chip->SetReadHook({});
+    QApplication::processEvents(); // the tab turned meanwhile
+    EXPECT_EQ(Events(), ReadEvents(0, 5));
+    Activate(); // the progress window's closing
+    EXPECT_EQ(Events(), "");
+    QEvent leave(QEvent::WindowDeactivate);
+    QApplication::sendEvent(sheet->Window(), &leave);
+    Activate();
+    EXPECT_EQ(Events(), ReadEvents(0, 5));
+
+    board.Faults().NackSubAddress(kChip, 0x02, 1);
+    test.ui.AnswerErrorReport(kReportContinue, false, everyOtherRead);
+    sheet->page1.ClickItem(IDC_READ_ALL);
+    EXPECT_EQ(Events(), ReadEvents(0, 1) + " S 88a 02n P " + ReadEvents(3, 5));
+    EXPECT_EQ(test.ui.PendingAnswers(), 0u);
+    EXPECT_EQ(test.ui.ShownSoFar().size(), 1u);
+    QApplication::processEvents();
+    EXPECT_EQ(Events(), "");
+}
+
+// A clock held past its time-out in the middle of a slow read ends the read
+// there with its one notice: nothing more is sent, no progress window opens
+// after it, and nothing the read did not bring is known.
+TEST_F(PageReadProgressTest, AHeldClockEndsTheReadWithItsNoticeAlone)
+{
+    using namespace std::chrono_literals;
+    sheet->CreateModeless();
+    Events();
+    bool progressSeen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        progressSeen = progressSeen || QApplication::activeModalWidget() != nullptr;
+    });
+    watch.start(0);
+    MakeSlow();
+    board.SetAccessCost(1ms);
+    board.Faults().FaultAtMessage(3, SimMessageFault::HoldClock, 0, CI2CBus::kClockStretchTimeout + 500ms);
+    test.ui.AnswerErrorReport(kReportContinue);
+    const std::size_t shownBefore = test.ui.TextsSoFar().size();
+    sheet->page0.ClickItem(IDC_READ_ALL);
+    watch.stop();
+    EXPECT_EQ(Events(), ReadEvents(0, 0) + " S 88a 01a P S 89a 85n");
+    EXPECT_FALSE(progressSeen);
+    EXPECT_EQ(test.ui.TextsSoFar().size() - shownBefore, 1u);
+    for (DWORD reg = 1; reg < kRegisters; ++reg)
+        EXPECT_FALSE(device->GetDataXfer()->IsRegisterKnown(reg)) << reg;
+}
+
+// Cancel while the read runs: the read stops at its next step and the window
+// closes once the read and the gesture around it are over, also when the
+// read is the opening's own.
+TEST_F(PageReadProgressTest, CancelDuringAReadStopsItThenCloses)
+{
+    for (const bool opening : {true, false}) {
+        SCOPED_TRACE(opening ? "opening" : "Read All");
+        if (!opening)
+            sheet->CreateModeless();
+        Events();
+        MakeSlow([this](BYTE sub) {
+            if (sub == 0x02)
+                sheet->ClickButton(IDC_SHEET_CANCEL);
+        });
+        if (opening)
+            sheet->CreateModeless();
+        else
+            sheet->page0.ClickItem(IDC_READ_ALL);
+        EXPECT_EQ(Events(), ReadEvents(0, 2));
+        EXPECT_TRUE(sheet->IsOpen()); // not under the page code on its way out
+        QApplication::processEvents();
+        EXPECT_FALSE(sheet->IsOpen());
+        EXPECT_FALSE(sheet->page0.IsCreated());
+        chip->SetReadHook({});
+        // The next opening reads again.
+        sheet->CreateModeless();
+        EXPECT_EQ(Events(), ReadEvents(0, 5));
+        sheet->DestroyWindow();
+    }
+}
+
+} // namespace page_read_progress_test
