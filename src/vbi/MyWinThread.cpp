@@ -40,7 +40,7 @@ void CMyWinThread::StartPolling(const CJobBlock& jobs, JobRunner runner)
     m_stop = false;
     m_idle = false;
     m_alive = true; // set before the thread runs, so a stop never misses it
-    m_thread = std::thread(&CMyWinThread::Run, this, jobs, std::move(runner));
+    m_thread = std::thread(&CMyWinThread::Run, this, jobs, std::move(runner), &Ctx().Clock());
     m_started = true;
 }
 
@@ -80,12 +80,9 @@ CMyWinThread::PassEnd CMyWinThread::RunPass(const CJobBlock& jobs, const JobRunn
     return PassEnd::Done;
 }
 
-void CMyWinThread::RestAfterPass(const CPassStart& pass)
+void CMyWinThread::RestAfterPass(IClock& clock, const CPassStart& pass)
 {
     while (!m_stop) {
-        IClock& clock = Ctx().Clock();
-        if (&clock != pass.clock)
-            return;
         // Every wake-up costs the processor too: the period is worked out
         // again after each.
         const IClock::time_point due = pass.at + (clock.ThreadCpuTime() - pass.cpu) * kPeriodPerCpu;
@@ -98,18 +95,19 @@ void CMyWinThread::RestAfterPass(const CPassStart& pass)
     }
 }
 
-void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
+void CMyWinThread::Run(CJobBlock jobs, JobRunner runner, IClock* startClock)
 {
     m_threadId = std::this_thread::get_id();
     m_ended = false;
     m_alive = true;
     bool failed = false;
     bool held = false;
-    CPassStart pass;
+    IClock& clock = *startClock;
+    CPassStart pass{.at = clock.Now(), .cpu = clock.ThreadCpuTime()};
     while (!m_stop) {
         m_idle = true;
         std::this_thread::sleep_for(kMinWait);
-        RestAfterPass(pass);
+        RestAfterPass(clock, pass);
         // Held by a bus transaction; or a failure this worker met waits for
         // the user's answer, and polling goes on only once it is given.
         while (!m_stop && (m_hold || AwaitsAnswer())) {
@@ -125,8 +123,7 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
         // still honoured: the bus saw idle and goes ahead, so wait again.
         if (m_hold)
             continue;
-        IClock& clock = Ctx().Clock();
-        pass = {.clock = &clock, .at = clock.Now(), .cpu = clock.ThreadCpuTime()};
+        pass = {.at = clock.Now(), .cpu = clock.ThreadCpuTime()};
         const PassEnd end = RunPass(jobs, runner);
         failed = end == PassEnd::Failed;
         held = end == PassEnd::Held;

@@ -5,9 +5,9 @@
 // slow bit rate a pass spins through many half-bit waits), stays there
 // while a bus transaction holds it or while an I2C report raised earlier
 // waits for the user's answer, then runs each job of its job block once. A
-// job that hands an I2C failure to the bus's report
-// ends the pass and the worker: polling is held, one report for the run,
-// until it is started again.
+// job that hands an I2C failure to the bus's report ends the pass and the
+// worker: polling is held, one report for the run, until it is started
+// again.
 #include "platform/WinTypes.h"
 
 #include <array>
@@ -78,17 +78,17 @@ public:
     bool IsWorkerThread() const { return std::this_thread::get_id() == m_threadId.load(); }
 
 private:
-    void Run(CJobBlock jobs, JobRunner runner);
-    // The start of the last pass on the program's clock, and the thread's
-    // processor time then.
+    // The worker's loop; its rests are measured on `clock`, the program's
+    // clock when it was started.
+    void Run(CJobBlock jobs, JobRunner runner, IClock* clock);
+    // The start of the last pass on the clock, and the thread's processor
+    // time then.
     struct CPassStart {
-        const IClock* clock = nullptr;
         std::chrono::steady_clock::time_point at{};
         std::chrono::nanoseconds cpu{0};
     };
-    // Waits, idle, until that pass has had its period, or a stop; a clock
-    // other than the pass's (a new one put in) ends the wait.
-    void RestAfterPass(const CPassStart& pass);
+    // Waits, idle, until that pass has had its period, or a stop.
+    void RestAfterPass(IClock& clock, const CPassStart& pass);
     void SetStop();
     // An I2C report or prompt handed to the user interface is not answered.
     static bool AwaitsAnswer();
