@@ -130,20 +130,20 @@ double PassBusSeconds(DWORD halfBitUs)
     return std::chrono::duration<double>(manual.Elapsed() - start).count();
 }
 
-// Waits until the worker ends a pass: it leaves its wait point, then comes
-// back to it.
-void AwaitPassEnd(CVbiFifoData& poller)
+// Waits until the worker starts a pass: it is at its wait point, then
+// leaves it.
+void AwaitPassStart(CVbiFifoData& poller)
 {
-    while (poller.IsPollingIdle())
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
     while (!poller.IsPollingIdle())
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    while (poller.IsPollingIdle())
         std::this_thread::sleep_for(std::chrono::microseconds(50));
 }
 
 // The worker's processor time over the wall time while it polls, from the
-// end of a pass to the end of a later one (whole periods of pass and rest,
-// kWatched at least); the process's other threads (this one, watching) are
-// not counted.
+// start of a pass to the start of a later one (whole periods of pass and
+// rest, kWatched at least); the process's other threads (this one,
+// watching) are not counted.
 void BM_PollingWorkerCpuShare(benchmark::State& state)
 {
     const int rateIndex = static_cast<int>(state.range(0));
@@ -164,16 +164,13 @@ void BM_PollingWorkerCpuShare(benchmark::State& state)
             state.SkipWithError("polling did not start");
             return;
         }
-        // The worker starts busy: at its wait point first, then a pass.
-        while (!rig.poller().IsPollingIdle())
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        AwaitPassEnd(rig.poller());
+        AwaitPassStart(rig.poller());
         const double process0 = ProcessCpuSeconds();
         const double own0 = ThreadCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         int passes = 0;
         do {
-            AwaitPassEnd(rig.poller());
+            AwaitPassStart(rig.poller());
             ++passes;
         } while (std::chrono::steady_clock::now() - t0 < kWatched);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
