@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <sys/prctl.h>
 #include <thread>
 
@@ -86,6 +87,13 @@ std::chrono::nanoseconds CSteadyClock::SleepOvershoot()
     return Estimate().At(Now());
 }
 
+std::chrono::nanoseconds CSteadyClock::ThreadCpuTime()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
 IClock::time_point CManualClock::Now()
 {
     m_readings.fetch_add(1);
@@ -98,4 +106,9 @@ void CManualClock::Sleep(std::chrono::nanoseconds d)
     m_sleeps.fetch_add(1);
     m_slept.fetch_add(d.count());
     Advance(d + std::chrono::nanoseconds(m_overshoot.load()));
+}
+
+std::chrono::nanoseconds CManualClock::ThreadCpuTime()
+{
+    return std::chrono::nanoseconds(m_cpuNs.load());
 }

@@ -21,6 +21,9 @@ public:
     // How much later than asked a sleep ends, as a rule: most sleeps end
     // within this of their time.
     virtual std::chrono::nanoseconds SleepOvershoot() = 0;
+    // The processor time the calling thread has used so far: what its work
+    // cost, its sleeps not counted.
+    virtual std::chrono::nanoseconds ThreadCpuTime() = 0;
 };
 
 // How much later than asked sleeps end, learnt from the sleeps themselves,
@@ -50,6 +53,7 @@ public:
     // Measured with a few short sleeps the first time it is asked for, then
     // learnt from every sleep.
     std::chrono::nanoseconds SleepOvershoot() override;
+    std::chrono::nanoseconds ThreadCpuTime() override;
 
 private:
     CSleepOvershootEstimate& Estimate();
@@ -60,13 +64,16 @@ private:
 
 // Moves only when told: by Advance, by Spend, by Sleep (the time asked plus
 // the overshoot set), or by a fixed step on every reading when an automatic
-// step is set. Safe to read from several threads.
+// step is set. Its processor time moves only by AdvanceThreadCpu, for
+// whichever thread reads it. Safe to read from several threads.
 class CManualClock final : public IClock {
 public:
     time_point Now() override;
     void Spend(std::chrono::nanoseconds d) override { Advance(d); }
     void Sleep(std::chrono::nanoseconds d) override;
     std::chrono::nanoseconds SleepOvershoot() override { return std::chrono::nanoseconds(m_overshoot.load()); }
+    std::chrono::nanoseconds ThreadCpuTime() override;
+    void AdvanceThreadCpu(std::chrono::nanoseconds d) { m_cpuNs.fetch_add(d.count()); }
     void Advance(std::chrono::nanoseconds d) { m_ns.fetch_add(d.count()); }
     void SetAutoStep(std::chrono::nanoseconds step) { m_autoStep.store(step.count()); }
     // How much later than asked every sleep ends, and what SleepOvershoot
@@ -85,4 +92,5 @@ private:
     std::atomic<std::int64_t> m_overshoot{0};
     std::atomic<long long> m_sleeps{0};
     std::atomic<std::int64_t> m_slept{0};
+    std::atomic<std::int64_t> m_cpuNs{0};
 };

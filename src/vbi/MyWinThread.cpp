@@ -8,12 +8,22 @@
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
 
+#include <algorithm>
 #include <chrono>
 
 CMyWinThread::~CMyWinThread()
 {
-    m_stop = true;
+    SetStop();
     Join();
+}
+
+void CMyWinThread::SetStop()
+{
+    {
+        const std::lock_guard lock(m_restMutex);
+        m_stop = true;
+    }
+    m_restWake.notify_all();
 }
 
 void CMyWinThread::Join()
@@ -30,7 +40,7 @@ void CMyWinThread::StartPolling(const CJobBlock& jobs, JobRunner runner)
     m_stop = false;
     m_idle = false;
     m_alive = true; // set before the thread runs, so a stop never misses it
-    m_thread = std::thread(&CMyWinThread::Run, this, jobs, std::move(runner));
+    m_thread = std::thread(&CMyWinThread::Run, this, jobs, std::move(runner), &Ctx().Clock());
     m_started = true;
 }
 
@@ -70,16 +80,34 @@ CMyWinThread::PassEnd CMyWinThread::RunPass(const CJobBlock& jobs, const JobRunn
     return PassEnd::Done;
 }
 
-void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
+void CMyWinThread::RestAfterPass(IClock& clock, const CPassStart& pass)
+{
+    while (!m_stop) {
+        // Every wake-up costs the processor too: the period is worked out
+        // again after each.
+        const IClock::time_point due = pass.at + (clock.ThreadCpuTime() - pass.cpu) * kPeriodPerCpu;
+        const IClock::time_point now = clock.Now();
+        if (now >= due)
+            return;
+        std::unique_lock lock(m_restMutex);
+        m_restWake.wait_for(lock, std::max<std::chrono::nanoseconds>(due - now, kMinWait),
+                            [this] { return m_stop.load(); });
+    }
+}
+
+void CMyWinThread::Run(CJobBlock jobs, JobRunner runner, IClock* startClock)
 {
     m_threadId = std::this_thread::get_id();
     m_ended = false;
     m_alive = true;
     bool failed = false;
     bool held = false;
+    IClock& clock = *startClock;
+    CPassStart pass{.at = clock.Now(), .cpu = clock.ThreadCpuTime()};
     while (!m_stop) {
         m_idle = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(kMinWait);
+        RestAfterPass(clock, pass);
         // Held by a bus transaction; or a failure this worker met waits for
         // the user's answer, and polling goes on only once it is given.
         while (!m_stop && (m_hold || AwaitsAnswer())) {
@@ -95,6 +123,7 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
         // still honoured: the bus saw idle and goes ahead, so wait again.
         if (m_hold)
             continue;
+        pass = {.at = clock.Now(), .cpu = clock.ThreadCpuTime()};
         const PassEnd end = RunPass(jobs, runner);
         failed = end == PassEnd::Failed;
         held = end == PassEnd::Held;
@@ -122,7 +151,7 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
 void CMyWinThread::StopPolling()
 {
     if (m_alive) {
-        m_stop = true;
+        SetStop();
         IClock& clock = Ctx().Clock();
         const IClock::time_point deadline = clock.Now() + std::chrono::milliseconds(kStopTimeoutMs);
         while (m_alive && clock.Now() < deadline)

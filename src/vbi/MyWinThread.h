@@ -1,17 +1,24 @@
 #pragma once
 // The polling worker thread and the flags it shares with the rest of the
 // system. The worker loops until told to stop: it waits 1 ms at its wait
-// point (idle), stays there while a bus transaction holds it or while an I2C
-// report raised earlier waits for the user's answer, then runs each job of
-// its job block once. A job that hands an I2C failure to the bus's report
-// ends the pass and the worker: polling is held, one report for the run,
-// until it is started again.
+// point (idle), and longer after a pass that cost the processor much (at a
+// slow bit rate a pass spins through many half-bit waits), stays there
+// while a bus transaction holds it or while an I2C report raised earlier
+// waits for the user's answer, then runs each job of its job block once. A
+// job that hands an I2C failure to the bus's report ends the pass and the
+// worker: polling is held, one report for the run, until it is started
+// again.
 #include "platform/WinTypes.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
+
+class IClock;
 
 class CMyWinThread {
 public:
@@ -56,6 +63,14 @@ public:
     // one report run. The first job that fails ends the pass.
     static PassEnd RunPass(const CJobBlock& jobs, const JobRunner& runner);
 
+    // The worker's share of a core: a pass starts no sooner than
+    // kPeriodPerCpu times the processor time the worker used since the
+    // last pass started (that pass and the waits after it) has gone by
+    // since then, so polling keeps under a tenth of a core at every bit
+    // rate. A pass that costs little waits kMinWait only.
+    static constexpr int kPeriodPerCpu = 13;
+    static constexpr std::chrono::milliseconds kMinWait{1};
+
     bool IsStarted() const { return m_started; }
     bool HasThread() const { return m_alive; }
     void SetHold(bool hold) { m_hold = hold; }
@@ -63,7 +78,18 @@ public:
     bool IsWorkerThread() const { return std::this_thread::get_id() == m_threadId.load(); }
 
 private:
-    void Run(CJobBlock jobs, JobRunner runner);
+    // The worker's loop; its rests are measured on `clock`, the program's
+    // clock when it was started.
+    void Run(CJobBlock jobs, JobRunner runner, IClock* clock);
+    // The start of the last pass on the clock, and the thread's processor
+    // time then.
+    struct CPassStart {
+        std::chrono::steady_clock::time_point at{};
+        std::chrono::nanoseconds cpu{0};
+    };
+    // Waits, idle, until that pass has had its period, or a stop.
+    void RestAfterPass(IClock& clock, const CPassStart& pass);
+    void SetStop();
     // An I2C report or prompt handed to the user interface is not answered.
     static bool AwaitsAnswer();
     void Join();
@@ -75,6 +101,9 @@ private:
     std::atomic<bool> m_idle{true};
     std::atomic<bool> m_started{false};
     std::atomic<std::thread::id> m_threadId{};
+    // Wakes a resting worker for a stop.
+    std::mutex m_restMutex;
+    std::condition_variable m_restWake;
     std::function<void()> m_onFailure;
     std::function<void()> m_onHeld;
     std::thread m_thread;
