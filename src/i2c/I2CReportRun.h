@@ -65,6 +65,10 @@ public:
     // A report queued by a thread stands for its device (or for the held
     // bus) until the user has answered it: the token is held meanwhile.
     static std::shared_ptr<void> HoldShown(bool isWrite, BYTE dev, int err);
+    // For the bus: what the calling thread's gesture (its outermost run)
+    // keeps until it ends, its hold on the polling worker; null outside a
+    // run.
+    static std::shared_ptr<void>* GestureKeep();
 
     // Where the action stands, told in the report of a held bus, which
     // ends the action there ("stopped at pass 12 of 999: the clock was
@@ -137,4 +141,6 @@ private:
     unsigned m_absorbed = 0;
     bool m_busHeld = false;
     bool m_shownAny = false;
+    // Let go when the run ends.
+    std::shared_ptr<void> m_keep;
 };

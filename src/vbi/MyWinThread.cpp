@@ -10,6 +10,10 @@
 
 #include <chrono>
 
+namespace {
+constexpr int kYieldsBeforeSleeping = 2000;
+} // namespace
+
 CMyWinThread::~CMyWinThread()
 {
     m_stop = true;
@@ -47,6 +51,12 @@ bool CMyWinThread::AwaitsAnswer()
     return bus != nullptr && bus->HasUnansweredReports();
 }
 
+unsigned CMyWinThread::HeldClocks()
+{
+    const CI2CBus* bus = Ctx().Bus();
+    return bus != nullptr ? bus->GetHeldClocks() : 0;
+}
+
 CMyWinThread::PassEnd CMyWinThread::RunPass(const CJobBlock& jobs, const JobRunner& runner)
 {
     // One failure of the pass, one report; after a clock time-out or a busy
@@ -77,19 +87,28 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner)
     m_alive = true;
     bool failed = false;
     bool held = false;
+    // A clock held past its time-out, whichever thread met it, ends polling
+    // as a failure of its own would: nothing goes on the wire after it.
+    const unsigned heldClocks = HeldClocks();
     while (!m_stop) {
         m_idle = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        // Held by a bus transaction; or a failure this worker met waits for
-        // the user's answer, and polling goes on only once it is given.
-        while (!m_stop && (m_hold || AwaitsAnswer())) {
-            if (m_hold)
+        // Held by a bus transaction or a gesture that owns the bus; or a
+        // failure this worker met waits for the user's answer, and polling
+        // goes on only once it is given. A hold that lasts (a gesture with a
+        // dialog open) is waited out asleep.
+        for (int spins = 0; !m_stop && (m_hold || AwaitsAnswer()); ++spins) {
+            if (m_hold && spins < kYieldsBeforeSleeping)
                 std::this_thread::yield();
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (m_stop)
             break; // told to stop while it waited: no pass after that
+        if (HeldClocks() != heldClocks) {
+            held = true;
+            break;
+        }
         m_idle = false;
         // A hold that came between the check and leaving the wait point is
         // still honoured: the bus saw idle and goes ahead, so wait again.

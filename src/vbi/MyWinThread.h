@@ -5,7 +5,8 @@
 // report raised earlier waits for the user's answer, then runs each job of
 // its job block once. A job that hands an I2C failure to the bus's report
 // ends the pass and the worker: polling is held, one report for the run,
-// until it is started again.
+// until it is started again. So does a clock held past its time-out that
+// another thread met while the worker ran.
 #include "platform/WinTypes.h"
 
 #include <array>
@@ -66,6 +67,8 @@ private:
     void Run(CJobBlock jobs, JobRunner runner);
     // An I2C report or prompt handed to the user interface is not answered.
     static bool AwaitsAnswer();
+    // Clock time-outs the bus has met so far, on any thread.
+    static unsigned HeldClocks();
     void Join();
 
     std::atomic<bool> m_ended{false};

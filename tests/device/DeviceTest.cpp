@@ -554,7 +554,8 @@ TEST_F(RegisterTest, AStuckClockIsReportedOnceAndEndsTheRestore)
             board.Faults().sclStuckLow = true;
         return std::nullopt;
     });
-    test.ui.AnswerErrorReport(kReportContinue);
+    // The user cycles the module's power, then answers Continue.
+    test.ui.AnswerErrorReport(kReportContinue, false, [&] { board.Faults().sclStuckLow = false; });
     device->TestRegisters(&report, &passed);
     EXPECT_EQ(passed, 0u);
     EXPECT_EQ(report, "TESTCHIP...FAILED - Read,  Dev=0x88, Addr=0x20, Data=0x00 - TIMEOUT: SCL HELD LOW");
@@ -562,7 +563,6 @@ TEST_F(RegisterTest, AStuckClockIsReportedOnceAndEndsTheRestore)
     using W = std::vector<std::pair<BYTE, BYTE>>;
     EXPECT_EQ(Writes(), (W{{0x10, 0x00}, {0x11, 0x01}})); // the patterns; no restore got through
 
-    board.Faults().sclStuckLow = false;
     chip->SetReadHook({});
     device->TestRegisters(&report, &passed);
     EXPECT_EQ(report, "TESTCHIP...PASSED");
