@@ -342,7 +342,8 @@ TEST_F(BusTest, ClockStuckLowPromptsThenContinueFails)
     AddChip(0x88);
     board.SetAccessCost(1ms); // virtual time: the 3000 ms pass in a few thousand accesses
     board.Faults().StretchAfterByte(0, 3500ms);
-    test.ui.AnswerErrorReport(kReportContinue);
+    std::chrono::nanoseconds atNotice{};
+    test.ui.AnswerErrorReport(kReportContinue, false, [&] { atNotice = test.clock.Elapsed(); });
     bus.SetLastError(-9);
 
     const unsigned failuresBefore = CI2CBus::GetReportedFailures();
@@ -355,8 +356,10 @@ TEST_F(BusTest, ClockStuckLowPromptsThenContinueFails)
     EXPECT_EQ(shown[0].text, "Timed out - I2C clock is stuck low.  Make sure that the EVM is powered on (or cycle "
                              "power).  Then, click Continue.");
     EXPECT_FALSE(shown[0].showIgnoreBox);
-    EXPECT_GE(test.clock.Elapsed(), 3000ms);
-    EXPECT_LT(test.clock.Elapsed(), 3100ms);
+    EXPECT_GE(atNotice, 3000ms);
+    EXPECT_LT(atNotice, 3100ms);
+    // After Continue the clock was waited for until the slave let go.
+    EXPECT_GE(test.clock.Elapsed(), 3500ms);
     EXPECT_EQ(Events(), "S 88a");
 
     // Once the slave lets go the bus works again, and so does the prompt.
@@ -450,9 +453,9 @@ std::string HeldStartTrace(const char* status, int owed = 0)
 // After a clock time-out the bus takes no transaction until its clock is
 // seen free: Continue gives the slave, still stretching, one more time-out
 // to let go. The next transaction then never runs its bytes into the
-// cut-off message (where they would land in other registers): no STOP ended
-// that message, so its START is a repeated one, and only its own register
-// changes.
+// cut-off message (where they would land in other registers): the SDA the
+// master left low at the cut rises with the clock free, a STOP that ends
+// that message, and only the new message's register changes.
 TEST_F(BusTest, AfterAClockTimeOutTheNextTransactionWaitsForTheClock)
 {
     auto chip = AddChip(0x88);
@@ -471,7 +474,7 @@ TEST_F(BusTest, AfterAClockTimeOutTheNextTransactionWaitsForTheClock)
     board.ClearTraces();
 
     bus.WriteReg(0x88, 0x20, 0x99, true);
-    EXPECT_EQ(Events(), "Sr 88a 20a 99a P");
+    EXPECT_EQ(Events(), "P S 88a 20a 99a P");
     EXPECT_EQ(chip->GetRegister(0x1F), 0x11);
     EXPECT_EQ(chip->Writes(), (std::vector<std::pair<BYTE, BYTE>>{{0x20, 0x99}}));
     EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{CI2CBus::kClockStuckText});
