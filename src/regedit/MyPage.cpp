@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <utility>
 
 CMyPage::CMyPage(int templateId, CDevice* device, DWORD pageIndex, CMySheet* sheet, const std::string& caption)
@@ -315,11 +316,36 @@ bool CMyPage::WriteBanks(const CApplyGuard& guard)
     return false;
 }
 
+bool CMyPage::HoldsUnappliedMove()
+{
+    if (m_applying > 0)
+        return true;
+    StoreAllPages();
+    bool moved = m_bank0->FieldsMovedFromUnchanged().any();
+    if (UsesBank1())
+        moved = moved || m_bank1->FieldsMovedFromUnchanged().any();
+    if (!moved) {
+        // The same store as the last showing's: recorded again, the fields
+        // are the chip's once more.
+        RecordUnchangedStore();
+        return false;
+    }
+    m_bank0->RestoreLoadedFields();
+    m_bank0->ClearFieldDirtyFlags();
+    if (UsesBank1()) {
+        m_bank1->RestoreLoadedFields();
+        m_bank1->ClearFieldDirtyFlags();
+    }
+    return true;
+}
+
 int CMyPage::ApplyToDevice()
 {
     // One failure of the apply, one report; after a clock time-out or a
     // busy bus nothing more is sent.
     const CI2CReportRun reports;
+    ++m_applying;
+    const std::shared_ptr<void> applying(nullptr, [this](void*) { --m_applying; });
     m_applyFailed = false;
     // One gesture, one report: the rest of a gesture whose apply failed
     // sends nothing, and the page shows what it showed.
