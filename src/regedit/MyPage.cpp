@@ -116,6 +116,41 @@ std::set<int> CMyPage::WorkableControls() const
     return ids;
 }
 
+namespace {
+// What each shown page's controls showed when the page last showed the chip
+// (user-interface thread only): a control showing something else now is a
+// user's move not applied yet.
+std::map<const CMyPage*, std::map<int, QString>>& ShownWhenLoaded()
+{
+    static std::map<const CMyPage*, std::map<int, QString>> shown;
+    return shown;
+}
+
+std::map<int, QString> ShownByControls(const CControlRegistry& controls)
+{
+    std::map<int, QString> values;
+    for (const auto& [id, pointer] : controls.All()) {
+        QWidget* widget = pointer.data();
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            values[id] = QString::number(combo->currentIndex());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->isCheckable())
+            values[id] = button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (auto* slider = qobject_cast<QSlider*>(widget))
+            values[id] = QString::number(slider->value());
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            values[id] = edit->text();
+        else if (auto* list = qobject_cast<QListWidget*>(widget))
+            values[id] = QString::number(list->currentRow());
+    }
+    return values;
+}
+
+void RememberShown(const CMyPage& page, const CControlRegistry& controls)
+{
+    ShownWhenLoaded()[&page] = ShownByControls(controls);
+}
+} // namespace
+
 void CMyPage::ShowShadow()
 {
     if (!IsCreated())
@@ -153,6 +188,7 @@ void CMyPage::ShowShadow()
     HoldDisabled(greyed);
     if (m_greyedNote)
         m_greyedNote->setVisible(!greyed.empty());
+    RememberShown(*this, Controls());
 }
 
 // Loads the pages again with the bytes the shadow does not know set to one
@@ -274,6 +310,9 @@ void CMyPage::ReloadPages()
     LoadAllPages();
     ShowShadow();
     RecordUnchangedStore();
+    for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i)
+        if (const CMyPage* page = m_sheet->GetPageByIndex(i); page != nullptr && page->IsCreated())
+            RememberShown(*page, page->Controls());
 }
 
 bool CMyPage::ReadWhatApplyKeeps()
@@ -316,27 +355,20 @@ bool CMyPage::WriteBanks(const CApplyGuard& guard)
     return false;
 }
 
+
 bool CMyPage::HoldsUnappliedMove()
 {
-    if (m_applying > 0)
-        return true;
-    StoreAllPages();
-    bool moved = m_bank0->FieldsMovedFromUnchanged().any();
-    if (UsesBank1())
-        moved = moved || m_bank1->FieldsMovedFromUnchanged().any();
-    if (!moved) {
-        // The same store as the last showing's: recorded again, the fields
-        // are the chip's once more.
-        RecordUnchangedStore();
-        return false;
+    for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i) {
+        const CMyPage* page = m_sheet->GetPageByIndex(i);
+        if (page == nullptr)
+            continue;
+        if (page->m_applying > 0)
+            return true;
+        const auto found = ShownWhenLoaded().find(page);
+        if (page->IsCreated() && found != ShownWhenLoaded().end() && ShownByControls(page->Controls()) != found->second)
+            return true;
     }
-    m_bank0->RestoreLoadedFields();
-    m_bank0->ClearFieldDirtyFlags();
-    if (UsesBank1()) {
-        m_bank1->RestoreLoadedFields();
-        m_bank1->ClearFieldDirtyFlags();
-    }
-    return true;
+    return false;
 }
 
 int CMyPage::ApplyToDevice()
@@ -410,6 +442,7 @@ void CMyPage::CreateIn(QWidget* parent, bool readChip)
 
 void CMyPage::DestroyPageWindow()
 {
+    ShownWhenLoaded().erase(this);
     DestroyWindow();
     m_initialised = 0;
 }
