@@ -353,9 +353,11 @@ TEST_F(HeldClockThreadsTest, TheUserInterfaceMeetsIt)
 {
     stuckBoard.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + 50ms, 1, 0x40);
     const auto start = clock.Now();
+    std::atomic<bool> inPass{false};
     std::atomic<bool> workerWaits{false};
     CDatasetPoller poller;
     poller.Worker().StartPolling([&] {
+        inPass = true;
         // Well inside the user interface's stretch: the wire is taken.
         while (clock.Now() < start + 100ms)
             std::this_thread::yield();
@@ -370,6 +372,8 @@ TEST_F(HeldClockThreadsTest, TheUserInterfaceMeetsIt)
         std::this_thread::sleep_for(50ms); // the worker waits for the wire meanwhile
         accessesAtNotice = stuckBoard.PortAccesses().size();
     });
+    while (!inPass)
+        std::this_thread::yield();
     int code = 0;
     {
         // Not a gesture: the worker is not held for it.
