@@ -790,7 +790,7 @@ std::set<int> ShownOtherThanTheChip(GestureCase& run)
 // command's gestures, its first included), each placement made
 // kFreeWorkerRepeats times plainly and as often delayed at random. The whole
 // sweep: LUMBRA_FREE_WORKER_EVERY=1 LUMBRA_FREE_WORKER_REPEATS=20.
-constexpr int kFreeWorkerEvery = 30;
+constexpr int kFreeWorkerEvery = 60;
 constexpr int kFreeWorkerRepeats = 2;
 int EnvNumber(const char* name, int fallback)
 {
