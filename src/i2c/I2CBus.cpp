@@ -378,6 +378,7 @@ int CI2CBus::SendByte(BYTE value)
 {
     for (int index = 0; index < 8; ++index)
         WriteBit((value >> (7 - index)) & 1, index);
+    ++m_wireProgress; // a sign of life for anyone waiting for the wire
     H();
     SdaRelease();
     H();
@@ -398,6 +399,7 @@ BYTE CI2CBus::ReadByte()
     unsigned value = 0;
     for (int index = 0; index < 8; ++index)
         value = (value << 1) | static_cast<unsigned>(ReadBit(index));
+    ++m_wireProgress; // a sign of life for anyone waiting for the wire
     return static_cast<BYTE>(value);
 }
 
@@ -816,11 +818,12 @@ bool CI2CBus::PausePoller()
         ++m_pauseDepth;
         poller->HoldPolling(true);
     }
-    // A worker on the wire, or waiting on a clock a slave stretches (whose
-    // time-out comes first), is a worker that will pause: the deadline
-    // counts from its last sign of life.
+    // A worker on the wire (each byte it sends or receives), or waiting on
+    // a clock a slave stretches (whose time-out comes first), is a worker
+    // that will pause: the deadline counts from its last sign of life.
     IClock& clock = Ctx().Clock();
     IClock::time_point deadline = clock.Now() + kPauseTimeout;
+    const unsigned heldClocks = m_heldClocks;
     unsigned progress = m_wireProgress;
     const auto alive = [&] {
         const unsigned now = m_wireProgress;
@@ -829,6 +832,13 @@ bool CI2CBus::PausePoller()
         return moved;
     };
     while (!poller->IsPollingIdle() && poller->IsRunning()) {
+        // The worker met a held clock (or a busy bus) meanwhile: the bus is
+        // held for every thread, so the transaction that waits here fails at
+        // once, its failure told by that notice.
+        if (m_heldNotices > 0 || m_heldClocks != heldClocks) {
+            ResumePoller();
+            Refuse();
+        }
         if (alive()) {
             deadline = clock.Now() + kPauseTimeout;
             std::this_thread::yield();

@@ -428,6 +428,85 @@ TEST_F(HeldClockThreadsTest, TheWorkerMeetsItWhileAWindowWaitsForThePause)
     EXPECT_FALSE(bus.IsClockHeld());
 }
 
+// The same with a worker whose pass goes on a while after its time-out
+// without the wire (its job works on): the window's transaction does not
+// wait for it to end and is never taken for one the worker would not grant.
+TEST_F(HeldClockThreadsTest, AWorkerBusyAfterItsTimeOutIsNoPauseRefused)
+{
+    stuckBoard.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + 50ms, 1, 0x88);
+    std::atomic<bool> inPass{false};
+    std::atomic<bool> pausing{false};
+    std::atomic<bool> windowDone{false};
+    CDatasetPoller poller;
+    poller.Worker().StartPolling([&] {
+        inPass = true;
+        while (!pausing)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(50ms); // the user interface waits for the pause meanwhile
+        int code = 0;
+        Read(0x88, code);
+        for (int step = 0; step < 1000 && !windowDone; ++step) {
+            clock.Advance(10ms);
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    while (!inPass)
+        std::this_thread::yield();
+    pausing = true;
+    int code = 0;
+    Read(0x40, code);
+    windowDone = true;
+    EXPECT_EQ(code, CI2CBus::kBusBusy); // refused at once: the notice tells it
+    WaitUntilEnded(poller);
+    test.ui.AnswerErrorReport(kReportContinue);
+    test.ui.RunPosted();
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{CI2CBus::kClockStuckText});
+    EXPECT_EQ(MessagesTo(0x40), std::vector<std::string>{});
+}
+
+// A worker in one long message (longer than the pause's deadline at this
+// bit rate) is a worker on the wire, not one that will not pause: the
+// window's transaction follows it, with no message of its own.
+TEST_F(HeldClockThreadsTest, AWorkerInALongMessageIsWaitedFor)
+{
+    std::atomic<bool> inPass{false};
+    std::atomic<bool> pausing{false};
+    std::atomic<bool> sent{false};
+    std::atomic<int> code{0};
+    CDatasetPoller poller;
+    poller.Worker().StartPolling([&] {
+        inPass = true;
+        while (!pausing)
+            std::this_thread::yield();
+        if (sent.exchange(true))
+            return;
+        std::this_thread::sleep_for(50ms); // the user interface waits for the pause meanwhile
+        std::vector<BYTE> block(200, 0);
+        try {
+            bus.ReadBlock(0x88, 0x00, block.data(), static_cast<int>(block.size()), true, false, true, false);
+        } catch (const CUserException& e) {
+            code = e.GetCode();
+        }
+    });
+    while (!inPass)
+        std::this_thread::yield();
+    pausing = true;
+    const auto before = clock.Now();
+    bus.WriteReg(0x40, 0x10, 0x01, true);
+    const auto waited = clock.Now() - before;
+    poller.StopWorker();
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(waited, CI2CBus::kPauseTimeout); // the worker's message took that long
+    EXPECT_TRUE(test.ui.ShownSoFar().empty());
+    const std::vector<std::string> messages = Messages(stuckBoard.Events());
+    // The worker's sub-address, its read of every byte, then the window's.
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "S 88a 00a P");
+    EXPECT_EQ(messages[1].substr(0, 6), "S 89a ");
+    EXPECT_EQ(messages[1].size(), std::string("S 89a P").size() + 4 * 200);
+    EXPECT_EQ(messages[2], "S 40a 10a 01a P");
+}
+
 // A gesture's transactions belong together: the worker, running free, makes
 // no pass between them, and goes on once the gesture is done.
 TEST_F(BusThreadsTest, AGesturesTransactionsAndAWorkerPassNeverInterleave)
