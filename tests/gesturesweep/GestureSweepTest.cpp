@@ -902,7 +902,12 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     std::size_t gestures = walk.gestures.size();
     // The modal dialogs shown, each with the gesture that shows it.
     std::vector<std::pair<Gesture, int>> modals;
+    // LUMBRA_SWEEP_ONLY=<text>: only the gestures whose name holds it (a
+    // failure looked into again).
+    const char* only = std::getenv("LUMBRA_SWEEP_ONLY");
     const auto sweep = [&](const Gesture& gesture) {
+        if (only != nullptr && gesture.name.find(only) == std::string::npos)
+            return false;
         std::vector<int> shown;
         const bool onTheBus = SweepGesture(gesture, counts, &shown);
         if (onTheBus) {
