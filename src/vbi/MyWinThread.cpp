@@ -152,3 +152,11 @@ void CMyWinThread::StopPolling()
     if (m_ended)
         Join();
 }
+
+void CMyWinThread::EndPolling()
+{
+    m_stop = true;
+    Join();
+    m_idle = true;
+    m_started = false;
+}

@@ -43,6 +43,10 @@ public:
     void StartPolling(std::function<void()> pass);
     // Asks the worker to end and waits for it at most kStopTimeoutMs.
     void StopPolling();
+    // Asks the worker to end and waits until its thread has ended, however
+    // long the pass it is in takes (a clock a slave stretches is given up at
+    // its time-out): for an owner about to go, whose parts the pass uses.
+    void EndPolling();
     // Runs on the user-interface thread after a job failed and the worker
     // ended, once the user has been told.
     void SetFailureHandler(std::function<void()> handler) { m_onFailure = std::move(handler); }
