@@ -794,9 +794,13 @@ std::set<int> ShownOtherThanTheChip(GestureCase& run)
 // kFreeWorkerEvery-th gesture that reaches the bus (counted over each menu
 // command's gestures, its first included), each placement made
 // kFreeWorkerRepeats times plainly and as often delayed at random. The whole
-// sweep: LUMBRA_FREE_WORKER_EVERY=1 LUMBRA_FREE_WORKER_REPEATS=20.
+// sweep: LUMBRA_FREE_WORKER_EVERY=1 LUMBRA_FREE_WORKER_REPEATS=20
+// LUMBRA_FREE_WORKER_PLACEMENTS=100000. A gesture of many messages (the
+// system test's) has its placements sampled evenly, its first and last
+// included, to at most kFreeWorkerPlacements.
 constexpr int kFreeWorkerEvery = 60;
 constexpr int kFreeWorkerRepeats = 2;
+constexpr int kFreeWorkerPlacements = 80;
 int EnvNumber(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
@@ -838,7 +842,16 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
     clean.CloseWindows();
     ++counts.gestures;
     const int repeats = EnvNumber("LUMBRA_FREE_WORKER_REPEATS", kFreeWorkerRepeats);
-    for (const SweepFault& fault : SweepFaultsFor(clean.GestureWire(), true, true)) {
+    const std::vector<SweepFault> all = SweepFaultsFor(clean.GestureWire(), true, true);
+    const std::size_t most =
+        static_cast<std::size_t>(EnvNumber("LUMBRA_FREE_WORKER_PLACEMENTS", kFreeWorkerPlacements));
+    std::vector<SweepFault> faults = all;
+    if (all.size() > most && most >= 2) {
+        faults.clear();
+        for (std::size_t k = 0; k < most; ++k)
+            faults.push_back(all[k * (all.size() - 1) / (most - 1)]);
+    }
+    for (const SweepFault& fault : faults) {
         ++counts.placements;
         for (int run = 0; run < 2 * repeats; ++run) {
             const bool delayed = run >= repeats;
