@@ -59,7 +59,7 @@ CDeviceManager::~CDeviceManager()
     // The polling worker ends first, before the devices its jobs use go, and
     // while the poller its jobs reach through this manager still exists.
     if (m_vbiFifoData)
-        m_vbiFifoData->StopWorker();
+        m_vbiFifoData->EndWorker();
     m_vbiFifoData.reset();
     // The tests go next: the continuous test refers to a device.
     m_evmCheck.reset();

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -88,6 +89,29 @@ public:
 private:
     std::atomic<int>& m_count;
     bool m_held;
+};
+
+// A thread waits on a clock a slave stretches: for anyone who waits for the
+// wire meanwhile, a sign of life, also when it began and ended while that
+// one was not looking.
+class CStretchWait {
+public:
+    CStretchWait(std::atomic<bool>& flag, std::atomic<unsigned>& progress) : m_flag(flag), m_progress(progress)
+    {
+        ++m_progress;
+        m_flag = true;
+    }
+    ~CStretchWait()
+    {
+        m_flag = false;
+        ++m_progress;
+    }
+    CStretchWait(const CStretchWait&) = delete;
+    CStretchWait& operator=(const CStretchWait&) = delete;
+
+private:
+    std::atomic<bool>& m_flag;
+    std::atomic<unsigned>& m_progress;
 };
 
 } // namespace
@@ -354,6 +378,7 @@ int CI2CBus::SendByte(BYTE value)
 {
     for (int index = 0; index < 8; ++index)
         WriteBit((value >> (7 - index)) & 1, index);
+    ++m_wireProgress; // a sign of life for anyone waiting for the wire
     H();
     SdaRelease();
     H();
@@ -374,6 +399,7 @@ BYTE CI2CBus::ReadByte()
     unsigned value = 0;
     for (int index = 0; index < 8; ++index)
         value = (value << 1) | static_cast<unsigned>(ReadBit(index));
+    ++m_wireProgress; // a sign of life for anyone waiting for the wire
     return static_cast<BYTE>(value);
 }
 
@@ -397,16 +423,42 @@ void CI2CBus::WaitForScl()
 {
     if (ReadPort(kLptStatus) & kStatusScl)
         return;
+    {
+        const CStretchWait stretching(m_inStretch, m_wireProgress);
+        IClock& clock = Ctx().Clock();
+        const IClock::time_point deadline = clock.Now() + kClockStretchTimeout;
+        bool timedOut = false;
+        while (!timedOut && !(ReadPort(kLptStatus) & kStatusScl)) {
+            if (clock.Now() >= deadline) {
+                if (ReadPort(kLptStatus) & kStatusScl)
+                    return;
+                timedOut = true;
+            }
+        }
+        if (!timedOut)
+            return;
+    }
+    // The bus is held for every thread from here until the clock is seen
+    // free after the user's Continue.
+    m_clockHeld = true;
+    ++m_heldClocks;
+    OnClockStuckLow();
+    Fail(kSclStuck);
+}
+
+bool CI2CBus::ClockFreeAfterContinue()
+{
+    std::lock_guard lock(m_wire);
+    if (m_noHardware)
+        return true;
+    const CStretchWait stretching(m_inStretch, m_wireProgress);
     IClock& clock = Ctx().Clock();
     const IClock::time_point deadline = clock.Now() + kClockStretchTimeout;
     while (!(ReadPort(kLptStatus) & kStatusScl)) {
-        if (clock.Now() >= deadline) {
-            if (ReadPort(kLptStatus) & kStatusScl)
-                return;
-            OnClockStuckLow();
-            Fail(kSclStuck);
-        }
+        if (clock.Now() >= deadline)
+            return (ReadPort(kLptStatus) & kStatusScl) != 0;
     }
+    return true;
 }
 
 namespace {
@@ -464,9 +516,15 @@ int CI2CBus::ShowClockStuckPrompt(const std::string& text)
         Ctx().Exit().Shutdown(0);
     }
     CNestingExit nesting(m_stuckNesting);
-    const int result = Ctx().Ui().I2CErrorReport(text, false, {});
-    if (result == kExitProgram)
-        Ctx().Exit().Shutdown(0);
+    // Continue: the clock gets one more time-out to come free; still held,
+    // the same notice comes again.
+    int result = kReportContinue;
+    do {
+        result = Ctx().Ui().I2CErrorReport(text, false, {});
+        if (result == kExitProgram)
+            Ctx().Exit().Shutdown(0);
+    } while (!ClockFreeAfterContinue());
+    m_clockHeld = false;
     return result;
 }
 
@@ -486,6 +544,21 @@ void CI2CBus::SendOrFail(BYTE value, int code)
         Fail(code); // SendByte has already put STOP on the bus
 }
 
+[[noreturn]] void CI2CBus::Refuse()
+{
+    t_refusedAtOnce = true;
+    Fail(kBusBusy);
+}
+
+void CI2CBus::OwnForRun()
+{
+    std::shared_ptr<void>* owned = CI2CReportRun::GestureKeep();
+    if (owned == nullptr || *owned != nullptr)
+        return;
+    if (PausePoller())
+        *owned = std::shared_ptr<void>(nullptr, [this](void*) { ResumePoller(); });
+}
+
 template <typename Body>
 int CI2CBus::Transaction(bool pausePoller, Body body)
 {
@@ -495,14 +568,33 @@ int CI2CBus::Transaction(bool pausePoller, Body body)
     // A run whose bus was held has ended: nothing more goes on the wire in
     // it, and the failure is the one already told.
     // A held bus is held for every thread until its notice is answered.
-    if (CI2CReportRun::ThreadBusHeld() || m_heldNotices > 0) {
-        t_refusedAtOnce = true;
-        Fail(kBusBusy);
-    }
+    if (CI2CReportRun::ThreadBusHeld() || m_heldNotices > 0)
+        Refuse();
     t_refusedAtOnce = false;
+    const unsigned heldBefore = m_heldClocks;
+    // A gesture's transactions belong together: no worker pass comes
+    // between them. Elsewhere the worker is held for this transaction when
+    // the caller asks for it.
+    OwnForRun();
     CPauseScope pause(*this, pausePoller);
     std::lock_guard lock(m_wire);
+    // The clock was held while this transaction waited for the wire or the
+    // worker: its action ends, and the notice is the report of it.
+    if (m_heldNotices > 0 || m_heldClocks != heldBefore)
+        Refuse();
+    if (m_clockHeld) {
+        // A held clock nobody was told of yet (its notice stood for another
+        // run that has ended): still held, the notice comes again.
+        if (!ClockFreeAfterContinue()) {
+            ++m_heldClocks;
+            OnClockStuckLow();
+            Fail(kSclStuck);
+        }
+        m_clockHeld = false;
+    }
+    ++m_wireProgress;
     body();
+    ++m_wireProgress;
     return 0;
 }
 
@@ -720,14 +812,41 @@ bool CI2CBus::PausePoller()
     if (!poller || !poller->IsRunning() || poller->IsOnWorkerThread())
         return false; // a worker never waits for itself
     {
+        // Held at every pause, not only the first: a gesture that owns the
+        // bus may see the poller replaced (a new configuration) meanwhile.
         std::lock_guard lock(m_pauseMutex);
-        if (m_pauseDepth++ == 0)
-            poller->HoldPolling(true);
+        ++m_pauseDepth;
+        poller->HoldPolling(true);
     }
+    // A worker on the wire (each byte it sends or receives), or waiting on
+    // a clock a slave stretches (whose time-out comes first), is a worker
+    // that will pause: the deadline counts from its last sign of life.
     IClock& clock = Ctx().Clock();
-    const IClock::time_point deadline = clock.Now() + kPauseTimeout;
+    IClock::time_point deadline = clock.Now() + kPauseTimeout;
+    const unsigned heldClocks = m_heldClocks;
+    unsigned progress = m_wireProgress;
+    const auto alive = [&] {
+        const unsigned now = m_wireProgress;
+        const bool moved = m_inStretch || now != progress;
+        progress = now;
+        return moved;
+    };
     while (!poller->IsPollingIdle() && poller->IsRunning()) {
-        if (clock.Now() >= deadline) {
+        // The worker met a held clock (or a busy bus) meanwhile: the bus is
+        // held for every thread, so the transaction that waits here fails at
+        // once, its failure told by that notice.
+        if (m_heldNotices > 0 || m_heldClocks != heldClocks) {
+            ResumePoller();
+            Refuse();
+        }
+        if (alive()) {
+            deadline = clock.Now() + kPauseTimeout;
+            std::this_thread::yield();
+            continue;
+        }
+        // Looked at again once the deadline has passed: this thread may have
+        // been away while the worker went on.
+        if (clock.Now() >= deadline && !alive()) {
             ResumePoller();
             Ctx().Ui().MessageBox("CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms.",
                                   MsgIcon::Stop);
@@ -739,11 +858,12 @@ bool CI2CBus::PausePoller()
 
 void CI2CBus::ResumePoller()
 {
+    // Counted down also when the poller held has gone meanwhile.
     CDatasetPoller* poller = m_poller;
-    if (!poller || poller->IsOnWorkerThread())
+    if (poller != nullptr && poller->IsOnWorkerThread())
         return;
     std::lock_guard lock(m_pauseMutex);
-    if (m_pauseDepth > 0 && --m_pauseDepth == 0)
+    if (m_pauseDepth > 0 && --m_pauseDepth == 0 && poller != nullptr)
         poller->HoldPolling(false);
 }
 

@@ -110,10 +110,12 @@ public:
     void AttachWriteListener(II2CWriteListener* listener) { m_writeListener = listener; }
     II2CWriteListener* GetWriteListener() const { return m_writeListener; }
     CDatasetPoller* GetPoller() const { return m_poller; }
-    // Holds the attached worker at its wait point and waits, at most
-    // kPauseTimeout, until it is there. False when there was nothing to hold:
-    // no worker running, or the caller is the worker itself. Each true is
-    // matched by one ResumePoller.
+    // Holds the attached worker at its wait point and waits until it is
+    // there. The worker is given up on only after kPauseTimeout without a
+    // sign of life: time spent waiting on a clock the slave stretches, and
+    // each transaction the worker starts or ends, count as one. False when
+    // there was nothing to hold: no worker running, or the caller is the
+    // worker itself. Each true is matched by one ResumePoller.
     bool PausePoller();
     void ResumePoller();
 
@@ -146,6 +148,12 @@ public:
     // handed to the user interface that the user has not answered yet. The
     // worker waits at its wait point while there are any.
     bool HasUnansweredReports() const { return m_unanswered > 0; }
+    // Clock time-outs met so far, on any thread. A task that sees it change
+    // knows the bus was held meanwhile: its action ends there.
+    unsigned GetHeldClocks() const { return m_heldClocks; }
+    // From a clock time-out until the clock is seen free after the user's
+    // Continue: every transaction on every thread fails at once.
+    bool IsClockHeld() const { return m_clockHeld; }
     static void GetErrorText(std::string& out, BYTE dev, DWORD sub, int err, bool shortForm);
 
     // One port register, as the bus itself reaches it: nothing is written and
@@ -183,6 +191,15 @@ private:
     void WaitForScl();
     int OnClockStuckLow();
     int ShowClockStuckPrompt(const std::string& text);
+    // After Continue: the clock is given one more stretch time-out to come
+    // free; true when it did (the held state of the bus ends then).
+    bool ClockFreeAfterContinue();
+    // Fails the transaction at once, without the wire: the held bus's
+    // notice is its report.
+    [[noreturn]] void Refuse();
+    // The gesture (or pass) of the calling thread owns the bus from its
+    // first transaction to its end: the polling worker is held meanwhile.
+    void OwnForRun();
     int ShowErrorReport(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err, const std::string& where);
     // Another thread's report or prompt: queued, and shown on the user
     // interface after any that is open, never inside it.
@@ -218,6 +235,12 @@ private:
     // Notices and reports of a held bus not answered yet: while there are
     // any, every transaction on every thread fails at once.
     std::atomic<int> m_heldNotices{0};
+    std::atomic<bool> m_clockHeld{false};
+    std::atomic<unsigned> m_heldClocks{0};
+    // Signs of life of whoever is on the wire: a thread waits on a
+    // stretched clock, or a transaction started or ended.
+    std::atomic<bool> m_inStretch{false};
+    std::atomic<unsigned> m_wireProgress{0};
     bool m_showingQueued = false; // user-interface thread only
     std::mutex m_pauseMutex;
     int m_pauseDepth = 0;

@@ -271,6 +271,12 @@ std::shared_ptr<void> CI2CReportRun::HoldShown(bool isWrite, BYTE dev, int err)
     return std::shared_ptr<void>(nullptr, [self, key](void*) { CShownReports::Get().Remove(self, key); });
 }
 
+std::shared_ptr<void>* CI2CReportRun::GestureKeep()
+{
+    CI2CReportRun* run = Outermost(t_run, [](CI2CReportRun* r) { return r->m_outer; });
+    return run != nullptr ? &run->m_keep : nullptr;
+}
+
 void CI2CReportRun::StandsInRun(bool isWrite, BYTE dev, int err)
 {
     // A held bus is the bus's state, told by its notice: not a device's.

@@ -73,6 +73,10 @@ public:
     // A report queued by a thread stands for its device (or for the held
     // bus) until the user has answered it: the token is held meanwhile.
     static std::shared_ptr<void> HoldShown(bool isWrite, BYTE dev, int err);
+    // For the bus: what the calling thread's gesture (its outermost run)
+    // keeps until it ends, its hold on the polling worker; null outside a
+    // run.
+    static std::shared_ptr<void>* GestureKeep();
     // A report another thread queued is being shown on the calling thread,
     // inside its gesture: for the rest of the gesture it is the gesture's
     // report of that device, as if the gesture had met the failure itself.
@@ -168,5 +172,7 @@ private:
     bool m_busHeld = false;
     bool m_chipGone = false;
     bool m_shownAny = false;
+    // Let go when the run ends.
+    std::shared_ptr<void> m_keep;
     bool m_lineTold = false;
 };

@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -162,6 +163,41 @@ std::set<int> CMyPage::WorkableControls() const
     return ids;
 }
 
+namespace {
+// What each shown page's controls showed when the page last showed the chip
+// (user-interface thread only): a control showing something else now is a
+// user's move not applied yet.
+std::map<const CMyPage*, std::map<int, QString>>& ShownWhenLoaded()
+{
+    static std::map<const CMyPage*, std::map<int, QString>> shown;
+    return shown;
+}
+
+std::map<int, QString> ShownByControls(const CControlRegistry& controls)
+{
+    std::map<int, QString> values;
+    for (const auto& [id, pointer] : controls.All()) {
+        QWidget* widget = pointer.data();
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            values[id] = QString::number(combo->currentIndex());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->isCheckable())
+            values[id] = button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (auto* slider = qobject_cast<QSlider*>(widget))
+            values[id] = QString::number(slider->value());
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            values[id] = edit->text();
+        else if (auto* list = qobject_cast<QListWidget*>(widget))
+            values[id] = QString::number(list->currentRow());
+    }
+    return values;
+}
+
+void RememberShown(const CMyPage& page, const CControlRegistry& controls)
+{
+    ShownWhenLoaded()[&page] = ShownByControls(controls);
+}
+} // namespace
+
 void CMyPage::ShowShadow()
 {
     if (!IsCreated())
@@ -209,6 +245,7 @@ void CMyPage::ShowShadow()
         m_greyedNote->setText(QString::fromStdString(GreyedNoteText()));
         m_greyedNote->setVisible(greyedLive);
     }
+    RememberShown(*this, Controls());
 }
 
 std::string CMyPage::GreyedNoteText() const
@@ -296,6 +333,9 @@ void CMyPage::ReloadPages()
     LoadAllPages();
     ShowShadow();
     RecordUnchangedStore();
+    for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i)
+        if (const CMyPage* page = m_sheet->GetPageByIndex(i); page != nullptr && page->IsCreated())
+            RememberShown(*page, page->Controls());
 }
 
 bool CMyPage::ReadWhatApplyKeeps()
@@ -338,11 +378,29 @@ bool CMyPage::WriteBanks(const CApplyGuard& guard)
     return false;
 }
 
+
+bool CMyPage::HoldsUnappliedMove()
+{
+    for (DWORD i = 0; i < m_sheet->GetPageCount(); ++i) {
+        const CMyPage* page = m_sheet->GetPageByIndex(i);
+        if (page == nullptr)
+            continue;
+        if (page->m_applying > 0)
+            return true;
+        const auto found = ShownWhenLoaded().find(page);
+        if (page->IsCreated() && found != ShownWhenLoaded().end() && ShownByControls(page->Controls()) != found->second)
+            return true;
+    }
+    return false;
+}
+
 int CMyPage::ApplyToDevice()
 {
     // One failure of the apply, one report; after a clock time-out or a
     // busy bus nothing more is sent.
     const CI2CReportRun reports;
+    ++m_applying;
+    const std::shared_ptr<void> applying(nullptr, [this](void*) { --m_applying; });
     m_applyFailed = false;
     // One gesture, one report: the rest of a gesture whose apply failed
     // sends nothing, and the page shows what it showed.
@@ -409,6 +467,7 @@ void CMyPage::CreateIn(QWidget* parent, bool readChip)
 
 void CMyPage::DestroyPageWindow()
 {
+    ShownWhenLoaded().erase(this);
     // The line stands over the page, in the sheet's tab: it goes with the page.
     delete m_greyedNote.data();
     DestroyWindow();

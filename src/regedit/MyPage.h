@@ -114,6 +114,10 @@ public:
     // user's changes move away from there; the others keep the chip's
     // value, also where no control can show it.
     void RecordUnchangedStore();
+    // The user moved a control of the sheet's pages since they last showed
+    // the chip and has not applied it yet (or an apply is under way): a
+    // reload from the chip now would lose the user's choice.
+    bool HoldsUnappliedMove();
 
     // The sheet shows the page: the first time just after it was created.
     virtual bool OnSetActive();
@@ -234,6 +238,8 @@ private:
     bool m_applyFailed = false;
     // The user's gesture whose apply failed (0: none).
     int m_failedGesture = 0;
+    // ApplyToDevice is under way (a dialog it shows runs the event loop).
+    int m_applying = 0;
     DWORD m_pageIndex;
     std::string m_caption;
 };

@@ -408,8 +408,11 @@ void CMySheet::OnActivate(int state)
         if (CPageReadProgress::Running() || std::exchange(m_progressClosing, false))
             return;
         SetActivePage(static_cast<int>(m_rememberedPage));
+        // A choice the user made and has not applied yet stays: the
+        // activation a report's closing brings (the polling worker's, say)
+        // does not read it away.
         if (AutoUpdate() && !m_readHeld)
-            if (CMyPage* page = GetPageByIndex(m_rememberedPage))
+            if (CMyPage* page = GetPageByIndex(m_rememberedPage); page != nullptr && !page->HoldsUnappliedMove())
                 page->RefreshFromDevice();
     } else if (state == WA_INACTIVE) {
         if (m_tabs && m_window)

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <chrono>
 
+namespace {
+constexpr int kYieldsBeforeSleeping = 2000;
+} // namespace
+
 CMyWinThread::~CMyWinThread()
 {
     SetStop();
@@ -55,6 +59,12 @@ bool CMyWinThread::AwaitsAnswer()
 {
     const CI2CBus* bus = Ctx().Bus();
     return bus != nullptr && bus->HasUnansweredReports();
+}
+
+unsigned CMyWinThread::HeldClocks()
+{
+    const CI2CBus* bus = Ctx().Bus();
+    return bus != nullptr ? bus->GetHeldClocks() : 0;
 }
 
 CMyWinThread::PassEnd CMyWinThread::RunPass(const CJobBlock& jobs, const JobRunner& runner)
@@ -104,20 +114,29 @@ void CMyWinThread::Run(CJobBlock jobs, JobRunner runner, IClock* startClock)
     bool held = false;
     IClock& clock = *startClock;
     CPassStart pass{.at = clock.Now(), .cpu = clock.ThreadCpuTime()};
+    // A clock held past its time-out, whichever thread met it, ends polling
+    // as a failure of its own would: nothing goes on the wire after it.
+    const unsigned heldClocks = HeldClocks();
     while (!m_stop) {
         m_idle = true;
         std::this_thread::sleep_for(kMinWait);
         RestAfterPass(clock, pass);
-        // Held by a bus transaction; or a failure this worker met waits for
-        // the user's answer, and polling goes on only once it is given.
-        while (!m_stop && (m_hold || AwaitsAnswer())) {
-            if (m_hold)
+        // Held by a bus transaction or a gesture that owns the bus; or a
+        // failure this worker met waits for the user's answer, and polling
+        // goes on only once it is given. A hold that lasts (a gesture with a
+        // dialog open) is waited out asleep.
+        for (int spins = 0; !m_stop && (m_hold || AwaitsAnswer()); ++spins) {
+            if (m_hold && spins < kYieldsBeforeSleeping)
                 std::this_thread::yield();
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (m_stop)
             break; // told to stop while it waited: no pass after that
+        if (HeldClocks() != heldClocks) {
+            held = true;
+            break;
+        }
         m_idle = false;
         // A hold that came between the check and leaving the wait point is
         // still honoured: the bus saw idle and goes ahead, so wait again.
@@ -161,4 +180,12 @@ void CMyWinThread::StopPolling()
     m_started = false;
     if (m_ended)
         Join();
+}
+
+void CMyWinThread::EndPolling()
+{
+    SetStop();
+    Join();
+    m_idle = true;
+    m_started = false;
 }

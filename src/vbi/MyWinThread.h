@@ -7,7 +7,8 @@
 // waits for the user's answer, then runs each job of its job block once. A
 // job that hands an I2C failure to the bus's report ends the pass and the
 // worker: polling is held, one report for the run, until it is started
-// again.
+// again. So does a clock held past its time-out that another thread met
+// while the worker ran.
 #include "platform/WinTypes.h"
 
 #include <array>
@@ -49,6 +50,10 @@ public:
     void StartPolling(std::function<void()> pass);
     // Asks the worker to end and waits for it at most kStopTimeoutMs.
     void StopPolling();
+    // Asks the worker to end and waits until its thread has ended, however
+    // long the pass it is in takes (a clock a slave stretches is given up at
+    // its time-out): for an owner about to go, whose parts the pass uses.
+    void EndPolling();
     // Runs on the user-interface thread after a job failed and the worker
     // ended, once the user has been told.
     void SetFailureHandler(std::function<void()> handler) { m_onFailure = std::move(handler); }
@@ -92,6 +97,8 @@ private:
     void SetStop();
     // An I2C report or prompt handed to the user interface is not answered.
     static bool AwaitsAnswer();
+    // Clock time-outs the bus has met so far, on any thread.
+    static unsigned HeldClocks();
     void Join();
 
     std::atomic<bool> m_ended{false};

@@ -272,7 +272,7 @@ CDatasetPoller::~CDatasetPoller()
 {
     if (CI2CBus* bus = Ctx().Bus(); bus && bus->GetPoller() == this)
         bus->AttachPoller(nullptr);
-    StopWorker();
+    EndWorker();
 }
 
 CDatasetPoller::COutputFormat CDatasetPoller::GetOutputFormatFlags(DWORD standard, DWORD sampling)

@@ -150,6 +150,9 @@ public:
     void HoldPolling(bool hold) { m_worker->SetHold(hold); }
     bool IsPollingIdle() const { return m_worker->IsIdle(); }
     void StopWorker() { m_worker->StopPolling(); }
+    // Stops the worker and waits until its thread has ended: before the
+    // poller (or what its jobs use) goes.
+    void EndWorker() { m_worker->EndPolling(); }
     CMyWinThread& Worker() { return *m_worker; }
 
 private:

@@ -49,6 +49,8 @@ CVbiFifoData::CVbiFifoData()
 
 CVbiFifoData::~CVbiFifoData()
 {
+    // The worker's pass uses this object's parts: it ends before they go.
+    EndWorker();
     if (CI2CBus* bus = Ctx().Bus(); bus && bus->GetWriteListener() == this)
         bus->AttachWriteListener(nullptr);
 }

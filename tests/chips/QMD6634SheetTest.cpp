@@ -253,4 +253,41 @@ TEST_F(QMD6634SheetWindowTest, ACaptureWhoseReadFailsShowsNoNumber)
     }
 }
 
+// A list moved and not applied yet, then the activation a report's closing
+// brings (the polling worker's, say; "Auto-Update from Device" is on): the
+// choice stays, and Apply sends it as it does without the activation.
+TEST_F(QMD6634SheetWindowTest, AnActivationBetweenAMoveAndItsApplyKeepsTheChoice)
+{
+    constexpr int kChromaPage = 3;
+    constexpr int kNotchList = 1048;
+    std::vector<std::pair<BYTE, BYTE>> reference;
+    std::vector<BYTE> before;
+    for (int sub = 0; sub < 256; ++sub)
+        before.push_back(decoder->Peek(static_cast<BYTE>(sub)));
+    for (const bool activated : {false, true}) {
+        SCOPED_TRACE(activated ? "activated between" : "not activated");
+        CVidDecPage& page = Open(kChromaPage);
+        const int chosen = (page.GetCurSel(kNotchList) + 1) % 4;
+        page.ChooseItem(kNotchList, chosen);
+        if (activated) {
+            sheet->OnActivate(WA_INACTIVE);
+            sheet->OnActivate(WA_ACTIVE);
+        }
+        Apply();
+        EXPECT_EQ(page.GetCurSel(kNotchList), chosen);
+        const auto writes = decoder->Writes();
+        if (!activated) {
+            ASSERT_FALSE(writes.empty());
+            reference = writes;
+        } else {
+            EXPECT_EQ(writes, reference);
+        }
+        Close();
+        // The chip back as it was, for the same move again.
+        for (const auto& write : writes)
+            decoder->Poke(write.first, before[write.first]);
+        Events();
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/DialogTemplate.h"
 #include "device/DeviceFixture.h"
 #include "device/RegMapWindow.h"
+#include "i2c/I2CReportRun.h"
 #include "res/CommonIds.h"
 
 #include <gtest/gtest.h>
@@ -554,15 +555,19 @@ TEST_F(RegisterTest, AStuckClockIsReportedOnceAndEndsTheRestore)
             board.Faults().sclStuckLow = true;
         return std::nullopt;
     });
-    test.ui.AnswerErrorReport(kReportContinue);
-    device->TestRegisters(&report, &passed);
+    // The user cycles the module's power, then answers Continue. The test
+    // is one action (a gesture's run): after the held clock it ends.
+    test.ui.AnswerErrorReport(kReportContinue, false, [&] { board.Faults().sclStuckLow = false; });
+    {
+        const CI2CReportRun gesture{CI2CReportRun::Gesture{}};
+        device->TestRegisters(&report, &passed);
+    }
     EXPECT_EQ(passed, 0u);
     EXPECT_EQ(report, "TESTCHIP...FAILED - Read,  Dev=0x88, Addr=0x20, Data=0x00 - TIMEOUT: SCL HELD LOW");
     EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{CI2CBus::kClockStuckText});
     using W = std::vector<std::pair<BYTE, BYTE>>;
     EXPECT_EQ(Writes(), (W{{0x10, 0x00}, {0x11, 0x01}})); // the patterns; no restore got through
 
-    board.Faults().sclStuckLow = false;
     chip->SetReadHook({});
     device->TestRegisters(&report, &passed);
     EXPECT_EQ(report, "TESTCHIP...PASSED");

@@ -20,8 +20,15 @@
 // the bus is made again with the polling worker beside it, after the worker
 // met every chip gone or the clock held and handed its report on: a held
 // bus keeps the gesture off the wire and without a dialog of its own, and
-// no device is reported twice.
+// no device is reported twice. And each is made with the worker running
+// free beside it, the fault placed at each message of the clean run on
+// whichever thread reaches the bus then, every placement again and again
+// (plainly, and with both threads delayed at seeded random points): no
+// choice is dropped in silence, no page shows what the chip does not hold,
+// one failure is one dialog, and after a time-out neither thread sends.
 #include "common/Dialog.h"
+#include "i2c/I2CReportRun.h"
+#include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "regedit/MyPage.h"
 #include "regedit/MySheet.h"
@@ -32,6 +39,8 @@
 #include "shell/ConfigDlg.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "sim/SimDecoder.h"
+#include "sim/SimRegisterChip.h"
 #include "support/ControlMoves.h"
 #include "support/Eventually.h"
 #include "support/FaultSweep.h"
@@ -40,8 +49,11 @@
 #include "vbi/VbiFifoData.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -51,12 +63,17 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,6 +145,43 @@ enum class Beside { NoPolling, Polling, ChipsGone, ClockHeld };
 // gone, or the clock held past its time-out, in its first pass.
 enum class Started { Held, Polls, ChipsGone, ClockHeld };
 
+// A port that now and then keeps the thread reaching it waiting a little,
+// at points a seed decides: the worker's passes and a gesture's messages
+// meet where plain runs do not make them meet.
+class CDelayingPort final : public IPortIo {
+public:
+    CDelayingPort(IPortIo& port, unsigned seed) : m_port(port), m_random(seed) {}
+    BYTE Read(WORD port) override
+    {
+        Delay();
+        return m_port.Read(port);
+    }
+    void Write(WORD port, BYTE value) override
+    {
+        Delay();
+        m_port.Write(port, value);
+    }
+    bool CanReach(WORD port) const override { return m_port.CanReach(port); }
+    const char* Describe() const override { return m_port.Describe(); }
+
+private:
+    void Delay()
+    {
+        unsigned wait = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_random() % 128 == 0)
+                wait = m_random() % 400;
+        }
+        if (wait != 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    }
+
+    IPortIo& m_port;
+    std::mutex m_mutex;
+    std::mt19937 m_random;
+};
+
 // One start of the program on its module, with its windows.
 class GestureCase : public SweepCase {
 public:
@@ -186,6 +240,8 @@ public:
     }
     void Run() override
     {
+        if (m_delaying)
+            test.context.SetPort(m_delaying.get());
         if (m_beside == Beside::ClockHeld) {
             // The time-out passes in virtual time, and the line is free again
             // soon after it: only the bus's own state keeps the gesture off it.
@@ -260,6 +316,12 @@ public:
     const std::string& GestureWire() const { return m_gestureWire; }
     // The bus events of the worker the gesture started, from its wait point.
     const std::string& WorkerWire() const { return m_workerWire; }
+    // The window the gesture's move was made on (null for a menu command).
+    CDialog* Target() const { return m_target; }
+    // Before Perform: every port access of the run (the start's aside: the
+    // module follows the configuration through the port) may be delayed, as
+    // `seed` decides.
+    void DelayAtRandom(unsigned seed) { m_delaying = std::make_unique<CDelayingPort>(board, seed); }
 
 private:
     CMyWinThread& Worker() { return m_view->GetDeviceManager()->GetVbiFifoData()->Worker(); }
@@ -319,6 +381,7 @@ private:
     Gesture m_gesture;
     Beside m_beside;
     Started m_started;
+    std::unique_ptr<CDelayingPort> m_delaying;
     bool m_workerMetTheFault = false;
     std::string m_workerWire;
     std::size_t m_wireBeforeGesture = 0;
@@ -647,6 +710,197 @@ void SweepGestureBesidePolling(const Gesture& gesture, Counts& counts)
     }
 }
 
+// The registers a run's write messages gave a byte, as (device, register).
+std::set<std::pair<BYTE, int>> WrittenRegisters(const std::string& events)
+{
+    std::set<std::pair<BYTE, int>> written;
+    std::vector<std::string> message;
+    const auto take = [&] {
+        const auto acked = [](const std::string& token) { return token.size() == 3 && token[2] == 'a'; };
+        if (message.size() >= 4 && acked(message[1]) && acked(message[2])) {
+            const int address = std::stoi(message[1].substr(0, 2), nullptr, 16);
+            const int sub = std::stoi(message[2].substr(0, 2), nullptr, 16);
+            for (std::size_t i = 3; (address & 1) == 0 && i < message.size() && acked(message[i]); ++i)
+                written.insert({static_cast<BYTE>(address), (sub + static_cast<int>(i) - 3) & 0xFF});
+        }
+        message.clear();
+    };
+    std::istringstream in(events);
+    std::string token;
+    while (in >> token) {
+        if (token == "S" || token == "Sr" || token == "P")
+            take();
+        if (token != "P")
+            message.push_back(token);
+    }
+    take();
+    return written;
+}
+
+// What a chip of the module holds in a register (nothing for a model
+// without a register file).
+std::optional<BYTE> ChipHolds(const CSimBoard& board, BYTE address, int reg)
+{
+    const std::shared_ptr<CSimSlave> slave = board.SlaveAt(address);
+    if (const auto decoder = std::dynamic_pointer_cast<CSimDecoder>(slave))
+        return decoder->Peek(static_cast<BYTE>(reg));
+    if (const auto chip = std::dynamic_pointer_cast<CSimRegisterChip>(slave))
+        return chip->GetRegister(static_cast<BYTE>(reg));
+    return std::nullopt;
+}
+
+// What the worked controls of a window show, by control id; greyed ones
+// show nothing.
+std::map<int, std::string> ShownValues(CDialog& dialog)
+{
+    std::map<int, std::string> values;
+    for (const auto& [id, pointer] : dialog.Registry().All()) {
+        QWidget* widget = pointer.data();
+        if (widget == nullptr || !widget->isEnabled() || !widget->isVisibleTo(dialog.Window()))
+            continue;
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            values[id] = std::to_string(combo->currentIndex());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->isCheckable())
+            values[id] = button->isChecked() ? "checked" : "unchecked";
+        else if (auto* slider = qobject_cast<QAbstractSlider*>(widget))
+            values[id] = std::to_string(slider->value());
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            values[id] = edit->text().toStdString();
+    }
+    return values;
+}
+
+// After a run, the page the gesture was made on against a fresh read of the
+// chip (no fault left): the controls whose shown value the read changes.
+std::set<int> ShownOtherThanTheChip(GestureCase& run)
+{
+    auto* page = dynamic_cast<CMyPage*>(run.Target());
+    if (page == nullptr || !page->IsCreated())
+        return {};
+    run.board.Faults().Clear();
+    const std::map<int, std::string> shown = ShownValues(*page);
+    {
+        const CI2CReportRun gesture{CI2CReportRun::Gesture{}};
+        page->RefreshFromDevice();
+    }
+    std::set<int> differ;
+    for (const auto& [id, value] : ShownValues(*page))
+        if (shown.contains(id) && shown.at(id) != value)
+            differ.insert(id);
+    return differ;
+}
+
+// The sweep with the worker free is long: CI samples it, every
+// kFreeWorkerEvery-th gesture that reaches the bus (counted over each menu
+// command's gestures, its first included), each placement made
+// kFreeWorkerRepeats times plainly and as often delayed at random. The whole
+// sweep: LUMBRA_FREE_WORKER_EVERY=1 LUMBRA_FREE_WORKER_REPEATS=20
+// LUMBRA_FREE_WORKER_PLACEMENTS=100000. A gesture of many messages (the
+// system test's) has its placements sampled evenly, its first and last
+// included, to at most kFreeWorkerPlacements.
+constexpr int kFreeWorkerEvery = 60;
+constexpr int kFreeWorkerRepeats = 2;
+constexpr int kFreeWorkerPlacements = 80;
+int EnvNumber(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    const int value = text != nullptr ? std::atoi(text) : 0;
+    return value > 0 ? value : fallback;
+}
+
+// The figures of the sweep with the worker free.
+struct FreeCounts {
+    int gestures = 0;
+    int placements = 0;
+    int runs = 0;
+    int struck = 0;
+    int timeOuts = 0;
+    int lost = 0;
+    int falseDisplays = 0;
+    int secondDialogs = 0;
+    int afterTimeOut = 0;
+};
+
+void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
+{
+    SCOPED_TRACE(gesture.name + ", the polling worker running free beside it");
+    GestureCase clean(gesture, Beside::Polling);
+    clean.Perform(SweepFault{});
+    ASSERT_TRUE(clean.Found());
+    if (clean.ReportsInRun() != 0)
+        return;
+    // What the page's chip holds where the gesture wrote (the worker writes
+    // other chips, and a pulse it gives the decoder ends where it began), and
+    // the controls that a fresh read moves even after a clean run (a status
+    // that changes).
+    std::map<std::pair<BYTE, int>, std::optional<BYTE>> held;
+    if (const auto* page = dynamic_cast<CMyPage*>(clean.Target()))
+        for (const auto& reg : WrittenRegisters(clean.GestureWire()))
+            if (reg.first == (page->GetDevice()->GetI2CAddress() & 0xFE))
+                held[reg] = ChipHolds(clean.board, reg.first, reg.second);
+    const std::set<int> unsteady = ShownOtherThanTheChip(clean);
+    clean.CloseWindows();
+    ++counts.gestures;
+    const int repeats = EnvNumber("LUMBRA_FREE_WORKER_REPEATS", kFreeWorkerRepeats);
+    const std::vector<SweepFault> all = SweepFaultsFor(clean.GestureWire(), true, true);
+    const std::size_t most =
+        static_cast<std::size_t>(EnvNumber("LUMBRA_FREE_WORKER_PLACEMENTS", kFreeWorkerPlacements));
+    std::vector<SweepFault> faults = all;
+    if (all.size() > most && most >= 2) {
+        faults.clear();
+        for (std::size_t k = 0; k < most; ++k)
+            faults.push_back(all[k * (all.size() - 1) / (most - 1)]);
+    }
+    for (const SweepFault& fault : faults) {
+        ++counts.placements;
+        for (int run = 0; run < 2 * repeats; ++run) {
+            const bool delayed = run >= repeats;
+            const unsigned seed = static_cast<unsigned>(counts.runs) + 1;
+            const std::string where = fault.Describe() + ", run " + std::to_string(run)
+                                      + (delayed ? ", delayed at random, seed " + std::to_string(seed) : "");
+            SCOPED_TRACE(where);
+            GestureCase faulted(gesture, Beside::Polling);
+            if (delayed)
+                faulted.DelayAtRandom(seed);
+            faulted.Perform(fault);
+            ++counts.runs;
+            const bool struck = faulted.board.Faults().MessageFaultStruck();
+            const bool timedOut = struck && fault.kind == SimMessageFault::HoldClock;
+            counts.struck += struck ? 1 : 0;
+            counts.timeOuts += timedOut ? 1 : 0;
+            const int dialogs = faulted.DialogsBeyond(clean);
+            const std::string texts = ::testing::PrintToString(faulted.test.ui.TextsSoFar());
+            const std::string bus = "\n  bus: " + faulted.GestureWire().substr(0, 800);
+            if (dialogs > MaxDialogs(gesture)) {
+                ++counts.secondDialogs;
+                ADD_FAILURE() << dialogs << " dialogs for one failure: " << texts << bus;
+            }
+            if (timedOut && MessagesIn(faulted.GestureWire()) > fault.message + 1) {
+                ++counts.afterTimeOut;
+                ADD_FAILURE() << "messages after a time-out" << bus;
+            }
+            if (dialogs == 0) {
+                for (const auto& [reg, value] : held)
+                    if (ChipHolds(faulted.board, reg.first, reg.second) != value) {
+                        ++counts.lost;
+                        ADD_FAILURE() << "a choice dropped in silence: device " << int{reg.first} << " register "
+                                      << reg.second << texts << bus;
+                        break;
+                    }
+            }
+            std::set<int> shownWrong = ShownOtherThanTheChip(faulted);
+            for (const int id : unsteady)
+                shownWrong.erase(id);
+            if (!shownWrong.empty()) {
+                ++counts.falseDisplays;
+                ADD_FAILURE() << "controls showing what the chip does not hold: "
+                              << ::testing::PrintToString(shownWrong) << texts << bus;
+            }
+            faulted.CloseWindows();
+        }
+    }
+}
+
 class GestureSweep : public ::testing::TestWithParam<MenuCommand> {};
 
 TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
@@ -655,14 +909,25 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     const Walk walk = WalkTheCommand(GetParam());
     Counts counts;
     Counts besideCounts;
+    FreeCounts freeCounts;
+    const int freeEvery = EnvNumber("LUMBRA_FREE_WORKER_EVERY", kFreeWorkerEvery);
+    int onTheBusSoFar = 0;
     std::size_t gestures = walk.gestures.size();
     // The modal dialogs shown, each with the gesture that shows it.
     std::vector<std::pair<Gesture, int>> modals;
+    // LUMBRA_SWEEP_ONLY=<text>: only the gestures whose name holds it (a
+    // failure looked into again).
+    const char* only = std::getenv("LUMBRA_SWEEP_ONLY");
     const auto sweep = [&](const Gesture& gesture) {
+        if (only != nullptr && gesture.name.find(only) == std::string::npos)
+            return false;
         std::vector<int> shown;
         const bool onTheBus = SweepGesture(gesture, counts, &shown);
-        if (onTheBus)
+        if (onTheBus) {
             SweepGestureBesidePolling(gesture, besideCounts);
+            if (onTheBusSoFar++ % freeEvery == 0)
+                SweepGestureWithTheWorkerFree(gesture, freeCounts);
+        }
         for (const int modal : shown)
             modals.emplace_back(gesture, modal);
         return onTheBus;
@@ -691,6 +956,12 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
                 counts.faultedRuns, static_cast<long long>(seconds));
     std::printf("  with the polling worker beside: %d gestures, %d faulted runs\n", besideCounts.controls,
                 besideCounts.faultedRuns);
+    std::printf("  with the polling worker free (every %d. gesture on the bus): %d gestures, %d placements, %d runs, "
+                "%d struck (%d time-outs): %d choices lost, %d false displays, %d second dialogs, %d messages after "
+                "a time-out\n",
+                freeEvery, freeCounts.gestures, freeCounts.placements, freeCounts.runs, freeCounts.struck,
+                freeCounts.timeOuts, freeCounts.lost, freeCounts.falseDisplays, freeCounts.secondDialogs,
+                freeCounts.afterTimeOut);
     for (const std::string& note : counts.notes)
         std::printf("  %s\n", note.c_str());
 }

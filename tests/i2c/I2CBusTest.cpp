@@ -342,7 +342,8 @@ TEST_F(BusTest, ClockStuckLowPromptsThenContinueFails)
     AddChip(0x88);
     board.SetAccessCost(1ms); // virtual time: the 3000 ms pass in a few thousand accesses
     board.Faults().StretchAfterByte(0, 3500ms);
-    test.ui.AnswerErrorReport(kReportContinue);
+    std::chrono::nanoseconds atNotice{};
+    test.ui.AnswerErrorReport(kReportContinue, false, [&] { atNotice = test.clock.Elapsed(); });
     bus.SetLastError(-9);
 
     const unsigned failuresBefore = CI2CBus::GetReportedFailures();
@@ -355,8 +356,10 @@ TEST_F(BusTest, ClockStuckLowPromptsThenContinueFails)
     EXPECT_EQ(shown[0].text, "Timed out - I2C clock is stuck low.  Make sure that the EVM is powered on (or cycle "
                              "power).  Then, click Continue.");
     EXPECT_FALSE(shown[0].showIgnoreBox);
-    EXPECT_GE(test.clock.Elapsed(), 3000ms);
-    EXPECT_LT(test.clock.Elapsed(), 3100ms);
+    EXPECT_GE(atNotice, 3000ms);
+    EXPECT_LT(atNotice, 3100ms);
+    // After Continue the clock was waited for until the slave let go.
+    EXPECT_GE(test.clock.Elapsed(), 3500ms);
     EXPECT_EQ(Events(), "S 88a");
 
     // Once the slave lets go the bus works again, and so does the prompt.
@@ -447,11 +450,13 @@ std::string HeldStartTrace(const char* status, int owed = 0)
 }
 } // namespace
 
-// Right after a clock time-out the slave still holds SCL: the next
-// transaction must not run its bytes into the cut-off message (where they
-// would land in other registers). It fails as a busy bus, changes nothing,
-// and the bus works again once the slave lets go.
-TEST_F(BusTest, ATransactionRightAfterAClockTimeOutFailsUntilTheSlaveLetsGo)
+// After a clock time-out the bus takes no transaction until its clock is
+// seen free: Continue gives the slave, still stretching, one more time-out
+// to let go. The next transaction then never runs its bytes into the
+// cut-off message (where they would land in other registers): the SDA the
+// master left low at the cut rises with the clock free, a STOP that ends
+// that message, and only the new message's register changes.
+TEST_F(BusTest, AfterAClockTimeOutTheNextTransactionWaitsForTheClock)
 {
     auto chip = AddChip(0x88);
     chip->SetRegister(0x1F, 0x11);
@@ -461,28 +466,18 @@ TEST_F(BusTest, ATransactionRightAfterAClockTimeOutFailsUntilTheSlaveLetsGo)
     test.ui.AnswerErrorReport(kReportContinue);
     EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x1F, 0x42, true); }), CI2CBus::kSclStuck);
     EXPECT_EQ(Events(), "S 88a 1Fa");
+    EXPECT_FALSE(bus.IsClockHeld()); // the slave let go within the wait after Continue
+    // Nothing was written after the master let go of the clock for the
+    // stretched bit: the wait after Continue only reads it.
+    const std::string trace = board.PortTrace();
+    EXPECT_EQ(trace.substr(trace.rfind('W'), 7), "W37A=08");
     board.ClearTraces();
 
-    EXPECT_EQ(CodeOf([&] { bus.WriteReg(0x88, 0x20, 0x99, true); }), CI2CBus::kBusBusy);
-    EXPECT_EQ(bus.GetLastError(), CI2CBus::kBusBusy);
-    // SDA free, SCL held: the clocks owed to the cut-off byte (bit 7 of 0x42
-    // had begun) and the one left of nine cannot help.
-    EXPECT_EQ(board.PortTrace(), HeldStartTrace("80", 8));
-    EXPECT_EQ(Events(), "");
-    EXPECT_EQ(chip->GetRegister(0x1F), 0x11);
-    EXPECT_EQ(chip->GetRegister(0x20), 0x22);
-    EXPECT_TRUE(chip->Writes().empty());
-
-    test.ui.AnswerErrorReport(kReportContinue);
-    bus.ReportError(true, 0x88, 0x20, 0x99, bus.GetLastError());
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "Write, Dev=0x88, Addr=0x20, Data=0x99 - BUS BUSY: SCL/SDA HELD LOW");
-
-    test.clock.Advance(1s);
     bus.WriteReg(0x88, 0x20, 0x99, true);
-    // No STOP ended the cut-off message, so the START is a repeated one.
-    EXPECT_EQ(Events(), "Sr 88a 20a 99a P");
+    EXPECT_EQ(Events(), "P S 88a 20a 99a P");
     EXPECT_EQ(chip->GetRegister(0x1F), 0x11);
     EXPECT_EQ(chip->Writes(), (std::vector<std::pair<BYTE, BYTE>>{{0x20, 0x99}}));
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{CI2CBus::kClockStuckText});
 }
 
 // A slave holding SDA low: without the check every read returned 0 and every

@@ -156,7 +156,9 @@ TEST_F(PollerGoneDecoderThreadsTest, OneReportPerStartAndTheStatusSaysPollingIsH
         10);
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
-        ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false) || poller.IsHeld());
+        // Started: the worker runs, or has met the failure and ended already
+        // (its end waits for the user interface, which has not run yet).
+        ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false) || poller.Worker().IsStarted());
         ASSERT_TRUE(QTest::qWaitFor([&] { return poller.IsHeld() && reports == start; }, 30000));
         EXPECT_FALSE(poller.IsRunning());
         EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), CPoller::kHeldText);
@@ -198,7 +200,7 @@ TEST_F(PollerGoneDecoderThreadsTest, AClockHeldOnTheLockReadIsOneNoticeAndPollin
             ClickButton(report, "Continue");
         },
         5);
-    ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false) || poller.IsHeld());
+    ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false) || poller.Worker().IsStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return poller.IsHeld() && !bus.HasUnansweredReports(); }, 30000));
     QCoreApplication::processEvents();
     EXPECT_EQ(reports, 1);

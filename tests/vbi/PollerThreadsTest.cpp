@@ -5,8 +5,10 @@
 #include "res/I2CIds.h"
 #include "vbi/PollerFixture.h"
 #include "support/Eventually.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -146,6 +148,51 @@ TEST_F(PollerTest, ANewBitRateLeavesTheEncoderAsPollingAndTheUserLeftIt)
     EXPECT_EQ(seen.find("write"), std::string::npos) << seen;
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(encoderChipSim->GetRegister(0x63), 0x55);
+}
+
+// A decoder whose lock read lasts as long as a clock a slave stretches to
+// its time-out, in the clock's time, and that notes whether the device
+// manager still had its poller when the read ended.
+std::atomic<bool> g_slowReadBegun{false};
+std::atomic<bool> g_slowReadEnded{false};
+std::atomic<bool> g_pollerStoodAtTheEnd{false};
+
+class CSlowLockDecoder : public CPollDecoder {
+public:
+    using CPollDecoder::CPollDecoder;
+    bool GetLockStatus(DWORD condition, BYTE* result3, DWORD pause) override
+    {
+        if (!g_slowReadBegun.exchange(true)) {
+            for (int ms = 0; ms < 3000; ++ms) {
+                Ctx().Clock().Spend(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+            g_pollerStoodAtTheEnd = manager != nullptr && manager->GetVbiFifoData() != nullptr;
+            g_slowReadEnded = true;
+        }
+        return CPollDecoder::GetLockStatus(condition, result3, pause);
+    }
+    CDeviceManager* manager = nullptr;
+};
+
+// The device manager goes (the program closes its document) while the
+// worker is in a long read: the pass ends before the poller and the
+// devices it uses go, however much longer than a stop's wait it takes.
+TEST_F(PollerTest, AManagerGoingWaitsForTheWorkersPassToEnd)
+{
+    test.ClearConfigRows();
+    manager = std::make_unique<CPollManager>(test.config);
+    auto* slow = manager->Place<CSlowLockDecoder>(0, kFamilyVidDec, 1, log);
+    slow->manager = manager.get();
+    slow->standard = 2;
+    dialog = std::make_unique<CRealTimePollingDlg>(manager.get());
+    poller().SetPollingDlg(dialog.get());
+    manager->PollingAllowed(true, 0, true);
+    ASSERT_TRUE(manager->EnablePolling(kFamilyVidDec, true, false));
+    ASSERT_TRUE(Eventually([] { return g_slowReadBegun.load(); }));
+    manager.reset();
+    EXPECT_TRUE(g_slowReadEnded);
+    EXPECT_TRUE(g_pollerStoodAtTheEnd) << "the poller went while the worker's pass used it";
 }
 
 } // namespace
