@@ -131,39 +131,86 @@ void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal)
 
 } // namespace
 
-std::string ControlName(const CDialog& dialog, int id)
+namespace {
+
+using ControlDefs = std::vector<CControlDef>;
+
+// What a label or frame shows: a label the program names at run time shows
+// its own text.
+std::string ShownCaption(const CDialog& dialog, const CControlDef& c)
 {
-    if (id <= 0)
-        return {};
-    const std::vector<CControlDef>& controls = dialog.Template().controls;
-    const auto at = std::ranges::find_if(controls, [id](const CControlDef& c) { return c.id == id; });
-    if (at == controls.end())
-        return {};
-    const auto text = [&dialog](const CControlDef& c) {
-        // A label the program names at run time shows its own text.
-        const std::string shown = c.id != IDC_STATIC ? OneLine(dialog.GetDlgItemText(c.id)) : std::string();
-        return shown.empty() ? OneLine(LabelText(c.caption).toStdString()) : shown;
-    };
-    // The label before the box in its row; another box between them has
-    // it for its own.
+    const std::string shown = c.id != IDC_STATIC ? OneLine(dialog.GetDlgItemText(c.id)) : std::string();
+    return shown.empty() ? OneLine(LabelText(c.caption).toStdString()) : shown;
+}
+
+// The label before the box in its row, past the up-downs beside it (past
+// sliders too when `pastSliders`); another box between them has it for its
+// own.
+std::string RowLabel(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at,
+                     bool pastSliders)
+{
     for (auto before = at; before != controls.begin();) {
         --before;
         if (before->row != at->row || before->group != at->group)
             break;
-        if (before->kind == CtlKind::Static) {
-            if (std::string name = text(*before); !name.empty())
-                return name;
-            break;
-        }
-        if (before->kind != CtlKind::UpDown)
+        if (before->kind == CtlKind::Static)
+            return ShownCaption(dialog, *before);
+        if (before->kind != CtlKind::UpDown && !(pastSliders && before->kind == CtlKind::Slider))
             break;
     }
-    // Else the frame that holds it.
-    if (at->group != 0)
-        if (const auto box = std::ranges::find_if(controls, [&at](const CControlDef& c) { return c.id == at->group; });
-            box != controls.end())
-            return text(*box);
     return {};
+}
+
+// The caption of the frame that holds the control.
+std::string FrameName(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at)
+{
+    if (at->group == 0)
+        return {};
+    const auto box = std::ranges::find_if(controls, [&at](const CControlDef& c) { return c.id == at->group; });
+    return box != controls.end() ? ShownCaption(dialog, *box) : std::string();
+}
+
+// The box's label, else its frame's caption (`fromFrame` says which).
+std::string OwnName(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at,
+                    bool* fromFrame)
+{
+    *fromFrame = false;
+    if (std::string name = RowLabel(dialog, controls, at, false); !name.empty())
+        return name;
+    *fromFrame = true;
+    return FrameName(dialog, controls, at);
+}
+
+} // namespace
+
+std::string ControlName(const CDialog& dialog, int id)
+{
+    if (id <= 0)
+        return {};
+    const ControlDefs& controls = dialog.Template().controls;
+    const auto at = std::ranges::find_if(controls, [id](const CControlDef& c) { return c.id == id; });
+    if (at == controls.end())
+        return {};
+    bool fromFrame = false;
+    const std::string name = OwnName(dialog, controls, at, &fromFrame);
+    if (name.empty() || at->kind != CtlKind::Edit)
+        return name;
+    // A name another box of the window has too is told apart by the frame
+    // ("Multiply G / Y"), or by the row's label ("AFE Coarse Gain, CH 2").
+    bool shared = false;
+    for (auto other = controls.begin(); other != controls.end() && !shared; ++other) {
+        bool otherFromFrame = false;
+        shared = other != at && other->kind == CtlKind::Edit && other->id > 0 &&
+                 OwnName(dialog, controls, other, &otherFromFrame) == name;
+    }
+    if (!shared)
+        return name;
+    if (!fromFrame) {
+        const std::string frame = FrameName(dialog, controls, at);
+        return frame.empty() ? name : frame + " " + name;
+    }
+    const std::string label = RowLabel(dialog, controls, at, true);
+    return label.empty() ? name : name + ", " + label;
 }
 
 void CDataExchange::PrepareCtrl(int id)

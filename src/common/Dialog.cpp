@@ -2,6 +2,7 @@
 
 #include "common/DataExchange.h"
 #include "common/ScrollCodes.h"
+#include "common/TextLimit.h"
 #include "common/UpDownCtrl.h"
 #include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
@@ -88,6 +89,9 @@ private:
 
 namespace {
 
+// The width LimitText gave an edit box.
+constexpr const char* kTextLimitProperty = "textLimit";
+
 class CProgramChange {
 public:
     explicit CProgramChange(int& depth) : m_depth(depth) { ++m_depth; }
@@ -97,40 +101,6 @@ public:
 
 private:
     int& m_depth;
-};
-
-// The character limit of an edit box: typing cannot make the text longer
-// than the limit, but text the program sets stands as it is, and a text
-// longer than the limit can still have characters deleted.
-class CTypingLimit : public QValidator {
-public:
-    CTypingLimit(QLineEdit* edit, int maxChars, const int& programChange)
-        : QValidator(edit), m_max(maxChars), m_programChange(programChange), m_text(edit->text())
-    {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_text = text; });
-    }
-
-    State validate(QString& text, int&) const override
-    {
-        const bool fits = m_max <= 0 || text.size() <= m_max || IsDeletion(text);
-        return m_programChange > 0 || fits ? Acceptable : Invalid;
-    }
-
-private:
-    // The text as it stood with one stretch of characters taken out.
-    bool IsDeletion(const QString& text) const
-    {
-        if (text.size() >= m_text.size())
-            return false;
-        qsizetype head = 0;
-        while (head < text.size() && text[head] == m_text[head])
-            ++head;
-        return text.mid(head) == m_text.right(text.size() - head);
-    }
-
-    int m_max;
-    const int& m_programChange;
-    QString m_text;
 };
 
 // What a control shows, as one comparable text.
@@ -563,11 +533,17 @@ int CDialog::GetPos(int id) const
 
 void CDialog::LimitText(int id, int maxChars)
 {
-    if (auto* edit = m_controls.As<QLineEdit>(id)) {
-        const QValidator* old = edit->validator();
-        edit->setValidator(new CTypingLimit(edit, maxChars, m_programChange));
-        delete old;
-    }
+    // The width is the box's: what the user types past it stands as typed,
+    // for the check that takes the value to refuse by name. A box that cut
+    // it would take some other number in silence.
+    if (auto* edit = m_controls.As<QLineEdit>(id))
+        edit->setProperty(kTextLimitProperty, maxChars);
+}
+
+int TextLimit(const CDialog& dialog, int id)
+{
+    const QLineEdit* edit = dialog.Registry().As<QLineEdit>(id);
+    return edit ? edit->property(kTextLimitProperty).toInt() : 0;
 }
 
 void CDialog::SetSel(int id, int start, int end)
