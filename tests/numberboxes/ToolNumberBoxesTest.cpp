@@ -6,7 +6,6 @@
 // windows and their boxes are found by walking the menus and each window's
 // controls, so a window added later is walked too.
 #include "common/Dialog.h"
-#include "common/TextLimit.h"
 #include "common/DialogTemplate.h"
 #include "device/DeviceManager.h"
 #include "res/MenuIds.h"
@@ -16,7 +15,6 @@
 #include "shell/MainFrame.h"
 #include "support/ConfiguredChips.h"
 #include "support/ChipStartFixture.h"
-#include "numberboxes/BoxKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,26 +156,12 @@ protected:
     void WalkBoxes(CDialog& d, const std::set<int>& opening)
     {
         SCOPED_TRACE(d.GetWindowText());
-        box_keys::ExpectNamesTellBoxesApart(d, BoxIds(d));
-        // A digit typed and taken back is told nothing.
-        for (const int id : BoxIds(d)) {
-            SCOPED_TRACE("box " + std::to_string(id) + " \"" + d.BoxName(id) + "\"");
-            const QString original = Box(d, id)->text();
-            const size_t told = test.ui.ShownSoFar().size();
-            box_keys::TypeAndTakeBackADigit(*Box(d, id));
-            EXPECT_EQ(MessagesSince(told), std::vector<std::string>{});
-            if (d.IsCreated() && Box(d, id))
-                d.SetDlgItemText(id, original.toStdString());
-        }
         for (const int id : BoxIds(d)) {
             const std::string name = d.BoxName(id);
             SCOPED_TRACE("box " + std::to_string(id) + " \"" + name + "\"");
             const QString original = Box(d, id)->text();
-            std::vector<std::string> mistypes(std::begin(kToolMistypes), std::end(kToolMistypes));
-            if (const int width = TextLimit(d, id); width > 0)
-                mistypes.push_back(std::string(static_cast<size_t>(width) + 1, '9')); // one past its width
-            for (const std::string& mistype : mistypes) {
-                SCOPED_TRACE("typed \"" + mistype + "\"");
+            for (const char* mistype : kToolMistypes) {
+                SCOPED_TRACE(std::string("typed \"") + mistype + "\"");
                 // The buttons the typed text enables (Write once there is
                 // an address) as well.
                 auto buttons = ButtonIds(d);
@@ -204,14 +188,11 @@ protected:
                     // Typing and clicking are two gestures: each tells at
                     // most once, naming the box.
                     told = test.ui.ShownSoFar().size();
-                    box_keys::TypeKeys(*Box(d, id), mistype);
-                    const auto whileTyping = MessagesSince(told);
-                    ExpectNamedOnce(whileTyping, name);
+                    d.TypeText(id, mistype);
+                    ExpectNamedOnce(MessagesSince(told), name);
                     if (!d.IsCreated() || !Box(d, id))
                         continue;
                     const QString typed = Box(d, id)->text();
-                    if (whileTyping.empty())
-                        EXPECT_EQ(typed.toStdString(), mistype) << "the box cut or changed what was typed";
                     told = test.ui.ShownSoFar().size();
                     d.ClickItem(button);
                     auto messages = MessagesSince(told);

@@ -327,8 +327,9 @@ TEST_F(ReadVbiFifoTest, OtherTakesALineLengthFromOneTo255WhenUsed)
     for (const char* text : {"0", "300", "", "x"}) {
         SCOPED_TRACE(text);
         const std::string told = std::string("Enter a number from 1 to 255\nBytes per Line: \"") + text + "\"";
+        const std::size_t typing = test.ui.TextsSoFar().size();
         dialog->TypeText(IDC_FIFO_OTHER_COUNT, text);
-        EXPECT_EQ(test.ui.TextsSoFar().size(), before);
+        EXPECT_EQ(test.ui.TextsSoFar().size(), typing);
         test.ui.AnswerMessage();
         dialog->ClickItem(IDC_FIFO_SERVICE_OTHER);
         ASSERT_EQ(test.ui.TextsSoFar().back(), told);
@@ -443,22 +444,19 @@ TEST_F(ReadVbiFifoTest, AFailedDumpLeavesTheOldConfigurationRamFile)
 TEST_F(ReadVbiFifoTest, ReopeningKeepsTheChosenServiceItsFilesAndLineLength)
 {
     const struct {
-        const char* other;
-        bool otherRefused;
+        const char* other; // typed, and told of only when used
         int service;
         DWORD bytes;
         const char* output;
         const char* expected;
     } cases[] = {
-        {"40", false, IDC_FIFO_SERVICE_VPS, 24, "VPS.HEX", "VPS.REF"},
-        {"300", true, IDC_FIFO_SERVICE_VITC, 20, "VITC.HEX", "VITC.REF"},
-        {"17", false, IDC_FIFO_SERVICE_OTHER, 17, "OTHER.HEX", "OTHER.REF"},
+        {"40", IDC_FIFO_SERVICE_VPS, 24, "VPS.HEX", "VPS.REF"},
+        {"300", IDC_FIFO_SERVICE_VITC, 20, "VITC.HEX", "VITC.REF"},
+        {"17", IDC_FIFO_SERVICE_OTHER, 17, "OTHER.HEX", "OTHER.REF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.other);
         Open();
-        if (c.otherRefused)
-            test.ui.AnswerMessage();
         dialog->TypeText(IDC_FIFO_OTHER_COUNT, c.other);
         if (c.service != IDC_FIFO_SERVICE_OTHER)
             dialog->ClickItem(c.service);
