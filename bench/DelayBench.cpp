@@ -64,7 +64,7 @@ void BM_DelayWait(benchmark::State& state)
     state.counters["shortest"] = *std::min_element(ratios.begin(), middle + 1);
     state.counters["loops_per_us"] = delay.GetLoopsPerUs();
     state.counters["cpu_per_wall"] = wall > 0.0 ? cpu / wall : 0.0;
-    state.counters["sleep_margin_us"] = std::chrono::duration<double, std::micro>(CDelay::SleepMargin()).count();
+    state.counters["wake_lateness_us"] = std::chrono::duration<double, std::micro>(delay.WakeLateness()).count();
 }
 // Half-bits of the bit-rate dialog's rates, from 2 us at 170 kbit/s to
 // 140 us at 10 kbit/s, and a wait far longer than any.

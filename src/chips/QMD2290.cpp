@@ -7,6 +7,7 @@
 #include "device/DataXfer.h"
 #include "device/DeviceManager.h"
 #include "device/RegDB.h"
+#include "i2c/DryRunScope.h"
 #include "platform/WaitCursor.h"
 #include "shell/LumbraDoc.h"
 
@@ -150,11 +151,18 @@ void CQMD2290::UpdateRegsFromPage(CDataXfer* xfer)
     for (const CToggleField& toggle : kToggles)
         if (auto* page = dynamic_cast<CVidDecPage*>(GetPropPage(toggle.page)))
             xfer->SetField(toggle.field, page->Value(toggle.control) != 0 ? 1 : 0);
+    // The encoder output type goes to the first video encoder, a device of
+    // its own: only by an apply's write step, never by a dry run (the record
+    // of an unchanged store), and only when the user's choice moved it away
+    // from what the page showed.
+    if (CDryRunScope::Held())
+        return;
     DWORD encoder = 0;
     CDeviceManager* manager = FindEncoder(&encoder);
     auto* analog = dynamic_cast<CVidDecPage*>(GetPropPage(1));
-    if (analog != nullptr && manager != nullptr)
-        manager->SetModeSelect(encoder, static_cast<DWORD>(analog->Value(kEncoderOutput)));
+    if (analog == nullptr || manager == nullptr || analog->Value(kEncoderOutput) == m_shownEncoderOutput)
+        return;
+    manager->SetModeSelect(encoder, static_cast<DWORD>(analog->Value(kEncoderOutput)));
 }
 
 void CQMD2290::UpdatePageFromRegs(CDataXfer* xfer)
@@ -166,6 +174,9 @@ void CQMD2290::UpdatePageFromRegs(CDataXfer* xfer)
     DWORD encoder = 0;
     CDeviceManager* manager = FindEncoder(&encoder);
     auto* analog = dynamic_cast<CVidDecPage*>(GetPropPage(1));
-    if (analog != nullptr && manager != nullptr)
+    if (analog == nullptr)
+        return;
+    if (manager != nullptr)
         analog->Value(kEncoderOutput) = static_cast<int>(manager->GetModeSelect(encoder));
+    m_shownEncoderOutput = analog->Value(kEncoderOutput);
 }

@@ -20,6 +20,9 @@ public:
 
     void LoadDeviceRegDB() override;
     void InitPropPage(DWORD pageIndex) override;
+    // Outside a dry run (an apply's write step) it also sets the first
+    // video encoder's mode select to the Analog Video page's encoder output
+    // type, when the user moved it.
     void UpdateRegsFromPage(CDataXfer* directXfer) override;
     void UpdatePageFromRegs(CDataXfer* directXfer) override;
     void BuildRegMap() override;
@@ -37,4 +40,8 @@ public:
     void SetIndirectUnlock(bool on) override;
     // 0 for ROM version 0x04 with RAM version 0x00, else 1.
     int CheckSiliconRev() override;
+
+private:
+    // The encoder output type the Analog Video page showed at its last load.
+    int m_shownEncoderOutput = 0;
 };

@@ -6,6 +6,7 @@
 #include "device/DataXfer.h"
 #include "i2c/I2CBus.h"
 #include "i2c/I2CReportRun.h"
+#include "i2c/RefusedByte.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -236,6 +237,9 @@ bool CQMD6634::HostWrite(DWORD address, const BYTE* data, WORD count, BYTE dev, 
         return true;
     CWaitCursor wait;
     HostStep step;
+    // The burst being sent, if any: its report names the byte refused.
+    const BYTE* burst = nullptr;
+    int burstCount = 0;
     try {
         if (memory) {
             // The patch memory: the address once, then the data in blocks.
@@ -244,7 +248,9 @@ bool CQMD6634::HostWrite(DWORD address, const BYTE* data, WORD count, BYTE dev, 
             for (DWORD sent = 0; sent < count;) {
                 const DWORD n = std::min<DWORD>(block, count - sent);
                 step = {kHostBurst, data[sent], true};
-                Bus().WriteBlock(dev, kHostBurst, data + sent, static_cast<int>(n), true, true, false);
+                burst = data + sent;
+                burstCount = static_cast<int>(n);
+                Bus().WriteBlock(dev, kHostBurst, burst, burstCount, true, true, false);
                 sent += n;
             }
             return true;
@@ -255,10 +261,14 @@ bool CQMD6634::HostWrite(DWORD address, const BYTE* data, WORD count, BYTE dev, 
             Bus().WriteReg(dev, kHostData, data[0], pausePoller);
         } else {
             step = {kHostBurst, data[0], true};
-            Bus().WriteBlock(dev, kHostBurst, data, count, true, pausePoller, false);
+            burst = data;
+            burstCount = count;
+            Bus().WriteBlock(dev, kHostBurst, burst, burstCount, true, pausePoller, false);
         }
         return true;
     } catch (const CUserException& e) {
+        if (burst != nullptr)
+            step.data = RefusedByteOf(e, kHostBurst, burst, burstCount, false).data;
         report.Fail(step, dev, e.GetCode());
         return false;
     }

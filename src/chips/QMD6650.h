@@ -46,10 +46,14 @@ public:
 
     // ----- the decoder pages (QMD6650Pages.cpp)
     void InitPropPage(DWORD pageIndex) override;
+    // Outside a dry run (an apply's write step) it also hands the polling
+    // worker the Mode Selection page's access choice, when the user moved it.
     void UpdateRegsFromPage(CDataXfer* directXfer) override;
     void UpdatePageFromRegs(CDataXfer* directXfer) override;
 
 private:
+    // The access choice the Mode Selection page showed at its last load.
+    int m_shownAccess = -1;
     // The ROM version in the shadow, as last read.
     DWORD RomVersion();
     // The detected standard's name as the page shows it.

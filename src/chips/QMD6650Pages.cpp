@@ -14,6 +14,7 @@
 #include "decoder/VidDecScartPage.h"
 #include "decoder/VidDecStatusTexts.h"
 #include "device/DataXfer.h"
+#include "i2c/DryRunScope.h"
 #include "regedit/MySheet.h"
 #include "res/VidDecIds.h"
 #include "shell/LumbraView.h"
@@ -200,6 +201,8 @@ void CQMD6650::UpdatePageFromRegs(CDataXfer* xfer)
     auto field = [xfer](DWORD number) { return xfer->GetField(number); };
     const DWORD rom = RomVersion();
     const InputKind kind = GetInputKind(xfer);
+    if (CVidDecPage* mode = page(0))
+        m_shownAccess = mode->Value(kAccess);
 
     if (const CMySheet* sheet = GetPropSheet(); sheet != nullptr && sheet->GetScartPageIndex() >= 0) {
         if (auto* scart = dynamic_cast<CVidDecScartPage*>(GetPropPage(static_cast<DWORD>(sheet->GetScartPageIndex())))) {
@@ -280,8 +283,12 @@ void CQMD6650::UpdateRegsFromPage(CDataXfer* xfer)
         const int index = mode->Value(kStandardList);
         if (index >= 0)
             xfer->SetField(kFieldStandard, StdIndexToField(index, GetInputKind(xfer)));
-        if (CLumbraView* view = CLumbraView::Get(); view != nullptr && mode->Value(kAccess) >= 0)
-            view->SetPollAccessMode(mode->Value(kAccess));
+        // The access choice is the polling worker's: only an apply's write
+        // step hands it over, and only when the user moved it.
+        const int access = mode->Value(kAccess);
+        if (CLumbraView* view = CLumbraView::Get();
+            view != nullptr && access >= 0 && access != m_shownAccess && !CDryRunScope::Held())
+            view->SetPollAccessMode(access);
         for (const CFieldControl& box : kAutoSwitchBoxes)
             set(box.field, mode->Value(box.id));
     }

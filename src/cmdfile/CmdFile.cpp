@@ -174,7 +174,7 @@ int CCmdFile::Open(const std::string& path)
     m_lineInfo.SetFileName(path);
     m_lineInfo.SetFileTime(m_reader.GetFileTimeText());
     m_sourceNames.push_back(path);
-    m_openSources.push_back({path, 0, 0, FileIdOf(m_reader)});
+    m_openSources.push_back({path, 0, 0, 0, FileIdOf(m_reader)});
     int lines = 0;
     try {
         lines = Load(m_reader);
@@ -210,6 +210,8 @@ void CCmdFile::ClearLoad()
     m_sourceNames.clear();
     m_openSources.clear();
     m_origins.clear();
+    m_versionOrigins.clear();
+    m_openLastLine.clear();
     m_includeDepth = 0;
     m_lineCount = 0;
     m_version.clear();
@@ -230,6 +232,7 @@ int CCmdFile::Load(CFileBuf& file)
         if (status == CCmdLineReader::Status::End)
             break;
         m_openSources[sourceIndex].offset = line.offset;
+        m_openSources[sourceIndex].end = file.GetPosition();
         const std::string& path = m_openSources[sourceIndex].path;
         if (status == CCmdLineReader::Status::NotText) {
             PromptAbort(FormatNumber("The file is not a text file: it holds the byte 0x%2.2X at offset %lu:\n",
@@ -256,8 +259,10 @@ int CCmdFile::Load(CFileBuf& file)
         }
     }
     // A last line that ends in "," stays open in the list, as it was read.
-    if (top && !m_logical.empty())
+    if (top && !m_logical.empty()) {
+        m_openLastLine = DescribeOffset(m_logicalSource.path, m_logicalSource.offset);
         FinishLogicalLine(false);
+    }
     if (top)
         ShowLoadEnd();
     return lineCount;
@@ -306,6 +311,8 @@ int CCmdFile::FinishLogicalLine(bool close)
         ToUpperOutsideQuotes(line);
         m_version = Field(line, 1);
         RemoveChar(m_version, '"');
+        m_versionOrigins.push_back(
+            {{m_logicalSource.file, m_logicalSource.offset, m_openSources.front().end}, m_lines->GetCount() - 1});
         return 0;
     }
     if (keyWord == "INCLUDE") {
@@ -354,28 +361,21 @@ std::string CCmdFile::StoredText(const std::string& line, bool payloadLine)
 void CCmdFile::CheckRestAfterCtrlZ(CFileBuf& file, const OpenSource& source)
 {
     // A Ctrl-Z ends the text. One that only closes the file, as old editors
-    // wrote it, is no news; text after it is lost to the load and the user
-    // is told, and bytes no text holds mean the file is no command file.
-    bool text = false;
+    // wrote it, is no news; anything else after it is lost to the load and
+    // the user is told. What stands there is never read as text, so no byte
+    // of it refuses the file.
     BYTE chunk[kIncludeBufferSize];
-    DWORD at = file.GetPosition();
-    for (DWORD got = 0; (got = file.Read(chunk, sizeof chunk)) > 0; at += got) {
-        for (DWORD i = 0; i < got; ++i) {
-            const BYTE c = chunk[i];
-            if (!CCmdLineReader::IsTextByte(c) && c != '\n' && c != '\r' && c != CFileBuf::kCtrlZ) {
-                PromptAbort(FormatNumber("The file is not a text file: it holds the byte 0x%2.2X at offset %lu, after "
-                                         "a Ctrl-Z character that ends its text:\n",
-                                         static_cast<unsigned>(c), static_cast<unsigned long>(at + i)) +
-                            source.path);
-                throw CUserException();
-            }
-            text = text || (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != CFileBuf::kCtrlZ);
+    for (DWORD got = 0; (got = file.Read(chunk, sizeof chunk)) > 0;) {
+        const bool unread = std::any_of(chunk, chunk + got, [](BYTE c) {
+            return c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != CFileBuf::kCtrlZ;
+        });
+        if (unread) {
+            ReportMessage("The text ends at a Ctrl-Z character before the end of the file; the lines after it were "
+                          "not read:\n" +
+                          DescribeOffset(source.path, source.offset));
+            return;
         }
     }
-    if (text)
-        ReportMessage("The text ends at a Ctrl-Z character before the end of the file; the lines after it were not "
-                      "read:\n" +
-                      DescribeOffset(source.path, source.offset));
 }
 
 std::string CCmdFile::PayloadFileOf(const std::string& text, const OpenSource& source) const
@@ -425,7 +425,7 @@ void CCmdFile::Include(const std::string& field, const OpenSource& source, int& 
 
     ++m_includeDepth;
     m_sourceNames.push_back(name);
-    m_openSources.push_back({name, static_cast<int>(m_sourceNames.size() - 1), 0, id});
+    m_openSources.push_back({name, static_cast<int>(m_sourceNames.size() - 1), 0, 0, id});
     lineCount += Load(included);
     m_openSources.pop_back();
     --m_includeDepth;
@@ -452,8 +452,10 @@ void CCmdFile::StoreLine(std::string& text, const OpenSource& source)
     }
     if (current->text.empty()) {
         m_origins.resize(static_cast<std::size_t>(m_lines->GetCount()));
-        m_origins.back() = {source.file, source.offset};
+        m_origins.back() = {source.file, source.offset, 0};
     }
+    if (!m_origins.empty())
+        m_origins.back().topEnd = m_openSources.front().end;
     // Straight onto the open line, as TextListAppendString would put it:
     // an empty line takes the text's buffer itself.
     try {
@@ -484,6 +486,34 @@ bool CCmdFile::IsLineInCommandFile(int listLine, DWORD& offset) const
     const LineOrigin& origin = m_origins[static_cast<std::size_t>(listLine)];
     offset = origin.offset;
     return origin.file == 0;
+}
+
+DWORD CCmdFile::EndInCommandFile(int listLine) const
+{
+    if (listLine < 0 || static_cast<std::size_t>(listLine) >= m_origins.size())
+        return 0;
+    return m_origins[static_cast<std::size_t>(listLine)].topEnd;
+}
+
+std::string CCmdFile::DescribeLaterLineOfSameEnd(int listLine) const
+{
+    const DWORD end = EndInCommandFile(listLine);
+    const auto place = [this](const LineOrigin& origin) {
+        if (origin.file < 0 || static_cast<std::size_t>(origin.file) >= m_sourceNames.size())
+            return m_path;
+        return DescribeOffset(m_sourceNames[static_cast<std::size_t>(origin.file)], origin.offset);
+    };
+    // A VERSION line read while the next list line was open came before it.
+    const VersionOrigin* later = nullptr;
+    for (const VersionOrigin& version : m_versionOrigins)
+        if (version.listLine > listLine && version.origin.topEnd == end &&
+            (later == nullptr || version.listLine < later->listLine))
+            later = &version;
+    if (later != nullptr && later->listLine == listLine + 1)
+        return place(later->origin);
+    if (EndInCommandFile(listLine + 1) == end && end != 0)
+        return DescribeLine(listLine + 1);
+    return later != nullptr ? place(later->origin) : std::string();
 }
 
 std::string CCmdFile::DescribeOffset(const std::string& path, DWORD offset)

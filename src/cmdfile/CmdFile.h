@@ -139,17 +139,38 @@ public:
     bool IsLineInCommandFile(int listLine, DWORD& offset) const;
     // The same for the line whose read began at `offset` in the file.
     static std::string DescribeOffset(const std::string& path, DWORD offset);
+    // Where the command file's own bytes of a list line end: after the
+    // physical line that completed it, or, for a line of an included file,
+    // after the INCLUDE line of the command file that brought it in. 0 for
+    // a line the list does not hold.
+    DWORD EndInCommandFile(int listLine) const;
+    // The place ("<file>, line <n>") of the first line the load read after
+    // list line `listLine` that came in by the same line of the command
+    // file (a list line or a VERSION line of the same included file);
+    // empty when there is none.
+    std::string DescribeLaterLineOfSameEnd(int listLine) const;
+    // The place of the line that ends in "," with which the text of the
+    // last load ended, open; empty when the last line was finished.
+    const std::string& GetOpenLastLine() const { return m_openLastLine; }
 
 private:
     struct LineOrigin {
         int file = -1;
-        DWORD offset = 0; // where the physical line's read began
+        DWORD offset = 0;  // where the physical line's read began
+        DWORD topEnd = 0;  // see EndInCommandFile
+    };
+    // A VERSION line, which the list does not hold: where it was read, and
+    // the list line that was open then.
+    struct VersionOrigin {
+        LineOrigin origin;
+        int listLine = 0;
     };
     // The file a nested load reads and the physical line it is at.
     struct OpenSource {
         std::string path;
         int file = 0;
         DWORD offset = 0; // where the current physical line's read began
+        DWORD end = 0;    // where its read ended
         CCmdFileId id;
     };
 
@@ -171,8 +192,9 @@ private:
     // A line as the list stores it: upper-cased outside double quotes, the
     // payload file name of a WR_MEM line as it was written.
     static std::string StoredText(const std::string& line, bool payloadLine);
-    // After a Ctrl-Z ended the text of a file: refuses a file whose rest
-    // holds bytes no text has, and tells of text left unread after it.
+    // After a Ctrl-Z ended the text of a file: tells of anything but blanks
+    // left unread after it. The rest is not text the load reads, so no
+    // byte there refuses the file.
     void CheckRestAfterCtrlZ(CFileBuf& file, const OpenSource& source);
     // Remembers a file the loaded lines depend on and marks the current
     // list line with it.
@@ -222,6 +244,8 @@ private:
     std::vector<OpenSource> m_openSources;
     std::vector<std::string> m_sourceNames;
     std::vector<LineOrigin> m_origins;
+    std::vector<VersionOrigin> m_versionOrigins;
+    std::string m_openLastLine;
     // A line that ends in "," and the lines that continue it, until the
     // last is read; and where its first line was read.
     std::string m_logical;

@@ -10,12 +10,26 @@
 namespace {
 
 constexpr DWORD kBufferSize = 4096;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kChangedSinceLoadText =
+    "The command file has changed since it was loaded.  Click Reload, then REPLACE again.";
+
+// The command part of a physical line as the loader joins it: its comment
+// cut, blanks, tabs, line breaks and Ctrl-Z outside double quotes removed.
+std::string CommandPartOf(std::string_view line)
+{
+    std::string text(line);
+    if (StripComment(text) == 0)
+        return {};
+    StripChars(text, " \t\n\r\x1A");
+    return text;
+}
 
 // The key word of a physical line as the loader reads it.
 std::string KeyWordOf(std::string_view line)
 {
-    std::string text(line);
-    if (StripComment(text) == 0 || StripChars(text, " \t\n\r\x1A") == 0)
+    std::string text = CommandPartOf(line);
+    if (text.empty())
         return {};
     ToUpperOutsideQuotes(text);
     std::string keyWord;
@@ -45,6 +59,34 @@ std::string_view LineText(std::string_view text, std::size_t at, std::size_t end
 std::size_t TextEnd(const std::string& bytes)
 {
     return std::min(bytes.find(CFileBuf::kCtrlZ), bytes.size());
+}
+
+// Where the text's last line with a command part begins, when that command
+// part ends in "," and so goes on in whatever line comes next; npos when
+// the text ends in a finished line.
+std::size_t OpenLastLine(std::string_view text)
+{
+    std::size_t open = std::string_view::npos;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = LineEnd(text, at);
+        const std::string command = CommandPartOf(LineText(text, at, end));
+        if (!command.empty())
+            open = command.back() == ',' ? at : std::string_view::npos;
+        at = end;
+    }
+    return open;
+}
+
+// The dataset's last own line in the list: its END_DATASET line, or, when
+// it has none, the last line of its range.
+int LastOwnLine(const CLineRec& record)
+{
+    for (DWORD i = 0; i < record.GetLineCount(); ++i) {
+        const std::string text = record.GetLineText(static_cast<int>(i));
+        if (std::string_view(text).substr(0, text.find(',')) == "END_DATASET")
+            return static_cast<int>(record.GetLineNumber(static_cast<int>(i)));
+    }
+    return static_cast<int>(record.GetFirstLine() + record.GetLineCount()) - 1;
 }
 
 } // namespace
@@ -97,8 +139,23 @@ bool CDatasetRewriter::Append(const DatasetWriter& write) const
         return false;
     const std::size_t textEnd = TextEnd(bytes);
     std::string before = bytes.substr(0, textEnd);
+    // A text that ends in a line that goes on in the next would take the
+    // dataset's first line into it, and the file would no longer load. The
+    // loader knows of one that ends an included file; the bytes tell of one
+    // written since the load.
+    std::string open;
+    if (const std::size_t at = OpenLastLine(before); at != std::string::npos)
+        open = CCmdFile::DescribeOffset(m_cmdFile.GetPath(), static_cast<DWORD>(at));
+    else if (CFileBuf::FormatFileTime(m_cmdFile.GetPath()) == m_cmdFile.GetLineInfo().GetFileTime())
+        open = m_cmdFile.GetOpenLastLine();
+    if (!open.empty()) {
+        ReportMessage("The command file ends in a line that ends in \",\", which goes on in the next line: the "
+                      "appended dataset would become part of it.  Finish that line, then APPEND again:\n" +
+                      open);
+        return false;
+    }
     // The dataset starts on a line of its own.
-    if (!before.empty() && before.back() != '\n' && before.back() != '\r')
+    if (!before.empty() && before != kUtf8ByteOrderMark && before.back() != '\n' && before.back() != '\r')
         before += "\r\n";
     return WriteFile(before, write, bytes.substr(textEnd));
 }
@@ -107,14 +164,24 @@ bool CDatasetRewriter::Replace(int dataset, const DatasetWriter& write) const
 {
     const CLineRec* record = m_cmdFile.GetLineInfo().GetRecord(dataset);
     DWORD offset = 0;
-    if (record == nullptr || dataset >= m_cmdFile.GetDatasetCount() ||
+    if (record == nullptr || dataset >= m_cmdFile.GetDatasetCount() || record->GetLineCount() == 0 ||
         !m_cmdFile.IsLineInCommandFile(static_cast<int>(record->GetFirstLine()), offset)) {
         ReportMessage("The selected dataset is not in the command file itself (it comes from an INCLUDE file), so "
                       "it cannot be replaced there.");
         return false;
     }
     if (CFileBuf::FormatFileTime(m_cmdFile.GetPath()) != m_cmdFile.GetLineInfo().GetFileTime()) {
-        ReportMessage("The command file has changed since it was loaded.  Click Reload, then REPLACE again.");
+        ReportMessage(kChangedSinceLoadText);
+        return false;
+    }
+    // The dataset's own lines end with its END_DATASET, in the command file
+    // or in an included one: then the INCLUDE line that brought it in goes
+    // with the dataset, and may take nothing else with it.
+    const int last = LastOwnLine(*record);
+    if (const std::string later = m_cmdFile.DescribeLaterLineOfSameEnd(last); !later.empty()) {
+        ReportMessage("The selected dataset ends in an INCLUDE file that holds more after it, which REPLACE would "
+                      "take out of the command file with the dataset:\n" +
+                      later);
         return false;
     }
     std::string bytes;
@@ -124,23 +191,25 @@ bool CDatasetRewriter::Replace(int dataset, const DatasetWriter& write) const
     // Ctrl-Z at the latest: what stands after it is kept as it is.
     const std::string_view text(bytes.data(), TextEnd(bytes));
     // The read of the dataset's first line began at the offset; the line
-    // itself starts after the line breaks a read skips.
+    // itself starts after the line breaks a read skips, and, as the loader
+    // reads it, after a byte-order mark that opens the file.
     std::size_t begin = std::min<std::size_t>(offset, text.size());
     while (begin < text.size() && text[begin] == '\n')
         ++begin;
+    if (begin == 0 && text.starts_with(kUtf8ByteOrderMark))
+        begin = kUtf8ByteOrderMark.size();
     if (KeyWordOf(LineText(text, begin, LineEnd(text, begin))) != "BEGIN_DATASET") {
-        ReportMessage("The command file has changed since it was loaded.  Click Reload, then REPLACE again.");
+        ReportMessage(kChangedSinceLoadText);
         return false;
     }
-    std::size_t end = LineEnd(text, begin);
-    while (end < text.size()) {
-        const std::size_t next = LineEnd(text, end);
-        const std::string keyWord = KeyWordOf(LineText(text, end, next));
-        if (keyWord == "BEGIN_DATASET")
-            break;
-        end = next;
-        if (keyWord == "END_DATASET")
-            break;
+    // After the line break that ended the read of the last line; a CR LF
+    // is one break.
+    std::size_t end = std::min<std::size_t>(m_cmdFile.EndInCommandFile(last), text.size());
+    if (end > 0 && end < text.size() && text[end - 1] == '\r' && text[end] == '\n')
+        ++end;
+    if (end <= begin) {
+        ReportMessage(kChangedSinceLoadText);
+        return false;
     }
     return WriteFile(bytes.substr(0, begin), write, bytes.substr(end));
 }

@@ -20,11 +20,18 @@ public:
     explicit CDatasetRewriter(const CCmdFile& cmdFile) : m_cmdFile(cmdFile) {}
 
     // Each returns true when the file now holds the new dataset; a refusal
-    // or a file failure has been shown to the user.
+    // or a file failure has been shown to the user. Every line that is not
+    // the replaced dataset's stays as it was.
+    //
+    // Append refuses a text that ends in a line that ends in ",": the new
+    // dataset would go on that line.
     bool Append(const DatasetWriter& write) const;
     // The dataset's lines are found in the file as the loader read them:
-    // from its BEGIN_DATASET line to its END_DATASET line, or up to the
-    // next BEGIN_DATASET line or the end of the file when it has none.
+    // from its BEGIN_DATASET line (after a byte-order mark that opens the
+    // file) to its END_DATASET line, or to its last line when it has none.
+    // An END_DATASET in an included file ends the dataset with the INCLUDE
+    // line that brought it in; when that file holds more after it, the
+    // replace is refused, as the more would go with the line.
     bool Replace(int dataset, const DatasetWriter& write) const;
 
 private:

@@ -297,7 +297,7 @@ void CPatchCodeCRC::OnRunTest()
         EnableDlgItem(IDC_CRC_RUN_TEST, true);
         EnableDlgItem(IDC_CRC_ABORT_TEST, false);
         SetText(IDC_CRC_TEST_STATUS, "");
-        if (!reports.ShownAny())
+        if (!reports.LineTold())
             ReportMessage(kTestNotStarted);
         return;
     }

@@ -15,6 +15,7 @@
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "i2c/I2CBus.h"
+#include "i2c/RefusedByte.h"
 #include "platform/AppContext.h"
 #include "platform/UserException.h"
 #include "platform/UiServices.h"
@@ -451,7 +452,9 @@ int CRecWrMem::Execute(int* pollingSwitched, CDeviceManager* manager, CCmdFile* 
             bus->WriteBlock(address, kBurstSubAddress, m_data, static_cast<int>(m_count), true, true, false);
         } catch (const CUserException& e) {
             sent = false;
-            bus->ReportError(true, address, kBurstSubAddress, m_count > 0 ? m_data[0] : 0, e.GetCode());
+            const CRefusedByte refused =
+                RefusedByteOf(e, kBurstSubAddress, m_data, static_cast<int>(m_count), false);
+            bus->ReportError(true, address, refused.sub, refused.data, e.GetCode());
         }
     }
     KeepPayload(keeper, sent);

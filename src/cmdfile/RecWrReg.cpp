@@ -6,6 +6,7 @@
 #include "cmdfile/RecordFields.h"
 #include "common/ByteOrder.h"
 #include "i2c/I2CBus.h"
+#include "i2c/RefusedByte.h"
 #include "platform/AppContext.h"
 #include "platform/UserException.h"
 #include "platform/WaitCursor.h"
@@ -89,9 +90,8 @@ int CRecWrReg::Execute(int* pollingSwitched, bool pausePoller)
         bus->WriteBlock(address, sub, m_data, m_count, true, pausePoller, true);
     } catch (const CUserException& e) {
         // The report names the register whose byte the chip refused.
-        const int at = e.GetByteIndex() > 0 && e.GetByteIndex() < m_count ? e.GetByteIndex() : 0;
-        const DWORD refused = sub == kNoSubAddress ? sub : sub + static_cast<DWORD>(at);
-        bus->ReportError(true, address, refused, m_count > 0 ? m_data[at] : 0, e.GetCode());
+        const CRefusedByte refused = RefusedByteOf(e, sub, m_data, m_count, true);
+        bus->ReportError(true, address, refused.sub, refused.data, e.GetCode());
     }
     return 0;
 }

@@ -413,7 +413,16 @@ std::vector<std::string> CSaveSettings::PatchDownloadLines() const
     // A payload beside the command file is named as the loader finds it
     // there; one elsewhere keeps its whole path.
     const bool beside = CUtil::GetPathDirectory(payload) == CUtil::GetPathDirectory(m_path);
-    lines.push_back("WR_MEM,VID_DEC," + PayloadNameField(beside ? CUtil::GetFileName(payload) : ResolvePath(payload)));
+    const std::string field = PayloadNameField(beside ? CUtil::GetFileName(payload) : ResolvePath(payload));
+    // A name too long for the line goes on a line of its own, which the
+    // line's last "," continues into: cut, it would name another file.
+    const std::string line = "WR_MEM,VID_DEC," + field;
+    if (line.size() <= CCmdFile::kLineBufferSize) {
+        lines.push_back(line);
+    } else {
+        lines.emplace_back("WR_MEM,VID_DEC,");
+        lines.push_back(field);
+    }
     lines.emplace_back("");
     if (unlockBracket)
         lines.insert(lines.end(), {"WR_REG,VID_DEC,1,0x7F,0x00\t// Restart QMD2281x uP",

@@ -70,7 +70,8 @@ private:
     void WriteDataset(CFileBuf& out, const CSaveDatasetDlg& choices, int mode, std::string& omitted);
     // The lines that download the patch payload again, written at the head
     // of a saved dataset: none until a WR_MEM record with a payload file
-    // has run; the QMD2281 line's unlock bracket around them.
+    // has run; the QMD2281 line's unlock bracket around them. A payload
+    // name too long for its line stands on a line of its own.
     std::vector<std::string> PatchDownloadLines() const;
     // The typed block size of a patch download, 0 to 65535 (the download's
     // 16-bit length); false, with the box named, for anything else.

@@ -49,9 +49,10 @@ protected:
     bool event(QEvent* event) override
     {
         const bool handled = QDialog::event(event);
-        // An activation is a gesture of its own: one run of reports.
+        // An activation is a gesture of its own: one run of reports (or
+        // part of the gesture whose dialog, closing, brought it).
         if (event->type() == QEvent::WindowActivate) {
-            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+            const CI2CReportRun reports{CI2CReportRun::Activation{}};
             m_owner.OnActivate(WA_ACTIVE);
         } else if (event->type() == QEvent::WindowDeactivate) {
             const CI2CReportRun reports{CI2CReportRun::Gesture{}};

@@ -7,6 +7,8 @@
 #include "device/RegDB.h"
 #include "i2c/I2CBus.h"
 #include "i2c/I2CFailureWatch.h"
+#include "i2c/I2CReportRun.h"
+#include "i2c/RefusedByte.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -217,9 +219,12 @@ bool CFamVidDec::ReadIndirectWord(BYTE low, BYTE code, BYTE i2cAddress, BYTE* hi
 // One access to the word at an internal address: the page is checked
 // (an invalid one is reported and sends nothing) and, unless the address is
 // the lock word itself, the access is bracketed by the unlock and relock.
-// A refused message ends the access where it happened (one report): nothing
-// goes to a port the chip did not unlock, and no relock follows an access
-// that failed. True when the access and its bracket all went through.
+// The whole bracket is one report, whichever of its messages the chip
+// refuses. A refused unlock ends it there: nothing goes to a port the chip
+// did not unlock. Once unlocked, the pair completes: a refused message of
+// the access is followed by the relock all the same, unless the bus is held
+// (a clock time-out or a busy bus), after which nothing more is sent. True
+// when the access and its bracket all went through.
 bool CFamVidDec::AccessIndirectWord(DWORD full, bool write, const std::function<bool(BYTE low, BYTE code)>& access)
 {
     const BYTE low = static_cast<BYTE>(full & 0xFF);
@@ -227,12 +232,19 @@ bool CFamVidDec::AccessIndirectWord(DWORD full, bool write, const std::function<
     const BYTE code = GetIndirectAccessCode(page, write);
     if (!IsValidIndirectPage(page))
         return false;
-    const bool bracket = full != kLockWordAddress;
-    if (bracket && !UnlockIndirect(true))
+    if (full == kLockWordAddress)
+        return access(low, code);
+    // The action this access serves has met a held bus already.
+    if (CI2CReportRun::ThreadBusHeld())
         return false;
-    if (!access(low, code))
+    const CI2CReportRun reports{CI2CReportRun::Merge::Device};
+    if (!UnlockIndirect(true))
         return false;
-    return !bracket || UnlockIndirect(false);
+    const bool accessed = access(low, code);
+    if (reports.BusHeld())
+        return false;
+    const bool relocked = UnlockIndirect(false);
+    return accessed && relocked;
 }
 
 bool CFamVidDec::WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base, bool,
@@ -347,7 +359,8 @@ void CFamVidDec::EnableVbiFifo(bool on)
         try {
             Bus().WriteBlock(address, kVbiRegFirst, forced.data(), kVbiRegCount, burst, true, true);
         } catch (const CUserException& e) {
-            Bus().ReportError(true, address, kVbiRegFirst, 0xFF, e.GetCode());
+            const CRefusedByte refused = RefusedByteOf(e, kVbiRegFirst, forced.data(), kVbiRegCount, true);
+            Bus().ReportError(true, address, refused.sub, refused.data, e.GetCode());
         }
         return;
     }
@@ -357,7 +370,8 @@ void CFamVidDec::EnableVbiFifo(bool on)
         Bus().WriteBlock(address, kVbiRegFirst, m_vbiRegSave.data(), kVbiRegCount, burst, true, true);
         m_vbiSaved = false;
     } catch (const CUserException& e) {
-        Bus().ReportError(true, address, kVbiRegFirst, m_vbiRegSave[0], e.GetCode());
+        const CRefusedByte refused = RefusedByteOf(e, kVbiRegFirst, m_vbiRegSave.data(), kVbiRegCount, true);
+        Bus().ReportError(true, address, refused.sub, refused.data, e.GetCode());
     }
 }
 
@@ -465,8 +479,16 @@ void CFamVidDec::PulseControlBit(DWORD pausePoller)
     // its other bits.
     if (!ReadReg(m_chromaCtlAddr, &value, pausePoller != 0))
         return;
-    // A refused pulse has been told: the action ends there.
-    if (!WriteReg(m_chromaCtlAddr, static_cast<BYTE>(value | kControlPulseBit), pausePoller != 0))
+    // A refused set has been told. Whether the clear follows depends on what
+    // the chip took of it: no byte (its address, sub-address or the byte
+    // itself refused), and the bit is as it was, so there is nothing to
+    // clear and the action ends; the set byte, and the bit stands though the
+    // message failed after it (its STOP), so the clear is owed. That failure
+    // held the bus, though, and after a held bus the action ends: only a bus
+    // let go again (outside a run) takes the clear.
+    bool taken = false;
+    if (!WriteReg(m_chromaCtlAddr, static_cast<BYTE>(value | kControlPulseBit), pausePoller != 0, &taken)
+        && (!taken || CI2CReportRun::ThreadBusHeld()))
         return;
     WaitClockMs(kControlPulseMs);
     WriteReg(m_chromaCtlAddr, static_cast<BYTE>(value & ~kControlPulseBit), pausePoller != 0);
@@ -536,7 +558,8 @@ void CFamVidDec::WriteEncoderSequence(BYTE encoder, BYTE first, const BYTE seque
     try {
         Bus().WriteBlock(encoder, first, sequence, 4, false, false, true);
     } catch (const CUserException& e) {
-        Bus().ReportError(true, encoder, first, sequence[0], e.GetCode());
+        const CRefusedByte refused = RefusedByteOf(e, first, sequence, 4, true);
+        Bus().ReportError(true, encoder, refused.sub, refused.data, e.GetCode());
     }
 }
 

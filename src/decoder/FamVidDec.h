@@ -72,9 +72,11 @@ public:
     // the lock word itself). byteSelect 0 or 1 changes or reads only the
     // low or high byte of the 16-bit word; any other value both. An
     // address on an invalid page is shown and nothing is sent; a failed
-    // transfer is reported once and ends the access there (a refused unlock
-    // sends no access, a failed access no relock). True when the word was
-    // written or read and the unlock and relock around it went through. A
+    // transfer is reported once (the bracket is one report). A refused
+    // unlock sends no access; after a refused message of the access the
+    // relock is still sent, unless the bus is held, when nothing more is
+    // sent. True when the word was written or read and the unlock and
+    // relock around it went through. A
     // read stores at most `count` bytes, and nothing when it returns false.
     [[nodiscard]] bool WriteIndirectReg(BYTE address, WORD count, const BYTE* data, BYTE i2cAddress, DWORD base,
                                         bool unused, DWORD byteSelect);

@@ -4,6 +4,8 @@
 #include "device/Device.h"
 #include "i2c/I2CBus.h"
 #include "i2c/I2CFailureWatch.h"
+#include "i2c/I2CReportRun.h"
+#include "i2c/RefusedByte.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
 #include "platform/UserException.h"
@@ -75,8 +77,8 @@ int CDataXfer::Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes,
     try {
         return body(Bus(), address, burst);
     } catch (const CUserException& e) {
-        const int at = e.GetByteIndex() > 0 && e.GetByteIndex() < count ? e.GetByteIndex() : 0;
-        return Failed(isWrite, address, first + static_cast<DWORD>(at), count ? bytes[at] : 0, e.GetCode());
+        const CRefusedByte refused = RefusedByteOf(e, first, bytes, count, true);
+        return Failed(isWrite, address, refused.sub, refused.data, e.GetCode());
     }
 }
 
@@ -133,7 +135,7 @@ int CDataXfer::ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedS
 {
     DWORD filter = 0, mode = 0;
     GetRunFilter(op, &filter, &mode);
-    return ReadMarked(bank, filter, mode, flagged, repeatedStart, true, nullptr);
+    return ReadMarked(bank, filter, mode, flagged, repeatedStart, Walk::PastRefusals, nullptr, true);
 }
 
 int CDataXfer::ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedStart)
@@ -159,33 +161,56 @@ int CDataXfer::ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedSt
     return code;
 }
 
-int CDataXfer::ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, bool repeatedStart, bool stop,
+bool CDataXfer::BusHeldAfter(int code) const
+{
+    // An indirect read tells no code of its own: the bus's last one, or the
+    // report run's mark, says whether the bus was held.
+    const auto held = [](int c) { return c == CI2CBus::kSclStuck || c == CI2CBus::kBusBusy; };
+    return held(code) || CI2CReportRun::ThreadBusHeld() || (code == -1 && held(Bus().GetLastError()));
+}
+
+int CDataXfer::ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, bool repeatedStart, Walk walk,
                           ReadMarks* read, bool stoppable)
 {
     if (!GetOwner())
         return 0;
     int result = 0;
     bool stopped = false;
-    ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
-        // A slow bus takes seconds over a whole map: between two runs the
-        // windows paint and the user's Stop is taken.
+    bool held = false;
+    // One block read into the shadow, or nothing more once the walk has
+    // ended: then the block is not known.
+    const auto readPart = [&](DWORD first, DWORD count) {
+        // A slow bus takes seconds over a whole map: between two transfers
+        // the windows paint and the user's Stop is taken.
         LongTask::Pulse();
         stopped = stopped || (stoppable && LongTask::StopAsked());
-        if (stopped)
-            return;
-        // After a failure a stopping walk reads nothing more: what was not
-        // read is not known.
-        if (stop && result < 0) {
-            for (DWORD reg = first; reg < first + count; ++reg)
+        const bool ended = stopped || held || (walk == Walk::StopAtFailure && result < 0);
+        if (ended) {
+            for (DWORD reg = first; walk != Walk::EveryRun && reg < first + count; ++reg)
                 SetRegisterKnown(reg, false);
             return;
         }
         const int code = ReadStretch(bank, first, count, repeatedStart);
         Keep(result, code);
+        held = walk == Walk::PastRefusals && code < 0 && BusHeldAfter(code);
         for (DWORD reg = first; read && code >= 0 && reg < first + count; ++reg)
             read->set(reg);
+    };
+    // Past a refusal the read goes on register by register where every
+    // register is a transfer of its own anyway (the indirect bank, or a
+    // device without the multi-byte option): one that never answers costs
+    // only itself, and a Stop ends the read between two of them.
+    const bool byRegister =
+        walk == Walk::PastRefusals && (bank != kBankDirect || !GetOwner()->GetMultiByteXfer());
+    ForEachStretch(filter, mode, flagged, [&](DWORD first, DWORD count) {
+        if (!byRegister) {
+            readPart(first, count);
+            return;
+        }
+        for (DWORD reg = first; reg < first + count; ++reg)
+            readPart(reg, 1);
     });
-    return result;
+    return stopped && result >= 0 ? kStopped : result;
 }
 
 int CDataXfer::ReadUnknown(const RegisterMarks& wanted, bool repeatedStart, RegisterMarks* unreadable)
@@ -200,7 +225,8 @@ int CDataXfer::ReadUnknown(const RegisterMarks& wanted, bool repeatedStart, Regi
     const std::vector<DWORD> kept(dirty.begin(), dirty.end());
     for (DWORD reg = 0; reg < GetRegisterCount(); ++reg)
         dirty[reg] = unknown[reg] ? 1 : 0;
-    const int result = ReadMarked(GetBank(), kRegReadable, kRunsContaining, 1, repeatedStart, true, nullptr);
+    const int result =
+        ReadMarked(GetBank(), kRegReadable, kRunsContaining, 1, repeatedStart, Walk::StopAtFailure, nullptr);
     std::copy(kept.begin(), kept.end(), dirty.begin());
     if (unreadable)
         for (DWORD reg = 0; reg < GetRegisterCount(); ++reg)
@@ -262,7 +288,7 @@ bool CDataXfer::ReadRegsToBuffer(DWORD bank, BYTE* out, DWORD op, bool repeatedS
     DWORD filter = 0, mode = 0;
     GetRunFilter(op, &filter, &mode);
     // The register map reads every run whatever failed before it.
-    const int result = ReadMarked(bank, filter, mode, 0, repeatedStart, false, read, stoppable);
+    const int result = ReadMarked(bank, filter, mode, 0, repeatedStart, Walk::EveryRun, read, stoppable);
     CopyShadowBytes(out);
     return result >= 0 && !failures.Failed();
 }

@@ -4,8 +4,10 @@
 // operation code, and sends each stretch of consecutive registers as one
 // block transfer (direct bank) or register by register through the device's
 // indirect access (indirect bank). A failed transfer is reported with the
-// I2C error report and ends the walk (one failure, one report); the result
-// then carries the negative I2C code.
+// I2C error report; the result then carries the negative I2C code of the
+// first failure. A write, and the read an apply makes first, end at a
+// failure; a read of the bank goes on with the registers after one the chip
+// refused, and ends only at a clock held past its time-out or a busy bus.
 //
 // Every walk keeps the shadow's known marks: a register read or written
 // without fault is known, one whose transfer failed or that a failed walk
@@ -44,7 +46,17 @@ public:
     // Which registers of the bank a read brought from the chip.
     using ReadMarks = RegisterMarks;
 
+    // Reads the runs of `op` (flagged) into the shadow. A register the chip
+    // refused is not known and the read goes on with the next one (without
+    // the multi-byte option every register is a transaction of its own; with
+    // it, a stretch); after a held clock or a busy bus nothing more is sent.
+    // Between two transactions the windows paint, and a Stop the user gives
+    // the running long task ends the read: then the result is kStopped
+    // (unless a failure came first). What the read did not bring is not
+    // known.
     [[nodiscard]] int ReadRegisters(DWORD bank, DWORD op, DWORD flagged, bool repeatedStart);
+    // A read the user stopped before its end.
+    static constexpr int kStopped = -3;
     // Sends the dirty registers of the runs of `op` (flagged) or all of
     // them. When a register to send is not known, nothing is sent and the
     // result is kUnknownBytes. sent, when given, marks each register the
@@ -87,11 +99,18 @@ private:
     void ForEachStretch(DWORD filter, DWORD mode, DWORD flagged, Visit visit);
     template <typename Body>
     int Guarded(bool isWrite, DWORD first, WORD count, const BYTE* bytes, int i2cAddress, Body body);
-    // stop: the walk ends at the first failure; stoppable: at the user's
-    // Stop of the running long task. Between runs the long task's windows
-    // go on painting.
-    [[nodiscard]] int ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, bool repeatedStart, bool stop,
+    // How a read walk meets a failure.
+    enum class Walk {
+        StopAtFailure, // nothing more is read; the rest is not known
+        PastRefusals,  // the next register is read; a held bus or a Stop ends it, the rest not known
+        EveryRun,      // every stretch is tried (a held bus fails them at once)
+    };
+    // stoppable: the walk ends at the user's Stop of the running long task.
+    // Between transfers the long task's windows go on painting.
+    [[nodiscard]] int ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, bool repeatedStart, Walk walk,
                                  ReadMarks* read, bool stoppable = false);
+    // A failure after which nothing more goes onto the bus.
+    bool BusHeldAfter(int code) const;
     // One stretch read into the shadow: its bytes and known marks change
     // only when the chip sent them all.
     [[nodiscard]] int ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedStart);

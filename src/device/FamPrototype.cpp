@@ -89,7 +89,9 @@ bool CFamPrototype::WriteIndirect(BYTE offset, WORD count, const BYTE* data, BYT
             sub = kData;
             bus.WriteReg(i2cAddress, kData, data[i], pausePoller);
         } catch (const CUserException& e) {
-            bus.ReportError(true, i2cAddress, sub, data[i], e.GetCode());
+            // A refused address byte is named with its own value.
+            const BYTE refused = sub == kData ? data[i] : static_cast<BYTE>(a >> (8 * (sub - kAddressLow)));
+            bus.ReportError(true, i2cAddress, sub, refused, e.GetCode());
             return false;
         }
     }

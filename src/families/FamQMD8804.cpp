@@ -5,6 +5,7 @@
 #include "families/QMD8804Fields.h"
 #include "families/QMD8804Sheet.h"
 #include "i2c/I2CBus.h"
+#include "i2c/RefusedByte.h"
 #include "platform/AppContext.h"
 #include "platform/UserException.h"
 #include "regedit/MyPage.h"
@@ -129,6 +130,12 @@ void SendAddress(BYTE dev, DWORD address, bool pausePoller, BYTE* sub)
     }
 }
 
+// The byte of the internal address that went to host-address register `sub`.
+BYTE AddressByteAt(DWORD address, BYTE sub)
+{
+    return static_cast<BYTE>(address >> (8 * (sub - kHostAddr0)));
+}
+
 } // namespace
 
 bool CFamQMD8804::BlockTransfer(bool write, BYTE offset, WORD count, BYTE* data, BYTE i2cAddress)
@@ -143,7 +150,13 @@ bool CFamQMD8804::BlockTransfer(bool write, BYTE offset, WORD count, BYTE* data,
             Bus().ReadBlock(i2cAddress, kHostBlock, data, count, true, true, false, GetRepeatedStart());
         return true;
     } catch (const CUserException& e) {
-        Bus().ReportError(write, i2cAddress, sub, write && count > 0 ? data[0] : BYTE{0}, e.GetCode());
+        // A write's report names the byte the chip refused: one of the
+        // address, or of the block, whose bytes all go to the one port.
+        CRefusedByte refused{sub, 0};
+        if (write)
+            refused = sub == kHostBlock ? RefusedByteOf(e, sub, data, count, false)
+                                        : CRefusedByte{sub, AddressByteAt(kBlockBase + offset, sub)};
+        Bus().ReportError(write, i2cAddress, refused.sub, refused.data, e.GetCode());
         return false;
     }
 }
@@ -163,7 +176,8 @@ bool CFamQMD8804::WriteIndirectBytes(BYTE offset, WORD count, const BYTE* data, 
             sub = kHostData;
             Bus().WriteReg(i2cAddress, kHostData, data[i], pausePoller);
         } catch (const CUserException& e) {
-            Bus().ReportError(true, i2cAddress, sub, data[i], e.GetCode());
+            const BYTE refused = sub == kHostData ? data[i] : AddressByteAt(address, sub);
+            Bus().ReportError(true, i2cAddress, sub, refused, e.GetCode());
             return false;
         }
     }

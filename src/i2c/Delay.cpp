@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/UiServices.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <pthread.h>
@@ -55,7 +56,7 @@ CDelay::CDelay(DWORD us) : m_us(us)
     // is asked: a delay that waits asks here, with the calibration, not in
     // its first wait on the wire.
     if (m_us > 0)
-        static_cast<void>(SleepMargin());
+        static_cast<void>(WakeLateness());
 }
 
 CDelay::CDelay(DWORD us, double loopsPerUs) : m_loopsPerUs(loopsPerUs), m_us(us)
@@ -76,29 +77,54 @@ void CDelay::ShowFailure(const std::string& text)
     Ctx().Ui().MessageBox(text);
 }
 
-std::chrono::nanoseconds CDelay::SleepMargin()
+std::chrono::nanoseconds CDelay::WakeLateness() const
 {
-    return Ctx().Clock().SleepOvershoot() + kSleepGuard;
+    const std::int64_t learnt = m_lateNs.load(std::memory_order_relaxed);
+    if (learnt >= 0)
+        return std::chrono::nanoseconds(learnt);
+    return std::max(std::chrono::nanoseconds(0), Ctx().Clock().SleepOvershoot());
 }
+
+namespace {
+
+// One step of the median of the wake-ups' lateness: up or down by a
+// sixteenth of it (a quarter of a microsecond at least), whatever the
+// sample's size, so that a rare wake-up milliseconds late (the thread
+// preempted) does not make every later wait spin.
+std::int64_t NextMedianLateness(std::int64_t median, std::int64_t sample)
+{
+    const std::int64_t step = std::max<std::int64_t>(median / 16, 250);
+    if (sample > median)
+        return median + step;
+    if (sample < median)
+        return std::max<std::int64_t>(0, median - step);
+    return median;
+}
+
+} // namespace
 
 // Waits until the clock has moved on by the delay. The calibrated loop
 // count only estimates that: a processor busier (or clocked lower) than at
 // calibration would make a counted wait end early. A delay long enough
-// sleeps first, for the delay less the margin the system's late wake-ups
-// usually need, so that the spin after it is short. A delay of 0 us reads
-// no clock. Returns the turns the spin took.
+// sleeps first, waking itself as much before the end as wake-ups are
+// usually late, so that it spins little or not at all. A delay of 0 us
+// reads no clock. Returns the turns the spin took.
 DWORD CDelay::Wait() const
 {
     if (m_us == 0)
         return 0;
     IClock& clock = Ctx().Clock();
     IClock::time_point now = clock.Now();
-    const std::chrono::microseconds delay(m_us);
+    const std::chrono::nanoseconds delay = std::chrono::microseconds(m_us);
     const IClock::time_point end = now + delay;
-    const std::chrono::nanoseconds margin = SleepMargin();
-    if (delay >= 2 * margin) {
-        clock.Sleep(delay - margin);
-        now = clock.Now();
+    const std::chrono::nanoseconds late = WakeLateness();
+    if (delay >= kMinSleep && late <= delay) {
+        const std::chrono::nanoseconds asked = delay - std::min(late, delay / 2);
+        clock.Sleep(asked);
+        const IClock::time_point woke = clock.Now();
+        const std::int64_t sample = std::max<std::int64_t>(0, (woke - now - asked).count());
+        m_lateNs.store(NextMedianLateness(late.count(), sample), std::memory_order_relaxed);
+        now = woke;
     }
     DWORD turns = 0;
     while (now < end) {

@@ -7,10 +7,17 @@
 // the clock, so it is never shorter than asked, however busy the machine is.
 // A delay long enough gives the processor away for most of its length and
 // spins only its end: the system wakes a sleeper late, never early, and the
-// spin takes the wait to its exact end.
+// spin takes the wait to its exact end. How much sooner than the end it
+// wakes itself is learnt from its own sleeps: the usual (median) lateness of
+// a wake-up, so that most waits end close to their time with next to no
+// spinning. On a busy machine a sleeper is woken sooner than a spinning
+// thread is given the processor back, so a long wait sleeps whatever the
+// load.
 #include "platform/WinTypes.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 class CDelay {
@@ -31,11 +38,13 @@ public:
     // Waits for the delay on the clock, sleeping through most of a long
     // one; returns the turns the spin took.
     DWORD Wait() const;
-    // What a wait keeps for its spin: the clock's usual sleep overshoot
-    // with a guard. A wait sleeps only when the delay is at least twice
-    // this; it then sleeps for the delay less this.
-    static std::chrono::nanoseconds SleepMargin();
-    static constexpr std::chrono::microseconds kSleepGuard{10};
+    // How late the system usually wakes a sleeper of this delay: learnt from
+    // its sleeps, the clock's estimate until the first. A wait sleeps when
+    // the delay is at least kMinSleep and no shorter than this lateness; it
+    // sleeps for the delay less this (less half the delay at most), and
+    // spins the rest.
+    std::chrono::nanoseconds WakeLateness() const;
+    static constexpr std::chrono::microseconds kMinSleep{20};
     DWORD GetDelay() const { return m_us; }
     DWORD GetLoopCount() const { return m_loops; }
     double GetLoopsPerUs() const { return m_loopsPerUs; }
@@ -59,6 +68,8 @@ private:
     DWORD m_loops = 0;
     DWORD m_calibrationCount = kCalibrationCount;
     bool m_platformFailed = false; // a run failed on a platform call
+    // The learnt lateness in nanoseconds; -1 before the first sleep.
+    mutable std::atomic<std::int64_t> m_lateNs{-1};
 };
 
 // The calibration thread's procedure.

@@ -13,6 +13,11 @@
 
 #include <string>
 
+namespace {
+// The line of a device the test did not reach because a held clock ended it.
+constexpr const char* kNotTestedClockHeldText = "...NOT TESTED (the clock was held)";
+} // namespace
+
 CEvmCheck::CEvmCheck(CDeviceManager* owner) : m_owner(owner) {}
 
 int CEvmCheck::RunSystemTest(int showMode, bool run)
@@ -27,7 +32,7 @@ bool CEvmCheck::CheckConnection(int showMode)
 {
     if (TestAllDevices(showMode))
         return true;
-    if (m_stopped)
+    if (m_stopped && !m_clockHeld)
         return false; // the user ended it: nothing points at the cable
     IUiServices& ui = Ctx().Ui();
     const MsgResult connected = ui.MessageBox("Is a parallel cable connected from the computer's LPT1 port to the "
@@ -61,15 +66,21 @@ bool CEvmCheck::TestAllDevices(int showMode)
     for (DWORD slot = 0; slot < m_owner->GetDeviceCount(); ++slot)
         devices += m_owner->IsSlotUsed(slot) ? 1 : 0;
     m_stopped = false;
+    m_clockHeld = false;
     int done = 0;
     {
+        // The test is one action, at start-up as from the menu: after a
+        // held clock nothing more of it goes onto the bus.
+        const CI2CReportRun reports(CI2CReportRun::Merge::Device);
         CLoopProgressDlg progress(devices, "Run System I2C Test", "Device");
         for (DWORD slot = 0; slot < m_owner->GetDeviceCount(); ++slot) {
             CDevice* device = m_owner->IsSlotUsed(slot) ? m_owner->GetDevice(slot) : nullptr;
             if (device == nullptr)
                 continue;
             if (m_stopped) {
-                report.SetLine(static_cast<int>(slot), device->GetPartName() + "...NOT TESTED (test stopped)");
+                report.SetLine(static_cast<int>(slot), device->GetPartName()
+                                                           + (m_clockHeld ? kNotTestedClockHeldText
+                                                                          : CDevice::kTestStoppedText));
                 continue;
             }
             std::string text;
@@ -84,7 +95,8 @@ bool CEvmCheck::TestAllDevices(int showMode)
             const bool cutShort = text == device->GetPartName() + CDevice::kTestStoppedText;
             if (!cutShort)
                 ++done;
-            m_stopped = !progress.PassDone(done) || cutShort || CI2CReportRun::ThreadBusHeld();
+            m_clockHeld = reports.BusHeld();
+            m_stopped = !progress.PassDone(done) || cutShort || m_clockHeld;
         }
     }
     // A stop after the last device stopped nothing; before it, the devices

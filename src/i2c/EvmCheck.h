@@ -5,7 +5,9 @@
 // A test that runs long shows its devices in a progress window with Stop,
 // taken between two register tests; a stopped test reports the devices it
 // did not test, or did not test to the end, as such, and does not walk the
-// user through the cable.
+// user through the cable. A clock held past its time-out ends the test
+// there: the devices after it are reported as not tested because the clock
+// was held, and the user is walked through the cable.
 #include "platform/WinTypes.h"
 
 class CDeviceManager;
@@ -33,4 +35,5 @@ public:
 private:
     CDeviceManager* m_owner;
     bool m_stopped = false; // the user stopped the last test
+    bool m_clockHeld = false; // a held clock ended the last test
 };

@@ -1,5 +1,6 @@
 #include "i2c/I2CBus.h"
 
+#include "i2c/DryRunScope.h"
 #include "i2c/I2CReportRun.h"
 
 #include "platform/AppContext.h"
@@ -488,6 +489,9 @@ void CI2CBus::SendOrFail(BYTE value, int code)
 template <typename Body>
 int CI2CBus::Transaction(bool pausePoller, Body body)
 {
+    // A page's dry run never reaches the bus: a transaction inside one is
+    // a fault of the program, which the tests' watch makes loud.
+    CDryRunScope::NoteBusTransaction();
     // A run whose bus was held has ended: nothing more goes on the wire in
     // it, and the failure is the one already told.
     // A held bus is held for every thread until its notice is answered.
@@ -532,8 +536,15 @@ void CI2CBus::ForEachPass(BYTE dev, DWORD sub, bool read, Body body)
         if (passes == 2 && pass == 0) {
             DWORD selectSub = sub;
             BYTE mask = 0;
-            if (PreparePageSelect(passes, pass, selectSub, mask, read))
-                WriteMessage(dev, selectSub, &mask, 1, nullptr);
+            if (PreparePageSelect(passes, pass, selectSub, mask, read)) {
+                try {
+                    WriteMessage(dev, selectSub, &mask, 1, nullptr);
+                } catch (const CUserException& e) {
+                    // The select's own byte is none of the caller's: the
+                    // failure comes before the caller's first byte.
+                    throw CUserException(e.GetCode());
+                }
+            }
             continue;
         }
         body();
@@ -782,6 +793,8 @@ int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
                 ++m_heldNotices;
             QueueReport([=, this, shown = CI2CReportRun::HoldShown(isWrite, dev, err)] {
                 CHeldNotice notice(m_heldNotices, false, held);
+                // Shown inside a gesture: the gesture's report of the device.
+                CI2CReportRun::StandsInRun(isWrite, dev, err);
                 ShowErrorReport(isWrite, dev, sub, data, err, where);
             });
         }

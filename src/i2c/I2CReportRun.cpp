@@ -1,17 +1,74 @@
 #include "i2c/I2CReportRun.h"
 
+#include "i2c/HeldAftermath.h"
 #include "i2c/I2CBus.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QThread>
 #include <algorithm>
 #include <mutex>
 #include <thread>
 
 namespace {
 thread_local CI2CReportRun* t_run = nullptr;
+// The last gesture of the thread met a held bus, and the user has not
+// pressed a key or a button since: an activation that follows goes no
+// further onto the bus.
+thread_local bool t_heldAftermath = false;
+
+// Ends the held aftermath at the user's own input.
+class CUserInputWatch : public QObject {
+public:
+    static void Install()
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr || QThread::currentThread() != app->thread())
+            return;
+        static CUserInputWatch* watch = [app] {
+            auto* w = new CUserInputWatch(app);
+            app->installEventFilter(w);
+            return w;
+        }();
+        (void)watch;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (event->spontaneous())
+                t_heldAftermath = false;
+            break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit CUserInputWatch(QObject* parent) : QObject(parent) {}
+};
+
+void LeaveAftermath(bool held)
+{
+    t_heldAftermath = held;
+    if (held)
+        CUserInputWatch::Install();
+}
 
 bool IsBusHeld(int err)
 {
     return err == CI2CBus::kSclStuck || err == CI2CBus::kBusBusy;
+}
+
+// The chip did not take the first byte of a message: its own address.
+bool IsChipGone(int err)
+{
+    return err == CI2CBus::kWrDev || err == CI2CBus::kRd1Dev;
 }
 
 // What a shown report stands for on other threads: a device, or the bus.
@@ -69,18 +126,35 @@ CI2CReportRun* Outermost(CI2CReportRun* run, CI2CReportRun* (*outer)(CI2CReportR
 } // namespace
 
 CI2CReportRun::CI2CReportRun(Merge merge, bool shownBefore)
-    : m_outer(t_run), m_merge(merge), m_shownBefore(shownBefore && merge == Merge::All), m_shownAny(m_shownBefore)
+    : m_outer(t_run), m_merge(merge), m_shownBefore(shownBefore && merge == Merge::All),
+      // A part of an action that has met a held bus goes no further either.
+      m_busHeld(m_outer != nullptr && m_outer->m_busHeld), m_shownAny(m_shownBefore), m_lineTold(m_shownBefore)
 {
     t_run = this;
 }
 
 CI2CReportRun::CI2CReportRun(Gesture, Merge merge) : m_outer(nullptr), m_hidden(t_run), m_merge(merge)
 {
+    // A gesture of the user's own starts afresh.
+    m_leavesAftermath = m_hidden == nullptr;
+    t_run = this;
+}
+
+CI2CReportRun::CI2CReportRun(Activation) : m_outer(t_run), m_merge(m_outer != nullptr ? Merge::Kind : Merge::Device)
+{
+    if (m_outer != nullptr) {
+        m_busHeld = m_outer->m_busHeld;
+    } else {
+        m_busHeld = t_heldAftermath;
+        m_leavesAftermath = true;
+    }
     t_run = this;
 }
 
 CI2CReportRun::~CI2CReportRun()
 {
+    if (m_leavesAftermath)
+        LeaveAftermath(m_busHeld);
     t_run = m_outer != nullptr ? m_outer : m_hidden;
     for (const int key : m_claims)
         CShownReports::Get().Remove(std::this_thread::get_id(), key);
@@ -108,6 +182,11 @@ bool CI2CReportRun::HasShown(const CKind& kind) const
     return std::find(m_shown.begin(), m_shown.end(), kind) != m_shown.end();
 }
 
+bool CI2CReportRun::HasAdopted(const CKind& kind) const
+{
+    return std::find(m_adopted.begin(), m_adopted.end(), kind) != m_adopted.end();
+}
+
 CI2CReportRun::CDeviceCount& CI2CReportRun::CountOf(BYTE dev)
 {
     const auto found = std::find_if(m_devices.begin(), m_devices.end(), [dev](const CDeviceCount& c) { return c.dev == dev; });
@@ -116,8 +195,9 @@ CI2CReportRun::CDeviceCount& CI2CReportRun::CountOf(BYTE dev)
     return m_devices.emplace_back(CDeviceCount{dev, 0, 0});
 }
 
-void CI2CReportRun::Note(BYTE dev, bool notice, bool busHeld, bool absorbed)
+void CI2CReportRun::Note(BYTE dev, bool notice, bool busHeld, bool absorbed, bool told)
 {
+    m_lineTold = m_lineTold || told;
     ++m_failures;
     m_busHeld = m_busHeld || busHeld;
     CDeviceCount* count = notice ? nullptr : &CountOf(dev);
@@ -135,31 +215,31 @@ bool CI2CReportRun::Absorbs(bool isWrite, BYTE dev, int err)
 {
     const std::thread::id self = std::this_thread::get_id();
     const int key = KeyOf(dev, err);
-    // Shown already by another thread: a held bus, or this device.
-    bool absorbed = CShownReports::Get().ByOther(self, key)
-                    || (key != kBusKey && CShownReports::Get().ByOther(self, kBusKey));
-    // In any run around, one alike absorbs it.
-    if (!absorbed) {
-        for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer) {
-            if (run->HasShown(run->KindOf(isWrite, dev, err))) {
-                absorbed = true;
-                break;
-            }
-            // shownBefore: the task's earlier report stands for this one,
-            // unless the bus is held.
-            if (run->m_shownBefore && run->m_shown.empty() && !IsBusHeld(err)) {
-                absorbed = true;
-                break;
-            }
-        }
+    // In any run around, one alike absorbs it; a report of this thread
+    // told the run's lines, one another thread queued did not.
+    bool absorbed = false;
+    bool told = false;
+    for (CI2CReportRun* run = t_run; run != nullptr && !absorbed; run = run->m_outer) {
+        const CKind kind = run->KindOf(isWrite, dev, err);
+        // shownBefore: the task's earlier report stands for this one,
+        // unless the bus is held.
+        if (run->HasShown(kind) || (run->m_shownBefore && run->m_shown.empty() && !IsBusHeld(err)))
+            absorbed = told = true;
+        else if (run->HasAdopted(kind))
+            absorbed = true;
     }
+    // Shown already by another thread: a held bus, or this device.
+    if (!absorbed)
+        absorbed = CShownReports::Get().ByOther(self, key)
+                   || (key != kBusKey && CShownReports::Get().ByOther(self, kBusKey));
     // The stuck-clock notice names no device; the report of the transfer
     // that timed out, merged into it, does.
     const bool busHeld = IsBusHeld(err);
     const bool notice = busHeld && dev == 0 && !isWrite;
     CI2CReportRun* outermost = nullptr;
     for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer) {
-        run->Note(dev, notice, busHeld, absorbed);
+        run->Note(dev, notice, busHeld, absorbed, told || !absorbed);
+        run->m_chipGone = run->m_chipGone || IsChipGone(err);
         if (!absorbed)
             run->m_shown.push_back(run->KindOf(isWrite, dev, err));
         outermost = run;
@@ -176,8 +256,10 @@ void CI2CReportRun::Count(bool isWrite, BYTE dev, int err)
 {
     (void)isWrite;
     const bool busHeld = IsBusHeld(err);
-    for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer)
-        run->Note(dev, busHeld && dev == 0, busHeld, true);
+    for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer) {
+        run->Note(dev, busHeld && dev == 0, busHeld, true, false);
+        run->m_chipGone = run->m_chipGone || IsChipGone(err);
+    }
 }
 
 std::shared_ptr<void> CI2CReportRun::HoldShown(bool isWrite, BYTE dev, int err)
@@ -187,6 +269,28 @@ std::shared_ptr<void> CI2CReportRun::HoldShown(bool isWrite, BYTE dev, int err)
     const int key = KeyOf(dev, err);
     CShownReports::Get().Add(self, key);
     return std::shared_ptr<void>(nullptr, [self, key](void*) { CShownReports::Get().Remove(self, key); });
+}
+
+void CI2CReportRun::StandsInRun(bool isWrite, BYTE dev, int err)
+{
+    // A held bus is the bus's state, told by its notice: not a device's.
+    if (IsBusHeld(err))
+        return;
+    CI2CReportRun* outermost = nullptr;
+    for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer) {
+        const CKind kind = run->KindOf(isWrite, dev, err);
+        if (!run->HasShown(kind) && !run->HasAdopted(kind))
+            run->m_adopted.push_back(kind);
+        outermost = run;
+    }
+    // It stands for the device on the other threads as long as the gesture
+    // runs, also once the user has answered it.
+    const int key = KeyOf(dev, err);
+    if (outermost != nullptr
+        && std::find(outermost->m_claims.begin(), outermost->m_claims.end(), key) == outermost->m_claims.end()) {
+        outermost->m_claims.push_back(key);
+        CShownReports::Get().Add(std::this_thread::get_id(), key);
+    }
 }
 
 void CI2CReportRun::NoteBusHeld()
@@ -252,4 +356,9 @@ std::vector<std::pair<BYTE, unsigned>> CI2CReportRun::AbsorbedByDevice() const
         if (c.absorbed > 0)
             absorbed.emplace_back(c.dev, c.absorbed);
     return absorbed;
+}
+
+void EndHeldAftermath()
+{
+    t_heldAftermath = false;
 }

@@ -46,6 +46,14 @@ public:
     // A gesture or a pass of a repeating task: a run of its own.
     // Its failures of one device are one report, whatever their kind.
     explicit CI2CReportRun(Gesture, Merge merge = Merge::Device);
+    // A window's activation: a gesture of its own, unless it comes of the
+    // gesture before it (a dialog of that gesture closing activates the
+    // window again). Inside that gesture's run it is part of the run; right
+    // after a gesture that met a held bus, with no key or click of the
+    // user's between, that gesture's action has ended and the activation
+    // goes no further onto the bus either.
+    struct Activation {};
+    explicit CI2CReportRun(Activation);
     ~CI2CReportRun();
     CI2CReportRun(const CI2CReportRun&) = delete;
     CI2CReportRun& operator=(const CI2CReportRun&) = delete;
@@ -65,6 +73,12 @@ public:
     // A report queued by a thread stands for its device (or for the held
     // bus) until the user has answered it: the token is held meanwhile.
     static std::shared_ptr<void> HoldShown(bool isWrite, BYTE dev, int err);
+    // A report another thread queued is being shown on the calling thread,
+    // inside its gesture: for the rest of the gesture it is the gesture's
+    // report of that device, as if the gesture had met the failure itself.
+    // Its text carries none of the gesture's lines. (A held bus is the
+    // bus's state, not a device's: its notice is not taken in.)
+    static void StandsInRun(bool isWrite, BYTE dev, int err);
 
     // Where the action stands, told in the report of a held bus, which
     // ends the action there ("stopped at pass 12 of 999: the clock was
@@ -87,9 +101,19 @@ public:
     // Whether the run (or its task, with shownBefore) showed a report, or
     // one of its failures was shown by another thread's report.
     bool ShownAny() const { return m_shownAny; }
+    // Whether a report this thread showed in the run told the run's lines
+    // (SetLine): its own report, or the one an alike failure was merged
+    // into. A failure that another thread's report stood for (or a held bus
+    // another thread's notice tells) told none: the caller says its
+    // follow-up line itself.
+    bool LineTold() const { return m_lineTold; }
     // Whether the run met a clock held past its time-out or a busy bus: the
     // action it serves goes no further onto the bus.
     bool BusHeld() const { return m_busHeld; }
+    // Whether a chip of the run did not answer its own address: gone from
+    // the bus (or never on it). A loop over it ends there; its one report
+    // has told it.
+    bool ChipGone() const { return m_chipGone; }
     // BusHeld of the calling thread's run; false outside a run. For a step
     // deep inside an action that must not go on into a held bus.
     static bool ThreadBusHeld();
@@ -118,15 +142,21 @@ private:
     CKind KindOf(bool isWrite, BYTE dev, int err) const;
     CDeviceCount& CountOf(BYTE dev);
     bool HasShown(const CKind& kind) const;
-    void Note(BYTE dev, bool notice, bool busHeld, bool absorbed);
+    void Note(BYTE dev, bool notice, bool busHeld, bool absorbed, bool told);
+    bool HasAdopted(const CKind& kind) const;
 
     // The run this one is part of; null for a gesture (or the outermost).
     CI2CReportRun* m_outer;
+    // A gesture's or activation's: what it leaves the activations after it.
+    bool m_leavesAftermath = false;
     // A gesture's: the run the thread held before it, back when it ends.
     CI2CReportRun* m_hidden = nullptr;
     Merge m_merge;
     bool m_shownBefore = false;
     std::vector<CKind> m_shown;
+    // Reports other threads queued, shown inside this run: they stand for
+    // their kind of failure, but told none of the run's lines.
+    std::vector<CKind> m_adopted;
     std::vector<CDeviceCount> m_devices;
     // The outermost's: what it stands for on other threads.
     std::vector<int> m_claims;
@@ -136,5 +166,7 @@ private:
     unsigned m_failures = 0;
     unsigned m_absorbed = 0;
     bool m_busHeld = false;
+    bool m_chipGone = false;
     bool m_shownAny = false;
+    bool m_lineTold = false;
 };

@@ -1,10 +1,12 @@
 #include "regedit/MyPage.h"
 
 #include "common/DataExchange.h"
+#include "common/LongTask.h"
 #include "common/NumberText.h"
 #include "common/UpDownCtrl.h"
 #include "device/DataXfer.h"
 #include "device/Device.h"
+#include "i2c/DryRunScope.h"
 #include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
@@ -76,14 +78,15 @@ void CMyPage::OnVScroll(int, int, int) {}
 
 bool CMyPage::ReadBanks()
 {
-    // One failure of the read, one report; after a clock time-out or a busy
-    // bus nothing more is sent (an indirect read's relock either).
-    const CI2CReportRun reports;
+    // One read, one report, whatever registers of the device refuse; after a
+    // clock time-out or a busy bus nothing more is sent (an indirect read's
+    // relock either).
+    const CI2CReportRun reports(CI2CReportRun::Merge::Device);
     const bool repeatedStart = m_device->GetRepeatedStart();
     bool read = m_bank0->ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0;
     if (UsesBank1()) {
-        if (read)
-            read = m_bank1->ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0;
+        if (!reports.BusHeld() && !LongTask::StopAsked())
+            read = m_bank1->ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0 && read;
         else
             for (DWORD reg = 0; reg < m_bank1->GetRegisterCount(); ++reg)
                 m_bank1->SetRegisterKnown(reg, false);
@@ -119,6 +122,7 @@ void CMyPage::ShowShadow()
 {
     if (!IsCreated())
         return;
+    const CDryRunScope dryRun;
     const bool live = IsLive();
     // A page set up over bytes nobody read sets itself up again once the
     // chip has been read (which controls a chip's versions offer).
@@ -150,8 +154,30 @@ void CMyPage::ShowShadow()
                 greyed.insert(id);
     }
     HoldDisabled(greyed);
-    if (m_greyedNote)
+    if (m_greyedNote) {
+        m_greyedNote->setText(QString::fromStdString(GreyedNoteText()));
         m_greyedNote->setVisible(!greyed.empty());
+    }
+}
+
+std::string CMyPage::GreyedNoteText() const
+{
+    std::vector<std::string> names;
+    const auto list = [&names](const CDataXfer* bank, bool indirect) {
+        for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
+            if (bank->IsRegisterAccessible(reg, kRegReadable) && !bank->IsRegisterKnown(reg))
+                names.push_back(FormatNumber(indirect ? "0x%3.3X" : "0x%2.2X", reg));
+    };
+    list(m_bank0, false);
+    if (UsesBank1())
+        list(m_bank1, true);
+    if (names.empty() || names.size() > static_cast<size_t>(kNamedRegisters))
+        return kGreyedNote;
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text + (names.size() == 1 ? " could not be read: greyed controls depend on it; Read All reads it again"
+                                     : " could not be read: greyed controls depend on them; Read All reads them again");
 }
 
 // Loads the pages again with the bytes the shadow does not know set to one
@@ -216,6 +242,7 @@ std::set<int> CMyPage::ControlsUnknownBytesDecide(std::set<int>& showing)
 
 void CMyPage::LoadAllPages()
 {
+    const CDryRunScope dryRun;
     m_bank0->RegistersToFields();
     if (UsesBank1())
         m_bank1->RegistersToFields();
@@ -233,6 +260,7 @@ void CMyPage::LoadAllPages()
 // away from there.
 void CMyPage::RecordUnchangedStore()
 {
+    const CDryRunScope dryRun;
     m_bank0->RestoreLoadedFields();
     if (UsesBank1())
         m_bank1->RestoreLoadedFields();
@@ -333,6 +361,8 @@ int CMyPage::ApplyToDevice()
     // apply: nothing of any page is written.
     if (!m_sheet->NotifyPage(m_pageIndex, true) && IsCreated())
         return 0;
+    // The apply's write step: the one store run that is no dry run, where
+    // the device also sets what its pages' choices move on other devices.
     StoreAllPages();
     m_bank0->RestoreUnmovedFields();
     if (UsesBank1())
@@ -384,6 +414,8 @@ void CMyPage::CreateIn(QWidget* parent, bool readChip)
 
 void CMyPage::DestroyPageWindow()
 {
+    // The line stands over the page, in the sheet's tab: it goes with the page.
+    delete m_greyedNote.data();
     DestroyWindow();
     m_initialised = 0;
 }
@@ -393,6 +425,7 @@ bool CMyPage::OnInitDialog()
     Window()->setWindowFlags(Qt::Widget);
     SetWindowText(m_caption);
     m_greyedNote = new QLabel(QString::fromUtf8(kGreyedNote), Window());
+    m_greyedNote->setWordWrap(true);
     m_greyedNote->hide();
     if (auto* column = qobject_cast<QBoxLayout*>(Window()->layout()))
         column->addWidget(m_greyedNote);
@@ -403,7 +436,10 @@ bool CMyPage::OnInitDialog()
     if (UsesBank1())
         m_bank1->MarkAllDirty();
     LoadAllPages();
-    m_device->InitPropPage(m_pageIndex);
+    {
+        const CDryRunScope dryRun;
+        m_device->InitPropPage(m_pageIndex);
+    }
     m_setUpFromChip = IsLive();
     ShowShadow();
     m_initialised = 1;

@@ -52,9 +52,9 @@ public:
     int OnIdleUpdate() override;
 
     // ----- the data path
-    // Reads the page's banks; it stops at the first failure (reported), and
-    // what was not read is not known. The sheet holds its reads after one
-    // that failed.
+    // Reads the page's banks: past a register the chip refused (one report
+    // for the whole read), to the end unless the bus is held. What was not
+    // read is not known. The sheet holds its reads after one that failed.
     [[nodiscard]] bool ReadBanks();
     void LoadAllPages();
     // Read All: the chip, then every page from the fields.
@@ -73,6 +73,13 @@ public:
     static constexpr const char* kGreyedNote =
         "Greyed controls could not be read from the chip; Read All reads them again.";
     bool ShowsGreyedNote() const { return m_greyedNote != nullptr && !m_greyedNote->isHidden(); }
+    // The line itself (null without widgets); the sheet shows it over the
+    // page, where it is seen however far the page is scrolled.
+    QLabel* GreyedNote() const { return m_greyedNote; }
+    // What the line says: the registers the shadow does not know when they
+    // are few, otherwise kGreyedNote.
+    std::string GreyedNoteText() const;
+    static constexpr int kNamedRegisters = 4;
     // Writes what changed on any page, then reloads every page; 0 (and
     // nothing written) when this page refused a value. A register whose old
     // bits the write keeps and whose byte is not known is read first; when

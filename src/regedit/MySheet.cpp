@@ -68,10 +68,37 @@ public:
     }
 };
 
+// A tab: the page's greyed line, where it is seen whatever the page is
+// scrolled to, over the page's scroller.
+class CPageTab : public QWidget {
+public:
+    explicit CPageTab(QWidget* parent) : QWidget(parent), m_scroller(new CPageScroller(this))
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(m_scroller, 1);
+    }
+    QScrollArea* Scroller() const { return m_scroller; }
+    // The page's line goes over its scroller.
+    void TakeNote(QWidget* note)
+    {
+        if (note != nullptr)
+            static_cast<QVBoxLayout*>(layout())->insertWidget(0, note);
+    }
+
+private:
+    CPageScroller* m_scroller;
+};
+
+CPageTab* PageTab(QTabWidget* tabs, int index)
+{
+    return static_cast<CPageTab*>(tabs->widget(index));
+}
+
 QWidget* PageHolder(QTabWidget* tabs, int index)
 {
-    auto* scroller = static_cast<QScrollArea*>(tabs->widget(index));
-    return scroller ? scroller->widget() : nullptr;
+    CPageTab* tab = PageTab(tabs, index);
+    return tab ? tab->Scroller()->widget() : nullptr;
 }
 
 } // namespace
@@ -89,9 +116,10 @@ protected:
     bool event(QEvent* event) override
     {
         const bool handled = QWidget::event(event);
-        // An activation is a gesture of its own: one run of reports.
+        // An activation is a gesture of its own: one run of reports (or
+        // part of the gesture whose dialog, closing, brought it).
         if (event->type() == QEvent::WindowActivate) {
-            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+            const CI2CReportRun reports{CI2CReportRun::Activation{}};
             m_owner.OnActivate(WA_ACTIVE);
         } else if (event->type() == QEvent::WindowDeactivate) {
             const CI2CReportRun reports{CI2CReportRun::Gesture{}};
@@ -166,7 +194,7 @@ bool CMySheet::CreateModeless()
     tabbed->addWidget(m_tabs);
     column->addLayout(tabbed);
     for (CMyPage* page : m_pages)
-        m_tabs->addTab(new CPageScroller(m_tabs), QString::fromStdString(page->GetCaption()));
+        m_tabs->addTab(new CPageTab(m_tabs), QString::fromStdString(page->GetCaption()));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_buttons.Clear();
@@ -196,7 +224,9 @@ bool CMySheet::CreateModeless()
         previous = m_buttons.Find(def.id);
     }
     QObject::connect(m_tabs, &QTabWidget::currentChanged, window, [this](int index) {
-        const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+        // The user's choice of a tab is a gesture of its own; a page the
+        // sheet turns to as it is activated again is part of that activation.
+        const CI2CReportRun reports{CI2CReportRun::Activation{}};
         ShowPage(index);
     });
     new CSheetPageKeys(window, m_tabs, [this] { ClickButton(IDC_SHEET_CANCEL); });
@@ -231,6 +261,7 @@ void CMySheet::BuildPage(int index, bool readChip)
     QWidget* holder = PageHolder(m_tabs, index);
     page->CreateIn(holder, readChip);
     holder->layout()->addWidget(page->Window());
+    PageTab(m_tabs, index)->TakeNote(page->GreyedNote());
     // Controls the chip showed while the page was out of sight have not
     // made their boxes grow yet: the page is measured afresh.
     for (QLayout* layout : page->Window()->findChildren<QLayout*>())

@@ -766,7 +766,8 @@ void CRegMapPropPage::WriteLooped(int reg)
     {
         CLoopProgressDlg progress(m_loopCount, m_title);
         CRunning running(m_looping);
-        // One report for the loop; the passes go on after it.
+        // One report for the loop; the passes go on after a failure the chip
+        // answered (a refused byte), not after a held bus or a chip gone.
         CI2CReportRun reports;
         CI2CFailureWatch failures; // the transfers report their own
         for (int i = 0; i < m_loopCount;) {
@@ -774,7 +775,8 @@ void CRegMapPropPage::WriteLooped(int reg)
             if (m_bank0->WriteBlock(static_cast<DWORD>(reg), 1, &value, I2CAddressForWrite()) >= 0)
                 arrived = true;
             // A held bus ends the loop: no pass after it is sent or counted.
-            if (reports.BusHeld())
+            // So does a chip that no longer answers: its one report told it.
+            if (reports.BusHeld() || reports.ChipGone())
                 break;
             if (!progress.PassDone(++i, failures.FailedSinceAsked()))
                 break;
@@ -958,14 +960,16 @@ void CRegMapPropPage::ReadAll(bool refreshOnly)
     {
         CLoopProgressDlg progress(passes, m_title);
         CRunning running(m_looping);
-        // One report for all blocks of all passes; the passes go on after it.
+        // One report for all blocks of all passes; the passes go on after a
+        // failure the chip answered, not after a held bus or a chip gone.
         CI2CReportRun reports;
         CI2CFailureWatch failures; // the transfers report their own
         for (int pass = 0; pass < passes;) {
             reports.SetWhere(LoopStopText(pass + 1, passes));
             ReadAllRegisters(repeatedStart, histogram.get(), mask, read);
             // A held bus ends the loop: no pass after it is sent or counted.
-            if (reports.BusHeld())
+            // So does a chip that no longer answers: its one report told it.
+            if (reports.BusHeld() || reports.ChipGone())
                 break;
             if (!progress.PassDone(++pass, failures.FailedSinceAsked()))
                 break;

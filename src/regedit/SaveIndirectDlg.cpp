@@ -242,7 +242,7 @@ bool CSaveIndirectDlg::WriteWords(CFileBuf& file, DWORD first, DWORD last, BYTE 
         // Without a device manager nothing was read either.
         if (manager == nullptr
             || !manager->ReadIndirect(m_deviceIndex, 0, 4, b, slave, address, true, CDevice::kNoExtra)) {
-            if (!reports.ShownAny())
+            if (!reports.LineTold())
                 ReportMessage(notWritten);
             return false;
         }

@@ -22,6 +22,18 @@ constexpr Step kOrder[] = {
     Step::StatusWatch,
 };
 
+// The steps whose work is one action over many idle calls, not a pass of
+// a repeating task.
+constexpr Step kOneActionSteps[] = {Step::TunerScan};
+
+bool IsOneAction(Step step)
+{
+    for (Step s : kOneActionSteps)
+        if (s == step)
+            return true;
+    return false;
+}
+
 bool ModalDialogOpen()
 {
     return QApplication::activeModalWidget() != nullptr;
@@ -45,11 +57,13 @@ CIdleScheduler::~CIdleScheduler()
 void CIdleScheduler::SetStep(Step step, HasWork hasWork, Run run)
 {
     m_steps[static_cast<int>(step)] = {std::move(hasWork), std::move(run)};
+    m_actionHeld[static_cast<int>(step)] = false;
 }
 
 void CIdleScheduler::ClearStep(Step step)
 {
     m_steps[static_cast<int>(step)] = {};
+    m_actionHeld[static_cast<int>(step)] = false;
 }
 
 bool CIdleScheduler::AnyWork() const
@@ -89,12 +103,24 @@ void CIdleScheduler::Tick()
 void CIdleScheduler::RunStep(Step step)
 {
     const Entry& entry = m_steps[static_cast<int>(step)];
-    if (!entry.hasWork || !entry.run || !entry.hasWork())
+    bool& actionHeld = m_actionHeld[static_cast<int>(step)];
+    if (!entry.hasWork || !entry.run || !entry.hasWork()) {
+        actionHeld = false; // the action has ended
         return;
+    }
     m_inStep = true;
+    bool busHeld = false;
     try {
-        // A step is one pass of a repeating task: one run of reports.
+        // A step is one pass of a repeating task, or a part of an action:
+        // one run of reports. An action that met a held bus has ended.
         const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+        if (actionHeld)
+            CI2CReportRun::NoteBusHeld();
+        struct CHeldSeen {
+            const CI2CReportRun& reports;
+            bool& seen;
+            ~CHeldSeen() { seen = reports.BusHeld(); }
+        } seen{reports, busHeld};
         entry.run();
     } catch (const CUserException&) {
         // Reported by the bus when it was raised; the tool goes on at its
@@ -104,6 +130,8 @@ void CIdleScheduler::RunStep(Step step)
         throw;
     }
     m_inStep = false;
+    // A new action the step's end let the user start is not the one held.
+    actionHeld = IsOneAction(step) && busHeld && entry.hasWork && entry.hasWork();
 }
 
 bool CIdleScheduler::OnIdle(long count)

@@ -28,7 +28,11 @@ public:
 
     // hasWork: whether the tool has something to do now. run: one bounded
     // step of it. A step's I2C errors (CUserException) end that step only;
-    // the bus has already reported them.
+    // the bus has already reported them. The tuner's scan is one action over
+    // many steps: a held bus one of its steps met ends the action, so the
+    // steps after it, until the tool has no work, go no further onto the
+    // bus (its own failure path then ends it). The other tools' steps are
+    // passes of a repeating task, each a run of its own.
     using HasWork = std::function<bool()>;
     using Run = std::function<void()>;
 
@@ -68,6 +72,8 @@ private:
     void RunStep(Step step);
 
     std::array<Entry, kStepCount> m_steps;
+    // Per step: its action met a held bus and has not ended yet.
+    std::array<bool, kStepCount> m_actionHeld{};
     QTimer m_timer;
     long m_count = 0;
     bool m_inStep = false;

@@ -544,7 +544,7 @@ void CLumbraView::OnTunerDlg(int tunerType)
         CI2CReportRun reports;
         reports.SetLine(kTunerNotDetectedText);
         detected = m_tunerDlg->DetectTuner() != 0;
-        told = reports.ShownAny() || reports.BusHeld();
+        told = reports.LineTold();
     }
     if (!detected) {
         if (!told)

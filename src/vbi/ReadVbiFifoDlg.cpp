@@ -553,7 +553,7 @@ void CReadVbiFifoDlg::OnDumpCRam()
     DWORD slot = 0;
     if (!FindDecoder(&slot) || !m_manager->DumpCRam(&file, slot)) {
         file.Abandon();
-        if (!reports.ShownAny())
+        if (!reports.LineTold())
             Ctx().Ui().MessageBox(kCRamNotDumpedText, MsgIcon::Exclamation);
         return;
     }

@@ -1,6 +1,7 @@
 #include "vbi/Tuner.h"
 
 #include "i2c/I2CBus.h"
+#include "i2c/RefusedByte.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/UserException.h"
@@ -247,6 +248,9 @@ int CTuner::WritePll()
         Bus().WriteBlock(m_pllAddress, CI2CBus::kNoSubAddress, m_pllMessage.data(), kPllMessageSize, true, true,
                          false);
     } catch (const CUserException& e) {
+        const CRefusedByte refused =
+            RefusedByteOf(e, CI2CBus::kNoSubAddress, m_pllMessage.data(), kPllMessageSize, false);
+        m_lastTransfer.data = refused.data;
         return FailureCode(e);
     }
     return 0;
@@ -258,6 +262,9 @@ int CTuner::WriteIf()
     try {
         Bus().WriteBlock(m_ifAddress, kIfSubAddress, m_ifMessage.data(), kIfMessageSize, true, true, true);
     } catch (const CUserException& e) {
+        const CRefusedByte refused = RefusedByteOf(e, kIfSubAddress, m_ifMessage.data(), kIfMessageSize, true);
+        m_lastTransfer.sub = refused.sub;
+        m_lastTransfer.data = refused.data;
         return FailureCode(e);
     }
     return 0;

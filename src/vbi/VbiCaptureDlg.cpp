@@ -444,7 +444,7 @@ bool CVbiCaptureDlg::WriteSetting(int slice, int offset)
     const bool set = m_manager->SetVbiSliceLevel(slot, static_cast<DWORD>(slice))
                      && m_manager->SetVbiOffset(slot, static_cast<DWORD>(offset))
                      && m_manager->SetVbiOption(slot, static_cast<DWORD>(m_vdpGain));
-    m_unsetTold = !set && reports.ShownAny();
+    m_unsetTold = !set && reports.LineTold();
     return set;
 }
 

@@ -11,6 +11,7 @@
 #include "decoder/VidDecPage.h"
 #include "device/DataXfer.h"
 #include "device/DeviceManager.h"
+#include "families/EncModule.h"
 #include "platform/ExitPath.h"
 #include "regedit/MySheet.h"
 #include "res/ChipIds.h"
@@ -25,6 +26,7 @@
 #include "sim/SimQuadDecoder.h"
 #include "support/BusFixture.h"
 #include "support/ScriptedStartFixture.h"
+#include "support/SheetBusWalk.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -117,10 +119,26 @@ TEST_F(QMD2290ViewTest, TheEncoderModeSelectFollowsThePageAndShapesTheOutputForm
     sheet->SetActivePage(1);
     auto& analog = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(1));
     EXPECT_EQ(analog.Value(1733), 1) << "Component YPbPr, from the encoder";
-    // Whatever set the encoder since, Apply hands it the page's choice.
+    // An apply that did not move the choice leaves the encoder alone,
+    // whatever set it since; the page then shows what the encoder holds.
     Manager().SetModeSelect(encoder, 0);
+    Events();
     sheet->ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events().find("S 54a"), std::string::npos);
+    EXPECT_EQ(Manager().GetModeSelect(encoder), 0u);
+    EXPECT_EQ(analog.Value(1733), 0);
+    // The user's choice goes to the encoder as the radio is clicked, and
+    // the apply that follows hands it over again, before the chip's own
+    // writes; the next apply, which moves nothing, does not.
+    analog.ClickItem(1734);
+    EXPECT_EQ(Events(), Wr(0x54, 0x02, CEncModule::kModeOn));
+    sheet->ClickButton(IDC_SHEET_APPLY);
+    const std::string apply = Events();
+    EXPECT_EQ(apply.rfind(Wr(0x54, 0x02, CEncModule::kModeOn), 0), 0u) << apply;
+    EXPECT_EQ(apply.find("S 54a", 1), std::string::npos) << apply;
     EXPECT_EQ(Manager().GetModeSelect(encoder), 1u);
+    sheet->ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events().find("S 54a"), std::string::npos);
 
     // The extended output format marks the component output in 0x42.
     Events();
@@ -128,6 +146,22 @@ TEST_F(QMD2290ViewTest, TheEncoderModeSelectFollowsThePageAndShapesTheOutputForm
     EXPECT_EQ(Events(), Join({Wr(0x54, 0x01, 0x08), Wr(0x54, 0x10, 0x00), Wr(0x54, 0x40, 0x10), Wr(0x54, 0x42, 0x43),
                               Wr(0x54, 0x44, 0x00), Wr(0x54, 0x4C, 0x1F), Wr(0x54, 0x4D, 0x7C), Wr(0x54, 0x4E, 0xF0),
                               Wr(0x54, 0x4F, 0x21), Wr(0x54, 0x7C, 0x02)}));
+}
+
+// With the encoder module beside it, the QMD2290's sheet opens, shows every
+// page, and shows them greyed after a refused read, sending nothing but its
+// own reads: its loads and records never set the encoder's mode select.
+TEST_F(QMD2290ViewTest, TheSheetsLoadsAndDisplaysSendNothingToTheEncoder)
+{
+    ASSERT_NE(device, nullptr);
+    CMySheet* sheet = device->GetPropSheet();
+    ASSERT_NE(sheet, nullptr);
+    const CSheetBusWalk walk = WalkSheetBus(board, test.ui, *sheet, [&] { frame.OnCommand(ID_PROPSHEET_DEV[0]); });
+    EXPECT_GT(walk.ownReads, 0);
+    std::string examples;
+    for (const std::string& example : walk.examples)
+        examples += "\n  " + example;
+    EXPECT_EQ(walk.beyondOwnReads, 0) << examples;
 }
 
 TEST_F(QMD2290ViewTest, FileExitDestroysTheSelectionWindowAndItsEntry)

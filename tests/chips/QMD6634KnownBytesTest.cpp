@@ -6,10 +6,14 @@
 #include "platform/UiServices.h"
 #include "res/RegEditIds.h"
 
+#include <QAbstractScrollArea>
+#include <QLabel>
 #include <QSlider>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -182,6 +186,64 @@ TEST_F(QMD6634KnownBytesTest, ARefusedReadAllLeavesNoStaleByteToWriteOverTheChip
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(Reports(), 1);
     EXPECT_EQ(Gains(), "86 19 B2");
+    Close();
+}
+
+// A sub-address that never answers costs only its own register: each read
+// of the page goes on past it (one report each), every other register of
+// both banks is known, and the line over the page names it where it is seen
+// without scrolling. Once the chip answers, Read All leaves nothing unknown.
+TEST_F(QMD6634KnownBytesTest, ARegisterThatNeverAnswersIsTheOnlyOneUnknown)
+{
+    const auto unknown = [this] {
+        std::vector<std::string> names;
+        for (CDataXfer* bank : {device->GetDataXfer(), device->GetIndDataXfer()})
+            for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
+                if (bank->IsRegisterAccessible(reg, kRegReadable) && !bank->IsRegisterKnown(reg))
+                    names.push_back((bank == device->GetDataXfer() ? "" : "indirect ") + std::to_string(reg));
+        return names;
+    };
+    decoder->Poke(0x33, 0xE3);
+    board.Faults().NackSubAddress(kDecoder, 0x33);
+    test.ui.AnswerErrorReport(kReportContinue);
+    sheet->CreateModeless();
+    sheet->SetActivePage(kOutputPage);
+    const std::string opening = Events();
+    EXPECT_EQ(Reports(), 1);
+    EXPECT_EQ(unknown(), std::vector<std::string>{"51"});
+    // The read went on past 0x33 and into the indirect bank.
+    const size_t refused = opening.find("S B8a 33n P");
+    ASSERT_NE(refused, std::string::npos) << opening;
+    EXPECT_NE(opening.find("S B9a", refused), std::string::npos) << opening;
+    CVidDecPage& output = *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(kOutputPage));
+    EXPECT_FALSE(output.IsDlgItemEnabled(kFormatList));
+    ASSERT_TRUE(output.ShowsGreyedNote());
+    QLabel* note = output.GreyedNote();
+    EXPECT_EQ(note->text().toStdString(),
+              "0x33 could not be read: greyed controls depend on it; Read All reads it again");
+    EXPECT_TRUE(note->isVisible());
+    for (QWidget* up = note->parentWidget(); up != nullptr; up = up->parentWidget())
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(up), nullptr) << "scrolled with the page";
+    EXPECT_TRUE(sheet->Window()->rect().contains(QRect(note->mapTo(sheet->Window(), QPoint(0, 0)), note->size())));
+
+    // Read All, the register still silent: one report each, and again only
+    // 0x33 unknown.
+    for (int time = 2; time <= 3; ++time) {
+        test.ui.AnswerErrorReport(kReportContinue);
+        output.ClickItem(IDC_READ_ALL);
+        Events();
+        EXPECT_EQ(Reports(), time);
+        EXPECT_EQ(unknown(), std::vector<std::string>{"51"});
+    }
+
+    board.Faults().Clear();
+    output.ClickItem(IDC_READ_ALL);
+    Events();
+    EXPECT_EQ(unknown(), std::vector<std::string>{});
+    EXPECT_EQ(output.GetCurSel(kFormatList), 2);
+    EXPECT_TRUE(output.IsDlgItemEnabled(kFormatList));
+    EXPECT_FALSE(output.ShowsGreyedNote());
+    EXPECT_EQ(Reports(), 3);
     Close();
 }
 

@@ -162,6 +162,28 @@ TEST_F(QMD6650PagesTest, StandardListFollowsTheInput)
 
 // "Indirect Access" takes the detected standard from the internal register
 // and the polling worker reads it there too.
+// The access choice is the polling worker's: the sheet's loads, displays
+// and records leave what the polling dialog chose while the sheet stood
+// open, and so does an apply that did not move the choice; the user's own
+// choice on the page goes to the worker with its apply.
+TEST_F(QMD6650PagesTest, TheAccessChoiceReachesThePollerOnlyWithTheUsersApply)
+{
+    view.SetPollAccessMode(0);
+    Open(0);
+    view.SetPollAccessMode(1); // the polling dialog, meanwhile
+    sheet->SetActivePage(1);
+    sheet->SetActivePage(0);
+    EXPECT_EQ(view.GetPollAccessMode(), 1);
+    Apply();
+    EXPECT_EQ(view.GetPollAccessMode(), 1);
+    view.SetPollAccessMode(0);
+    auto& mode = dynamic_cast<CVidDecPage&>(*sheet->GetPageByIndex(0));
+    mode.ClickItem(2551); // Indirect Access
+    Apply();
+    EXPECT_EQ(view.GetPollAccessMode(), 1);
+    Events();
+}
+
 TEST_F(QMD6650PagesTest, DetectedStandardFollowsTheAccessChoice)
 {
     decoder->SetSignal({.standard = 2});

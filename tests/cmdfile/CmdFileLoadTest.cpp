@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -270,8 +271,7 @@ TEST_F(CmdFileLoadTest, AnIncludeContinuedOverLinesIsJoined)
 }
 
 // A Ctrl-Z ends the text of a command file. Text left after it is named by
-// file and line; one that only closes the file says nothing; a file whose
-// rest holds bytes no text has (a picture renamed) is refused.
+// file and line; one that only closes the file says nothing.
 TEST_F(CmdFileLoadTest, ACtrlZEndsTheTextAndWhatItLeftUnreadIsTold)
 {
     Write("ctrlz.cmd", "BEGIN_DATASET\r\nDATASET_NAME,\"one\"\r\nWR_REG,VID_DEC,1,0x01,0x02\x1A // cut\r\n"
@@ -292,15 +292,54 @@ TEST_F(CmdFileLoadTest, ACtrlZEndsTheTextAndWhatItLeftUnreadIsTold)
     EXPECT_EQ(test.ui.TextsSoFar().size(), 1u) << "a Ctrl-Z that closes the file is no news";
 }
 
-TEST_F(CmdFileLoadTest, AFileThatIsNoTextIsRefused)
+// What follows a Ctrl-Z is not read, so no byte there refuses the file:
+// control bytes, a NUL, binary of every value, in the command file or in an
+// included one. The lines before it load and the user is told of what was
+// left unread. Before the Ctrl-Z a control byte still makes the file no text.
+TEST_F(CmdFileLoadTest, WhatFollowsACtrlZNeverRefusesTheFile)
 {
-    // A picture's first bytes: its Ctrl-Z would end the text before a line.
-    const char png[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10";
-    Write("picture.cmd", std::string(png, sizeof png - 1));
-    EXPECT_EQ(AbortedLoad("picture.cmd"),
-              "The file is not a text file: it holds the byte 0x00 at offset 8, after a Ctrl-Z character that ends "
-              "its text:\n" +
-                  Path("picture.cmd"));
+    std::string binary;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        binary += static_cast<char>(seed >> 24);
+    }
+    for (int c = 0; c < 256; ++c)
+        binary += static_cast<char>(c);
+    const std::string text = "BEGIN_DATASET\r\nDATASET_NAME,\"one\"\r\nINCLUDE,part.cmd\r\nEND_DATASET\r\n";
+    const std::string part = "WR_REG,VID_DEC,1,0x01,0x02\r\n";
+    const struct {
+        const char* name;
+        std::string rest;
+    } cases[] = {
+        {"escape", "\x1B[0m\r\n"},
+        {"vertical tab", "\v\r\n"},
+        {"NUL", std::string("\0\0\r\n", 4)},
+        {"binary", binary},
+        // A picture's first bytes: the Ctrl-Z of its signature, then binary.
+        {"picture", std::string("\n\0\0\0\rIHDR\0\0\0\x10", 14)},
+    };
+    for (const bool included : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (included ? " in the included file" : ""));
+            Write("part.cmd", part + (included ? "\x1A" + c.rest : ""));
+            std::ofstream(Path("rest.cmd"), std::ios::binary) << text + (included ? "" : "\x1A" + c.rest);
+            test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+            EXPECT_EQ(Load("rest.cmd"), 4);
+            ASSERT_EQ(cmd.GetDatasetCount(), 1);
+            EXPECT_EQ(cmd.GetDatasetName(0), "one");
+            EXPECT_EQ(Stored(), (Lines{"BEGIN_DATASET", "DATASET_NAME,\"one\"", "WR_REG,VID_DEC,1,0X01,0X02",
+                                       "END_DATASET"}));
+            EXPECT_EQ(test.ui.TextsSoFar().back(),
+                      "The text ends at a Ctrl-Z character before the end of the file; the lines after it were not "
+                      "read:\n" +
+                          Path(included ? "part.cmd" : "rest.cmd") + (included ? ", line 2" : ", line 5"));
+        }
+    }
+
+    Write("escape.cmd", std::string("BEGIN_DATASET\r\nDATASET_NAME,\"\x1B\"\r\n\x1A\0", 35));
+    EXPECT_EQ(AbortedLoad("escape.cmd"),
+              "The file is not a text file: it holds the byte 0x1B at offset 29:\n" + Path("escape.cmd") + ", line 2");
 }
 
 TEST_F(CmdFileLoadTest, ACommandDoesNotJoinALineThatEndsInAComma)

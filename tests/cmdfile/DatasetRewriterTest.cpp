@@ -174,4 +174,127 @@ TEST_F(DatasetRewriterTest, ReplaceRefusesWhatItCannotFindSafely)
                                         "REPLACE again."}));
 }
 
+// A dataset written whole, for a save that is loaded back.
+void WriteNewDataset(CFileBuf& out)
+{
+    for (const char* line : {"BEGIN_DATASET", "DATASET_NAME,\"new\"", "WR_REG,VID_DEC,1,0x05,0x05", "END_DATASET"})
+        out.WriteLine(line, -1);
+}
+const std::string kNewDataset =
+    "BEGIN_DATASET\r\nDATASET_NAME,\"new\"\r\nWR_REG,VID_DEC,1,0x05,0x05\r\nEND_DATASET\r\n";
+
+// A dataset ends at its END_DATASET also when that stands in an included
+// file: the INCLUDE line goes with the dataset, and every line after it
+// stays (a VERSION line, a comment). Loaded back, the other datasets are
+// as they were.
+TEST_F(DatasetRewriterTest, ReplaceEndsADatasetAtItsEndDatasetInAnIncludedFile)
+{
+    std::ofstream(Path("tail.cmd")) << "WR_REG,VID_DEC,1,0x01,0x01\r\nEND_DATASET\r\n";
+    std::ofstream(Path("deeper.cmd")) << "INCLUDE,tail.cmd\r\n";
+    const std::string head = "VERSION,\"1.0\"\r\nBEGIN_DATASET\r\nDATASET_NAME,\"one\"\r\n";
+    const std::string rest = "VERSION,\"2.0\"\r\n// the second one\r\nBEGIN_DATASET\r\nDATASET_NAME,\"two\"\r\n"
+                             "WR_REG,VID_DEC,1,0x02,0x02\r\nEND_DATASET\r\n";
+    for (const char* include : {"INCLUDE,tail.cmd\r\n", "INCLUDE,\r\n  deeper.cmd  // nested\r\n"}) {
+        SCOPED_TRACE(include);
+        Load("top.cmd", head + include + rest);
+        ASSERT_EQ(cmd.GetDatasetCount(), 2);
+        EXPECT_TRUE(rewriter.Replace(0, WriteNewDataset));
+        EXPECT_EQ(Read("top.cmd"), "VERSION,\"1.0\"\r\n" + kNewDataset + rest);
+        Load("top.cmd", Read("top.cmd"));
+        ASSERT_EQ(cmd.GetDatasetCount(), 2);
+        EXPECT_EQ(cmd.GetDatasetName(0), "new");
+        EXPECT_EQ(cmd.GetDatasetName(1), "two");
+        EXPECT_EQ(cmd.GetLineInfo().GetLineCount(1), 4u);
+        EXPECT_EQ(cmd.GetVersion(), "2.0");
+    }
+}
+
+// An included file that holds more after the dataset's END_DATASET (a
+// VERSION line, another dataset) would lose it with the INCLUDE line: the
+// replace is refused, naming the first such line, and the file is kept.
+TEST_F(DatasetRewriterTest, ReplaceRefusesToDropWhatAnIncludedFileHoldsAfterTheDataset)
+{
+    const struct {
+        const char* included;
+        int line;
+    } cases[] = {
+        {"WR_REG,VID_DEC,1,0x01,0x01\r\nEND_DATASET\r\n// kept\r\nVERSION,\"3\"\r\n", 4},
+        {"END_DATASET\r\nBEGIN_DATASET\r\nDATASET_NAME,\"inner\"\r\nEND_DATASET\r\n", 2},
+    };
+    const std::string text = "BEGIN_DATASET\r\nDATASET_NAME,\"one\"\r\nINCLUDE,more.cmd\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.included);
+        std::ofstream(Path("more.cmd")) << c.included;
+        Load("top.cmd", text);
+        const std::size_t shown = test.ui.TextsSoFar().size();
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        EXPECT_FALSE(rewriter.Replace(0, WriteNewDataset));
+        ASSERT_EQ(test.ui.TextsSoFar().size(), shown + 1);
+        EXPECT_EQ(test.ui.TextsSoFar().back(),
+                  "The selected dataset ends in an INCLUDE file that holds more after it, which REPLACE would take "
+                  "out of the command file with the dataset:\n" +
+                      Path("more.cmd") + ", line " + std::to_string(c.line));
+        EXPECT_EQ(Read("top.cmd"), text);
+    }
+}
+
+// A byte-order mark opens the file for the loader, and for a save: it
+// stays where it is, before the first dataset, replaced or not.
+TEST_F(DatasetRewriterTest, ASaveReadsAByteOrderMarkAsTheLoaderDoes)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string one = "BEGIN_DATASET\r\nDATASET_NAME,\"one\"\r\nEND_DATASET\r\n";
+    const std::string two = "BEGIN_DATASET\r\nDATASET_NAME,\"two\"\r\nEND_DATASET\r\n";
+    Load("marked.cmd", mark + one + two);
+    EXPECT_TRUE(rewriter.Replace(0, WriteNewDataset));
+    EXPECT_EQ(Read("marked.cmd"), mark + kNewDataset + two);
+
+    Load("marked.cmd", mark + one);
+    EXPECT_TRUE(rewriter.Append(WriteNewDataset));
+    EXPECT_EQ(Read("marked.cmd"), mark + one + kNewDataset);
+    Load("marked.cmd", mark);
+    EXPECT_TRUE(rewriter.Append(WriteNewDataset));
+    EXPECT_EQ(Read("marked.cmd"), mark + kNewDataset);
+    Load("marked.cmd", Read("marked.cmd"));
+    ASSERT_EQ(cmd.GetDatasetCount(), 1);
+    EXPECT_EQ(cmd.GetDatasetName(0), "new");
+}
+
+// A text that ends in a line that ends in "," would take the appended
+// dataset's first line into that line, and the file would load no more:
+// APPEND refuses it, naming the line, and the file is kept. So it is when
+// the line ends an included file, or was written after the load.
+TEST_F(DatasetRewriterTest, AppendRefusesATextThatEndsInALineThatGoesOn)
+{
+    std::ofstream(Path("open.cmd")) << "WR_REG,VID_DEC,2,0x10,\r\n";
+    const std::string dataset = "BEGIN_DATASET\r\nDATASET_NAME,\"one\"\r\n";
+    const struct {
+        const char* name;
+        std::string loaded;
+        std::string onDisk;
+        std::string place;
+    } cases[] = {
+        {"last line", dataset + "WR_REG,VID_DEC,2,0x10,  // data next\r\n\r\n// end\r\n\x1A more",
+         dataset + "WR_REG,VID_DEC,2,0x10,  // data next\r\n\r\n// end\r\n\x1A more", "top.cmd, line 3"},
+        {"included", dataset + "INCLUDE,open.cmd\r\n", dataset + "INCLUDE,open.cmd\r\n", "open.cmd, line 1"},
+        {"written since", dataset + "END_DATASET\r\n", dataset + "END_DATASET\r\nWR_REG,VID_DEC,2,0x10,",
+         "top.cmd, line 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.loaded.find('\x1A') != std::string::npos)
+            test.ui.AnswerModal(IDD_MESSAGE, IDOK); // the load tells of the text left unread
+        Load("top.cmd", c.loaded);
+        if (c.onDisk != c.loaded)
+            std::ofstream(Path("top.cmd"), std::ios::binary) << c.onDisk;
+        test.ui.AnswerModal(IDD_MESSAGE, IDOK);
+        EXPECT_FALSE(rewriter.Append(WriteNewDataset));
+        EXPECT_EQ(test.ui.TextsSoFar().back(),
+                  "The command file ends in a line that ends in \",\", which goes on in the next line: the appended "
+                  "dataset would become part of it.  Finish that line, then APPEND again:\n" +
+                      Path(c.place));
+        EXPECT_EQ(Read("top.cmd"), c.onDisk);
+    }
+}
+
 } // namespace

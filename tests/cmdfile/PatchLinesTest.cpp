@@ -95,11 +95,15 @@ TEST_F(PatchLinesTest, APayloadElsewhereKeepsItsPathAndOtherDecodersHaveNoBracke
 
 // The saved download line names the payload so that the loader reads it
 // back as it was: quoted when it holds a blank or a comma (here in its
-// folder), its case kept. Loaded again, the saved dataset sends the same
-// payload.
+// folder), its case kept; a name too long for the line on a line of its
+// own, which the line's last "," continues into. Loaded again, the saved
+// dataset sends the same payload.
 TEST_F(PatchLinesTest, ASavedDownloadLineReadsBackAsTheSamePayload)
 {
     std::filesystem::create_directory(Path("a,b"));
+    const std::string longName = std::string(246, 'p') + ".hex";
+    const std::string longPath = Path(std::string(250 - Path("").size() - 9, 'd')) + "/code.hex";
+    std::filesystem::create_directory(longPath.substr(0, longPath.size() - 9));
     const struct {
         std::string file;
         std::string written;
@@ -108,6 +112,8 @@ TEST_F(PatchLinesTest, ASavedDownloadLineReadsBackAsTheSamePayload)
         {"my code.hex", "\"my code.hex\"", "\"my code.hex\""},
         {Path("a,b/Code.hex"), "\"" + Path("a,b/Code.hex") + "\"", "\"" + Path("a,b/Code.hex") + "\""},
         {"plain.hex", "plain.hex", "plain.hex"},
+        {longName, "\n" + longName, "\r\n" + longName},
+        {longPath, "\n" + longPath, "\r\n" + longPath},
     };
     const std::vector<BYTE> payload = {0x65, 0x43, 0x21, 0x0F, 0xED, 0xCB};
     for (const auto& c : cases) {

@@ -7,14 +7,18 @@
 #include "device/DataXfer.h"
 #include "device/DeviceFixture.h"
 #include "device/RegDB.h"
+#include "i2c/I2CReportRun.h"
 #include "regedit/MySheet.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "sim/SimFaults.h"
 #include "support/FifoReads.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -247,12 +251,14 @@ std::vector<std::string> MessagesOf(const std::string& trace)
     return messages;
 }
 
-// A refused message ends the indirect access where it happened, with one
-// report: a refused unlock sends nothing to the port, a failed access no
-// relock, and what the chip took before the refusal is what the access
-// that went through sent. Every message of a one-byte write (unlock, read
-// of the word, write, relock) and of a read is refused in turn.
-TEST_F(FamVidDecTest, ARefusedMessageEndsTheIndirectAccessThereWithOneReport)
+// Every message of a one-byte write (unlock, read of the word, write,
+// relock) and of a read refused in turn: one report whatever the message.
+// A refused unlock ends the access there (nothing goes to a port the chip
+// did not unlock); a refused message of the access is followed by the
+// relock all the same, so the port is locked again; a refused relock ends
+// it. What the chip took is what the access that went through sent up to
+// the refusal.
+TEST_F(FamVidDecTest, TheUnlockRelockPairCompletesAroundARefusedAccessWithOneReport)
 {
     const BYTE high = 0x55;
     BYTE data[2] = {};
@@ -266,6 +272,7 @@ TEST_F(FamVidDecTest, ARefusedMessageEndsTheIndirectAccessThereWithOneReport)
         {"read", [&] { return device->ReadIndirectReg(0x10, 2, data, kDec, 0x200, false, CFamVidDec::kBothBytes); },
          0xABCD},
     };
+    const std::size_t unlock = 4;
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
         port.memory[0x210] = 0xABCD;
@@ -276,6 +283,7 @@ TEST_F(FamVidDecTest, ARefusedMessageEndsTheIndirectAccessThereWithOneReport)
         for (std::size_t k = 0; k < messages.size(); ++k) {
             SCOPED_TRACE(messages[k]);
             port.memory[0x210] = 0xABCD;
+            port.memory[0x2FF] = 0;
             data[0] = data[1] = 0x33;
             device->unlocks.clear();
             const std::size_t reports = test.ui.TextsSoFar().size();
@@ -286,13 +294,56 @@ TEST_F(FamVidDecTest, ARefusedMessageEndsTheIndirectAccessThereWithOneReport)
             std::string sent;
             for (std::size_t m = 0; m < k; ++m)
                 sent += messages[m] + " ";
-            EXPECT_EQ(Events(), sent + messages[k].substr(0, 4) + "n P");
+            sent += messages[k].substr(0, 4) + "n P";
+            const bool inAccess = k >= unlock && k < relock;
+            if (inAccess)
+                sent += " " + UnlockEvents(false);
+            EXPECT_EQ(Events(), sent);
             EXPECT_EQ(test.ui.TextsSoFar().size(), reports + 1);
-            EXPECT_EQ(device->unlocks, (k < relock ? std::vector<bool>{true} : std::vector<bool>{true, false}));
+            EXPECT_EQ(device->unlocks, (k < unlock ? std::vector<bool>{true} : std::vector<bool>{true, false}));
             EXPECT_EQ(port.memory[0x210], k < relock ? 0xABCD : way.wordAfter);
+            EXPECT_EQ(port.Locked(), k < unlock || inAccess) << "the pair completes once the port was unlocked";
             EXPECT_EQ(data[0], 0x33) << "a failed read stores nothing";
         }
     }
+}
+
+// A chip that stops answering in the middle of the access (every message
+// that names the data register from the access on is refused): the relock
+// is tried, refused too, and the two failures are one report. A clock held
+// past its time-out in the access ends it: nothing more goes on the bus,
+// the relock either, and the stuck-clock notice is the one report.
+TEST_F(FamVidDecTest, APersistentRefusalIsOneReportAndAHeldClockSendsNoRelock)
+{
+    BYTE data[2] = {0x33, 0x33};
+    port.memory[0x210] = 0xABCD;
+    Events();
+    board.Faults().NackSubAddress(kDec, 0x21, CSimFaults::kForever, 1);
+    test.ui.AnswerErrorReport(kReportContinue);
+    const std::size_t reports = test.ui.TextsSoFar().size();
+    EXPECT_FALSE(device->ReadIndirectReg(0x10, 2, data, kDec, 0x200, false, CFamVidDec::kBothBytes));
+    EXPECT_EQ(Events(), Join({UnlockEvents(true), Wr(kDec, 0x23, 0x10), Wr(kDec, 0x24, 0x03), "S 88a 21n P",
+                              "S 88a 21n P"}));
+    EXPECT_EQ(test.ui.TextsSoFar().size(), reports + 1);
+    EXPECT_EQ(device->unlocks, (std::vector<bool>{true, false}));
+
+    board.Faults().Clear();
+    port.memory[0x2FF] = 0;
+    device->unlocks.clear();
+    board.SetAccessCost(std::chrono::milliseconds(1));
+    // Messages 0-3 unlock, 4 and 5 set the address and the read command, 6
+    // points at the high byte and 7 reads it.
+    board.Faults().FaultAtMessage(7, SimMessageFault::HoldClock, 0,
+                                  CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(500));
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_FALSE(device->ReadIndirectReg(0x10, 2, data, kDec, 0x200, false, CFamVidDec::kBothBytes));
+    EXPECT_TRUE(board.Faults().MessageFaultStruck());
+    EXPECT_EQ(Events(), Join({UnlockEvents(true), Wr(kDec, 0x23, 0x10), Wr(kDec, 0x24, 0x03), "S 88a 21a P S 89a ABn"}));
+    EXPECT_EQ(test.ui.TextsSoFar().size(), reports + 2);
+    EXPECT_NE(test.ui.TextsSoFar().back().find(CI2CBus::kClockStuckText), std::string::npos);
+    EXPECT_EQ(device->unlocks, (std::vector<bool>{true}));
+    EXPECT_EQ(data[0], 0x33);
+    test.clock.Advance(std::chrono::seconds(1)); // the slave lets the clock go
 }
 
 TEST_F(FamVidDecTest, AnInvalidPageIsShownAndSendsNothing)
@@ -322,8 +373,10 @@ TEST_F(FamVidDecTest, AByteWriteWhoseWordCannotBeReadChangesNothing)
     const BYTE high = 0x55;
     EXPECT_FALSE(device->WriteIndirectReg(0x10, 1, &high, kDec, 0x200, false, CFamVidDec::kHighByte));
     EXPECT_EQ(port.memory[0x210], 0xABCD);
-    EXPECT_EQ(Events(), Join({UnlockEvents(true), Wr(kDec, 0x23, 0x10), Wr(kDec, 0x24, 0x03), "S 88a 21a P S 89n P"}));
-    EXPECT_EQ(device->unlocks, (std::vector<bool>{true}));
+    EXPECT_EQ(Events(), Join({UnlockEvents(true), Wr(kDec, 0x23, 0x10), Wr(kDec, 0x24, 0x03), "S 88a 21a P S 89n P",
+                              UnlockEvents(false)}));
+    EXPECT_EQ(device->unlocks, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(port.Locked());
 }
 
 TEST_F(FamVidDecTest, DecodeStandardStatusByNibble)
@@ -443,6 +496,61 @@ TEST_F(FamVidDecTest, ControlPulseSetsAndClearsBitFourButNeverWritesAnUnreadRegi
     device->PulseControlBit(0);
     EXPECT_EQ(Events(), "S 88a 1Aa P S 89n P");
     EXPECT_EQ(chip->GetRegister(0x1A), 0x83);
+}
+
+// The set write refused at each of its bytes. Where the chip took no byte
+// of it the bit is as it was: no clear follows. Where it took the set byte
+// and the message's STOP then failed, the bit stands and the clear is owed:
+// it follows once the bus is free again, but inside a gesture the held bus
+// has ended the action and nothing more goes onto the wire. One report each.
+TEST_F(FamVidDecTest, AfterARefusedSetTheClearFollowsOnlyWhereTheChipTookTheSetByte)
+{
+    const std::string read = Rd(kDec, 0x1A, 0x83);
+    const std::string clear = Wr(kDec, 0x1A, 0x83);
+    const struct {
+        const char* name;
+        SimMessageFault fault; // on the set write; NackData with stopFails: the STOP fails instead
+        bool stopFails;
+        bool inGesture;
+        std::string set;
+        bool cleared;
+        BYTE left;
+    } cases[] = {
+        {"address refused", SimMessageFault::NackAddress, false, false, "S 88n P", false, 0x83},
+        {"sub-address refused", SimMessageFault::NackSubAddress, false, false, "S 88a 1An P", false, 0x83},
+        {"set byte refused", SimMessageFault::NackData, false, false, "S 88a 1Aa 93n P", false, 0x83},
+        {"set byte refused in a gesture", SimMessageFault::NackData, false, true, "S 88a 1Aa 93n P", false, 0x83},
+        {"set byte taken, STOP failed", SimMessageFault::NackData, true, false, "S 88a 1Aa 93a", true, 0x83},
+        {"set byte taken, STOP failed in a gesture", SimMessageFault::NackData, true, true, "S 88a 1Aa 93a",
+         false, 0x93},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chip->SetRegister(0x1A, 0x83);
+        Events();
+        const std::size_t shownBefore = test.ui.ShownSoFar().size();
+        if (c.stopFails)
+            chip->SetWriteHook([&](BYTE sub, BYTE value) {
+                if (sub == 0x1A && value == 0x93) // the board is busy here: its fault set directly
+                    board.Faults().sdaLowUntil = test.clock.Now() + std::chrono::milliseconds(100);
+            });
+        else
+            board.Faults().FaultAtMessage(2, c.fault);
+        test.ui.AnswerErrorReport(kReportContinue);
+        {
+            std::optional<CI2CReportRun> gesture;
+            if (c.inGesture)
+                gesture.emplace(CI2CReportRun::Gesture{});
+            device->PulseControlBit(0);
+        }
+        chip->SetWriteHook({});
+        board.Faults().Clear();
+        const std::string events = Events();
+        EXPECT_EQ(events.rfind(read + " " + c.set, 0), 0u) << events;
+        EXPECT_EQ(events.size() > read.size() + 1 + c.set.size() + 2 && events.ends_with(clear), c.cleared) << events;
+        EXPECT_EQ(chip->GetRegister(0x1A), c.left);
+        EXPECT_EQ(test.ui.ShownSoFar().size(), shownBefore + 1) << "one report";
+    }
 }
 
 TEST_F(FamVidDecTest, VbiFifoCaptureSavesOnceForcesAndRestores)

@@ -5,6 +5,7 @@
 // values and Defaults.
 #include "decoder/VidDec3DYCNRPage.h"
 #include "decoder/VidDecQMD6650TestChip.h"
+#include "i2c/HeldAftermath.h"
 #include "regedit/MySheet.h"
 #include "res/RegEditIds.h"
 #include "res/VidDecIds.h"
@@ -280,6 +281,9 @@ TEST_F(VidDecQMD6650PagesTest, A3DYCDefaultOnAFailingDecoderIsOneDialog)
     };
     for (const int button : {2237, 2162}) {
         awayFromDefaults();
+        // The user's click that opens the page again ends what the held
+        // clock of the row before left behind.
+        EndHeldAftermath();
         CVidDecPage& cleanPage = Open(14);
         Events();
         cleanPage.ClickItem(button);

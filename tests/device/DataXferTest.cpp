@@ -3,10 +3,14 @@
 // groups, failures reported once, and the indirect bank through the
 // device's own indirect access.
 #include "device/DeviceFixture.h"
+#include "common/LongTask.h"
 #include "device/RegDB.h"
+#include "i2c/I2CReportRun.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -170,17 +174,18 @@ TEST_F(DataXferTest, ANackMidRunIsReportedOnceReturnsItsCodeAndTheWalkStops)
     EXPECT_FALSE(Direct().IsRegisterKnown(0x00)); // the chip may have taken part of it
     EXPECT_TRUE(Direct().IsRegisterKnown(0x08));
 
-    // A read whose second phase finds no slave.
+    // A read whose second phase finds no slave: the block is not known, and
+    // the read goes on with the next one.
     board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 1);
     test.ui.AnswerErrorReport(kReportContinue);
     EXPECT_EQ(Direct().ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, false), CI2CBus::kRd2Dev);
-    EXPECT_EQ(Events(), "S 88a 00a P S 89n P");
+    EXPECT_EQ(Events(), "S 88a 00a P S 89n P S 88a 04a P S 89a A4a A5n P S 88a 08a P S 89a A8a A9a AAa ABa ACa ADa "
+                        "AEa AFn P");
     EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
     EXPECT_EQ(test.ui.TextsSoFar().back(), "Read,  Dev=0x88, Addr=0x00, Data=??\t - NO ACKN: RD2-DEV");
-    for (DWORD r : {0x00u, 0x04u, 0x08u}) {
-        EXPECT_FALSE(Direct().IsRegisterKnown(r)) << r;
-        EXPECT_EQ(Direct().GetRegister(r), 0x30 + r) << r;
-    }
+    EXPECT_FALSE(Direct().IsRegisterKnown(0x00));
+    EXPECT_EQ(Direct().GetRegister(0x00), 0x30);
+    EXPECT_TRUE(Direct().IsRegisterKnown(0x04) && Direct().IsRegisterKnown(0x08));
 
     // Nothing unknown is written: the write sends nothing at all.
     Direct().SetRegisterDirty(0x08, 1);
@@ -195,12 +200,152 @@ TEST_F(DataXferTest, ANackMidRunIsReportedOnceReturnsItsCodeAndTheWalkStops)
     CHWRegs::RegisterMarks unreadable;
     EXPECT_EQ(Direct().ReadUnknown(wanted, false, &unreadable), 0);
     // (0x01 holds what the refused block left there.)
-    EXPECT_EQ(Events(), "S 88a 01a P S 89a 31a A2n P S 88a 05a P S 89a A5n P");
+    EXPECT_EQ(Events(), "S 88a 01a P S 89a 31a A2n P");
     EXPECT_TRUE(Direct().IsRegisterKnown(0x01) && Direct().IsRegisterKnown(0x05));
     EXPECT_EQ(Direct().GetRegister(0x02), 0xA2);
     // 0x10 is write-only: no read brings it.
     EXPECT_EQ(unreadable.count(), 1u);
     EXPECT_TRUE(unreadable[0x10]);
+}
+
+// A register that never answers costs only itself: the read goes on with
+// the next register (each a transaction of its own without the multi-byte
+// option, and always in the indirect bank), or with the next stretch of a
+// multi-byte device; the run's one report stands for the read. A clock held
+// past its time-out ends the read: nothing more goes onto the bus, and what
+// it did not read is not known.
+TEST_F(DataXferTest, AReadGoesOnPastARefusedRegisterAndEndsAtAHeldClock)
+{
+    std::map<BYTE, BYTE> space{{0x45, 0x11}, {0x46, 0x22}, {0x47, 0x33}};
+    AddIndirectSpace(*chip, space);
+    auto dev = BuildDevice<CTestDevice>(kFamilyVidEnc, kDev, MixedMap,
+                                        [](CTestDevice& d) { d.Define(5, 7, 3, kBankIndirect); });
+    const auto single = [](BYTE sub, BYTE value) {
+        char text[48];
+        std::snprintf(text, sizeof text, "S 88a %02Xa P S 89a %02Xn P", sub, value);
+        return std::string(text);
+    };
+    const auto indirect = [](BYTE port, BYTE value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "S 88a 21a %02Xa P S 88a 22a P S 89a %02Xn P", port, value);
+        return std::string(text);
+    };
+    const auto singles = [&](std::initializer_list<BYTE> subs) {
+        std::string text;
+        for (BYTE sub : subs)
+            text += (text.empty() ? "" : " ") + single(sub, static_cast<BYTE>(0xA0 + sub));
+        return text;
+    };
+    const struct {
+        const char* name;
+        DWORD bank;
+        bool multiByte;
+        std::function<void()> fault;
+        int result;
+        std::string events;
+        std::vector<DWORD> unknown;
+    } cases[] = {
+        {"a register refused", kBankDirect, false, [&] { board.Faults().NackSubAddress(kDev, 0x05); },
+         CI2CBus::kRd1Sub,
+         singles({0x00, 0x01, 0x02, 0x03, 0x04}) + " S 88a 05n P " + singles({0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}),
+         {0x05}},
+        {"two refused, each at its read address", kBankDirect, false,
+         [&] { board.Faults().NackAt(kDev, SimPhase::AddressRead, 0, 2); }, CI2CBus::kRd2Dev,
+         "S 88a 00a P S 89n P S 88a 01a P S 89n P " + singles({0x02, 0x03, 0x04, 0x05, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
+                                                                0x0D, 0x0E, 0x0F}),
+         {0x00, 0x01}},
+        {"a multi-byte stretch refused", kBankDirect, true, [&] { board.Faults().NackSubAddress(kDev, 0x04); },
+         CI2CBus::kRd1Sub,
+         "S 88a 00a P S 89a A0a A1a A2a A3n P S 88a 04n P S 88a 08a P S 89a A8a A9a AAa ABa ACa ADa AEa AFn P",
+         {0x04, 0x05}},
+        {"an indirect register refused", kBankIndirect, true, [&] { board.Faults().NackAt(kDev, SimPhase::Data, 0, 1); },
+         -1, "S 88a 21a 45n P " + indirect(0x46, 0x22) + " " + indirect(0x47, 0x33), {5}},
+        {"the clock held", kBankDirect, false,
+         [&] {
+             board.SetAccessCost(std::chrono::milliseconds(1));
+             // The third message: the read phase of register 0x01.
+             board.Faults().FaultAtMessage(3, SimMessageFault::HoldClock, 0,
+                                           CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(500));
+         },
+         CI2CBus::kSclStuck, single(0x00, 0xA0) + " S 88a 01a P S 89a A1",
+         {0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dev->multiByte = c.multiByte;
+        CDataXfer& bank = c.bank == kBankDirect ? *dev->GetDataXfer() : *dev->GetIndDataXfer();
+        for (DWORD reg = 0; reg < bank.GetRegisterCount(); ++reg)
+            bank.SetRegisterKnown(reg, true);
+        Events();
+        c.fault();
+        test.ui.AnswerErrorReport(kReportContinue);
+        const size_t told = test.ui.TextsSoFar().size();
+        {
+            const CI2CReportRun reports{CI2CReportRun::Gesture{}};
+            EXPECT_EQ(bank.ReadRegisters(c.bank, CDataXfer::kOpReadable, 0, false), c.result);
+        }
+        const std::string events = Events();
+        EXPECT_EQ(events.substr(0, c.events.size()), c.events);
+        EXPECT_EQ(events.find(" S ", c.events.size()), std::string::npos) << events;
+        EXPECT_EQ(test.ui.TextsSoFar().size(), told + 1);
+        std::vector<DWORD> unknown;
+        for (DWORD reg = 0; reg < bank.GetRegisterCount(); ++reg)
+            if (bank.IsRegisterAccessible(reg, kRegReadable) && !bank.IsRegisterKnown(reg))
+                unknown.push_back(reg);
+        EXPECT_EQ(unknown, c.unknown);
+        board.Faults().Clear();
+        board.SetAccessCost(std::chrono::nanoseconds(0));
+    }
+}
+
+// The user's Stop of the running long task ends a read between two
+// registers, never inside one: what it did not read is not known, nothing
+// is reported, and the result says the read was stopped.
+TEST_F(DataXferTest, AStopEndsAReadBetweenTwoRegisters)
+{
+    class CStopAfter : public ILongTaskProgress {
+    public:
+        explicit CStopAfter(int pulses) : m_left(pulses) {}
+        void Pulse() override { m_stop = m_stop || --m_left < 0; }
+        bool StopAsked() const override { return m_stop; }
+        bool PassDone(int, bool) override { return !m_stop; }
+
+    private:
+        int m_left;
+        bool m_stop = false;
+    };
+    std::map<BYTE, BYTE> space{{0x45, 0x11}, {0x46, 0x22}, {0x47, 0x33}};
+    AddIndirectSpace(*chip, space);
+    auto dev = BuildDevice<CTestDevice>(kFamilyVidEnc, kDev, MixedMap,
+                                        [](CTestDevice& d) { d.Define(5, 7, 3, kBankIndirect); });
+    dev->multiByte = false;
+    const struct {
+        DWORD bank;
+        std::string events;
+        std::vector<DWORD> known;
+    } cases[] = {
+        {kBankDirect, "S 88a 00a P S 89a A0n P S 88a 01a P S 89a A1n P", {0x00, 0x01}},
+        {kBankIndirect, "S 88a 21a 45a P S 88a 22a P S 89a 11n P S 88a 21a 46a P S 88a 22a P S 89a 22n P", {5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bank);
+        CDataXfer& bank = c.bank == kBankDirect ? *dev->GetDataXfer() : *dev->GetIndDataXfer();
+        for (DWORD reg = 0; reg < bank.GetRegisterCount(); ++reg)
+            bank.SetRegisterKnown(reg, true); // known from an earlier read
+        Events();
+        CStopAfter stop(2);
+        {
+            const CLongTaskScope running(&stop);
+            EXPECT_EQ(bank.ReadRegisters(c.bank, CDataXfer::kOpReadable, 0, false), CDataXfer::kStopped);
+        }
+        EXPECT_EQ(Events(), c.events);
+        std::vector<DWORD> known;
+        for (DWORD reg = 0; reg < bank.GetRegisterCount(); ++reg)
+            if (bank.IsRegisterAccessible(reg, kRegReadable) && bank.IsRegisterKnown(reg))
+                known.push_back(reg);
+        EXPECT_EQ(known, c.known);
+    }
+    EXPECT_TRUE(test.ui.TextsSoFar().empty());
 }
 
 // Saving settings must know when a bank holds bytes the chip never sent: a

@@ -600,7 +600,7 @@ int DeviceOfReport(const std::string& text)
 // The gesture with the polling worker beside it: the worker meets the fault
 // first and hands its report to the user interface, which shows it once the
 // gesture is done. A held clock is the bus's state: the gesture sends
-// nothing and brings no dialog of its own, the notice is the one dialog.
+// nothing and brings no report of its own, the notice is the one report.
 // Chips gone: the worker's report stands for its device, so the gesture
 // brings no report of that device, and no device is reported twice.
 void SweepGestureBesidePolling(const Gesture& gesture, Counts& counts)
@@ -623,7 +623,12 @@ void SweepGestureBesidePolling(const Gesture& gesture, Counts& counts)
         const std::string texts = ::testing::PrintToString(faulted.test.ui.TextsSoFar());
         const std::string bus = "\n  bus from the gesture on: " + faulted.GestureWire().substr(0, 600);
         if (held) {
-            EXPECT_EQ(faulted.DialogsBeyond(clean), 1) << texts << bus;
+            // The notice is the one I2C dialog; what the held bus meant for
+            // the gesture ("A Tuner Module was not detected.", the system
+            // test's cable question) may follow it, as the notice could not
+            // say it.
+            EXPECT_EQ(faulted.ReportsInRun(), 1) << texts << bus;
+            EXPECT_LE(faulted.DialogsBeyond(clean), MaxDialogs(gesture) + 1) << texts << bus;
             EXPECT_EQ(faulted.GestureWire().find('S'), std::string::npos) << "messages on a held bus" << bus;
             continue;
         }

@@ -46,40 +46,74 @@ TEST(Delay, AWaitIsNeverShorterThanAsked)
     EXPECT_EQ(test.clock.Readings(), readings);
 }
 
-// A delay at least twice the sleep margin (the clock's usual overshoot and
-// a guard) sleeps for the delay less that margin and spins the rest; a
-// shorter one only spins. Either way it ends on the clock, not sooner and
-// not later than a spin turn after its time.
+// A delay of at least kMinSleep that is no shorter than the usual lateness
+// of a wake-up sleeps, waking itself that lateness (half the delay at most)
+// before its end, and spins the rest; a shorter one only spins. Either way
+// it ends on the clock, not sooner and not later than a spin turn after its
+// time. Before its first sleep a delay takes the clock's estimate of the
+// lateness.
 TEST(Delay, ALongWaitSleepsAndSpinsOnlyItsEnd)
 {
     using std::chrono::microseconds;
     CTestContext test;
     test.clock.SetAutoStep(std::chrono::nanoseconds(300));
     const struct {
-        microseconds overshoot;
+        microseconds late;
         DWORD us;
-        bool sleeps;
+        microseconds asked; // 0: no sleep
     } cases[] = {
-        {microseconds(0), 5, false},   {microseconds(0), 19, false},   {microseconds(0), 20, true},
-        {microseconds(0), 140, true},  {microseconds(30), 50, false},  {microseconds(30), 79, false},
-        {microseconds(30), 80, true},  {microseconds(30), 140, true},  {microseconds(30), 100000, true},
+        {microseconds(0), 5, microseconds(0)},     {microseconds(0), 19, microseconds(0)},
+        {microseconds(0), 20, microseconds(20)},   {microseconds(0), 140, microseconds(140)},
+        {microseconds(30), 20, microseconds(0)},   {microseconds(30), 29, microseconds(0)},
+        {microseconds(30), 30, microseconds(15)},  {microseconds(30), 50, microseconds(25)},
+        {microseconds(30), 140, microseconds(110)}, {microseconds(30), 100000, microseconds(99970)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.us << " us, sleeps overshooting by " << c.overshoot.count() << " us");
-        test.clock.SetSleepOvershoot(c.overshoot);
-        const std::chrono::nanoseconds margin = c.overshoot + CDelay::kSleepGuard;
-        EXPECT_EQ(CDelay::SleepMargin(), margin);
+        SCOPED_TRACE(testing::Message() << c.us << " us, sleeps late by " << c.late.count() << " us");
+        test.clock.SetSleepOvershoot(c.late);
         const CDelay delay(c.us, 200.0);
+        EXPECT_EQ(delay.WakeLateness(), c.late);
         const auto before = test.clock.Elapsed();
         const long long sleeps = test.clock.Sleeps();
         const auto slept = test.clock.Slept();
         delay.Wait();
         const auto waited = test.clock.Elapsed() - before;
         EXPECT_GE(waited, microseconds(c.us));
-        EXPECT_LT(waited, microseconds(c.us) + microseconds(1));
-        EXPECT_EQ(test.clock.Sleeps() - sleeps, c.sleeps ? 1 : 0);
-        EXPECT_EQ(test.clock.Slept() - slept, c.sleeps ? microseconds(c.us) - margin : std::chrono::nanoseconds(0));
+        // A sleep that ends as late as usual ends at the wait's end.
+        EXPECT_LT(waited, std::max(microseconds(c.us), c.asked + c.late) + microseconds(1));
+        EXPECT_EQ(test.clock.Sleeps() - sleeps, c.asked.count() > 0 ? 1 : 0);
+        EXPECT_EQ(test.clock.Slept() - slept, c.asked);
     }
+}
+
+// The lateness a delay wakes itself early by is learnt from its own sleeps,
+// as their median: one wake-up milliseconds late (the thread preempted on a
+// busy machine) moves it by a step, so the waits after it still sleep
+// through most of their length instead of spinning.
+TEST(Delay, AWakeUpFarLateDoesNotMakeTheNextWaitsSpin)
+{
+    using std::chrono::microseconds;
+    CTestContext test;
+    test.clock.SetAutoStep(std::chrono::nanoseconds(300));
+    test.clock.SetSleepOvershoot(microseconds(40));
+    const CDelay delay(140, 200.0);
+    for (int i = 0; i < 200; ++i)
+        delay.Wait();
+    const double learnt = std::chrono::duration<double, std::micro>(delay.WakeLateness()).count();
+    EXPECT_NEAR(learnt, 40.0, 3.0);
+
+    test.clock.SetSleepOvershoot(std::chrono::milliseconds(5)); // this wake-up, and what the clock now says
+    const long long sleeps = test.clock.Sleeps();
+    const auto before = test.clock.Elapsed();
+    delay.Wait();
+    EXPECT_GE(test.clock.Elapsed() - before, microseconds(140));
+    test.clock.SetSleepOvershoot(microseconds(40));
+    for (int i = 0; i < 3; ++i) {
+        const auto slept = test.clock.Slept();
+        delay.Wait();
+        EXPECT_GT(test.clock.Slept() - slept, microseconds(90)) << "wait " << i << " after the late wake-up";
+    }
+    EXPECT_EQ(test.clock.Sleeps() - sleeps, 4);
 }
 
 TEST(Delay, CalibrationOnTheSteadyClockGivesARate)

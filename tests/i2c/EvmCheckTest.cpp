@@ -5,6 +5,8 @@
 #include "device/DeviceFixture.h"
 #include "device/DeviceManager.h"
 #include "i2c/EvmCheck.h"
+#include "i2c/I2CReportRun.h"
+#include "sim/SimFaults.h"
 #include "i2c/I2CTestReportDlg.h"
 #include "res/I2CIds.h"
 
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 // A namespace of its own: the file compiles in a batch with others.
@@ -156,6 +159,47 @@ TEST_F(EvmCheckTest, ALongTestShowsItsProgressAndStopsWhenAsked)
     EXPECT_EQ(test.ui.ShownSoFar()[0].text,
               std::string("I2C Test Report\n") + notTested + "\n" + notTested + "\n" + notTested);
     EXPECT_TRUE(progress.isNull());
+}
+
+// A clock held past its time-out in the first device's test ends the test
+// there, at start-up (where no gesture holds a run) as from the menu:
+// nothing more goes onto the bus, the devices after it are not tested
+// because the clock was held (nobody pressed Stop), and the user is asked
+// about the cable.
+TEST_F(EvmCheckTest, AHeldClockEndsTheTestAndLeadsToTheCableQuestion)
+{
+    for (DWORD slot = 0; slot < 3; ++slot)
+        manager.Place(slot, kEcho);
+    board.SetAccessCost(std::chrono::milliseconds(1));
+    const std::string notTested = "TESTCHIP...NOT TESTED (the clock was held)";
+    for (const bool inGesture : {false, true}) {
+        SCOPED_TRACE(inGesture ? "from the menu" : "at start-up");
+        board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(50));
+        test.ui.AnswerErrorReport(kReportContinue);
+        test.ui.AnswerModal(IDD_I2C_TEST_REPORT, IDOK);
+        test.ui.AnswerMessage(MsgResult::No);
+        test.ui.AnswerMessage();
+        const std::size_t before = test.ui.ShownSoFar().size();
+        {
+            std::optional<CI2CReportRun> gesture;
+            if (inGesture)
+                gesture.emplace(CI2CReportRun::Gesture{});
+            EXPECT_EQ(check.RunSystemTest(CEvmCheck::kShowOnFailure, true), 1);
+        }
+        // Held after the address, and nothing after it (the second test's
+        // first message frees the bus the first one left held).
+        EXPECT_EQ(Events(), std::string(inGesture ? "P " : "") + "S 88a");
+        const auto shown = test.ui.ShownSoFar();
+        ASSERT_EQ(shown.size(), before + 4);
+        EXPECT_EQ(shown[before].text, CI2CBus::kClockStuckText);
+        EXPECT_EQ(shown[before + 1].text,
+                  std::string("I2C Test Report\n")
+                      + "TESTCHIP...FAILED - Read,  Dev=0x88, Addr=0x00, Data=0x00 - TIMEOUT: SCL HELD LOW\n"
+                      + notTested + "\n" + notTested);
+        EXPECT_EQ(shown[before + 2].text, kQuestion);
+        EXPECT_EQ(shown[before + 3].text, kConnect);
+        test.clock.Advance(std::chrono::seconds(1)); // the slave has let go
+    }
 }
 
 // Twelve slots: an empty one fails nothing and leaves its line empty; the

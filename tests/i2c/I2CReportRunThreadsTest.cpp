@@ -2,6 +2,7 @@
 // on two threads within one gesture are one report.
 #include "i2c/I2CReportRun.h"
 #include "platform/UserException.h"
+#include "sim/SimFaults.h"
 #include "support/BusFixture.h"
 
 #include <chrono>
@@ -17,6 +18,11 @@ protected:
     int WriteInRun(BYTE dev, BYTE sub)
     {
         const CI2CReportRun run{CI2CReportRun::Gesture{}};
+        return WriteAndReport(dev, sub);
+    }
+    // A write inside whatever run the thread holds, the failure reported.
+    int WriteAndReport(BYTE dev, BYTE sub)
+    {
         try {
             bus.WriteReg(dev, sub, 0x42, true);
             return 0;
@@ -84,6 +90,7 @@ TEST_F(ReportRunThreadsTest, OneDevicesFailuresOnTwoThreadsAreOneReport)
             bus.ReportError(true, 0x50, 0x13, 0x42, e.GetCode());
         }
         EXPECT_TRUE(gesture.ShownAny()); // told by the worker's report
+        EXPECT_FALSE(gesture.LineTold()); // which carries none of the gesture's lines
     }
     EXPECT_EQ(test.ui.ShownSoFar().size(), 1u);
     test.ui.AnswerErrorReport(kReportContinue);
@@ -94,6 +101,47 @@ TEST_F(ReportRunThreadsTest, OneDevicesFailuresOnTwoThreadsAreOneReport)
     // Answered: the device's next failure is reported again.
     test.ui.AnswerErrorReport(kReportContinue);
     EXPECT_EQ(WriteInRun(0x50, 0x14), CI2CBus::kWrDev);
+    EXPECT_EQ(test.ui.ShownSoFar().size(), 3u);
+}
+
+// The worker's report of a chip that stopped answering is shown inside a
+// gesture that goes on over the chip (a loop keeps the windows painting):
+// it is the gesture's report of the chip. Once the user has answered it,
+// the gesture's own failures of the chip, and the worker's, bring no
+// dialog of their own while the gesture lasts; the gesture then says its
+// follow-up itself, as that report told none of its lines. Another chip's
+// failure, and the chip's failure in a later gesture, are reported.
+TEST_F(ReportRunThreadsTest, AWorkerReportShownInsideAGestureIsTheGesturesReportOfThatChip)
+{
+    AddChip(0x88);
+    board.Faults().NackAt(0x88, SimPhase::Data);
+    EXPECT_EQ(WriteOnWorker(0x50, 0x10), CI2CBus::kWrDev);
+    ASSERT_EQ(test.ui.PostedCount(), 1u);
+    test.ui.AnswerErrorReport(kReportContinue);
+    test.ui.AnswerErrorReport(kReportContinue);
+    {
+        CI2CReportRun gesture{CI2CReportRun::Gesture{}};
+        gesture.SetLine("not done");
+        for (int pass = 0; pass < 3; ++pass) {
+            // The pass's event loop: the worker's queued report shows.
+            EXPECT_EQ(test.ui.RunPosted(), pass == 0 ? 1 : 0);
+            const CI2CReportRun loopPass;
+            EXPECT_EQ(WriteAndReport(0x50, static_cast<BYTE>(0x20 + pass)), CI2CBus::kWrDev);
+        }
+        EXPECT_EQ(WriteOnWorker(0x50, 0x30), CI2CBus::kWrDev);
+        EXPECT_EQ(test.ui.PostedCount(), 0u);
+        EXPECT_EQ(test.ui.ShownSoFar().size(), 1u);
+        EXPECT_TRUE(gesture.ShownAny());
+        EXPECT_FALSE(gesture.LineTold());
+
+        EXPECT_EQ(WriteAndReport(0x88, 0x10), CI2CBus::kWrData);
+        ASSERT_EQ(test.ui.ShownSoFar().size(), 2u);
+        EXPECT_EQ(test.ui.TextsSoFar()[1], "Write, Dev=0x88, Addr=0x10, Data=0x42 - NO ACKN: WR-DATA\n\nnot done");
+        EXPECT_TRUE(gesture.LineTold());
+    }
+    EXPECT_EQ(test.ui.TextsSoFar()[0], "Write, Dev=0x50, Addr=0x10, Data=0x42 - NO ACKN: WR-DEV");
+    test.ui.AnswerErrorReport(kReportContinue);
+    EXPECT_EQ(WriteInRun(0x50, 0x40), CI2CBus::kWrDev);
     EXPECT_EQ(test.ui.ShownSoFar().size(), 3u);
 }
 

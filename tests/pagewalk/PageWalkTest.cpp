@@ -32,6 +32,7 @@
 #include "support/ChipClassCases.h"
 #include "support/ChipClassSheet.h"
 #include "support/ControlMoves.h"
+#include "support/SheetBusWalk.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -79,31 +80,6 @@ std::vector<std::string> TakenWrites(const std::string& events)
     for (auto it = std::sregex_iterator(events.begin(), events.end(), write); it != std::sregex_iterator(); ++it)
         writes.push_back(it->str());
     return writes;
-}
-
-// What the program sent of a bus trace: the bytes a slave sent in reads
-// are left out. The runs compared meet the chip at different times, and a
-// chip's live registers (status, interrupts of its VBI FIFO, which fills
-// with the fields that pass) answer them differently.
-std::string SentByTheProgram(const std::string& events)
-{
-    std::istringstream in(events);
-    std::string sent;
-    bool address = false;
-    bool reading = false;
-    for (std::string token; in >> token;) {
-        if (token == "S" || token == "Sr" || token == "P") {
-            address = token != "P";
-            reading = false;
-        } else if (address) {
-            address = false;
-            reading = (std::stoi(token.substr(0, 2), nullptr, 16) & 1) != 0;
-        } else if (reading) {
-            token = "--" + token.substr(2); // the slave's byte, the master's acknowledgement
-        }
-        sent += (sent.empty() ? "" : " ") + token;
-    }
-    return sent;
 }
 
 // What a control shows, and whether that is nothing.
@@ -274,9 +250,20 @@ protected:
             say("sent " + run.trace + " where the page that read sent " + reference.trace);
             return;
         }
-        // What the chip took before the refusal is the reference's start.
-        const bool prefix = run.writes.size() <= reference.writes.size()
-            && std::equal(run.writes.begin(), run.writes.end(), reference.writes.begin());
+        // What the chip took before the refusal is the reference's start;
+        // a refused indirect access is followed by its bracket's relock (the
+        // four writes the page that read sent to lock the port again).
+        const auto startsReference = [&](std::size_t count) {
+            return count <= reference.writes.size()
+                && std::equal(run.writes.begin(), run.writes.begin() + static_cast<std::ptrdiff_t>(count),
+                              reference.writes.begin());
+        };
+        constexpr std::size_t kRelock = 4;
+        const bool relocked = run.writes.size() >= kRelock && startsReference(run.writes.size() - kRelock)
+            && std::search(reference.writes.begin(), reference.writes.end(), run.writes.end() - kRelock,
+                           run.writes.end())
+                   != reference.writes.end();
+        const bool prefix = startsReference(run.writes.size()) || relocked;
         if (!prefix)
             say("sent " + run.trace + " where the page that read sent " + reference.trace);
         if (run.dialogs != 1)
@@ -374,7 +361,7 @@ TEST_P(PageWalkTest, EveryControlAfterRefusedReadsAndWrites)
                 again->ClickItem(IDC_READ_ALL);
                 Events();
                 const CRun after = MoveAndApply(*again, move);
-                if (SentByTheProgram(after.trace) != SentByTheProgram(reference.trace))
+                if (sheet_bus_walk::SentByTheProgram(after.trace) != sheet_bus_walk::SentByTheProgram(reference.trace))
                     faults.push_back(what + ": after a Read All sent " + after.trace + " where the page that read sent "
                                      + reference.trace);
                 sheet->ClickButton(IDC_SHEET_CANCEL);

@@ -240,6 +240,14 @@ CUnit RegisterUnit(BYTE address, BYTE sub)
     return (CUnit{address} << 8) | sub;
 }
 
+// A register of a chip's memory, written through its host port: judged as
+// a whole.
+constexpr CUnit kMemoryUnit = CUnit{1} << 41;
+CUnit MemoryUnit(BYTE address, std::uint32_t memory)
+{
+    return kMemoryUnit | (CUnit{address} << 24) | memory;
+}
+
 // The direct bank's written fields, bit by bit.
 class CFieldBits {
 public:
@@ -314,30 +322,82 @@ private:
     std::map<BYTE, std::array<std::set<DWORD>, 8>> m_fields;
 };
 
-// One register write seen on the bus.
+// One register write seen on the bus: a register of the device at
+// `address`, or (memory set) the register at that address of the chip's
+// memory, written through its host port.
 struct CSeenWrite {
     BYTE address;
     BYTE sub;
     BYTE value;
+    std::optional<std::uint32_t> memory;
 };
 
-std::vector<CSeenWrite> SeenWrites(const std::string& events)
+// A chip's host port: the memory address goes to three registers, low byte
+// first, and each byte through the data register (the burst register
+// advances the address after each).
+struct CHostPort {
+    BYTE address; // the chip's on the bus
+    BYTE addressLow;
+    BYTE addressMid;
+    BYTE addressHigh;
+    BYTE data;
+    BYTE burstData;
+};
+
+// The register writes of a trace. Through the host port (when given) a
+// byte sent to a data register is a write of the memory register the
+// address registers point at, and the address bytes that led to it are
+// part of that access; the address sent for a read of the data register
+// writes none of the chip's settings. Address bytes that lead to no access
+// of the data register stay writes of their own registers.
+std::vector<CSeenWrite> SeenWrites(const std::string& events, std::optional<CHostPort> port = std::nullopt)
 {
     std::vector<CSeenWrite> seen;
-    for (const std::string& write : Writes(events)) {
-        std::istringstream tokens(write.substr(2));
+    std::vector<CSeenWrite> pointing; // address bytes of the access under way
+    std::uint32_t memory = 0;
+    const std::regex transfer("S ([0-9A-F]{2})[an]((?: [0-9A-F]{2}[an])*) P");
+    for (auto it = std::sregex_iterator(events.begin(), events.end(), transfer); it != std::sregex_iterator(); ++it) {
+        const auto address = static_cast<BYTE>(std::stoi((*it)[1].str(), nullptr, 16));
+        if ((address & 1) != 0)
+            continue; // a read
+        std::istringstream tokens((*it)[2].str());
         std::vector<BYTE> bytes;
         std::string token;
-        while (tokens >> token && token != "P")
+        while (tokens >> token)
             bytes.push_back(static_cast<BYTE>(std::stoi(token.substr(0, 2), nullptr, 16)));
-        for (std::size_t i = 2; i < bytes.size(); ++i)
-            seen.push_back({bytes[0], static_cast<BYTE>(bytes[1] + i - 2), bytes[i]});
+        if (bytes.empty())
+            continue;
+        const BYTE sub = bytes[0];
+        const bool ported = port && address == port->address;
+        if (ported && sub >= port->addressLow && sub <= port->addressHigh && bytes.size() >= 2) {
+            for (std::size_t i = 1; i < bytes.size() && sub + i - 1 <= port->addressHigh; ++i) {
+                const auto reg = static_cast<BYTE>(sub + i - 1);
+                const int shift = reg == port->addressLow ? 0 : reg == port->addressMid ? 8 : 16;
+                memory = (memory & ~(std::uint32_t{0xFF} << shift)) | (std::uint32_t{bytes[i]} << shift);
+                pointing.push_back({address, reg, bytes[i], std::nullopt});
+            }
+            continue;
+        }
+        if (ported && (sub == port->data || sub == port->burstData)) {
+            for (std::size_t i = 1; i < bytes.size(); ++i)
+                seen.push_back({address, sub, bytes[i],
+                                sub == port->burstData ? memory + static_cast<std::uint32_t>(i - 1) : memory});
+            pointing.clear();
+            continue;
+        }
+        seen.insert(seen.end(), pointing.begin(), pointing.end());
+        pointing.clear();
+        for (std::size_t i = 1; i < bytes.size(); ++i)
+            seen.push_back({address, static_cast<BYTE>(sub + i - 1), bytes[i], std::nullopt});
     }
+    seen.insert(seen.end(), pointing.begin(), pointing.end());
     return seen;
 }
 
 std::string FormatWrite(const CSeenWrite& write, std::optional<BYTE> before)
 {
+    if (write.memory)
+        return FormatNumber("%02X memory %06X by %02X", write.address, *write.memory, write.value);
     return FormatNumber("%02X %02X over ", write.address, write.sub) +
            (before ? FormatNumber("%02X", *before) : std::string("?")) + FormatNumber(" by %02X", write.value);
 }
@@ -375,15 +435,26 @@ protected:
         Move(page, control);
         sheet->ClickButton(IDC_SHEET_APPLY);
         CMoveResult result;
-        result.writes = SeenWrites(Events());
+        result.writes = SeenWrites(Events(), HostPortOf(address));
         for (const CSeenWrite& write : result.writes) {
             const auto held = chip.find(write.sub);
-            result.before.push_back(write.address == address && held != chip.end() ? std::optional(held->second)
-                                                                                     : std::nullopt);
-            if (write.address == address)
+            const bool direct = write.address == address && !write.memory;
+            result.before.push_back(direct && held != chip.end() ? std::optional(held->second) : std::nullopt);
+            if (direct)
                 chip[write.sub] = write.value;
         }
         return result;
+    }
+
+    // The host port of the chip at `address`, as its model lays it out,
+    // when it has one.
+    std::optional<CHostPort> HostPortOf(BYTE address)
+    {
+        const auto* decoder = dynamic_cast<CSimDecoder*>(board.SlaveAt(address).get());
+        if (decoder == nullptr || !decoder->Personality().hostPort)
+            return std::nullopt;
+        const CSimHostPortLayout& layout = *decoder->Personality().hostPort;
+        return CHostPort{address, layout.addressLow, layout.addressMid, layout.addressHigh, layout.data, layout.burstData};
     }
 
     // (page, control) -> the units its moves touched at the chip's reset
@@ -537,12 +608,20 @@ TEST_P(ApplyWritesWhatChangedTest, AfterRefusedReadsAMovedControlWritesOnlyWhatI
             page.ClickItem(IDC_READ_ALL);
         else
             sheet->OnActivate(WA_ACTIVE); // "Auto-Update from Device" is on
+        const std::string what =
+            page.GetCaption() + ", register " + FormatNumber("%02X", *sample) + " refused, control "
+            + std::to_string(control.id);
+        // The read goes on past the refused register into the chip's memory;
+        // none of it is the apply's. Through a host port it sends only the
+        // addresses of its reads (other indirect accesses have read tests of
+        // their own).
+        const std::string read = Events();
+        if (const std::optional<CHostPort> port = HostPortOf(chip.address))
+            for (const CSeenWrite& write : SeenWrites(read, port))
+                faults.push_back(what + ", the read: " + FormatWrite(write, std::nullopt));
         const CMoveResult result = MoveAndApply(page, control, chip.address);
         board.Faults().Clear();
-        Check(result, MayWrite(chip, page.GetCaption(), units),
-              page.GetCaption() + ", register " + FormatNumber("%02X", *sample) + " refused, control "
-                  + std::to_string(control.id),
-              faults);
+        Check(result, MayWrite(chip, page.GetCaption(), units), what, faults);
         return false; // a sample per page
     });
     EXPECT_EQ(faults, std::vector<std::string>{});
@@ -566,7 +645,10 @@ void ApplyWritesWhatChangedTest::Learn(const CChipClassCase& chip, CLearnt& lear
                 const CMoveResult result = MoveAndApply(page, control, chip.address);
                 for (std::size_t w = 0; w < result.writes.size(); ++w) {
                     const CSeenWrite& write = result.writes[w];
-                    units.merge(bits.Touched(write.address, write.sub, result.before[w], write.value));
+                    if (write.memory)
+                        units.insert(MemoryUnit(write.address, *write.memory));
+                    else
+                        units.merge(bits.Touched(write.address, write.sub, result.before[w], write.value));
                 }
             }
         }
@@ -610,7 +692,8 @@ void ApplyWritesWhatChangedTest::Check(const CMoveResult& result, const std::set
     const CFieldBits bits(*manager->GetDevice(0)->GetDataXfer(), GetParam().address);
     for (std::size_t w = 0; w < result.writes.size(); ++w) {
         const CSeenWrite& write = result.writes[w];
-        if (!bits.Within(write.address, write.sub, result.before[w], write.value, units))
+        if (write.memory ? !units.contains(MemoryUnit(write.address, *write.memory))
+                         : !bits.Within(write.address, write.sub, result.before[w], write.value, units))
             faults.push_back(what + ": " + FormatWrite(write, result.before[w]));
     }
 }

@@ -863,6 +863,14 @@ TEST_F(SaveIndirectTest, AFamilyWithoutTheHostPortSavesWrIndLines)
     EXPECT_NE(text.find("\r\nWR_IND,QMD8804,4,0x80000010,0xA1,0x00,0x00,0x00    //80000010: 00 00 00 A1\r\n"),
               std::string::npos)
         << text;
+    // Loaded back, the file is the one dataset, and it converts.
+    CCmdFile cmd;
+    cmd.Open(test.Path("saved.cmd"));
+    cmd.Recount();
+    ASSERT_EQ(cmd.GetDatasetCount(), 1);
+    EXPECT_EQ(cmd.GetDatasetName(0), "Saved Indirect Registers 0x80000010 thru 0x80000013");
+    EXPECT_EQ(cmd.GetLineInfo().GetLineCount(0), 4u);
+    EXPECT_TRUE(cmd.SendDatasetFromTextList(0));
 }
 
 // The hints beside the address boxes give the range of the addresses the

@@ -903,33 +903,31 @@ TEST_F(RegMapTest, AFailedActivationReadIsNotRepeatedByTheActivationsItsReportBr
     EXPECT_EQ(test.ui.TextsSoFar().size(), 2u);
 }
 
-// A loop with the chip gone brings one report; the remaining passes still
-// run, and how many of them failed too is told once, at the end.
-TEST_F(RegMapTest, ALoopWithTheChipGoneReportsOnceAndCountsTheOtherPasses)
+// A loop with the chip gone brings one report and ends at the pass that
+// met it: nothing more is sent, and no count of failed passes follows.
+TEST_F(RegMapTest, ALoopWithTheChipGoneReportsOnceAndEndsThere)
 {
     Open();
     board.Faults().NackAt(kChip, SimPhase::AddressWrite);
     page->TypeText(IDC_REGMAP_LOOP_COUNT, "999");
     Enter("02", "5A");
     test.ui.AnswerErrorReport(kReportContinue);
-    test.ui.AnswerMessage();
     page->ClickItem(IDC_REGMAP_WRITE);
-    EXPECT_EQ(Occurrences(Events(), "S 88n P"), 999);
-    EXPECT_EQ(test.ui.TextsSoFar(), (std::vector<std::string>{"Write, Dev=0x88, Addr=0x02, Data=0x5A - NO ACKN: WR-DEV",
-                                                              "The next 998 passes failed too."}));
+    EXPECT_EQ(Events(), "S 88n P");
+    EXPECT_EQ(test.ui.TextsSoFar(), (std::vector<std::string>{"Write, Dev=0x88, Addr=0x02, Data=0x5A - NO ACKN: WR-DEV"}));
     EXPECT_EQ(List()->topLevelItem(2)->text(1), "-");
 
+    // Read All: the pass's blocks each met the chip gone, one report.
     page->TypeText(IDC_REGMAP_LOOP_COUNT, "5");
     test.ui.AnswerErrorReport(kReportContinue);
-    test.ui.AnswerMessage();
     page->ClickItem(IDC_READ_ALL);
-    EXPECT_EQ(Occurrences(Events(), "S 88n P"), 10);
+    EXPECT_EQ(Events(), "S 88n P S 88n P");
     const std::vector<std::string> texts = test.ui.TextsSoFar();
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[2], "Read,  Dev=0x88, Addr=0x00, Data=??\t - NO ACKN: RD1-DEV");
-    EXPECT_EQ(texts[3], "The next 4 passes failed too.");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "Read,  Dev=0x88, Addr=0x00, Data=??\t - NO ACKN: RD1-DEV");
 
-    // A chip that fails now and then: the count says which passes failed.
+    // A chip that fails now and then goes on answering: the loop goes on,
+    // and the count says which passes failed.
     board.Faults().Clear();
     board.Faults().NackSubAddress(kChip, 0x10, 2, 1); // the 2nd and 3rd reads of 0x10
     test.ui.AnswerErrorReport(kReportContinue);
@@ -941,9 +939,10 @@ TEST_F(RegMapTest, ALoopWithTheChipGoneReportsOnceAndCountsTheOtherPasses)
 
 // With the real dialogs and a window manager that activates the window
 // again as each dialog closes: an automatic read of a silent chip is
-// reported once; a looped Write shows one report, then its progress window
-// at once, where the user stops the loop, and the count of the passes that
-// failed after the first.
+// reported once; a looped Write to it shows one report and ends. A looped
+// Write to a chip that refuses its data byte shows one report, then its
+// progress window at once, where the user stops the loop, and the count of
+// the passes that failed after the first.
 TEST_F(RegMapTest, WithTheRealDialogsASilentChipBringsOneReportPerCommand)
 {
     CQtUiServices realUi;
@@ -1005,14 +1004,27 @@ TEST_F(RegMapTest, WithTheRealDialogsASilentChipBringsOneReportPerCommand)
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(Occurrences(Events(), "S 88n P"), 2);
 
+    // A looped Write ends at its first pass: the chip is gone.
     page->TypeText(IDC_REGMAP_LOOP_COUNT, "999");
     Enter("02", "5A");
     page->ClickItem(IDC_REGMAP_WRITE);
     settle();
     EXPECT_EQ(reports, 2);
+    EXPECT_EQ(Events(), "S 88n P");
+    EXPECT_EQ(stoppedAt, 0) << "no progress window";
+    EXPECT_TRUE(messages.empty());
+
+    // A chip that refuses bytes now and then still answers: the loop goes
+    // on, opens its progress window at the first failure, where the user
+    // stops it, and tells how many passes after it failed too.
+    board.Faults().Clear();
+    board.Faults().NackAt(kChip, SimPhase::Data);
+    page->ClickItem(IDC_REGMAP_WRITE);
+    settle();
+    EXPECT_EQ(reports, 3);
     EXPECT_GE(stoppedAt, 10);
     EXPECT_LT(stoppedAt, 999);
-    const int passes = Occurrences(Events(), "S 88n P");
+    const int passes = Occurrences(Events(), "S 88a 02a 5An P");
     EXPECT_LT(passes, 999);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "The next " + std::to_string(passes - 1) + " passes failed too.");

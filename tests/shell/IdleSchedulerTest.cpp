@@ -3,12 +3,15 @@
 // dialog.
 #include "platform/UserException.h"
 #include "shell/IdleScheduler.h"
+#include "sim/SimFaults.h"
+#include "support/BusFixture.h"
 #include "support/TestContext.h"
 
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <map>
 
 namespace {
@@ -174,4 +177,82 @@ TEST_F(IdleSchedulerTest, TheContinuousTestWaitsForQuietIdleCalls)
     EXPECT_LT(scheduler.IdleCount(), 10);
     ASSERT_TRUE(PumpUntil([&] { return countsAtStep.size() == 2; }));
     EXPECT_EQ(countsAtStep[1], CIdleScheduler::kContinuousTestIdleCount);
+}
+
+namespace {
+
+// The scheduler over the simulated module: a tool whose every step writes
+// one byte to a chip and goes on whatever became of it.
+class IdleActionTest : public BusTest {
+protected:
+    void AddWriter(Step step, int steps)
+    {
+        m_left = steps;
+        scheduler.SetStep(
+            step, [this] { return m_left > 0; },
+            [this] {
+                --m_left;
+                try {
+                    bus.WriteReg(0x88, 0x10, 0x42, true);
+                } catch (const CUserException& e) {
+                    bus.ReportError(true, 0x88, 0x10, 0x42, e.GetCode());
+                }
+            });
+    }
+    // The messages sent; the STOP by which the next transaction frees a bus
+    // a held clock left is not one.
+    std::string Sent()
+    {
+        std::string events = Events();
+        return events.rfind("P ", 0) == 0 ? events.substr(2) : events;
+    }
+    void Steps(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            scheduler.OnIdle(1);
+    }
+
+    CIdleScheduler scheduler;
+    int m_left = 0;
+};
+
+} // namespace
+
+// The tuner's scan is one action over many steps: a held clock met in one
+// of them ends it there, and the steps it has left go no further onto the
+// bus, without a dialog of their own. A new scan goes onto the bus again.
+// A repeating task's next pass (the status watch) is a run of its own.
+TEST_F(IdleActionTest, AHeldBusEndsAMultiStepActionButNotTheNextPass)
+{
+    AddChip(0x88);
+    board.SetAccessCost(std::chrono::milliseconds(1));
+    const std::string write = "S 88a 10a 42a P";
+    const struct {
+        Step step;
+        const char* afterContinue;
+    } cases[] = {
+        {Step::TunerScan, ""},
+        {Step::StatusWatch, "S 88a 10a 42a P S 88a 10a 42a P"},
+    };
+    std::size_t shown = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        AddWriter(c.step, 4);
+        Steps(1);
+        EXPECT_EQ(Sent(), write);
+        board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(50));
+        test.ui.AnswerErrorReport(kReportContinue);
+        Steps(1);
+        EXPECT_EQ(Sent(), "S 88a");
+        test.clock.Advance(std::chrono::seconds(1)); // the slave has let go
+        Steps(2);
+        EXPECT_EQ(Sent(), c.afterContinue);
+        EXPECT_EQ(test.ui.ShownSoFar().size(), shown + 1);
+        shown = test.ui.ShownSoFar().size();
+        scheduler.ClearStep(c.step);
+    }
+    // The held action has ended: the next one is sent.
+    AddWriter(Step::TunerScan, 1);
+    Steps(1);
+    EXPECT_EQ(Sent(), write);
 }

@@ -3,7 +3,7 @@
 // line length and the configuration RAM files.
 #include "res/VbiIds.h"
 #include "vbi/ReadVbiFifoDlg.h"
-#include "vbi/VbiReaderFixture.h"
+#include "vbi/ReadVbiFifoWindowFixture.h"
 
 #include "platform/QtUiServices.h"
 #include "support/ModalDriver.h"
@@ -43,21 +43,8 @@ std::string HexLine(const BYTE* bytes, std::size_t n)
 
 } // namespace
 
-class ReadVbiFifoTest : public VbiReaderTest {
+class ReadVbiFifoTest : public ReadVbiFifoWindowTest {
 protected:
-    ReadVbiFifoTest()
-    {
-        m_previousDir = QDir::currentPath();
-        QDir::setCurrent(test.dir.path());
-        manager->SetVbiSlot(0);
-    }
-    void TearDown() override
-    {
-        dialog.reset();
-        QDir::setCurrent(m_previousDir);
-        test.ExpectScriptDone();
-        VbiReaderTest::TearDown();
-    }
     void Open()
     {
         dialog = std::make_unique<CReadVbiFifoDlg>(manager.get());
@@ -90,11 +77,6 @@ protected:
             bytes.insert(bytes.end(), r.begin(), r.end());
         }
     }
-
-    std::unique_ptr<CReadVbiFifoDlg> dialog;
-
-private:
-    QString m_previousDir;
 };
 
 TEST_F(ReadVbiFifoTest, OpeningShowsTheDeviceTheFirstServiceAndReady)
