@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -170,6 +171,47 @@ std::string FrameName(const CDialog& dialog, const ControlDefs& controls, Contro
     return box != controls.end() ? ShownCaption(dialog, *box) : std::string();
 }
 
+// The row of labels nearest above the box in its frame, a row with no box:
+// its one label as a heading, or, where it holds one label for each box of
+// the box's row, the one over the box's column.
+struct CHeading {
+    std::string label;
+    std::string column;
+};
+CHeading HeadingOver(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at)
+{
+    const auto inRow = [&](int row, CtlKind kind) {
+        std::vector<ControlDefs::const_iterator> found;
+        for (auto c = controls.begin(); c != controls.end(); ++c)
+            if (c->group == at->group && c->row == row && c->kind == kind)
+                found.push_back(c);
+        return found;
+    };
+    const auto boxes = inRow(at->row, CtlKind::Edit);
+    const auto column = std::ranges::find(boxes, at) - boxes.begin();
+    for (int row = at->row - 1; row >= 0; --row) {
+        const auto labels = inRow(row, CtlKind::Static);
+        if (labels.empty() || !inRow(row, CtlKind::Edit).empty())
+            continue;
+        CHeading heading;
+        if (labels.size() == 1)
+            heading.label = ShownCaption(dialog, *labels.front());
+        if (labels.size() == boxes.size())
+            heading.column = ShownCaption(dialog, *labels[static_cast<std::size_t>(column)]);
+        return heading;
+    }
+    return {};
+}
+
+// The first label of the box's row.
+std::string FirstRowLabel(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at)
+{
+    const auto label = std::ranges::find_if(controls, [&at](const CControlDef& c) {
+        return c.group == at->group && c.row == at->row && c.kind == CtlKind::Static;
+    });
+    return label != controls.end() ? ShownCaption(dialog, *label) : std::string();
+}
+
 // The box's label, else its frame's caption (`fromFrame` says which).
 std::string OwnName(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at,
                     bool* fromFrame)
@@ -206,11 +248,20 @@ std::string ControlName(const CDialog& dialog, int id)
     if (!shared)
         return name;
     if (!fromFrame) {
-        const std::string frame = FrameName(dialog, controls, at);
+        // A frame without a caption leaves it to the heading over the rows
+        // ("Scaled EAV DID Field 1").
+        std::string frame = FrameName(dialog, controls, at);
+        if (frame.empty())
+            frame = HeadingOver(dialog, controls, at).label;
         return frame.empty() ? name : frame + " " + name;
     }
-    const std::string label = RowLabel(dialog, controls, at, true);
-    return label.empty() ? name : name + ", " + label;
+    if (const std::string label = RowLabel(dialog, controls, at, true); !label.empty())
+        return name + ", " + label;
+    // A box in a grid: its column's heading and its row's label ("YCbCr
+    // Output Amplitude CbCr, During SYNC_LOW state").
+    const std::string column = HeadingOver(dialog, controls, at).column;
+    const std::string row = FirstRowLabel(dialog, controls, at);
+    return column.empty() || row.empty() ? name : name + " " + column + ", " + row;
 }
 
 void CDataExchange::PrepareCtrl(int id)
@@ -411,6 +462,12 @@ void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, do
 {
     if (pDX->m_bSaveAndValidate && !pDX->KeepsMember() && (value < minVal || value > maxVal))
         FailWith(pDX, RangeText("a number", FormatDouble(minVal), FormatDouble(maxVal)));
+}
+
+void DDV_Between(CDataExchange* pDX, bool within, bool integer, const std::string& low, const std::string& high)
+{
+    if (pDX->m_bSaveAndValidate && !pDX->KeepsMember() && !within)
+        FailWith(pDX, RangeText(integer ? "an integer" : "a number", low, high));
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars)

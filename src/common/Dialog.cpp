@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // The window of a dialog: hands Escape, Enter and the close box to the
 // dialog as the commands they are.
@@ -515,7 +516,10 @@ void CDialog::SetPos(int id, int pos)
     if (auto* slider = qobject_cast<QSlider*>(widget))
         slider->setValue(pos);
     else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget))
-        upDown->SetPos(pos);
+        // A position taken from what the user types in the buddy leaves the
+        // buddy as typed: a number past the range stands there for the
+        // exchange to refuse, never cut to the range's end in silence.
+        upDown->SetPos(pos, m_typingIn == 0 || upDown->GetBuddy() != m_controls.As<QLineEdit>(m_typingIn));
     else if (auto* progress = qobject_cast<QProgressBar*>(widget))
         progress->setValue(pos);
 }
@@ -716,10 +720,19 @@ void CDialog::Wire(int id, QWidget* widget)
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         // Typing is one gesture a character; the text shows what was typed.
         QObject::connect(edit, &QLineEdit::textChanged, m_window, [this, id] {
-            if (m_programChange)
+            if (m_programChange) {
                 Notify(m_editChanged, id);
-            else
-                AsUser([this, id] { Notify(m_editChanged, id); });
+                return;
+            }
+            AsUser([this, id] {
+                const int outer = std::exchange(m_typingIn, id);
+                struct CRestore {
+                    int& typingIn;
+                    int outer;
+                    ~CRestore() { typingIn = outer; }
+                } restore{m_typingIn, outer};
+                Notify(m_editChanged, id);
+            });
         });
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
         QObject::connect(multi, &QPlainTextEdit::textChanged, m_window, [this, id] { Notify(m_editChanged, id); });

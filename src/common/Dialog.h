@@ -201,6 +201,8 @@ private:
     std::map<int, std::function<void()>> m_listClicked;
     std::map<int, int> m_sliderCode;
     int m_programChange = 0;
+    // The edit box whose typing the edit-change handlers hear now (0: none).
+    int m_typingIn = 0;
     bool m_changedOnly = false;
     // Control id -> its state as the last load left it.
     std::map<int, QString> m_loadedState;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -126,6 +127,9 @@ public:
     void SetToggleText(int id, bool state, const char* onText, const char* offText);
     void SetSpinRange(int spinId, int min, int max, int buddyId, int maxChars);
     void SetSliderRange(int trackbarId, int min, int max, int editId, int maxChars);
+    // The up-down or slider whose position edit box `editId` shows, as
+    // SetSpinRange or SetSliderRange paired them; 0 for none.
+    int PositionControlOf(int editId) const;
     // A position other than -1 is set and returned; -1 reads the position.
     int SliderPos(int trackbarId, int position);
     void GetSliderStep(int trackbarId, int* min, int* max, int* step, int divisions);
@@ -137,6 +141,9 @@ public:
 
     // ----- data exchange inside a page's DoDataExchange
     static void DDX_SliderPos(CMyPage* page, CDataExchange* pDX, int trackbarId, int* value);
+    // Saving, an up-down whose buddy box the user typed in takes the
+    // position only when the box shows it: a number past the range, or no
+    // number, is refused naming the box.
     static void DDX_SpinPos(CMyPage* page, CDataExchange* pDX, int spinId, DWORD* value);
     static void DDX_ToggleText(CMyPage* page, CDataExchange* pDX, int id, bool* state, const std::string& onText,
                                const std::string& offText);
@@ -194,6 +201,7 @@ private:
     // not know decide.
     std::set<int> ControlsUnknownBytesDecide(std::set<int>& showing);
     bool UsesBank1() const;
+    static void CheckBuddyShowsPos(CMyPage* page, CDataExchange* pDX, int spinId);
     // Reads the registers of unknown bytes that an apply keeps bits of; false
     // (told) when one could not be read.
     bool ReadWhatApplyKeeps();
@@ -221,6 +229,8 @@ private:
     int m_failedGesture = 0;
     DWORD m_pageIndex;
     std::string m_caption;
+    // Edit box -> the up-down or slider whose position it shows.
+    std::map<int, int> m_positionControls;
 };
 
 // Spins on the steady clock until at least `milliseconds` have passed;
