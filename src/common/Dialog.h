@@ -101,7 +101,9 @@ public:
     void SetRange(int id, int lower, int upper);
     void SetPos(int id, int pos);
     int GetPos(int id) const;
-    // Edit boxes: the limit applies to typing, not to text the program sets.
+    // Edit boxes: the width the box's number takes (TextLimit reads it). It
+    // cuts nothing: what the user types past it stands as typed, and the
+    // check that takes the value refuses it naming the box.
     void LimitText(int id, int maxChars);
     void SetSel(int id, int start, int end);
 

@@ -27,6 +27,7 @@
 #include <QSlider>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -592,10 +593,11 @@ void CMyPage::CheckBuddyShowsPos(CMyPage* page, CDataExchange* pDX, int spinId)
     if (pDX->KeepsMember())
         return;
     double typed = 0.0;
-    const bool shows = ParseWholeNumber(page->GetDlgItemText(def->buddy), &typed) && typed == upDown->GetPos();
     const int lower = std::min(upDown->GetLower(), upDown->GetUpper());
     const int upper = std::max(upDown->GetLower(), upDown->GetUpper());
-    DDV_Between(pDX, shows, true, std::to_string(lower), std::to_string(upper));
+    const bool holds = ParseWholeNumber(page->GetDlgItemText(def->buddy), &typed) && typed == std::floor(typed) &&
+                       typed >= lower && typed <= upper;
+    DDV_Between(pDX, holds, true, std::to_string(lower), std::to_string(upper));
 }
 
 void CMyPage::DDX_SliderPos(CMyPage* page, CDataExchange* pDX, int trackbarId, int* value)

@@ -141,9 +141,9 @@ public:
 
     // ----- data exchange inside a page's DoDataExchange
     static void DDX_SliderPos(CMyPage* page, CDataExchange* pDX, int trackbarId, int* value);
-    // Saving, an up-down whose buddy box the user typed in takes the
-    // position only when the box shows it: a number past the range, or no
-    // number, is refused naming the box.
+    // Saving, a buddy box the user typed in must hold a whole number in its
+    // up-down's range: one past the range, or no number, is refused naming
+    // the box, never taken as the end the up-down stopped at.
     static void DDX_SpinPos(CMyPage* page, CDataExchange* pDX, int spinId, DWORD* value);
     static void DDX_ToggleText(CMyPage* page, CDataExchange* pDX, int id, bool* state, const std::string& onText,
                                const std::string& offText);
