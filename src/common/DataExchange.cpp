@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -131,39 +132,136 @@ void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal)
 
 } // namespace
 
-std::string ControlName(const CDialog& dialog, int id)
+namespace {
+
+using ControlDefs = std::vector<CControlDef>;
+
+// What a label or frame shows: a label the program names at run time shows
+// its own text.
+std::string ShownCaption(const CDialog& dialog, const CControlDef& c)
 {
-    if (id <= 0)
-        return {};
-    const std::vector<CControlDef>& controls = dialog.Template().controls;
-    const auto at = std::ranges::find_if(controls, [id](const CControlDef& c) { return c.id == id; });
-    if (at == controls.end())
-        return {};
-    const auto text = [&dialog](const CControlDef& c) {
-        // A label the program names at run time shows its own text.
-        const std::string shown = c.id != IDC_STATIC ? OneLine(dialog.GetDlgItemText(c.id)) : std::string();
-        return shown.empty() ? OneLine(LabelText(c.caption).toStdString()) : shown;
-    };
-    // The label before the box in its row; another box between them has
-    // it for its own.
+    const std::string shown = c.id != IDC_STATIC ? OneLine(dialog.GetDlgItemText(c.id)) : std::string();
+    return shown.empty() ? OneLine(LabelText(c.caption).toStdString()) : shown;
+}
+
+// The label before the box in its row, past the up-downs beside it (past
+// sliders too when `pastSliders`); another box between them has it for its
+// own.
+std::string RowLabel(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at,
+                     bool pastSliders)
+{
     for (auto before = at; before != controls.begin();) {
         --before;
         if (before->row != at->row || before->group != at->group)
             break;
-        if (before->kind == CtlKind::Static) {
-            if (std::string name = text(*before); !name.empty())
-                return name;
-            break;
-        }
-        if (before->kind != CtlKind::UpDown)
+        if (before->kind == CtlKind::Static)
+            return ShownCaption(dialog, *before);
+        if (before->kind != CtlKind::UpDown && !(pastSliders && before->kind == CtlKind::Slider))
             break;
     }
-    // Else the frame that holds it.
-    if (at->group != 0)
-        if (const auto box = std::ranges::find_if(controls, [&at](const CControlDef& c) { return c.id == at->group; });
-            box != controls.end())
-            return text(*box);
     return {};
+}
+
+// The caption of the frame that holds the control.
+std::string FrameName(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at)
+{
+    if (at->group == 0)
+        return {};
+    const auto box = std::ranges::find_if(controls, [&at](const CControlDef& c) { return c.id == at->group; });
+    return box != controls.end() ? ShownCaption(dialog, *box) : std::string();
+}
+
+// The row of labels nearest above the box in its frame, a row with no box:
+// its one label as a heading, or, where it holds one label for each box of
+// the box's row, the one over the box's column.
+struct CHeading {
+    std::string label;
+    std::string column;
+};
+CHeading HeadingOver(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at)
+{
+    const auto inRow = [&](int row, CtlKind kind) {
+        std::vector<ControlDefs::const_iterator> found;
+        for (auto c = controls.begin(); c != controls.end(); ++c)
+            if (c->group == at->group && c->row == row && c->kind == kind)
+                found.push_back(c);
+        return found;
+    };
+    const auto boxes = inRow(at->row, CtlKind::Edit);
+    const auto column = std::ranges::find(boxes, at) - boxes.begin();
+    for (int row = at->row - 1; row >= 0; --row) {
+        const auto labels = inRow(row, CtlKind::Static);
+        if (labels.empty() || !inRow(row, CtlKind::Edit).empty())
+            continue;
+        CHeading heading;
+        if (labels.size() == 1)
+            heading.label = ShownCaption(dialog, *labels.front());
+        if (labels.size() == boxes.size())
+            heading.column = ShownCaption(dialog, *labels[static_cast<std::size_t>(column)]);
+        return heading;
+    }
+    return {};
+}
+
+// The first label of the box's row.
+std::string FirstRowLabel(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at)
+{
+    const auto label = std::ranges::find_if(controls, [&at](const CControlDef& c) {
+        return c.group == at->group && c.row == at->row && c.kind == CtlKind::Static;
+    });
+    return label != controls.end() ? ShownCaption(dialog, *label) : std::string();
+}
+
+// The box's label, else its frame's caption (`fromFrame` says which).
+std::string OwnName(const CDialog& dialog, const ControlDefs& controls, ControlDefs::const_iterator at,
+                    bool* fromFrame)
+{
+    *fromFrame = false;
+    if (std::string name = RowLabel(dialog, controls, at, false); !name.empty())
+        return name;
+    *fromFrame = true;
+    return FrameName(dialog, controls, at);
+}
+
+} // namespace
+
+std::string ControlName(const CDialog& dialog, int id)
+{
+    if (id <= 0)
+        return {};
+    const ControlDefs& controls = dialog.Template().controls;
+    const auto at = std::ranges::find_if(controls, [id](const CControlDef& c) { return c.id == id; });
+    if (at == controls.end())
+        return {};
+    bool fromFrame = false;
+    const std::string name = OwnName(dialog, controls, at, &fromFrame);
+    if (name.empty() || at->kind != CtlKind::Edit)
+        return name;
+    // A name another box of the window has too is told apart by the frame
+    // ("Multiply G / Y"), or by the row's label ("AFE Coarse Gain, CH 2").
+    bool shared = false;
+    for (auto other = controls.begin(); other != controls.end() && !shared; ++other) {
+        bool otherFromFrame = false;
+        shared = other != at && other->kind == CtlKind::Edit && other->id > 0 &&
+                 OwnName(dialog, controls, other, &otherFromFrame) == name;
+    }
+    if (!shared)
+        return name;
+    if (!fromFrame) {
+        // A frame without a caption leaves it to the heading over the rows
+        // ("Scaled EAV DID Field 1").
+        std::string frame = FrameName(dialog, controls, at);
+        if (frame.empty())
+            frame = HeadingOver(dialog, controls, at).label;
+        return frame.empty() ? name : frame + " " + name;
+    }
+    if (const std::string label = RowLabel(dialog, controls, at, true); !label.empty())
+        return name + ", " + label;
+    // A box in a grid: its column's heading and its row's label ("YCbCr
+    // Output Amplitude CbCr, During SYNC_LOW state").
+    const std::string column = HeadingOver(dialog, controls, at).column;
+    const std::string row = FirstRowLabel(dialog, controls, at);
+    return column.empty() || row.empty() ? name : name + " " + column + ", " + row;
 }
 
 void CDataExchange::PrepareCtrl(int id)
@@ -364,6 +462,12 @@ void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, do
 {
     if (pDX->m_bSaveAndValidate && !pDX->KeepsMember() && (value < minVal || value > maxVal))
         FailWith(pDX, RangeText("a number", FormatDouble(minVal), FormatDouble(maxVal)));
+}
+
+void DDV_Between(CDataExchange* pDX, bool within, bool integer, const std::string& low, const std::string& high)
+{
+    if (pDX->m_bSaveAndValidate && !pDX->KeepsMember() && !within)
+        FailWith(pDX, RangeText(integer ? "an integer" : "a number", low, high));
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars)

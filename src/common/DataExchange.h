@@ -59,6 +59,10 @@ void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minVal, unsigne
 void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
 void DDV_MinMaxDWord(CDataExchange* pDX, unsigned long value, unsigned long minVal, unsigned long maxVal);
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal);
+// Refuses the last box's number naming the box unless it is `within` the
+// range low to high (as the window shows those ends): an integer's range
+// when `integer`, else a number's.
+void DDV_Between(CDataExchange* pDX, bool within, bool integer, const std::string& low, const std::string& high);
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars);
 // A box whose number the window keeps as text (formatted its own way): on a
 // save its text is checked by the one parser of number boxes, a whole

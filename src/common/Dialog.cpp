@@ -2,6 +2,7 @@
 
 #include "common/DataExchange.h"
 #include "common/ScrollCodes.h"
+#include "common/TextLimit.h"
 #include "common/UpDownCtrl.h"
 #include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // The window of a dialog: hands Escape, Enter and the close box to the
 // dialog as the commands they are.
@@ -89,6 +91,9 @@ private:
 
 namespace {
 
+// The width LimitText gave an edit box.
+constexpr const char* kTextLimitProperty = "textLimit";
+
 class CProgramChange {
 public:
     explicit CProgramChange(int& depth) : m_depth(depth) { ++m_depth; }
@@ -98,40 +103,6 @@ public:
 
 private:
     int& m_depth;
-};
-
-// The character limit of an edit box: typing cannot make the text longer
-// than the limit, but text the program sets stands as it is, and a text
-// longer than the limit can still have characters deleted.
-class CTypingLimit : public QValidator {
-public:
-    CTypingLimit(QLineEdit* edit, int maxChars, const int& programChange)
-        : QValidator(edit), m_max(maxChars), m_programChange(programChange), m_text(edit->text())
-    {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_text = text; });
-    }
-
-    State validate(QString& text, int&) const override
-    {
-        const bool fits = m_max <= 0 || text.size() <= m_max || IsDeletion(text);
-        return m_programChange > 0 || fits ? Acceptable : Invalid;
-    }
-
-private:
-    // The text as it stood with one stretch of characters taken out.
-    bool IsDeletion(const QString& text) const
-    {
-        if (text.size() >= m_text.size())
-            return false;
-        qsizetype head = 0;
-        while (head < text.size() && text[head] == m_text[head])
-            ++head;
-        return text.mid(head) == m_text.right(text.size() - head);
-    }
-
-    int m_max;
-    const int& m_programChange;
-    QString m_text;
 };
 
 // What a control shows, as one comparable text.
@@ -545,7 +516,10 @@ void CDialog::SetPos(int id, int pos)
     if (auto* slider = qobject_cast<QSlider*>(widget))
         slider->setValue(pos);
     else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget))
-        upDown->SetPos(pos);
+        // A position taken from what the user types in the buddy leaves the
+        // buddy as typed: a number past the range stands there for the
+        // exchange to refuse, never cut to the range's end in silence.
+        upDown->SetPos(pos, m_typingIn == 0 || upDown->GetBuddy() != m_controls.As<QLineEdit>(m_typingIn));
     else if (auto* progress = qobject_cast<QProgressBar*>(widget))
         progress->setValue(pos);
 }
@@ -564,11 +538,17 @@ int CDialog::GetPos(int id) const
 
 void CDialog::LimitText(int id, int maxChars)
 {
-    if (auto* edit = m_controls.As<QLineEdit>(id)) {
-        const QValidator* old = edit->validator();
-        edit->setValidator(new CTypingLimit(edit, maxChars, m_programChange));
-        delete old;
-    }
+    // The width is the box's: what the user types past it stands as typed,
+    // for the check that takes the value to refuse by name. A box that cut
+    // it would take some other number in silence.
+    if (auto* edit = m_controls.As<QLineEdit>(id))
+        edit->setProperty(kTextLimitProperty, maxChars);
+}
+
+int TextLimit(const CDialog& dialog, int id)
+{
+    const QLineEdit* edit = dialog.Registry().As<QLineEdit>(id);
+    return edit ? edit->property(kTextLimitProperty).toInt() : 0;
 }
 
 void CDialog::SetSel(int id, int start, int end)
@@ -740,10 +720,19 @@ void CDialog::Wire(int id, QWidget* widget)
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         // Typing is one gesture a character; the text shows what was typed.
         QObject::connect(edit, &QLineEdit::textChanged, m_window, [this, id] {
-            if (m_programChange)
+            if (m_programChange) {
                 Notify(m_editChanged, id);
-            else
-                AsUser([this, id] { Notify(m_editChanged, id); });
+                return;
+            }
+            AsUser([this, id] {
+                const int outer = std::exchange(m_typingIn, id);
+                struct CRestore {
+                    int& typingIn;
+                    int outer;
+                    ~CRestore() { typingIn = outer; }
+                } restore{m_typingIn, outer};
+                Notify(m_editChanged, id);
+            });
         });
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
         QObject::connect(multi, &QPlainTextEdit::textChanged, m_window, [this, id] { Notify(m_editChanged, id); });

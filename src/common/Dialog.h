@@ -101,7 +101,9 @@ public:
     void SetRange(int id, int lower, int upper);
     void SetPos(int id, int pos);
     int GetPos(int id) const;
-    // Edit boxes: the limit applies to typing, not to text the program sets.
+    // Edit boxes: the width the box's number takes (TextLimit reads it). It
+    // cuts nothing: what the user types past it stands as typed, and the
+    // check that takes the value refuses it naming the box.
     void LimitText(int id, int maxChars);
     void SetSel(int id, int start, int end);
 
@@ -201,6 +203,8 @@ private:
     std::map<int, std::function<void()>> m_listClicked;
     std::map<int, int> m_sliderCode;
     int m_programChange = 0;
+    // The edit box whose typing the edit-change handlers hear now (0: none).
+    int m_typingIn = 0;
     bool m_changedOnly = false;
     // Control id -> its state as the last load left it.
     std::map<int, QString> m_loadedState;

@@ -47,10 +47,11 @@ void CUpDownCtrl::SetRange(int lower, int upper)
     SetPos(m_pos);
 }
 
-void CUpDownCtrl::SetPos(int pos)
+void CUpDownCtrl::SetPos(int pos, bool showInBuddy)
 {
     m_pos = std::clamp(pos, std::min(m_lower, m_upper), std::max(m_lower, m_upper));
-    ShowInBuddy();
+    if (showInBuddy)
+        ShowInBuddy();
 }
 
 void CUpDownCtrl::Step(int delta)

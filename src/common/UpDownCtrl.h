@@ -21,8 +21,9 @@ public:
     void SetRange(int lower, int upper);
     int GetLower() const { return m_lower; }
     int GetUpper() const { return m_upper; }
-    // Sets the position (kept inside the range) without notifying.
-    void SetPos(int pos);
+    // Sets the position (kept inside the range) without notifying; shows it
+    // in the buddy unless told not to.
+    void SetPos(int pos, bool showInBuddy = true);
     int GetPos() const { return m_pos; }
     void SetNotify(Notify notify) { m_notify = std::move(notify); }
 

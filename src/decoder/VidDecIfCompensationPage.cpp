@@ -5,6 +5,8 @@
 #include "device/DataXfer.h"
 #include "res/VidDecIds.h"
 
+#include <cmath>
+
 namespace {
 
 using M = CVidDecPage::CMember;
@@ -61,6 +63,7 @@ CVidDecIfCompensationPage::CVidDecIfCompensationPage(CDevice* device, DWORD page
 {
     for (const CGain& gain : kGains) {
         RouteHScroll(gain.slider);
+        OnEditChange(gain.edit, [this, gain] { GainTyped(gain.slider, gain.edit); });
         OnClicked(gain.defaultButton, [this, gain] {
             SetSliderAndApply(gain.slider, gain.edit, gain.defaultPosition, gain.defaultPosition / 4.0);
         });
@@ -72,6 +75,30 @@ bool CVidDecIfCompensationPage::OnInitDialog()
     for (const CGain& gain : kGains)
         SetSliderRange(gain.slider, 0, kMaxPosition, gain.edit, 1);
     return CVidDecPage::OnInitDialog();
+}
+
+std::optional<std::string> CVidDecIfCompensationPage::PositionText(int controlId, int position)
+{
+    for (const CGain& gain : kGains)
+        if (gain.slider == controlId)
+            return GainText(position);
+    return std::nullopt;
+}
+
+std::string CVidDecIfCompensationPage::GainText(int position)
+{
+    return FormatNumber("%4.2lf", position / 4.0);
+}
+
+// A typed gain moves its slider to the step that shows it; the apply takes
+// the slider (a gain between its steps or past its ends is refused there).
+void CVidDecIfCompensationPage::GainTyped(int slider, int edit)
+{
+    double gain = 0.0;
+    if (!IsCreated() || !ParseWholeNumber(GetDlgItemText(edit), &gain))
+        return;
+    const double steps = gain * 4.0;
+    SetPos(slider, steps < 0.0 ? -1 : steps > kMaxPosition ? kMaxPosition + 1 : static_cast<int>(std::lround(steps)));
 }
 
 void CVidDecIfCompensationPage::UpdateControls()
@@ -98,6 +125,6 @@ void CVidDecIfCompensationPage::OnHScroll(int, int position, int controlId)
 {
     for (const CGain& gain : kGains)
         if (gain.slider == controlId)
-            SetControlText(FormatNumber("%4.2lf", position / 4.0), gain.edit);
+            SetControlText(GainText(position), gain.edit);
     ApplyToDevice();
 }

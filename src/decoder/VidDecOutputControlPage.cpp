@@ -97,6 +97,14 @@ bool CVidDecOutputControlPage::OnInitDialog()
     return CVidDecPage::OnInitDialog();
 }
 
+std::optional<std::string> CVidDecOutputControlPage::PositionText(int controlId, int position)
+{
+    for (const COffset& offset : kOffsets)
+        if (offset.spin == controlId)
+            return FormatNumber("%d", position - kOffsetZero);
+    return std::nullopt;
+}
+
 void CVidDecOutputControlPage::FillFVBitCombo(int detection, int scheme)
 {
     // The QMD6650 fills the list itself.

@@ -30,6 +30,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    std::optional<std::string> PositionText(int controlId, int position) override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:

@@ -177,12 +177,14 @@ void CVidDecPage::ExchangeMember(CDataExchange* pDX, const CMember& member)
         DDX_Text(pDX, id, value);
         if (const auto range = m_ranges.find(id); range != m_ranges.end())
             DDV_MinMaxInt(pDX, value, range->second.first, range->second.second);
+        CheckPositionTakes(pDX, id, value, true);
         break;
     }
     case Ddx::Real:
-        if (pDX->m_bSaveAndValidate)
+        if (pDX->m_bSaveAndValidate) {
             DDX_Text(pDX, id, Real(id));
-        else
+            CheckPositionTakes(pDX, id, Real(id), false);
+        } else
             SetControlText(FormatNumber("%4.2lf", Real(id)), id);
         break;
     case Ddx::Text: DDX_Text(pDX, id, Text(id)); break;

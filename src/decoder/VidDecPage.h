@@ -10,6 +10,7 @@
 #include "regedit/MyPage.h"
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -71,6 +72,11 @@ protected:
     virtual bool OnToggled(int controlId);
     // The range an integer member is held to in the exchange.
     void SetValueRange(int controlId, int min, int max);
+    // The text an edit box shows for `position` of the up-down or slider
+    // `controlId` it is paired with, as the page's own scroll handling writes
+    // it; nothing (the default) where the page does not tie the box's number
+    // to that position.
+    virtual std::optional<std::string> PositionText(int controlId, int position);
 
     // Sends every notification of a trackbar to OnHScroll, of an up-down
     // control to OnVScroll, as the page's scroll messages.
@@ -83,6 +89,12 @@ protected:
 
 private:
     void ExchangeMember(CDataExchange* pDX, const CMember& member);
+    // A number typed into the box of an up-down or slider is what the
+    // control's position shows once the page has moved it, or it is refused
+    // naming the box with the range the control's ends show: a control holds
+    // no number past its range or between its steps, and the page writes its
+    // position, never the box.
+    void CheckPositionTakes(CDataExchange* pDX, int editId, double typed, bool integer);
     void ReportNoMember(int controlId) const;
 
     std::span<const CMember> m_table;

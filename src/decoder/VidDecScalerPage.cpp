@@ -140,11 +140,7 @@ void CVidDecScalerPage::OnTyped(int edit, int spin)
     if (text == "-")
         return;
     const int typed = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-    const int value = Clamp(typed, -512, 511);
-    SetPos(spin, value + 512);
-    if (value != typed) {
-        m_typing = true;
-        SetControlText(FormatNumber("%d", value), edit);
-        m_typing = false;
-    }
+    // The box keeps what was typed: a number past the range is refused by
+    // the apply, naming the box.
+    SetPos(spin, Clamp(typed, -512, 511) + 512);
 }

@@ -5,6 +5,7 @@
 #include "decoder/VidDecStatusTexts.h"
 #include "res/VidDecIds.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -141,43 +142,41 @@ void CVidDecScartPage::OnVScroll(int code, int position, int scrollBarId)
     ApplyToDevice();
 }
 
-// A typed value is held to what its up-down can show, and the edit then
-// says so: a value beyond the range is never folded into another code.
+// A typed value moves its up-down as far as the up-down goes; the box keeps
+// what was typed, and a value the up-down cannot show is refused by the
+// apply, naming the box: never folded into another code.
 void CVidDecScartPage::OnTyped(int edit)
 {
     if (m_typing || !Control(edit))
         return;
     const int typed = static_cast<int>(std::strtol(GetDlgItemText(edit).c_str(), nullptr, 10));
-    int value = typed;
-    int position = 0;
     if (edit == kCtiGainEdit) {
-        value = Clamp(typed, 0, 15);
-        position = value;
-        SetPos(kCtiGainSpin, position);
+        SetPos(kCtiGainSpin, Clamp(typed, 0, 15));
     } else if (edit == kCoringEdit) {
-        value = Clamp(typed, 0, 60);
-        SetPos(kCoringSpin, value / 4);
+        SetPos(kCoringSpin, Clamp(typed, 0, 60) / 4);
     } else {
         for (const CDelay& delay : kDelays) {
             if (delay.edit != edit)
                 continue;
+            int position = 0;
             if (!IsQmd6650()) {
-                value = Clamp(typed, -16, 15);
-                position = value + 16;
+                position = Clamp(typed, -16, 15) + 16;
             } else if (delay.spin == kScartDelaySpin) {
-                value = Clamp(typed, 0, 95);
+                const int value = Clamp(typed, 0, 95);
                 position = value / 2;
                 m_scartLowBit = value & 1;
             } else {
-                value = Clamp(typed, 0, 31);
-                position = value;
+                position = Clamp(typed, 0, 31);
             }
             SetPos(delay.spin, position);
         }
     }
-    if (value != typed) {
-        m_typing = true;
-        SetControlText(FormatNumber("%d", value), edit);
-        m_typing = false;
-    }
+}
+
+std::optional<std::string> CVidDecScartPage::PositionText(int controlId, int position)
+{
+    if (controlId != kCtiGainSpin && controlId != kCoringSpin &&
+        std::ranges::none_of(kDelays, [controlId](const CDelay& delay) { return delay.spin == controlId; }))
+        return std::nullopt;
+    return FormatNumber("%d", Shown(controlId, position));
 }

@@ -32,6 +32,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    std::optional<std::string> PositionText(int controlId, int position) override;
 
 private:
     bool IsQmd6650() const;

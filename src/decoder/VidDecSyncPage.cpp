@@ -154,6 +154,15 @@ void CVidDecSyncPage::EditChanged(int editId)
     }
 }
 
+std::optional<std::string> CVidDecSyncPage::PositionText(int controlId, int position)
+{
+    for (const CSpinEdit& pair : kPairs)
+        if (pair.spin == controlId)
+            return pair.chipConverts ? m_device->SpinToEdit(static_cast<DWORD>(pair.spin), position)
+                                     : FormatNumber("%d", position);
+    return std::nullopt;
+}
+
 // Up-downs take effect when the thumb comes to rest, not while it moves.
 void CVidDecSyncPage::OnVScroll(int code, int position, int controlId)
 {

@@ -28,6 +28,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    std::optional<std::string> PositionText(int controlId, int position) override;
     bool Exchanges(int controlId) const override;
     void OnHScroll(int code, int position, int controlId) override;
 

@@ -1,20 +1,24 @@
 #include "regedit/LoopProgressDlg.h"
 
+#include "regedit/ProgressKeys.h"
+
 #include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
 #include "platform/Clock.h"
 #include "res/RegEditIds.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <cstdio>
 #include <utility>
 
 CLoopProgressDlg::CLoopProgressDlg(int passes, std::string title, std::string unit)
     : CDialog(IDD_LOOP_PROGRESS), m_passes(passes), m_title(std::move(title)), m_unit(std::move(unit)),
-      m_start(Ctx().Clock().Now())
+      m_start(Ctx().Clock().Now()), m_served(QApplication::activeWindow())
 {
 }
+
+CLoopProgressDlg::~CLoopProgressDlg() = default;
 
 bool CLoopProgressDlg::OnInitDialog()
 {
@@ -52,9 +56,16 @@ void CLoopProgressDlg::Refresh(bool openNow, bool takeInputNow)
         // brings, and no pass is left to stop.
         if (m_stop || CI2CReportRun::ThreadBusHeld() || (now - m_start < kShowAfter && !openNow))
             return;
+        // The keys typed so far go to the window the loop serves, not to
+        // the window that opens now.
+        m_keys = std::make_unique<CProgressKeys>(m_served);
+        m_keys->Flush();
         Create();
-        if (!IsCreated())
+        if (!IsCreated()) {
+            m_keys.reset();
             return; // the loop runs on without a window, as a short one does
+        }
+        m_keys->Watch(Window());
         Window()->setWindowModality(Qt::ApplicationModal);
         Window()->show();
         m_shown = true;

@@ -4,7 +4,9 @@
 // window opens that shows the passes done, keeps the program's windows
 // painted and takes "Stop" (or Escape, or its close box), after which the
 // loop ends at the end of the pass that is running. While it is open the
-// program's other windows take no input, so nothing starts beside the loop.
+// program's other windows take no input, so nothing starts beside the loop;
+// but what the user types goes on to the box he was typing in, in the
+// window the loop runs for, those keys typed before it opened too.
 // A pass that met an I2C failure opens it at once: the user, told of the
 // failure by its one report, can stop the loop there. The passes after it
 // that failed too are counted and told once, at the end. While it lives it
@@ -14,8 +16,13 @@
 #include "common/Dialog.h"
 #include "common/LongTask.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <chrono>
+#include <memory>
 #include <string>
+
+class CProgressKeys;
 
 class CLoopProgressDlg : public CDialog, public ILongTaskProgress {
 public:
@@ -26,6 +33,7 @@ public:
     // title: the caption of the window, when it opens; unit: what one pass
     // is called in its count ("Pass 3 of 999").
     CLoopProgressDlg(int passes, std::string title, std::string unit = "Pass");
+    ~CLoopProgressDlg() override;
 
     // Called after each pass with the number done so far and whether it
     // met an I2C failure; false once the user has asked the loop to stop.
@@ -65,5 +73,9 @@ private:
     bool m_failedOnce = false;
     int m_laterPasses = 0;
     int m_laterFailed = 0;
+    // The window active when the loop began, and what hands it the keys
+    // typed while the progress window is open.
+    QPointer<QWidget> m_served;
+    std::unique_ptr<CProgressKeys> m_keys;
     CLongTaskScope m_running{this}; // last: named once the rest stands, gone first
 };

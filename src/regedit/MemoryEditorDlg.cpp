@@ -218,6 +218,12 @@ std::string CMemoryEditorDlg::DescribeCell(int cell) const
            (column % 2 != 0 ? " (high byte)" : " (low byte)");
 }
 
+std::string CMemoryEditorDlg::BoxName(int id) const
+{
+    const int cell = id - CellId(0);
+    return cell >= 0 && cell < kCells ? DescribeCell(cell) : CDialog::BoxName(id);
+}
+
 bool CMemoryEditorDlg::TakeCells(std::array<bool, kCells>& held)
 {
     std::array<BYTE, kCells> bytes = m_buffer;

@@ -35,6 +35,8 @@ public:
 
     bool CreateModeless();
     int GetWindowId() const { return m_windowId; }
+    // A cell is named as the window labels it (DescribeCell).
+    std::string BoxName(int id) const override;
     void UseDeviceManager(CDeviceManager* manager) { m_manager = manager; }
     DWORD GetBaseAddress() const { return m_baseAddress; }
 

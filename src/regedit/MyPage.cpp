@@ -30,6 +30,7 @@
 #include <QSlider>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -566,6 +567,13 @@ void CMyPage::SetSpinRange(int spinId, int min, int max, int buddyId, int maxCha
         SetRange(spinId, min, max);
     if (Control(buddyId))
         LimitText(buddyId, maxChars);
+    m_positionControls[buddyId] = spinId;
+}
+
+int CMyPage::PositionControlOf(int editId) const
+{
+    const auto pair = m_positionControls.find(editId);
+    return pair != m_positionControls.end() ? pair->second : 0;
 }
 
 void CMyPage::SetSliderRange(int trackbarId, int min, int max, int editId, int maxChars)
@@ -628,6 +636,24 @@ int CMyPage::FindItemNumber(int value, const int* table, int count)
 
 // ---------------------------------------------------------------- data exchange
 
+void CMyPage::CheckBuddyShowsPos(CMyPage* page, CDataExchange* pDX, int spinId)
+{
+    const auto* upDown = dynamic_cast<CUpDownCtrl*>(page->Control(spinId));
+    const std::vector<CControlDef>& controls = page->Template().controls;
+    const auto def = std::ranges::find_if(controls, [spinId](const CControlDef& c) { return c.id == spinId; });
+    if (upDown == nullptr || def == controls.end() || def->buddy == 0 || !page->Control(def->buddy))
+        return;
+    pDX->PrepareEditCtrl(def->buddy);
+    if (pDX->KeepsMember())
+        return;
+    double typed = 0.0;
+    const int lower = std::min(upDown->GetLower(), upDown->GetUpper());
+    const int upper = std::max(upDown->GetLower(), upDown->GetUpper());
+    const bool holds = ParseWholeNumber(page->GetDlgItemText(def->buddy), &typed) && typed == std::floor(typed) &&
+                       typed >= lower && typed <= upper;
+    DDV_Between(pDX, holds, true, std::to_string(lower), std::to_string(upper));
+}
+
 void CMyPage::DDX_SliderPos(CMyPage* page, CDataExchange* pDX, int trackbarId, int* value)
 {
     if (!page->Control(trackbarId))
@@ -645,6 +671,8 @@ void CMyPage::DDX_SpinPos(CMyPage* page, CDataExchange* pDX, int spinId, DWORD* 
 {
     if (!page->Control(spinId))
         return;
+    if (pDX->m_bSaveAndValidate)
+        CheckBuddyShowsPos(page, pDX, spinId);
     pDX->PrepareCtrl(spinId);
     if (pDX->KeepsMember())
         return;

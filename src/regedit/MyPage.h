@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -138,6 +139,9 @@ public:
     void SetToggleText(int id, bool state, const char* onText, const char* offText);
     void SetSpinRange(int spinId, int min, int max, int buddyId, int maxChars);
     void SetSliderRange(int trackbarId, int min, int max, int editId, int maxChars);
+    // The up-down or slider whose position edit box `editId` shows, as
+    // SetSpinRange or SetSliderRange paired them; 0 for none.
+    int PositionControlOf(int editId) const;
     // A position other than -1 is set and returned; -1 reads the position.
     int SliderPos(int trackbarId, int position);
     void GetSliderStep(int trackbarId, int* min, int* max, int* step, int divisions);
@@ -149,6 +153,9 @@ public:
 
     // ----- data exchange inside a page's DoDataExchange
     static void DDX_SliderPos(CMyPage* page, CDataExchange* pDX, int trackbarId, int* value);
+    // Saving, a buddy box the user typed in must hold a whole number in its
+    // up-down's range: one past the range, or no number, is refused naming
+    // the box, never taken as the end the up-down stopped at.
     static void DDX_SpinPos(CMyPage* page, CDataExchange* pDX, int spinId, DWORD* value);
     static void DDX_ToggleText(CMyPage* page, CDataExchange* pDX, int id, bool* state, const std::string& onText,
                                const std::string& offText);
@@ -211,6 +218,7 @@ private:
     // state or move depends on a readable register the shadow does not know.
     std::set<int> ControlsUnknownBytesDecide(std::set<int>& showing, std::set<int>& greyed);
     bool UsesBank1() const;
+    static void CheckBuddyShowsPos(CMyPage* page, CDataExchange* pDX, int spinId);
     // Reads the registers of unknown bytes that an apply keeps bits of; false
     // (told) when one could not be read.
     bool ReadWhatApplyKeeps();
@@ -242,6 +250,8 @@ private:
     int m_applying = 0;
     DWORD m_pageIndex;
     std::string m_caption;
+    // Edit box -> the up-down or slider whose position it shows.
+    std::map<int, int> m_positionControls;
 };
 
 // Spins on the steady clock until at least `milliseconds` have passed;

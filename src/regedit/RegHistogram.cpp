@@ -25,7 +25,10 @@ bool CRegHistogram::ParseMask(const std::string& text, BYTE* mask)
         const unsigned digit = std::isdigit(static_cast<unsigned char>(c))
                                    ? static_cast<unsigned>(c - '0')
                                    : static_cast<unsigned>(std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
-        value = ((value << 4) | digit) & 0xFFFFu;
+        value = (value << 4) | digit;
+        // One byte: a wider mask is refused, never cut to its low byte.
+        if (value > 0xFFu)
+            return false;
     }
     *mask = static_cast<BYTE>(value);
     return true;

@@ -22,7 +22,7 @@ public:
     explicit CRegHistogram(int rows = 1);
 
     // Reads the AND-mask text as hexadecimal ("" is 0). False when it holds
-    // a character that is not a hexadecimal digit.
+    // a character that is not a hexadecimal digit, or a value above 0xFF.
     static bool ParseMask(const std::string& text, BYTE* mask);
 
     void Add(int row, BYTE maskedValue) { ++m_bins[Index(row, maskedValue)].count; }

@@ -28,6 +28,8 @@ namespace {
 constexpr int kLineLimit = 255;
 constexpr int kSeparatorLength = 80;
 constexpr const char* kNoFileText = "No file to save to: choose one with Browse... first.";
+// The host port's address registers hold 24 bits.
+constexpr DWORD kHostPortTop = 0xFFFFFF;
 
 void Line(CFileBuf& file, const std::string& text)
 {
@@ -140,6 +142,18 @@ bool CSaveIndirectDlg::CheckHex(int id, std::string& text, bool byte, DWORD& val
                 : CUtil::ValidateHexDword(text, edit, value, {}, BoxName(id));
 }
 
+bool CSaveIndirectDlg::FitsPort(int id, DWORD address)
+{
+    if (!HasHostPort() || address <= kHostPortTop)
+        return true;
+    Ctx().Ui().MessageBox("Out of range address entered\n" + BoxName(id) + ": \"" + GetDlgItemText(id) + "\"",
+                          MsgIcon::Exclamation);
+    GotoDlgCtrl(id);
+    if (auto* edit = Controls().As<QLineEdit>(id))
+        edit->selectAll();
+    return false;
+}
+
 void CSaveIndirectDlg::Refuse()
 {
     SetStatus("Not saved");
@@ -176,7 +190,8 @@ void CSaveIndirectDlg::OnSave()
     DWORD first = 0;
     DWORD last = 0;
     if (!CheckHex(IDC_SAVEIND_SLAVE, m_slaveText, true, slave) || !CheckHex(IDC_SAVEIND_FIRST, m_firstText, false, first) ||
-        !CheckHex(IDC_SAVEIND_LAST, m_lastText, false, last)) {
+        !CheckHex(IDC_SAVEIND_LAST, m_lastText, false, last) || !FitsPort(IDC_SAVEIND_FIRST, first) ||
+        !FitsPort(IDC_SAVEIND_LAST, last)) {
         Refuse();
         return;
     }

@@ -47,6 +47,9 @@ private:
     // box's own check refused as it was typed is refused again without a
     // second message: the user has read it once.
     bool CheckHex(int id, std::string& text, bool byte, DWORD& value);
+    // An address the device's port cannot carry (above 24 bits on a host
+    // port) is refused naming the box; never saved as its low bits.
+    bool FitsPort(int id, DWORD address);
     // A save refused: the status says so.
     void Refuse();
 

@@ -89,7 +89,7 @@ bool CReadVbiFifoDlg::OnInitDialog()
 {
     for (int i = 0; i < kServiceCount; ++i) {
         if (i == kOtherService)
-            OnClicked(kServiceIds[i], [this] { OnOther(); });
+            OnClicked(kServiceIds[i], [this] { OnOther(true); });
         else
             OnClicked(kServiceIds[i], [this] { OnServiceChoice(); });
     }
@@ -97,9 +97,11 @@ bool CReadVbiFifoDlg::OnInitDialog()
     OnClicked(IDC_FIFO_COMPARE_NO, [this] { OnServiceChoice(); });
     // The count the window puts back into its box when it opens is no
     // edit of the user's.
+    // A number typed there is taken as it stands; one not (yet) in range
+    // is told when Start or the OTHER button takes it, not mid-edit.
     OnEditChange(IDC_FIFO_OTHER_COUNT, [this] {
         if (!m_opening)
-            OnOther();
+            OnOther(false);
     });
     OnClicked(IDC_FIFO_START, [this] { OnStart(); });
     OnClicked(IDC_FIFO_STOP, [this] { OnStop(); });
@@ -246,16 +248,31 @@ void CReadVbiFifoDlg::LoadExpectedFile()
     }
 }
 
-void CReadVbiFifoDlg::OnOther()
+bool CReadVbiFifoDlg::ScanOtherCount(DWORD* bytes) const
+{
+    char* end = nullptr;
+    const long value = std::strtol(m_otherText.c_str(), &end, 10);
+    const bool number = !m_otherText.empty() && end != nullptr && *end == '\0';
+    if (!number || value < 1 || value > 255)
+        return false;
+    *bytes = static_cast<DWORD>(value);
+    return true;
+}
+
+void CReadVbiFifoDlg::TellOtherCount()
+{
+    Ctx().Ui().MessageBox("Enter a number from 1 to 255\n" + BoxName(IDC_FIFO_OTHER_COUNT) + ": \"" + m_otherText +
+                          "\"");
+    GotoDlgCtrl(IDC_FIFO_OTHER_COUNT);
+}
+
+void CReadVbiFifoDlg::OnOther(bool tell)
 {
     UpdateData(true);
     m_otherText = GetDlgItemText(IDC_FIFO_OTHER_COUNT);
     m_otherBytes = kOtherDefault;
-    char* end = nullptr;
-    const long value = std::strtol(m_otherText.c_str(), &end, 10);
-    const bool number = !m_otherText.empty() && end != nullptr && *end == '\0';
-    if (number && value >= 1 && value <= 255) {
-        m_otherBytes = static_cast<DWORD>(value);
+    if (DWORD bytes = 0; ScanOtherCount(&bytes)) {
+        m_otherBytes = bytes;
         m_service = kOtherService;
         CheckRadioButton(IDC_FIFO_SERVICE_CC, IDC_FIFO_SERVICE_WST, IDC_FIFO_SERVICE_OTHER);
         ApplyService();
@@ -263,15 +280,21 @@ void CReadVbiFifoDlg::OnOther()
     }
     if (m_service == kOtherService)
         m_bytesPerLine = kOtherDefault;
-    Ctx().Ui().MessageBox("Enter a number from 1 to 255\n" + BoxName(IDC_FIFO_OTHER_COUNT) + ": \"" + m_otherText +
-                          "\"");
-    GotoDlgCtrl(IDC_FIFO_OTHER_COUNT);
+    if (tell)
+        TellOtherCount();
 }
 
 // ---------------------------------------------------------------- start, stop, close
 
 void CReadVbiFifoDlg::OnStart()
 {
+    // OTHER reads lines of the count in its box: one out of range is told
+    // now, and nothing starts.
+    UpdateData(true);
+    if (DWORD bytes = 0; m_service == kOtherService && !ScanOtherCount(&bytes)) {
+        TellOtherCount();
+        return;
+    }
     SetStatusText("Waiting for FIFO full...");
     EnableItem(IDC_FIFO_START, false);
     EnableItem(IDC_FIFO_STOP, true);

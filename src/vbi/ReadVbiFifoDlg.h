@@ -70,7 +70,12 @@ private:
     void ApplyService();
     bool OpenFiles();
     void LoadExpectedFile();
-    void OnOther();
+    // The OTHER count typed (a change of its box, tell = false) or chosen
+    // (its button, tell = true: a count out of range is told).
+    void OnOther(bool tell);
+    // The count in the OTHER box, when it is a number from 1 to 255.
+    bool ScanOtherCount(DWORD* bytes) const;
+    void TellOtherCount();
     void OnStart();
     void OnStop();
     void EndUnstarted();

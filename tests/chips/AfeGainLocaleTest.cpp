@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 class AfeGainLocaleTest : public QMD6634SheetTest {};
@@ -39,6 +42,31 @@ TEST_F(AfeGainLocaleTest, TypedGainsReadAndShowWithADecimalPoint)
     afe.DragSlider(1994, 6);
     EXPECT_EQ(afe.GetDlgItemText(1998), "1.1");
     EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{});
+}
+
+// The four sliders of each group hold boxes that the group's frame names:
+// a refusal tells which one by the channel beside it, and no two boxes of
+// the page share a name.
+TEST_F(AfeGainLocaleTest, ARefusedGainNamesItsGroupAndChannel)
+{
+    decoder->Poke(0x01, 0x00); // chroma and luma gains manual
+    Open(9);
+    sheet->SetActivePage(12);
+    Events();
+    auto& afe = *dynamic_cast<CVidDecAfeGainPage*>(sheet->GetPageByIndex(12));
+    const int boxes[] = {1998, 1999, 2000, 2001, 1790, 1791, 1792, 1742};
+    std::set<std::string> names;
+    for (const int box : boxes)
+        EXPECT_TRUE(names.insert(afe.BoxName(box)).second) << afe.BoxName(box);
+    const std::string channel = afe.GetDlgItemText(2013);
+    EXPECT_EQ(afe.BoxName(1999), "AFE Coarse (Analog) Gain, " + (channel.empty() ? "CH 2" : channel));
+
+    afe.TypeText(1999, "9");
+    test.ui.AnswerMessage();
+    Apply();
+    ASSERT_FALSE(test.ui.TextsSoFar().empty());
+    EXPECT_EQ(test.ui.TextsSoFar().back().rfind(afe.BoxName(1999) + ":", 0), 0u) << test.ui.TextsSoFar().back();
+    EXPECT_EQ(Events(), "");
 }
 
 } // namespace

@@ -250,7 +250,7 @@ TEST_F(QMD6634ExtraPagesTest, ScartDelaysAndCtiAsTheUserTypesAndStepsThem)
         const char* typed;
         int position;
         BYTE code;
-    } delays[] = {{"15", 31, 15}, {"-16", 0, 16}, {"-1", 15, 31}, {"40", 31, 15}, {"0", 16, 0}};
+    } delays[] = {{"15", 31, 15}, {"-16", 0, 16}, {"-1", 15, 31}, {"0", 16, 0}};
     for (const auto& d : delays) {
         SCOPED_TRACE(d.typed);
         scart.TypeText(1840, d.typed);
@@ -263,17 +263,33 @@ TEST_F(QMD6634ExtraPagesTest, ScartDelaysAndCtiAsTheUserTypesAndStepsThem)
     }
     EXPECT_EQ(scart.GetDlgItemText(1840), "0");
 
-    // Coring beyond the limit is held to it; a value between steps goes down.
-    scart.TypeText(1020, "61");
-    EXPECT_EQ(scart.GetDlgItemText(1020), "60");
-    EXPECT_EQ(scart.GetPos(1021), 15);
+    // A value the up-down cannot show stays as typed and is refused by the
+    // apply, naming the box: past a range, or between the coring's steps.
+    const struct {
+        int box;
+        const char* typed;
+        const char* told;
+    } refused[] = {
+        {1840, "40", "SCART Delay (Between YPbPr and CVBS[4A]): Please enter an integer between -16 and 15."},
+        {1020, "61", "CTI Coring Limit (0 to +/- 60): Please enter an integer between 0 and 60."},
+        {1020, "7", "CTI Coring Limit (0 to +/- 60): Please enter an integer between 0 and 60."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        scart.TypeText(r.box, r.typed);
+        EXPECT_EQ(scart.GetDlgItemText(r.box), r.typed);
+        test.ui.AnswerMessage();
+        Apply();
+        EXPECT_EQ(test.ui.TextsSoFar().back(), r.told);
+        EXPECT_EQ(Events(), "");
+        scart.TypeText(r.box, "0");
+        Apply();
+        Events();
+    }
+    scart.TypeText(1020, "8");
+    EXPECT_EQ(scart.GetPos(1021), 2);
     Apply();
-    EXPECT_EQ(Events(), W(0x2E, 0xF5));
-    scart.TypeText(1020, "7");
-    EXPECT_EQ(scart.GetPos(1021), 1);
-    Apply();
-    EXPECT_EQ(Events(), W(0x2E, 0x15));
-    EXPECT_EQ(scart.GetDlgItemText(1020), "4");
+    EXPECT_EQ(Events(), W(0x2E, 0x25));
 
     // An up-down writes when its thumb comes to rest.
     scart.SetPos(1837, 20);

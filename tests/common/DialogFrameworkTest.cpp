@@ -3,6 +3,7 @@
 // the typing limit, unknown ids.
 #include "common/DataExchange.h"
 #include "common/Dialog.h"
+#include "common/TextLimit.h"
 #include "common/ScrollCodes.h"
 #include "platform/UserException.h"
 #include "support/DecimalCommaLocale.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -224,31 +226,26 @@ TEST_F(DialogFrameworkTest, TheFirstBadValueStopsTheExchangeWithItsMessage)
     }
 }
 
-TEST_F(DialogFrameworkTest, MaxCharsLimitsTypingButNotTheProgram)
+// A box's width cuts nothing: keys typed past it, or a longer text pasted,
+// stand as typed, and the exchange that takes the value refuses it.
+TEST_F(DialogFrameworkTest, TextPastABoxsWidthStandsAsTypedAndIsRefusedWhenTaken)
 {
-    dlg.TypeText(kName, "abcdefg");
-    EXPECT_EQ(dlg.GetDlgItemText(kName), "abc"); // typing past the limit is refused
-    dlg.TypeText(kName, "wxyz");
-    EXPECT_EQ(dlg.GetDlgItemText(kName), "wxyz");
-    dlg.SetDlgItemText(kName, "program text");
-    EXPECT_EQ(dlg.GetDlgItemText(kName), "program text");
-    // Over the limit, characters can still be deleted, but nothing typed in.
-    dlg.TypeText(kName, "toolong");
-    EXPECT_EQ(dlg.GetDlgItemText(kName), "program text");
     auto* edit = qobject_cast<QLineEdit*>(dlg.GetDlgItem(kName));
-    edit->end(false);
-    edit->backspace();
-    EXPECT_EQ(dlg.GetDlgItemText(kName), "program tex");
-    // A new limit holds for typing at once, whatever the program set before.
-    dlg.LimitText(kName, 2);
-    dlg.TypeText(kName, "abc");
-    EXPECT_EQ(dlg.GetDlgItemText(kName), "program tex");
-    dlg.TypeText(kName, "ab");
-    EXPECT_EQ(dlg.GetDlgItemText(kName), "ab");
-    dlg.SetDlgItemText(kName, "program text");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(TextLimit(dlg, kName), 4);
+    edit->selectAll();
+    QTest::keyClicks(edit, "abcdefg");
+    EXPECT_EQ(dlg.GetDlgItemText(kName), "abcdefg");
+    dlg.TypeText(kName, "pasted");
+    EXPECT_EQ(dlg.GetDlgItemText(kName), "pasted");
     test.ui.AnswerMessage();
     dlg.ClickItem(IDOK);
     EXPECT_EQ(test.ui.ShownSoFar().back().text, "Please enter no more than 4 characters.");
+    EXPECT_FALSE(dlg.HasEnded());
+    dlg.TypeText(kName, "wxyz");
+    dlg.ClickItem(IDOK);
+    EXPECT_TRUE(dlg.HasEnded());
+    EXPECT_EQ(dlg.name, "wxyz");
 }
 
 TEST_F(DialogFrameworkTest, NotificationsComeFromUserChangesOnly)

@@ -336,6 +336,22 @@ TEST_F(VidDecPagesTest, IfCompensationGainsInQuarters)
     page.ClickItem(2283);
     ifSheet.ClickButton(IDC_SHEET_APPLY);
     EXPECT_EQ(Events(), W(0x90, 0x03));
+
+    // A gain typed on one of the slider's steps moves it and is written; one
+    // past the ends or between two steps is refused naming the box.
+    page.TypeText(2301, "0.5");
+    EXPECT_EQ(page.GetPos(2284), 2);
+    EXPECT_EQ(Events(), "");
+    ifSheet.ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events(), W(0x91, 0x22));
+    for (const char* refused : {"99999", "0.3", "-0.25"}) {
+        SCOPED_TRACE(refused);
+        page.TypeText(2301, refused);
+        test.ui.AnswerMessage();
+        ifSheet.ClickButton(IDC_SHEET_APPLY);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), "U Low Freq Gain: Please enter a number between 0.00 and 2.00.");
+        EXPECT_EQ(Events(), "");
+    }
 }
 
 // A page that converts AGC codes as an AFE Gain page does: the value is

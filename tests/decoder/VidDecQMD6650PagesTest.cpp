@@ -84,14 +84,29 @@ TEST_F(VidDecQMD6650PagesTest, ScartDelaysCountFromZeroAndTheScartDelayHasAHalfS
     EXPECT_EQ(scart.GetPos(1841), 47);
     Apply();
     EXPECT_EQ(Events(), W(0x2C, 94));
-    scart.TypeText(1840, "99"); // two characters at most
-    EXPECT_EQ(scart.GetDlgItemText(1840), "95");
+    scart.TypeText(1840, "95");
     Apply();
     EXPECT_EQ(Events(), W(0x2C, 95));
-    scart.TypeText(1838, "-3");
-    EXPECT_EQ(scart.GetDlgItemText(1838), "0");
-    Apply();
-    EXPECT_EQ(Events(), W(0x29, 0));
+    // Past the range a value stays as typed and is refused naming the box.
+    const struct {
+        int box;
+        const char* typed;
+        const char* told;
+    } refused[] = {
+        {1840, "99", "SCART Delay (Between YPbPr and CVBS[4A]): Please enter an integer between -16 and 95."},
+        {1838, "-3",
+         "Fast-Switch Overlay Delay (Between FSO and Digital RGB): Please enter an integer between 0 and 31."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        scart.TypeText(r.box, r.typed);
+        EXPECT_EQ(scart.GetDlgItemText(r.box), r.typed);
+        test.ui.AnswerMessage();
+        Apply();
+        EXPECT_EQ(test.ui.TextsSoFar().back(), r.told);
+        EXPECT_EQ(Events(), "");
+        scart.TypeText(r.box, r.box == 1840 ? "95" : "31"); // as the chip holds it
+    }
 
     // The up-down moves in whole steps and keeps the half.
     scart.SetPos(1841, 10);

@@ -72,10 +72,15 @@ TEST_F(VidDecScalerPagesTest, AvidCodesAndTypedValues)
     Apply();
     EXPECT_EQ(Events(), W(0x25, 0x7F)); // 0x1FF: bits 9-2 in 0x25, bits 1-0 (3) stay in 0x26
 
-    // Beyond the range the value is held to it, not folded into another code.
+    // Beyond the range the value stays as typed and is refused naming the
+    // box: neither folded into another code nor held to the range's end.
     scaler.TypeText(2539, "600");
-    EXPECT_EQ(scaler.GetDlgItemText(2539), "511");
-    EXPECT_EQ(scaler.GetPos(2540), 1023);
+    EXPECT_EQ(scaler.GetDlgItemText(2539), "600");
+    test.ui.AnswerMessage();
+    Apply();
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Scaled AVID Stop: Please enter an integer between -512 and 511.");
+    EXPECT_EQ(Events(), "");
+    scaler.TypeText(2539, "511");
     Apply();
     EXPECT_EQ(Events(), Join({W(0x29, 0x7F), W(0x2A, 0x03)}));
 

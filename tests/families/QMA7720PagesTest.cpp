@@ -4,6 +4,8 @@
 #include "res/QMA7720Ids.h"
 #include "res/RegEditIds.h"
 
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -125,6 +127,42 @@ TEST_F(DigitiserPagesTest, NumberBoxesFollowTheirUpDownAndApplyOnAStep)
     clamp.StepUpDown(IDC_CLAMP_WIDTH_SPIN, -1);
     EXPECT_EQ(clamp.GetDlgItemText(IDC_CLAMP_WIDTH), "127");
     EXPECT_EQ(Events(), "S B8a 06a 7Fa P");
+}
+
+// Keys typed into the box of an up-down stay as typed while the up-down
+// follows; Apply writes the number typed, or refuses it naming the box and
+// writes nothing: never the up-down's end in its place.
+TEST_F(DigitiserPagesTest, AKeyedNumberIsWrittenAsTypedOrRefusedNamingItsBox)
+{
+    BuildSettled(true);
+    CMyPage& clamp = Open(CQMA7720Sheet::kClamp);
+    auto* width = qobject_cast<QLineEdit*>(clamp.GetDlgItem(IDC_CLAMP_WIDTH));
+    ASSERT_NE(width, nullptr);
+    const auto key = [&](const char* text) {
+        width->setFocus();
+        QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+        if (*text == '\0')
+            QTest::keyClick(width, Qt::Key_Delete);
+        else
+            QTest::keyClicks(width, text);
+    };
+    for (const char* refused : {"300", "1,5", "abc", ""}) {
+        SCOPED_TRACE(refused);
+        key(refused);
+        EXPECT_EQ(width->text().toStdString(), refused);
+        EXPECT_EQ(Events(), "");
+        const size_t told = test.ui.TextsSoFar().size();
+        test.ui.AnswerMessage();
+        Sheet().ClickButton(IDC_SHEET_APPLY);
+        ASSERT_EQ(test.ui.TextsSoFar().size(), told + 1);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), "CLAMP Width: Please enter an integer between 0 and 255.");
+        EXPECT_EQ(Events(), "");
+    }
+    key("200");
+    EXPECT_EQ(clamp.GetPos(IDC_CLAMP_WIDTH_SPIN), 200);
+    Sheet().ClickButton(IDC_SHEET_APPLY);
+    EXPECT_EQ(Events(), "S B8a 06a C8a P");
+    EXPECT_EQ(width->text().toStdString(), "200");
 }
 
 TEST_F(DigitiserPagesTest, ClampControlsPerChannelFollowTheBoard)

@@ -314,9 +314,9 @@ TEST_F(QMD8804PagesTest, TypedComponentValuesOutsideTheirRangeAreRefused)
         const char* text;
         const char* message;
     } refused[] = {
-        {IDC_QC_GAIN_BOX[1], "3", "Component Gain: Please enter a number between 0 and 2."},
-        {IDC_QC_OFFSET_BOX[0], "300", "Component Offset: Please enter an integer between 0 and 255."},
-        {IDC_QC_OFFSET_BOX[2], "abc", "Component Offset: Please enter an integer."},
+        {IDC_QC_GAIN_BOX[1], "3", "Component Gain, Cb/B: Please enter a number between 0 and 2."},
+        {IDC_QC_OFFSET_BOX[0], "300", "Component Offset, Y/G: Please enter an integer between 0 and 255."},
+        {IDC_QC_OFFSET_BOX[2], "abc", "Component Offset, Cr/R: Please enter an integer."},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.text);

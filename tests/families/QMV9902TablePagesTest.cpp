@@ -149,7 +149,7 @@ TEST_F(TablePagesTest, MultiplyFactorsAndTheirUpDowns)
     // The apply refuses it by the box's name, and writes nothing.
     test.ui.AnswerMessage();
     Sheet().ClickButton(IDC_SHEET_APPLY);
-    EXPECT_EQ(test.ui.TextsSoFar().back(), "G / Y: Please enter a number between 0 and 2.");
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Multiply G / Y: Please enter a number between 0 and 2.");
     EXPECT_EQ(Events(), "");
 
     // 1022 to 1023: the factor shown turns to 1.000, and the up-down stays

@@ -204,9 +204,9 @@ TEST_F(VidEncPagesTest, ProgrammableIOWritesTheChosenPinAndRefusesAContradiction
     EXPECT_EQ(page.GetCurSel(IDC_PIO_RCV2_SIGNAL), 0);
     EXPECT_EQ(page.GetDlgItemText(IDC_PIO_BIT_FIRST + 1), "1");
 
-    // A window edge above 2047 is refused; the edits take four characters.
+    // A window edge above 2047 is refused; nothing typed is cut to the box.
     page.TypeText(IDC_PIO_RCV2_START, "20471");
-    EXPECT_NE(page.GetDlgItemText(IDC_PIO_RCV2_START), "20471");
+    EXPECT_EQ(page.GetDlgItemText(IDC_PIO_RCV2_START), "20471");
     Events();
     page.TypeText(IDC_PIO_RCV2_START, "2048");
     test.ui.AnswerMessage();

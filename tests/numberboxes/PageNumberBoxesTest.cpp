@@ -4,6 +4,7 @@
 // chip takes what was typed and shows it when read again. Nothing typed is
 // written as some other number in silence.
 #include "common/DialogTemplate.h"
+#include "common/TextLimit.h"
 #include "common/NumberText.h"
 #include "device/DeviceManager.h"
 #include "regedit/MyPage.h"
@@ -15,10 +16,12 @@
 #include "shell/MainFrame.h"
 #include "support/ConfiguredChips.h"
 #include "support/ChipStartFixture.h"
+#include "numberboxes/BoxKeys.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,16 +73,29 @@ TEST_P(PageNumberBoxesTest, EveryBoxRefusesByNameOrTakesWhatWasTyped)
                 edit && edit->isVisibleTo(sheet->Window()) && edit->isEnabled() && !edit->isReadOnly())
                 ids.push_back(control.id);
         page->RefreshFromDevice();
+        box_keys::ExpectNamesTellBoxesApart(*page, ids);
+        for (const int id : ids) {
+            auto* edit = qobject_cast<QLineEdit*>(page->GetDlgItem(id));
+            SCOPED_TRACE("box " + std::to_string(id) + " \"" + page->BoxName(id) + "\"");
+            const size_t told = test.ui.ShownSoFar().size();
+            box_keys::TypeAndTakeBackADigit(*edit);
+            EXPECT_EQ(test.ui.ShownSoFar().size(), told) << test.ui.ShownSoFar().back().text;
+            page->RefreshFromDevice();
+        }
         for (const int id : ids) {
             auto* edit = qobject_cast<QLineEdit*>(page->GetDlgItem(id));
             const std::string name = page->BoxName(id);
             SCOPED_TRACE("box " + std::to_string(id) + " \"" + name + "\"");
-            for (const char* mistype : kBoxMistypes) {
-                SCOPED_TRACE(std::string("typed \"") + mistype + "\"");
+            std::vector<std::string> mistypes(std::begin(kBoxMistypes), std::end(kBoxMistypes));
+            if (const int width = TextLimit(*page, id); width > 0)
+                mistypes.push_back(std::string(static_cast<size_t>(width) + 1, '9')); // one past its width
+            for (const std::string& mistype : mistypes) {
+                SCOPED_TRACE("typed \"" + mistype + "\"");
                 const std::string before = edit->text().toStdString();
                 const size_t told = test.ui.ShownSoFar().size();
-                page->TypeText(id, mistype);
+                box_keys::TypeKeys(*edit, mistype);
                 const std::string typed = edit->text().toStdString();
+                EXPECT_EQ(typed, mistype) << "the box cut or changed what was typed";
                 if (typed == before)
                     continue; // the box took none of it
                 sheet->ClickButton(IDC_SHEET_APPLY);

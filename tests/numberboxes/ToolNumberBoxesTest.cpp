@@ -6,6 +6,7 @@
 // windows and their boxes are found by walking the menus and each window's
 // controls, so a window added later is walked too.
 #include "common/Dialog.h"
+#include "common/TextLimit.h"
 #include "common/DialogTemplate.h"
 #include "device/DeviceManager.h"
 #include "res/MenuIds.h"
@@ -15,6 +16,7 @@
 #include "shell/MainFrame.h"
 #include "support/ConfiguredChips.h"
 #include "support/ChipStartFixture.h"
+#include "numberboxes/BoxKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,12 +158,26 @@ protected:
     void WalkBoxes(CDialog& d, const std::set<int>& opening)
     {
         SCOPED_TRACE(d.GetWindowText());
+        box_keys::ExpectNamesTellBoxesApart(d, BoxIds(d));
+        // A digit typed and taken back is told nothing.
+        for (const int id : BoxIds(d)) {
+            SCOPED_TRACE("box " + std::to_string(id) + " \"" + d.BoxName(id) + "\"");
+            const QString original = Box(d, id)->text();
+            const size_t told = test.ui.ShownSoFar().size();
+            box_keys::TypeAndTakeBackADigit(*Box(d, id));
+            EXPECT_EQ(MessagesSince(told), std::vector<std::string>{});
+            if (d.IsCreated() && Box(d, id))
+                d.SetDlgItemText(id, original.toStdString());
+        }
         for (const int id : BoxIds(d)) {
             const std::string name = d.BoxName(id);
             SCOPED_TRACE("box " + std::to_string(id) + " \"" + name + "\"");
             const QString original = Box(d, id)->text();
-            for (const char* mistype : kToolMistypes) {
-                SCOPED_TRACE(std::string("typed \"") + mistype + "\"");
+            std::vector<std::string> mistypes(std::begin(kToolMistypes), std::end(kToolMistypes));
+            if (const int width = TextLimit(d, id); width > 0)
+                mistypes.push_back(std::string(static_cast<size_t>(width) + 1, '9')); // one past its width
+            for (const std::string& mistype : mistypes) {
+                SCOPED_TRACE("typed \"" + mistype + "\"");
                 // The buttons the typed text enables (Write once there is
                 // an address) as well.
                 auto buttons = ButtonIds(d);
@@ -185,20 +201,26 @@ protected:
                     // A button that fills the box itself (a read, a page
                     // turned) replaces what is typed.
                     const QString filled = Box(d, id)->text();
+                    // A cell of a grid is named by the row the click showed.
+                    const std::string shownName = d.BoxName(id);
                     // Typing and clicking are two gestures: each tells at
                     // most once, naming the box.
                     told = test.ui.ShownSoFar().size();
-                    d.TypeText(id, mistype);
-                    ExpectNamedOnce(MessagesSince(told), name);
+                    box_keys::TypeKeys(*Box(d, id), mistype);
+                    const auto whileTyping = MessagesSince(told);
+                    ExpectNamedOnce(whileTyping, shownName);
                     if (!d.IsCreated() || !Box(d, id))
                         continue;
                     const QString typed = Box(d, id)->text();
+                    if (whileTyping.empty()) {
+                        EXPECT_EQ(typed.toStdString(), mistype) << "the box cut or changed what was typed";
+                    }
                     told = test.ui.ShownSoFar().size();
                     d.ClickItem(button);
                     auto messages = MessagesSince(told);
                     if (messages == usual)
                         messages.clear();
-                    ExpectNamedOnce(messages, name);
+                    ExpectNamedOnce(messages, shownName);
                     QLineEdit* box = messages.empty() && d.IsCreated() ? Box(d, id) : nullptr;
                     if (box) {
                         EXPECT_TRUE(filled != original || box->text() == filled ||

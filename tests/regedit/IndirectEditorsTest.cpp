@@ -730,10 +730,32 @@ TEST_F(SaveIndirectTest, TheFileRestoresEachWordThroughTheHostPort)
     EXPECT_EQ(File("saved.cmd"), ReadWholeFile(std::string(LUMBRA_REGEDIT_FIXTURES) + "/save_indirect.cmd"));
     EXPECT_EQ(words->calls[1], (Call{false, 0, 4, 0x200, {0x11, 0x22, 0x33, 0x44}}));
 
-    // The top of the address space ends the range; it does not wrap.
+    // The top of the port's 24 bits ends the range.
     words->calls.clear();
-    Save(dialog, "FFFFFFF8", "FFFFFFFF", "top.cmd");
+    Save(dialog, "FFFFF8", "FFFFFF", "top.cmd");
     EXPECT_EQ(words->calls.size(), 2u);
+
+    // An address past the port's 24 bits is refused naming its box, never
+    // saved as its low bits; the file is left as it was.
+    const struct {
+        const char* first;
+        const char* last;
+        const char* told;
+    } wide[] = {{"FFFFFFF8", "FFFFFFFF", "First Address: \"FFFFFFF8\""},
+                {"FFFFF8", "1000003", "Last Address: \"1000003\""}};
+    for (const auto& w : wide) {
+        SCOPED_TRACE(w.first);
+        std::ofstream(test.Path("top.cmd")) << "old\n";
+        words->calls.clear();
+        const size_t told = test.ui.TextsSoFar().size();
+        test.ui.AnswerMessage();
+        SaveAgain(dialog, w.first, w.last);
+        ASSERT_EQ(test.ui.TextsSoFar().size(), told + 1);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), std::string("Out of range address entered\n") + w.told);
+        EXPECT_TRUE(words->calls.empty());
+        EXPECT_EQ(File("top.cmd"), "old\n");
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_SAVEIND_STATUS), "Not saved");
+    }
 
     dialog.PressEscape();
     EXPECT_TRUE(page.IsDlgItemEnabled(IDC_REGMAP_SAVE_INDIRECT));
@@ -871,6 +893,13 @@ TEST_F(SaveIndirectTest, AFamilyWithoutTheHostPortSavesWrIndLines)
     EXPECT_EQ(cmd.GetDatasetName(0), "Saved Indirect Registers 0x80000010 thru 0x80000013");
     EXPECT_EQ(cmd.GetLineInfo().GetLineCount(0), 4u);
     EXPECT_TRUE(cmd.SendDatasetFromTextList(0));
+
+    // The QMD8804's own port takes 32 bits: the top of them ends the range;
+    // it does not wrap.
+    words->calls.clear();
+    Save(dialog, "FFFFFFF8", "FFFFFFFF", "top.cmd");
+    EXPECT_EQ(words->calls.size(), 2u);
+    EXPECT_NE(File("top.cmd").find("WR_IND,QMD8804,4,0xFFFFFFFC,"), std::string::npos);
 }
 
 // The hints beside the address boxes give the range of the addresses the

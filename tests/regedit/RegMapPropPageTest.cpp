@@ -15,6 +15,7 @@
 #include "support/ModalDriver.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEvent>
 
 #include <QDir>
@@ -353,30 +354,66 @@ TEST_F(RegMapTest, LoopedReadWritesTheSortedHistogram)
     Events();
 }
 
-// The AND mask is one byte: typing stops at two characters, in either
-// radix, and the looped read counts with the mask as it stands.
-TEST_F(RegMapTest, TheAndMaskTakesTwoCharactersAtMost)
+// Keys typed past a box's width stand as typed, in either radix: the
+// command that takes them refuses them naming the box and sends nothing,
+// never a shorter number cut from them (hex "300" is not register 0x30).
+TEST_F(RegMapTest, TextTypedPastABoxsWidthIsRefusedByNameNotCut)
+{
+    const struct {
+        int radix;
+        int box;
+        const char* keys;
+        int button;
+        const char* message;
+    } cases[] = {
+        {IDC_REGMAP_HEX, IDC_REGMAP_ADDRESS, "300", IDC_REGMAP_WRITE, "Out of range address entered\nAddress: \"300\""},
+        {IDC_REGMAP_HEX, IDC_REGMAP_ADDRESS, "0102", IDC_REGMAP_READ, "Out of range address entered\nAddress: \"0102\""},
+        {IDC_REGMAP_HEX, IDC_REGMAP_DATA, "123", IDC_REGMAP_WRITE, "Out of range DATA entered\nData: \"123\""},
+        {IDC_REGMAP_DEC, IDC_REGMAP_ADDRESS, "1000", IDC_REGMAP_WRITE, "Out of range address entered\nAddress: \"1000\""},
+        {IDC_REGMAP_DEC, IDC_REGMAP_DATA, "2550", IDC_REGMAP_WRITE, "Out of range DATA entered\nData: \"2550\""},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        page->ClickItem(c.radix);
+        const bool hex = c.radix == IDC_REGMAP_HEX;
+        Enter(hex ? "01" : "001", hex ? "12" : "018");
+        auto* box = qobject_cast<QLineEdit*>(page->GetDlgItem(c.box));
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); // select what stands
+        // The data box checks its text as it changes: past 255 it says so.
+        if (c.box == IDC_REGMAP_DATA)
+            test.ui.AnswerMessage();
+        QTest::keyClicks(box, c.keys);
+        EXPECT_EQ(box->text().toStdString(), c.keys);
+        test.ui.AnswerMessage();
+        page->ClickItem(c.button);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), c.message);
+        EXPECT_EQ(Events(), "");
+    }
+}
+
+// The AND mask is one byte, in either radix: a wider mask typed is refused
+// by name when the looped read takes it, which counts with FF instead.
+TEST_F(RegMapTest, AMaskWiderThanAByteIsRefusedByName)
 {
     Open();
     auto* mask = qobject_cast<QLineEdit*>(page->GetDlgItem(IDC_REGMAP_MASK));
     ASSERT_NE(mask, nullptr);
-    const auto typeMask = [&](const char* keys) {
-        QTest::keyClick(mask, Qt::Key_A, Qt::ControlModifier); // select what stands
-        QTest::keyClicks(mask, keys);
-        return mask->text().toStdString();
-    };
-    EXPECT_EQ(typeMask("1F0F"), "1F");
-    page->ClickItem(IDC_REGMAP_DEC);
-    EXPECT_EQ(typeMask("3C3"), "3C");
-    page->ClickItem(IDC_REGMAP_HEX);
-    EXPECT_EQ(typeMask("1F0F"), "1F");
+    QTest::keyClick(mask, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(mask, "1F0F");
+    EXPECT_EQ(mask->text(), "1F0F");
 
     chip->ScriptReads(0x02, {0x3F, 0xFF});
     page->TypeText(IDC_REGMAP_LOOP_COUNT, "2");
     page->ClickItem(IDC_REGMAP_HISTOGRAM);
     Enter("02");
+    test.ui.AnswerMessage();
     page->ClickItem(IDC_REGMAP_READ);
-    EXPECT_NE(HistogramFile().find("\r\n1F                 2\r\n"), std::string::npos) << HistogramFile();
+    EXPECT_EQ(test.ui.TextsSoFar().back(), "Invalid Histogram AND-Mask. Using FF.\nAND Mask: \"1F0F\"");
+    EXPECT_EQ(mask->text(), "FF");
+    EXPECT_NE(HistogramFile().find("\r\n3F                 1\r\n"), std::string::npos) << HistogramFile();
+    EXPECT_NE(HistogramFile().find("\r\nFF                 1\r\n"), std::string::npos) << HistogramFile();
     Events();
 }
 
@@ -566,8 +603,8 @@ TEST_F(RegMapTest, SwitchingTheRadixRewritesTextsAndList)
     EXPECT_EQ(Column(0), "000 001 002 003 004 005 006 016 032");
     page->ClickItem(IDC_REGMAP_DEC);
     EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "026");
-    page->TypeText(IDC_REGMAP_ADDRESS, "0165"); // three digits at most in decimal
-    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "026");
+    page->TypeText(IDC_REGMAP_ADDRESS, "0165"); // past the box's width, but as typed
+    EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "0165");
     page->TypeText(IDC_REGMAP_ADDRESS, "016");
     EXPECT_EQ(page->GetDlgItemText(IDC_REGMAP_ADDRESS), "016");
     page->ClickItem(IDC_REGMAP_HEX);
@@ -764,6 +801,69 @@ TEST_F(RegMapTest, ASlowActivationReadPaintsAndStops)
         QApplication::sendEvent(page->Window(), &activate);
         EXPECT_EQ(Events(), "");
     }
+}
+
+// Keys typed while a slow activation read runs reach the box the user was
+// typing in, after the text already there: those typed before the progress
+// window opens and those typed once it is open and active. Escape there is
+// still its Stop, and the box has the keyboard again when it closes.
+TEST_F(RegMapTest, KeysTypedDuringASlowActivationReadReachTheBox)
+{
+    CMainFrame frame;
+    CLumbraView view(frame); // "Auto-Update from Device" on
+    InstallRegMapWindows(&view);
+    Open();
+    Enter("0");
+    QWidget* window = page->Window();
+    auto* address = qobject_cast<QLineEdit*>(page->GetDlgItem(IDC_REGMAP_ADDRESS));
+    ASSERT_NE(address, nullptr);
+    QWidget elsewhere;
+    elsewhere.show();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    address->setFocus();
+    address->end(false);
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    Events();
+
+    int bytesRead = 0;
+    chip->SetReadHook([&](BYTE) -> std::optional<BYTE> {
+        if (++bytesRead == 1) // typed before the progress window opens
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_1);
+        test.clock.Advance(std::chrono::milliseconds(600));
+        return std::nullopt;
+    });
+    bool typedWhileOpen = false;
+    QTimer watch; // runs only when the read lets the event loop run
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* progress = QApplication::activeModalWidget();
+        if (!progress || typedWhileOpen)
+            return;
+        typedWhileOpen = true;
+        // The keyboard is the progress window's once it is active, as the
+        // window system makes it.
+        progress->activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->window(), progress);
+        QTest::keyClicks(QApplication::focusWidget(), "2");
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_3);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    });
+    watch.start(0);
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return typedWhileOpen && !QApplication::activeModalWidget(); }));
+    watch.stop();
+    EXPECT_TRUE(typedWhileOpen);
+    EXPECT_EQ(address->text(), "0123");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Escape stopped the read after its first run.
+    EXPECT_EQ(Events(), "S 88a 00a P S 89a 00a 00a 00a 00a 00a 00a 00n P");
+    EXPECT_EQ(window->focusWidget(), address); // the keyboard's again when the window is
+    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{});
+    chip->SetReadHook({});
 }
 
 // A chip that stops answering: the activation's read reports once for all
@@ -1010,6 +1110,9 @@ TEST(RegHistogramTest, SortsByFallingCountInItsFixedOrder)
     EXPECT_TRUE(CRegHistogram::ParseMask("3c", &mask));
     EXPECT_EQ(mask, 0x3C);
     EXPECT_FALSE(CRegHistogram::ParseMask("G1", &mask));
+    EXPECT_FALSE(CRegHistogram::ParseMask("1F0F", &mask));
+    EXPECT_TRUE(CRegHistogram::ParseMask("00F0", &mask));
+    EXPECT_EQ(mask, 0xF0);
 }
 
 } // namespace

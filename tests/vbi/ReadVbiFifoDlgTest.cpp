@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -289,13 +290,39 @@ TEST_F(ReadVbiFifoTest, TheFirstByteOfEachLineIsRed)
     }
 }
 
-TEST_F(ReadVbiFifoTest, OtherTakesALineLengthFromOneTo255)
+// OTHER takes a line length from 1 to 255 as it is typed; a text that is
+// not one is told when it is used (Start, the OTHER button), never mid-edit:
+// typing 7 then BackSpace brings nothing, and the keys after it reach the box.
+TEST_F(ReadVbiFifoTest, OtherTakesALineLengthFromOneTo255WhenUsed)
 {
     Open();
+    auto* box = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_FIFO_OTHER_COUNT));
+    ASSERT_NE(box, nullptr);
+    const std::size_t before = test.ui.TextsSoFar().size();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_7);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "abc");
+    EXPECT_EQ(box->text(), "abc");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), before);
+
     for (const char* text : {"0", "300", "", "x"}) {
-        test.ui.AnswerMessage();
+        SCOPED_TRACE(text);
+        const std::string told = std::string("Enter a number from 1 to 255\nBytes per Line: \"") + text + "\"";
+        const std::size_t typing = test.ui.TextsSoFar().size();
         dialog->TypeText(IDC_FIFO_OTHER_COUNT, text);
-        ASSERT_EQ(test.ui.TextsSoFar().back(), std::string("Enter a number from 1 to 255\nBytes per Line: \"") + text + "\"");
+        EXPECT_EQ(test.ui.TextsSoFar().size(), typing);
+        test.ui.AnswerMessage();
+        dialog->ClickItem(IDC_FIFO_SERVICE_OTHER);
+        ASSERT_EQ(test.ui.TextsSoFar().back(), told);
+        EXPECT_EQ(dialog->GetBytesPerLine(), 32u);
+        const std::size_t shown = test.ui.TextsSoFar().size();
+        test.ui.AnswerMessage();
+        dialog->ClickItem(IDC_FIFO_START);
+        ASSERT_EQ(test.ui.TextsSoFar().size(), shown + 1);
+        EXPECT_EQ(test.ui.TextsSoFar().back(), told);
+        EXPECT_TRUE(dialog->IsDlgItemEnabled(IDC_FIFO_START)); // nothing started
+        EXPECT_EQ(Events(), "");
     }
     const std::size_t shown = test.ui.TextsSoFar().size();
     dialog->TypeText(IDC_FIFO_OTHER_COUNT, "100");
@@ -304,8 +331,8 @@ TEST_F(ReadVbiFifoTest, OtherTakesALineLengthFromOneTo255)
     EXPECT_EQ(dialog->GetCheckedRadioButton(IDC_FIFO_SERVICE_CC, IDC_FIFO_SERVICE_WST), IDC_FIFO_SERVICE_OTHER);
     EXPECT_EQ(Text(IDC_FIFO_OUTPUT_FILE), "OTHER.HEX");
     EXPECT_EQ(Text(IDC_FIFO_EXPECTED_FILE), "OTHER.REF");
-    test.ui.AnswerMessage();
     dialog->TypeText(IDC_FIFO_OTHER_COUNT, "256");
+    EXPECT_EQ(test.ui.TextsSoFar().size(), shown);
     EXPECT_EQ(dialog->GetBytesPerLine(), 32u);
 }
 
@@ -399,22 +426,19 @@ TEST_F(ReadVbiFifoTest, AFailedDumpLeavesTheOldConfigurationRamFile)
 TEST_F(ReadVbiFifoTest, ReopeningKeepsTheChosenServiceItsFilesAndLineLength)
 {
     const struct {
-        const char* other;
-        bool otherRefused;
+        const char* other; // typed, and told of only when used
         int service;
         DWORD bytes;
         const char* output;
         const char* expected;
     } cases[] = {
-        {"40", false, IDC_FIFO_SERVICE_VPS, 24, "VPS.HEX", "VPS.REF"},
-        {"300", true, IDC_FIFO_SERVICE_VITC, 20, "VITC.HEX", "VITC.REF"},
-        {"17", false, IDC_FIFO_SERVICE_OTHER, 17, "OTHER.HEX", "OTHER.REF"},
+        {"40", IDC_FIFO_SERVICE_VPS, 24, "VPS.HEX", "VPS.REF"},
+        {"300", IDC_FIFO_SERVICE_VITC, 20, "VITC.HEX", "VITC.REF"},
+        {"17", IDC_FIFO_SERVICE_OTHER, 17, "OTHER.HEX", "OTHER.REF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.other);
         Open();
-        if (c.otherRefused)
-            test.ui.AnswerMessage();
         dialog->TypeText(IDC_FIFO_OTHER_COUNT, c.other);
         if (c.service != IDC_FIFO_SERVICE_OTHER)
             dialog->ClickItem(c.service);
