@@ -28,6 +28,7 @@
 #include "support/ChipClassCases.h"
 #include "support/ChipClassSheet.h"
 #include "support/ControlMoves.h"
+#include "support/SheetBusWalk.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -47,7 +48,6 @@
 #include <memory>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,29 +84,6 @@ std::size_t FiguresStride(std::size_t registers)
 // In CI: this many registers a chip class, and this many live moves a page.
 constexpr std::size_t kSampledRegisters = 2;
 constexpr std::size_t kSampledMoves = 1;
-
-// What the program sent of a bus trace, the slave's bytes of reads left
-// out (a chip's live registers answer two runs differently).
-std::string ProgramSent(const std::string& events)
-{
-    std::istringstream in(events);
-    std::string sent;
-    bool address = false;
-    bool reading = false;
-    for (std::string token; in >> token;) {
-        if (token == "S" || token == "Sr" || token == "P") {
-            address = token != "P";
-            reading = false;
-        } else if (address) {
-            address = false;
-            reading = (std::stoi(token.substr(0, 2), nullptr, 16) & 1) != 0;
-        } else if (reading) {
-            token = "--" + token.substr(2);
-        }
-        sent += (sent.empty() ? "" : " ") + token;
-    }
-    return sent;
-}
 
 struct CRegister {
     DWORD bank;
@@ -250,7 +227,7 @@ protected:
         CMyPage& page = Open(index);
         Make(page, move);
         sheet->ClickButton(IDC_SHEET_APPLY);
-        const std::string sent = ProgramSent(Events());
+        const std::string sent = sheet_bus_walk::SentByTheProgram(Events());
         Close();
         return references[key] = sent;
     }
@@ -352,7 +329,7 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
                 const std::size_t dialogs = test.ui.ShownSoFar().size();
                 Make(moved, move);
                 sheet->ClickButton(IDC_SHEET_APPLY);
-                const std::string sent = ProgramSent(Events());
+                const std::string sent = sheet_bus_walk::SentByTheProgram(Events());
                 ++movesTried;
                 if (sent != reference)
                     faults.push_back(what + ", control " + std::to_string(move.id) + " live: sent " + sent

@@ -9,6 +9,7 @@
 #include "platform/UiServices.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "support/PaintWatch.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -50,23 +51,6 @@ std::string ReadEvents(int first, int last)
     }
     return events;
 }
-
-// Calls its function at every paint event of the widget it watches.
-class CPaintSeen : public QObject {
-public:
-    explicit CPaintSeen(std::function<void()> painted) : m_painted(std::move(painted)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_painted();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_painted;
-};
 
 class PageReadProgressTest : public BusTest {
 protected:
@@ -157,7 +141,7 @@ TEST_F(PageReadProgressTest, EveryReadShowsItsProgressAndStopsBetweenTwoRegister
         int shownAfter = -1;
         int paintedAfter = -1;
         std::vector<std::string> shown;
-        CPaintSeen painted([&] {
+        CPaintWatch painted([&] {
             if (paintedAfter < 0)
                 paintedAfter = bytesSent;
         });

@@ -12,6 +12,7 @@
 #include "shell/MainFrame.h"
 #include "platform/QtUiServices.h"
 #include "sim/SimFaults.h"
+#include "support/PaintWatch.h"
 #include "support/ModalDriver.h"
 
 #include <QApplication>
@@ -78,23 +79,6 @@ protected:
             ++count;
         return QObject::eventFilter(watched, event);
     }
-};
-
-// Calls its function at every paint event of the widgets it watches.
-class CPaintWatch : public QObject {
-public:
-    explicit CPaintWatch(std::function<void()> painted) : m_painted(std::move(painted)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_painted();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_painted;
 };
 
 class RegMapTest : public BusTest {
