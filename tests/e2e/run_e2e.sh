@@ -207,7 +207,7 @@ pass "register map \"$(xdotool getwindowname "$regmap")\" opened"
 
 # Write 5A to register 10 of slave FC, then read it back with the histogram
 # on: slave, address and data edits, Write (Alt+W); Enable and the
-# AND mask (typing "1F0F" keeps "1F"), Read (Alt+R). The focus starts in the
+# AND mask "1F", Read (Alt+R). The focus starts in the
 # slave address edit.
 focus "$regmap"
 typed "FC"
@@ -217,7 +217,7 @@ keys Tab Tab Tab
 typed "5A"
 keys alt+w
 keys $(printf 'Tab %.0s' {1..9}) space Tab ctrl+a
-typed "1F0F"
+typed "1F"
 keys alt+r
 histogram_holds() { grep -q "^1A                 1" "$scratch/work/DATA.TXT" 2>/dev/null; }
 if wait_for histogram_holds; then
