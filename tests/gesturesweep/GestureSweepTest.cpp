@@ -832,13 +832,19 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
     // What the page's chip holds where the gesture wrote (the worker writes
     // other chips, and a pulse it gives the decoder ends where it began), and
     // the controls that a fresh read moves even after a clean run (a status
-    // that changes).
+    // that changes: the encoder's field sequence counts every field, so it
+    // is read again a few fields apart, as a faulted run's held clock keeps
+    // the page's reading for seconds).
     std::map<std::pair<BYTE, int>, std::optional<BYTE>> held;
     if (const auto* page = dynamic_cast<CMyPage*>(clean.Target()))
         for (const auto& reg : WrittenRegisters(clean.GestureWire()))
             if (reg.first == (page->GetDevice()->GetI2CAddress() & 0xFE))
                 held[reg] = ChipHolds(clean.board, reg.first, reg.second);
-    const std::set<int> unsteady = ShownOtherThanTheChip(clean);
+    std::set<int> unsteady = ShownOtherThanTheChip(clean);
+    for (int again = 0; again < 2; ++again) {
+        clean.test.clock.Advance(std::chrono::milliseconds(25));
+        unsteady.merge(ShownOtherThanTheChip(clean));
+    }
     clean.CloseWindows();
     ++counts.gestures;
     const int repeats = EnvNumber("LUMBRA_FREE_WORKER_REPEATS", kFreeWorkerRepeats);
