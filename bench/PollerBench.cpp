@@ -24,6 +24,7 @@
 #include "vbi/VbiFifoData.h"
 
 #include "BusRateBench.h"
+#include "SimBenchPlatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,21 +45,11 @@ constexpr std::chrono::milliseconds kWatched{300};
 
 // The program's devices and poller on the module, the bus at a half-bit
 // delay, on the clock given.
-struct PollingRig {
-    PollingRig(IClock& clock, DWORD halfBitUs) : board(clock)
+struct PollingRig : CSimBenchWiring {
+    PollingRig(IClock& clock, DWORD halfBitUs) : CSimBenchWiring(clock)
     {
-        context.SetClock(&clock);
-        context.SetUi(&ui);
-        context.SetExit(&exitPath);
-        context.SetPort(&board);
-        context.SetBus(&bus);
-        context.SetConfigTable(&config);
-        previous = context.Install();
-        bus.SetNoHardware(false);
         bus.SetLowDelay(halfBitUs);
         bus.SetHighDelay(halfBitUs);
-        for (int row = 0; row < config.GetRowCount(); ++row)
-            config.SetRow(row, 0, 0, 0);
         config.SetRow(CConfigTable::kVidDec, kFamilyVidDec, kQmd6634Chip, kDecoderAddress);
         config.SetRow(CConfigTable::kVidEnc, kFamilyVidEnc, kQme1205Chip, kEncoderAddress);
         FollowConfiguration(board, config);
@@ -84,7 +75,6 @@ struct PollingRig {
         manager->StopPollWorker();
         config.SetFamilySlotLookup({});
         manager.reset();
-        previous->Install();
     }
     PollingRig(const PollingRig&) = delete;
     PollingRig& operator=(const PollingRig&) = delete;
@@ -92,13 +82,6 @@ struct PollingRig {
     CVbiFifoData& poller() { return *manager->GetVbiFifoData(); }
     bool SetUp() { return poller().IsStandardApplied() && poller().IsLineCountApplied(); }
 
-    CScriptedUiServices ui;
-    CExitPath exitPath;
-    CSimBoard board;
-    CI2CBus bus{1000.0};
-    CConfigTable config;
-    CAppContext context;
-    CAppContext* previous = nullptr;
     std::unique_ptr<CDeviceManager> manager;
     std::unique_ptr<CRealTimePollingDlg> dialog;
 };

@@ -5,14 +5,17 @@
 #include "device/Device.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
+#include "platform/Clock.h"
 #include "platform/ExitPath.h"
 #include "platform/ScriptedUiServices.h"
 #include "shell/ConfigTable.h"
 #include "sim/SimBoard.h"
 
-template <class Clock>
-struct CSimBenchPlatform {
-    explicit CSimBenchPlatform(BYTE decoderAddress)
+// The context wired to a clock the caller keeps, the scripted user, the
+// module and the bus, every configuration row empty; the context before it
+// is put back at the end.
+struct CSimBenchWiring {
+    explicit CSimBenchWiring(IClock& clock) : board(clock)
     {
         context.SetClock(&clock);
         context.SetUi(&ui);
@@ -24,18 +27,31 @@ struct CSimBenchPlatform {
         bus.SetNoHardware(false);
         for (int row = 0; row < config.GetRowCount(); ++row)
             config.SetRow(row, 0, 0, 0);
-        config.SetRow(CConfigTable::kVidDec, kFamilyVidDec, 5, decoderAddress);
     }
-    ~CSimBenchPlatform() { previous->Install(); }
-    CSimBenchPlatform(const CSimBenchPlatform&) = delete;
-    CSimBenchPlatform& operator=(const CSimBenchPlatform&) = delete;
+    ~CSimBenchWiring() { previous->Install(); }
+    CSimBenchWiring(const CSimBenchWiring&) = delete;
+    CSimBenchWiring& operator=(const CSimBenchWiring&) = delete;
 
-    Clock clock;
     CScriptedUiServices ui;
     CExitPath exitPath;
-    CSimBoard board{clock};
+    CSimBoard board;
     CI2CBus bus{1000.0};
     CConfigTable config;
     CAppContext context;
     CAppContext* previous = nullptr;
+};
+
+// The clock a platform owns, made before the wiring that uses it.
+template <class Clock>
+struct CSimBenchClock {
+    Clock clock;
+};
+
+template <class Clock>
+struct CSimBenchPlatform : CSimBenchClock<Clock>, CSimBenchWiring {
+    explicit CSimBenchPlatform(BYTE decoderAddress) : CSimBenchWiring(CSimBenchClock<Clock>::clock)
+    {
+        config.SetRow(CConfigTable::kVidDec, kFamilyVidDec, 5, decoderAddress);
+    }
+    using CSimBenchClock<Clock>::clock;
 };
