@@ -322,6 +322,7 @@ protected:
             bus.ReportError(false, dev, 0x10, 0, code);
         }
     }
+    void WorkerMeetsItWhileAWindowWaitsForThePause(bool passGoesOn);
     // The messages to one chip.
     std::vector<std::string> MessagesTo(BYTE dev) const
     {
@@ -399,39 +400,11 @@ TEST_F(HeldClockThreadsTest, TheUserInterfaceMeetsIt)
 // The worker meets the held clock while the user interface waits for it to
 // pause: a worker inside a stretch is not one that will not pause. The
 // notice is the one dialog: no "did not pause" message, no report of the
-// user interface's transaction, which never reaches the wire.
-TEST_F(HeldClockThreadsTest, TheWorkerMeetsItWhileAWindowWaitsForThePause)
-{
-    stuckBoard.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + 50ms, 1, 0x88);
-    std::atomic<bool> inPass{false};
-    std::atomic<bool> pausing{false};
-    CDatasetPoller poller;
-    poller.Worker().StartPolling([&] {
-        inPass = true;
-        while (!pausing)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(50ms); // the user interface waits for the pause meanwhile
-        int code = 0;
-        Read(0x88, code);
-    });
-    while (!inPass)
-        std::this_thread::yield();
-    pausing = true;
-    int code = 0;
-    Read(0x40, code);
-    EXPECT_EQ(code, CI2CBus::kBusBusy); // refused at once: the notice tells it
-    WaitUntilEnded(poller);
-    test.ui.AnswerErrorReport(kReportContinue);
-    test.ui.RunPosted();
-    EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{CI2CBus::kClockStuckText});
-    EXPECT_EQ(MessagesTo(0x40), std::vector<std::string>{});
-    EXPECT_FALSE(bus.IsClockHeld());
-}
-
-// The same with a worker whose pass goes on a while after its time-out
-// without the wire (its job works on): the window's transaction does not
-// wait for it to end and is never taken for one the worker would not grant.
-TEST_F(HeldClockThreadsTest, AWorkerBusyAfterItsTimeOutIsNoPauseRefused)
+// user interface's transaction, which never reaches the wire. With
+// `passGoesOn` the worker's pass goes on a while after its time-out without
+// the wire (its job works on): the window's transaction does not wait for
+// it to end and is never taken for one the worker would not grant.
+void HeldClockThreadsTest::WorkerMeetsItWhileAWindowWaitsForThePause(bool passGoesOn)
 {
     stuckBoard.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + 50ms, 1, 0x88);
     std::atomic<bool> inPass{false};
@@ -445,7 +418,7 @@ TEST_F(HeldClockThreadsTest, AWorkerBusyAfterItsTimeOutIsNoPauseRefused)
         std::this_thread::sleep_for(50ms); // the user interface waits for the pause meanwhile
         int code = 0;
         Read(0x88, code);
-        for (int step = 0; step < 1000 && !windowDone; ++step) {
+        for (int step = 0; passGoesOn && step < 1000 && !windowDone; ++step) {
             clock.Advance(10ms);
             std::this_thread::sleep_for(1ms);
         }
@@ -462,6 +435,19 @@ TEST_F(HeldClockThreadsTest, AWorkerBusyAfterItsTimeOutIsNoPauseRefused)
     test.ui.RunPosted();
     EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{CI2CBus::kClockStuckText});
     EXPECT_EQ(MessagesTo(0x40), std::vector<std::string>{});
+    if (!passGoesOn) {
+        EXPECT_FALSE(bus.IsClockHeld());
+    }
+}
+
+TEST_F(HeldClockThreadsTest, TheWorkerMeetsItWhileAWindowWaitsForThePause)
+{
+    WorkerMeetsItWhileAWindowWaitsForThePause(/*passGoesOn=*/false);
+}
+
+TEST_F(HeldClockThreadsTest, AWorkerBusyAfterItsTimeOutIsNoPauseRefused)
+{
+    WorkerMeetsItWhileAWindowWaitsForThePause(/*passGoesOn=*/true);
 }
 
 // A worker in one long message (longer than the pause's deadline at this
