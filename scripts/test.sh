@@ -38,7 +38,7 @@ stage "ThreadSanitizer: threaded tests"
 # only makes the cold build slower.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRA_SANITIZE=thread \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DLUMBRA_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
-cmake --build build/tsan --target test_threaded
+cmake --build build/tsan --target test_threaded test_gesturesweep
 # ThreadSanitizer needs the address-space layout of a process without
 # randomisation on kernels with wide ASLR.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

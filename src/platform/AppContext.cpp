@@ -15,7 +15,7 @@ T& Require(T* service, const char* what)
 }
 } // namespace
 
-IPortIo& CAppContext::Port() const { return Require(m_port, "Port"); }
+IPortIo& CAppContext::Port() const { return Require(m_port.load(), "Port"); }
 IClock& CAppContext::Clock() const { return Require(m_clock, "Clock"); }
 IUiServices& CAppContext::Ui() const { return Require(m_ui, "Ui"); }
 CExitPath& CAppContext::Exit() const { return Require(m_exit, "Exit"); }

@@ -25,7 +25,9 @@ public:
     const CConfigTable* ConfigTable() const { return m_config; }
     const CBinFormat* BinFormat() const { return m_binFormat; }
 
-    void SetPort(IPortIo* port) { m_port = port; }
+    // The port may change while a worker thread is on it (its next access
+    // goes to the new one).
+    void SetPort(IPortIo* port) { m_port.store(port); }
     void SetClock(IClock* clock) { m_clock = clock; }
     void SetUi(IUiServices* ui) { m_ui = ui; }
     void SetSettings(CSettings* settings) { m_settings = settings; }
@@ -39,7 +41,7 @@ public:
     static CAppContext& Current();
 
 private:
-    IPortIo* m_port = nullptr;
+    std::atomic<IPortIo*> m_port{nullptr};
     IClock* m_clock = nullptr;
     IUiServices* m_ui = nullptr;
     CSettings* m_settings = nullptr;

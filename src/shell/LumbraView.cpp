@@ -106,6 +106,10 @@ CLumbraView::~CLumbraView()
     CExitPath& exitPath = Ctx().Exit();
     exitPath.SetStopWorker({});
     exitPath.SetCloseWindows({});
+    // The polling worker ends first: until its pass is over it looks
+    // devices up through this view and feeds the VBI windows.
+    if (m_deviceManager && m_deviceManager->GetVbiFifoData())
+        m_deviceManager->GetVbiFifoData()->EndWorker();
     m_configDlg.SetFamilySlotLookup({});
     // The VBI windows use the device manager: they go first.
     m_captureHwnd = nullptr;

@@ -56,6 +56,12 @@ void CSimBoard::HoldSdaLow(std::chrono::nanoseconds duration)
     m_faults.sdaLowUntil = m_clock.Now() + std::chrono::duration_cast<IClock::time_point::duration>(duration);
 }
 
+void CSimBoard::ChangeFaults(const std::function<void(CSimFaults&)>& change)
+{
+    std::lock_guard lock(m_mutex);
+    change(m_faults);
+}
+
 void CSimBoard::SetAccessCost(std::chrono::nanoseconds cost)
 {
     std::lock_guard lock(m_mutex);

@@ -15,6 +15,7 @@
 #include "sim/SimI2CEngine.h"
 #include "sim/SimVcdWriter.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,8 +53,11 @@ public:
     void SetFollowsConfiguration(bool follows) { m_followsConfiguration = follows; }
     bool FollowsConfiguration() const { return m_followsConfiguration; }
 
-    // Faults; change them only while no transaction runs.
+    // Faults; change them only while no transaction runs ...
     CSimFaults& Faults() { return m_faults; }
+    // ... or through this, between two port accesses, while another thread
+    // may be on the bus.
+    void ChangeFaults(const std::function<void(CSimFaults&)>& change);
     // A slave holds SCL or SDA low from now for that long (0 lets go now).
     void HoldSclLow(std::chrono::nanoseconds duration);
     void HoldSdaLow(std::chrono::nanoseconds duration);

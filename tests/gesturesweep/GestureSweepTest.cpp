@@ -587,6 +587,15 @@ void SweepTheStartedWorker(const Gesture& gesture, Counts& counts)
     }
 }
 
+// A clean run of the gesture, without the worker, found its window, went
+// onto the bus after its modal dialog came up (if it shows one) and brought
+// no report.
+bool ReachedTheBus(const GestureCase& clean)
+{
+    const std::size_t modalAt = clean.ModalShownAt();
+    return clean.Found() && clean.ReportsInRun() == 0 && clean.RunEvents().size() > modalAt;
+}
+
 // Whether the gesture went onto the bus (and was swept) comes back.
 // The modal dialogs its clean run showed (answered with Cancel) go to
 // `modals`, for a gesture that answers none of its own.
@@ -617,7 +626,7 @@ bool SweepGesture(const Gesture& gesture, Counts& counts, std::vector<int>* moda
     // hang on the dialog's answer: they are the command's own, swept with
     // the command.
     const std::size_t modalAt = gesture.modal.dialog != 0 ? clean.ModalShownAt() : 0;
-    if (!found || clean.ReportsInRun() != 0 || clean.RunEvents().size() <= modalAt)
+    if (!ReachedTheBus(clean))
         return false; // nothing on the bus: nothing to fault
     ++counts.controls;
     const int firstSwept = MessagesIn(clean.RunEvents().substr(0, modalAt));
@@ -938,6 +947,45 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
             modals.emplace_back(gesture, modal);
         return onTheBus;
     };
+    // LUMBRA_SWEEP_FREE_ONLY=1: the sweep with the worker free alone, the
+    // sample ThreadSanitizer runs: from every LUMBRA_FREE_WORKER_EVERY-th
+    // gesture of the walks (counted over every menu command in turn), the
+    // first that reaches the bus (a move a page keeps until Apply, with the
+    // Apply); modal dialogs are not walked.
+    if (EnvNumber("LUMBRA_SWEEP_FREE_ONLY", 0) != 0) {
+        static int walkedInTheProgram = 0;
+        static bool sampleDue = false;
+        for (const Gesture& gesture : walk.gestures) {
+            if (only != nullptr && gesture.name.find(only) == std::string::npos)
+                continue;
+            sampleDue = sampleDue || walkedInTheProgram++ % freeEvery == 0;
+            if (!sampleDue)
+                continue;
+            Gesture swept = gesture;
+            const auto reaches = [](const Gesture& made) {
+                GestureCase clean(made);
+                clean.Perform(SweepFault{});
+                return ReachedTheBus(clean);
+            };
+            bool onTheBus = reaches(swept);
+            if (!onTheBus && gesture.onPage) {
+                swept.applied = true;
+                swept.name += ", then Apply";
+                onTheBus = reaches(swept);
+            }
+            if (!onTheBus)
+                continue;
+            sampleDue = false;
+            SweepGestureWithTheWorkerFree(swept, freeCounts);
+        }
+        std::printf("gesture sweep of %s with the polling worker free alone (every %d. gesture): %d gestures, %d "
+                    "placements, %d runs, %d struck (%d time-outs): %d choices lost, %d false displays, %d second "
+                    "dialogs, %d messages after a time-out\n",
+                    walk.gestures.front().name.c_str(), freeEvery, freeCounts.gestures, freeCounts.placements,
+                    freeCounts.runs, freeCounts.struck, freeCounts.timeOuts, freeCounts.lost,
+                    freeCounts.falseDisplays, freeCounts.secondDialogs, freeCounts.afterTimeOut);
+        return;
+    }
     for (const Gesture& gesture : walk.gestures) {
         if (!sweep(gesture) && gesture.onPage) {
             // A move a page keeps until Apply: the move and the sheet's Apply

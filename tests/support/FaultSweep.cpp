@@ -156,18 +156,23 @@ void SweepCase::Perform(const SweepFault& fault)
     SetUp();
     m_setUpEvents = board.TakeEvents();
     m_shownBefore = test.ui.ShownSoFar().size();
-    board.Faults().Clear();
-    if (fault.message == SweepFault::kEveryChipGone) {
-        for (const BYTE address : board.Addresses()) {
-            board.Faults().NackAt(address, SimPhase::AddressWrite);
-            board.Faults().NackAt(address, SimPhase::AddressRead);
+    // A polling worker may be on the bus meanwhile: the faults change
+    // between two of its port accesses.
+    if (fault.message >= 0 && fault.kind == SimMessageFault::HoldClock)
+        board.SetAccessCost(std::chrono::milliseconds(1)); // the time-out passes in virtual time
+    const std::vector<BYTE> addresses = board.Addresses();
+    board.ChangeFaults([&](CSimFaults& faults) {
+        faults.Clear();
+        if (fault.message == SweepFault::kEveryChipGone) {
+            for (const BYTE address : addresses) {
+                faults.NackAt(address, SimPhase::AddressWrite);
+                faults.NackAt(address, SimPhase::AddressRead);
+            }
+        } else if (fault.message >= 0) {
+            faults.FaultAtMessage(fault.message, fault.kind, fault.dataIndex,
+                                  CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(500));
         }
-    } else if (fault.message >= 0) {
-        if (fault.kind == SimMessageFault::HoldClock)
-            board.SetAccessCost(std::chrono::milliseconds(1)); // the time-out passes in virtual time
-        board.Faults().FaultAtMessage(fault.message, fault.kind, fault.dataIndex,
-                                      CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(500));
-    }
+    });
     {
         // The path is one gesture, or one pass of a repeating task: where it
         // enters, the program opens its run (a path that enters through a
