@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end run of the built program on a real X display (Xvfb), driven by
-# real keyboard input through xdotool, with a settings folder of its own:
+# real keyboard and mouse input through xdotool, with a settings folder of
+# its own:
 #
 #   the configuration with a QMD6634 at B8h, and the Real-Time Polling
 #   dialog it brings; the Window menu while no tool window is open; Edit,
@@ -8,17 +9,24 @@
 #   histogram shows the value written (under a typed AND mask); Tools,
 #   System Initialization, closed and opened again; the Window menu again,
 #   now listing both tool windows, and its first entry brought to the
-#   front; a message whose whole text is visible; the QMD6634's register
-#   map running Read All with loop count 999 to the end, its property sheet
-#   and its memory editor, each within the screen; then the main window's
-#   close box while the tool windows are open, after which the program has
-#   ended and "Instance Count" is 0.
+#   front; a message whose whole text is visible; at 10 kbit/s (Tools, Set
+#   I2C Bit Rate), a click into the QMD6634's register map and keys typed
+#   before and while its activation read shows its progress, all in the
+#   boxes, and a Write of what they hold; back at 200 kbit/s, that register
+#   map running Read All with loop count 999 to the end, which finds the
+#   byte written; its property sheet and its memory editor, each within the
+#   screen; Read VBI FIFO's Bytes per Line typed without a message, and
+#   refused once when OTHER takes it; then the main window's close box while
+#   the tool windows are open, after which the program has ended and
+#   "Instance Count" is 0.
 #
 # The close box: the window manager answers a click on it by sending the
 # window a WM_PROTOCOLS / WM_DELETE_WINDOW client message; close_box.py
 # sends exactly that message, so the program takes the path a user's click
 # takes. No window manager runs; where a window manager would give a window
-# the keyboard focus (on a click), the script gives it with xdotool.
+# the keyboard focus (on a click, or when a window above it closes), the
+# script gives it with xdotool. What a box holds is copied (Ctrl+A, Ctrl+C)
+# and read from the clipboard by clipboard.py.
 #
 # Usage: tests/e2e/run_e2e.sh [path/to/lumbra]   (default: build/release/lumbra)
 # Needs: xvfb-run (package xvfb), xdotool, python3. Every wait is a bounded
