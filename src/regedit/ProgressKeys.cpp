@@ -33,6 +33,23 @@ QWidget* CProgressKeys::TypingBox() const
     return box && box->isEnabled() && box->isVisible() && !box->isReadOnly() ? box : nullptr;
 }
 
+QWidget* CProgressKeys::Taker(const QKeyEvent& key) const
+{
+    // Tab walks the served window's tab stops from wherever its focus is,
+    // a box or not: the keys after it go to the box it reaches, as they
+    // would without the task.
+    if (IsTabKey(key))
+        return m_served ? (m_served->focusWidget() ? m_served->focusWidget() : m_served.data()) : nullptr;
+    QWidget* box = TypingBox();
+    return box && IsTextKey(key) ? box : nullptr;
+}
+
+bool CProgressKeys::IsTabKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && modifiers == Qt::NoModifier;
+}
+
 bool CProgressKeys::IsTextKey(const QKeyEvent& key)
 {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
@@ -46,9 +63,6 @@ bool CProgressKeys::IsTextKey(const QKeyEvent& key)
     case Qt::Key_Home:
     case Qt::Key_End:
         return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return modifiers == Qt::NoModifier;
     default: break;
     }
     if (modifiers & Qt::ControlModifier) {
@@ -93,18 +107,20 @@ bool CProgressKeys::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        QWidget* box = TypingBox();
-        const bool text = box && IsTextKey(key);
+        QWidget* taker = Taker(key);
         if (InProgress(widget)) {
-            if (!text)
-                return false; // Escape stops; the rest is the progress window's
+            // A text key typed on a button of the served window presses
+            // nothing, there or here. Escape stops; the rest is the
+            // progress window's.
+            if (!taker)
+                return m_served && IsTextKey(key);
             QKeyEvent handed(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
                              key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
-            QCoreApplication::sendEvent(box, &handed);
+            QCoreApplication::sendEvent(taker, &handed);
             return true;
         }
         // Waiting since before the progress window opened.
-        return !(text && widget == box);
+        return !taker || widget != taker;
     }
     case QEvent::ShortcutOverride:
         return !InProgress(widget) && widget != TypingBox();

@@ -2,9 +2,11 @@
 // The keyboard of a window that a progress window serves. While the
 // progress window is open it is the active window and the others take no
 // input, but the keys the user types go on to the box he was typing in,
-// in the window that was active when the task began: text keys, deletion,
-// cursor moves and Tab; never Enter, Escape or a mnemonic, which would
-// start a command beside the task. Escape and the keys the box cannot take
+// in the window that was active when the task began: text keys, deletion
+// and cursor moves; never Enter, Escape or a mnemonic, which would start a
+// command beside the task. Tab and Shift+Tab move that window's focus along
+// its tab stops, whatever holds it, so that what is typed after them goes
+// to the box they reach. Escape and the keys the box cannot take
 // stay with the progress window (Escape is its Stop).
 //
 // Before the progress window opens, Flush() hands the served window the
@@ -39,6 +41,10 @@ protected:
 private:
     // The box of the served window that takes typed keys, if any.
     QWidget* TypingBox() const;
+    // The widget of the served window a key goes to: the box for a text
+    // key, the focus for Tab; null for a key the served window does not take.
+    QWidget* Taker(const QKeyEvent& key) const;
+    static bool IsTabKey(const QKeyEvent& key);
     static bool IsTextKey(const QKeyEvent& key);
     bool InServed(const QWidget* widget) const;
     bool InProgress(const QWidget* widget) const;

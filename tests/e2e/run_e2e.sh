@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end run of the built program on a real X display (Xvfb), driven by
-# real keyboard input through xdotool, with a settings folder of its own:
+# real keyboard and mouse input through xdotool, with a settings folder of
+# its own:
 #
 #   the configuration with a QMD6634 at B8h, and the Real-Time Polling
 #   dialog it brings; the Window menu while no tool window is open; Edit,
@@ -8,17 +9,24 @@
 #   histogram shows the value written (under a typed AND mask); Tools,
 #   System Initialization, closed and opened again; the Window menu again,
 #   now listing both tool windows, and its first entry brought to the
-#   front; a message whose whole text is visible; the QMD6634's register
-#   map running Read All with loop count 999 to the end, its property sheet
-#   and its memory editor, each within the screen; then the main window's
-#   close box while the tool windows are open, after which the program has
-#   ended and "Instance Count" is 0.
+#   front; a message whose whole text is visible; at 10 kbit/s (Tools, Set
+#   I2C Bit Rate), a click into the QMD6634's register map and keys typed
+#   before and while its activation read shows its progress, all in the
+#   boxes, and a Write of what they hold; back at 200 kbit/s, that register
+#   map running Read All with loop count 999 to the end, which finds the
+#   byte written; its property sheet and its memory editor, each within the
+#   screen; Read VBI FIFO's Bytes per Line typed without a message, and
+#   refused once when OTHER takes it; then the main window's close box while
+#   the tool windows are open, after which the program has ended and
+#   "Instance Count" is 0.
 #
 # The close box: the window manager answers a click on it by sending the
 # window a WM_PROTOCOLS / WM_DELETE_WINDOW client message; close_box.py
 # sends exactly that message, so the program takes the path a user's click
 # takes. No window manager runs; where a window manager would give a window
-# the keyboard focus (on a click), the script gives it with xdotool.
+# the keyboard focus (on a click, or when a window above it closes), the
+# script gives it with xdotool. What a box holds is copied (Ctrl+A, Ctrl+C)
+# and read from the clipboard by clipboard.py.
 #
 # Usage: tests/e2e/run_e2e.sh [path/to/lumbra]   (default: build/release/lumbra)
 # Needs: xvfb-run (package xvfb), xdotool, python3. Every wait is a bounded
@@ -43,6 +51,9 @@ fi
 readonly kWait=20 # seconds, the longest any single step may take
 readonly kMainTitle="Lumbra Workbench"
 readonly kMessage="Click Browse button to select an input CMD file."
+# Where the QMD6634's register map has its Address box, in thousandths of
+# its width and height.
+readonly kAddressBox="235 551"
 
 scratch=$(mktemp -d)
 mkdir -p "$scratch/config" "$scratch/work" "$scratch/runtime"
@@ -162,6 +173,27 @@ process_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 keys() { xdotool key --delay 30 "$@"; }
 typed() { xdotool type --delay 30 "$1"; }
+
+# A click on a window that is not active: the window manager raises it,
+# gives it the keyboard focus and passes the click on, all at once. The
+# place is given in thousandths of the window's width and height.
+click_into() {
+  local width height
+  width=$(width_of "$1")
+  height=$(height_of "$1")
+  xdotool windowraise "$1" windowfocus "$1" mousemove --window "$1" $((width * $2 / 1000)) \
+    $((height * $3 / 1000)) click 1
+}
+
+# The text on the clipboard (tests/e2e/clipboard.py asks its owner).
+clipboard() { python3 "$here/clipboard.py" 2>/dev/null; }
+# Copies the text of the box with the keyboard focus (Ctrl+A, Ctrl+C) and
+# checks it: the clipboard is read until it holds the text or time is up.
+box_holds() {
+  keys ctrl+a ctrl+c
+  clipboard_holds() { [ "$(clipboard)" = "$1" ]; }
+  wait_for clipboard_holds "$1"
+}
 
 # ------------------------------------------------------------------- run
 
@@ -283,20 +315,87 @@ else
   fail "no message \"$kMessage\" after PROGRAM without a command file"
 fi
 
-# The QMD6634's register map: Read All with loop count 999 and the
-# histogram on. From the address edit, which has the focus, ten tab stops
-# lead to the loop count and one more to the histogram's Enable; Enter is
-# Read All. Every pass read register 00: its line counts 999.
+# Keys typed while the QMD6634's register map reads on a slow bus. Tools,
+# Set I2C Bit Rate: its slider has the focus, End is its slowest step
+# (10 kbit/s) and Home its fastest (200 kbit/s); Enter is OK. At 10 kbit/s
+# the read on activation spends about three seconds on the wire, so its
+# progress window opens after its first second and stays a while.
+set_bit_rate() {
+  local rate
+  focus "$main"
+  keys alt+t Down Down Down Down Return
+  need_window rate "^Set I2C Bit Rate$"
+  focus "$rate"
+  keys "$1" Return
+  wait_for no_window "^Set I2C Bit Rate$" || fail "Set I2C Bit Rate stayed open after OK"
+}
+set_bit_rate End
 focus "$main"
 keys alt+e Return Return
 need_window qmdmap "^QMD6634PFP \(0xB8\) Register Map$"
+
+# The user clicks into the Address box of the register map, which is not
+# the active window: the click activates it, which starts the read, and
+# puts the cursor into the box. He types "1" at once, and "A", Tab to Data
+# (three tab stops on) and "C3" while the progress window is up. Once it has
+# closed, and the window manager has given the register map the keyboard
+# back, the boxes hold "1A" and "C3", and Write (Alt+W) writes C3 to
+# register 1A: the Read All further on finds it there.
+focus "$main"
+click_into "$qmdmap" $kAddressBox
+typed "1"
+progress_window() {
+  xdotool search --all --onlyvisible --pid "$pid" --name "^QMD6634PFP \(0xB8\) Register Map$" 2>/dev/null |
+    grep -vx "$qmdmap" | head -n 1
+}
+progress_up() { [ -n "$(progress_window)" ]; }
+progress_gone() { ! progress_up; }
+if wait_for progress_up; then
+  typed "A"
+  keys Tab Tab Tab
+  typed "C3"
+  if progress_up; then
+    pass "typed into the register map while its activation read at 10 kbit/s showed its progress"
+  else
+    fail "the activation read at 10 kbit/s ended before the keys typed during it were sent"
+  fi
+  wait_for progress_gone || fail "the activation read at 10 kbit/s did not end within ${kWait} s"
+else
+  fail "the register map's activation at 10 kbit/s opened no progress window within ${kWait} s"
+fi
 focus "$qmdmap"
+if box_holds "C3"; then
+  keys shift+Tab shift+Tab shift+Tab
+  if box_holds "1A"; then
+    pass "the Address and Data boxes hold what was typed before and during the read"
+  else
+    fail "the Address box holds \"$(clipboard)\", not the \"1A\" typed before and during the read"
+  fi
+else
+  fail "the Data box holds \"$(clipboard)\", not the \"C3\" typed during the read"
+fi
+no_window "^Lumbra$" || fail "a message came up while the register map read"
+keys alt+w
+set_bit_rate Home
+
+# The QMD6634's register map: Read All with loop count 999 and the
+# histogram on. From the address edit (a click puts the cursor there), ten
+# tab stops lead to the loop count and one more to the histogram's Enable;
+# Enter is Read All. Every pass read register 00: its line counts 999; and
+# register 1A read the C3 written to it.
+focus "$qmdmap"
+click_into "$qmdmap" $kAddressBox
 keys $(printf 'Tab %.0s' {1..10}) ctrl+a
 typed "999"
 keys Tab space Return
 every_pass_read() { grep -Eq $'^00 +[0-9A-F]{2} +999\r$' "$scratch/work/DATA.TXT" 2>/dev/null; }
 if wait_for every_pass_read; then
   pass "Read All ran its 999 passes on the QMD6634"
+  if grep -Eq $'^1A +C3 +999\r$' "$scratch/work/DATA.TXT"; then
+    pass "the Write after the slow read wrote C3 to register 1A"
+  else
+    fail "register 1A does not hold the C3 written to it; DATA.TXT has $(grep -E '^(01|0A|1A) ' "$scratch/work/DATA.TXT" | tr '\r\n' '  ')"
+  fi
 else
   fail "Read All with loop count 999 did not end within ${kWait} s; DATA.TXT starts: $(head -c 300 "$scratch/work/DATA.TXT" 2>/dev/null | tr '\r\n' '  ')"
 fi
@@ -331,6 +430,45 @@ focus "$qmdmap"
 keys alt+e
 need_window memory "^QMD6634PFP \(0xB8\) Edit Indirect Registers$"
 check_within_screen "the QMD6634's memory editor" "$memory"
+
+# Read VBI FIFO (Tools, eighth entry): its focus starts in the Bytes per
+# Line choices, and Tab leads to the OTHER count. "7", BackSpace and "abc"
+# typed there bring no message, and the box holds "abc" (the "7" chose
+# OTHER). Shift+Tab and the arrow keys then walk the choices down to OTHER,
+# and Space presses it, which takes the count: one message refuses it, and
+# once it is closed the box has the keyboard again with its text selected,
+# so that what is typed next ("12") replaces it.
+focus "$main"
+keys alt+t $(printf 'Down %.0s' {1..7}) Return
+need_window fifo "^Read VBI FIFO"
+focus "$fifo"
+keys Tab
+typed "7"
+keys BackSpace
+typed "abc"
+if box_holds "abc"; then
+  pass "Bytes per Line holds the \"abc\" typed after 7 and BackSpace"
+else
+  fail "Bytes per Line holds \"$(clipboard)\", not the \"abc\" typed after 7 and BackSpace"
+fi
+no_window "^Lumbra$" || fail "a message came up while Bytes per Line was typed"
+keys shift+Tab $(printf 'Down %.0s' {1..6}) space
+if wait_for has_window "^Lumbra$"; then
+  messages=$(xdotool search --all --onlyvisible --pid "$pid" --name "^Lumbra$" 2>/dev/null | wc -l)
+  ((messages == 1)) || fail "OTHER brought $messages messages for one count it cannot take"
+  focus "$(window_named "^Lumbra$")"
+  keys Return
+  wait_for no_window "^Lumbra$" || fail "the message about Bytes per Line did not close on Enter"
+  focus "$fifo"
+  typed "12"
+  if box_holds "12"; then
+    pass "OTHER refused \"abc\" with one message, and Bytes per Line took the keyboard again"
+  else
+    fail "after the message Bytes per Line does not have the keyboard with its text selected (it copies \"$(clipboard)\")"
+  fi
+else
+  fail "OTHER took the count \"abc\" without a message"
+fi
 
 # The close box of the main window with the tool windows still open.
 has_window "Register Map$" && has_window "^System Initialization$" ||
