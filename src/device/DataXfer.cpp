@@ -186,8 +186,14 @@ int CDataXfer::ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, b
         stopped = stopped || (stoppable && LongTask::StopAsked());
         const bool ended = stopped || held || (walk == Walk::StopAtFailure && result < 0);
         if (ended) {
-            for (DWORD reg = first; walk != Walk::EveryRun && reg < first + count; ++reg)
-                SetRegisterKnown(reg, false);
+            // What the user's Stop alone left unread was not refused.
+            const bool byStop = stopped && !held && !(walk == Walk::StopAtFailure && result < 0);
+            for (DWORD reg = first; walk != Walk::EveryRun && reg < first + count; ++reg) {
+                if (byStop)
+                    LeaveUnreadByStop(reg);
+                else
+                    SetRegisterKnown(reg, false);
+            }
             return;
         }
         const int code = ReadStretch(bank, first, count, repeatedStart);

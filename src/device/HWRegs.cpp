@@ -206,8 +206,18 @@ void CHWRegs::ClearRegisterDirtyFlags()
 
 void CHWRegs::SetRegisterKnown(DWORD reg, bool known)
 {
-    if (reg < m_regCount)
+    if (reg < m_regCount) {
         m_known[reg] = known;
+        m_unreadByStop[reg] = false;
+    }
+}
+
+void CHWRegs::LeaveUnreadByStop(DWORD reg)
+{
+    if (reg < m_regCount) {
+        m_known[reg] = false;
+        m_unreadByStop[reg] = true;
+    }
 }
 
 bool CHWRegs::AllKnown(DWORD filter) const

@@ -111,7 +111,14 @@ public:
 
     // ----- which register bytes are the chip's
     bool IsRegisterKnown(DWORD reg) const { return reg < m_regCount && m_known[reg]; }
+    // Known or not as a transfer (or the caller) found it; whatever a Stop
+    // left of the register is forgotten.
     void SetRegisterKnown(DWORD reg, bool known);
+    // A read the user stopped did not reach the register: its byte is not
+    // known, and nothing refused it. It stays so until the next transfer of
+    // the register, or the next mark of it as known or not.
+    void LeaveUnreadByStop(DWORD reg);
+    bool IsRegisterUnreadByStop(DWORD reg) const { return reg < m_regCount && !m_known[reg] && m_unreadByStop[reg]; }
     // A register read or written on its own, outside the banks' walks: when
     // the transfer went through the shadow holds `value` as the chip's,
     // otherwise its byte is not known.
@@ -203,6 +210,7 @@ private:
     std::bitset<kFieldCount> m_forced;
     int m_storingPage = -1;
     RegisterMarks m_known;
+    RegisterMarks m_unreadByStop;
     std::array<BYTE, kMaxRegisters> m_regBytes{};
     std::array<DWORD, kMaxRegisters> m_regDirty{};
     const DWORD* m_fieldMap = nullptr;
