@@ -155,7 +155,7 @@ int CDataXfer::ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedSt
                 code = -1;
     }
     for (DWORD reg = first; reg < first + count; ++reg)
-        SetRegisterKnown(reg, code >= 0);
+        SetRegisterTransferred(reg, code >= 0);
     if (code >= 0)
         std::copy_n(buffer.begin(), count, bytes.begin() + first);
     return code;
@@ -192,7 +192,7 @@ int CDataXfer::ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, b
                 if (byStop)
                     LeaveUnreadByStop(reg);
                 else
-                    SetRegisterKnown(reg, false);
+                    SetRegisterTransferred(reg, false);
             }
             return;
         }
@@ -277,7 +277,7 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged, RegisterMarks
         }
         // The chip may have taken part of a block it refused.
         for (DWORD reg = first; reg < first + count; ++reg) {
-            SetRegisterKnown(reg, result >= 0);
+            SetRegisterTransferred(reg, result >= 0);
             if (sent && result >= 0)
                 sent->set(reg);
         }

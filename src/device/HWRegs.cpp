@@ -208,6 +208,15 @@ void CHWRegs::SetRegisterKnown(DWORD reg, bool known)
 {
     if (reg < m_regCount) {
         m_known[reg] = known;
+        if (known)
+            m_unreadByStop[reg] = false;
+    }
+}
+
+void CHWRegs::SetRegisterTransferred(DWORD reg, bool succeeded)
+{
+    if (reg < m_regCount) {
+        m_known[reg] = succeeded;
         m_unreadByStop[reg] = false;
     }
 }

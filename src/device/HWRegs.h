@@ -111,12 +111,15 @@ public:
 
     // ----- which register bytes are the chip's
     bool IsRegisterKnown(DWORD reg) const { return reg < m_regCount && m_known[reg]; }
-    // Known or not as a transfer (or the caller) found it; whatever a Stop
-    // left of the register is forgotten.
+    // Known or not as the caller found it (a dry run puts back what it
+    // found). A register known from now on is no longer one a Stop left.
     void SetRegisterKnown(DWORD reg, bool known);
+    // A transfer of the register went through (known) or failed (not
+    // known, and not for a Stop).
+    void SetRegisterTransferred(DWORD reg, bool succeeded);
     // A read the user stopped did not reach the register: its byte is not
-    // known, and nothing refused it. It stays so until the next transfer of
-    // the register, or the next mark of it as known or not.
+    // known, and nothing refused it. It stays so until the register is
+    // known again or a transfer of it fails.
     void LeaveUnreadByStop(DWORD reg);
     bool IsRegisterUnreadByStop(DWORD reg) const { return reg < m_regCount && !m_known[reg] && m_unreadByStop[reg]; }
     // A register read or written on its own, outside the banks' walks: when
@@ -126,7 +129,7 @@ public:
     {
         if (succeeded)
             SetRegister(reg, value, kSetQuiet);
-        SetRegisterKnown(reg, succeeded);
+        SetRegisterTransferred(reg, succeeded);
     }
     const RegisterMarks& KnownRegisters() const { return m_known; }
     // Registers of writable runs whose old bits the moved fields leave

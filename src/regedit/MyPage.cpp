@@ -110,7 +110,7 @@ bool CMyPage::ReadBanks()
     const CI2CReportRun reports(CI2CReportRun::Merge::Device);
     const auto forget = [](CDataXfer* bank) {
         for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
-            bank->SetRegisterKnown(reg, false);
+            bank->SetRegisterTransferred(reg, false);
     };
     // The read is the user's gesture: the polling worker keeps off the bus
     // until it is over. When the worker cannot be held (told), nothing is

@@ -7,6 +7,7 @@
 // chip sends takes 300 ms of the test's clock.
 #include "regedit/BytesSheet.h"
 #include "platform/UiServices.h"
+#include "support/ChipClassSheet.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "support/PaintWatch.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -50,6 +52,13 @@ std::string ReadEvents(int first, int last)
         events += (events.empty() ? "" : " ") + std::string(text);
     }
     return events;
+}
+
+// The Stop of the progress window, when it shows.
+void ClickStop()
+{
+    if (QWidget* progress = QApplication::activeModalWidget())
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
 }
 
 class PageReadProgressTest : public BusTest {
@@ -85,11 +94,6 @@ protected:
                 inside(sub);
             return std::nullopt;
         });
-    }
-    static void ClickStop()
-    {
-        if (QWidget* progress = QApplication::activeModalWidget())
-            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
     }
     // The texts the progress window shows.
     static std::vector<std::string> ProgressTexts(QWidget* progress)
@@ -258,6 +262,73 @@ TEST_F(PageReadProgressTest, AStoppedReadsLineNamesWhatItDidNotReachApartFromWha
     EXPECT_EQ(sheet->page0.GreyedNote()->text().toStdString(),
               "5 registers were not read, the read was stopped: greyed controls depend on them; Read All reads them");
     test.ExpectScriptDone();
+}
+
+// A decoder's sheet opening on a slow bus, stopped while it reads the direct
+// bank: the indirect bank, never reached, was not read either, and the line
+// counts every register the Stop left, none as one that could not be read.
+class PageReadStopBeforeIndirectTest : public BusTest {
+protected:
+    void TearDown() override
+    {
+        manager.reset();
+        BusTest::TearDown();
+    }
+    CMainFrame frame;
+    CLumbraView view{frame};
+    std::unique_ptr<CPlacingManager> manager;
+};
+
+TEST_F(PageReadStopBeforeIndirectTest, TheIndirectBankAStopLeftIsNotReadNotRefused)
+{
+    const CChipClassCase* chip = std::find_if(std::begin(kChipClassCases), std::end(kChipClassCases),
+                                              [](const CChipClassCase& c) { return std::string(c.name) == "QMD2281"; });
+    ASSERT_NE(chip, std::end(kChipClassCases));
+    CMySheet* sheet = nullptr;
+    manager = BuildChipClassSheet(test, board, *chip, nullptr, sheet);
+    ASSERT_NE(sheet, nullptr);
+    CMyPage& page = *sheet->GetPageByIndex(0);
+    CDataXfer* direct = page.GetDevice()->GetDataXfer();
+    CDataXfer* indirect = page.GetDevice()->GetIndDataXfer();
+    ASSERT_TRUE(page.GetDevice()->HasIndirect());
+    // Each register of the direct bank takes some tens of milliseconds: the
+    // progress window comes well before its end, and is stopped at once.
+    board.SetAccessCost(std::chrono::microseconds(100));
+    bool stopped = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != nullptr && !stopped) {
+            stopped = true;
+            ClickStop();
+        }
+    });
+    watch.start(0);
+    sheet->CreateModeless();
+    watch.stop();
+    board.SetAccessCost(std::chrono::nanoseconds(0));
+    ASSERT_TRUE(stopped);
+
+    std::size_t unread = 0;
+    bool directReached = false;
+    for (CDataXfer* bank : {direct, indirect})
+        for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg) {
+            if (!bank->IsRegisterAccessible(reg, kRegReadable))
+                continue;
+            directReached = directReached || (bank == direct && bank->IsRegisterKnown(reg));
+            if (bank == indirect) {
+                EXPECT_TRUE(bank->IsRegisterUnreadByStop(reg)) << "indirect " << reg;
+            }
+            if (!bank->IsRegisterKnown(reg)) {
+                EXPECT_TRUE(bank->IsRegisterUnreadByStop(reg)) << reg;
+                ++unread;
+            }
+        }
+    EXPECT_TRUE(directReached);
+    EXPECT_EQ(page.GreyedNote()->text().toStdString(),
+              std::to_string(unread)
+                  + " registers were not read, the read was stopped: greyed controls depend on them; Read All "
+                    "reads them");
+    sheet->ClickButton(IDC_SHEET_CANCEL);
 }
 
 // While the read runs, whatever its windows' events bring starts no read
