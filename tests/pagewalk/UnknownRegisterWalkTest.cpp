@@ -11,7 +11,9 @@
 // The registers and moves are drawn with a seed (LUMBRA_PAGEWALK_SEED): in
 // CI a few registers a chip class, spread over its banks by a stride from a
 // drawn start, and a few live moves a page; LUMBRA_UNKNOWN_WALK=full walks
-// every register and every live move. LUMBRA_UNKNOWN_FIGURES=1 prints, per
+// every register and every live move (LUMBRA_UNKNOWN_SHARD=k/n shares it
+// among n processes, each walking every n-th register from the k-th).
+// LUMBRA_UNKNOWN_FIGURES=1 prints, per
 // chip class, how many controls one unknown register greys over the whole
 // sheet (min / median / max), beside the number every control of the sheet
 // makes (a rule that greys the device whole).
