@@ -155,7 +155,7 @@ int CDataXfer::ReadStretch(DWORD bank, DWORD first, DWORD count, bool repeatedSt
                 code = -1;
     }
     for (DWORD reg = first; reg < first + count; ++reg)
-        SetRegisterKnown(reg, code >= 0);
+        SetRegisterTransferred(reg, code >= 0);
     if (code >= 0)
         std::copy_n(buffer.begin(), count, bytes.begin() + first);
     return code;
@@ -186,8 +186,14 @@ int CDataXfer::ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, b
         stopped = stopped || (stoppable && LongTask::StopAsked());
         const bool ended = stopped || held || (walk == Walk::StopAtFailure && result < 0);
         if (ended) {
-            for (DWORD reg = first; walk != Walk::EveryRun && reg < first + count; ++reg)
-                SetRegisterKnown(reg, false);
+            // What the user's Stop alone left unread was not refused.
+            const bool byStop = stopped && !held && !(walk == Walk::StopAtFailure && result < 0);
+            for (DWORD reg = first; walk != Walk::EveryRun && reg < first + count; ++reg) {
+                if (byStop)
+                    LeaveUnreadByStop(reg);
+                else
+                    SetRegisterTransferred(reg, false);
+            }
             return;
         }
         const int code = ReadStretch(bank, first, count, repeatedStart);
@@ -271,7 +277,7 @@ int CDataXfer::WriteRegisters(DWORD bank, DWORD op, DWORD flagged, RegisterMarks
         }
         // The chip may have taken part of a block it refused.
         for (DWORD reg = first; reg < first + count; ++reg) {
-            SetRegisterKnown(reg, result >= 0);
+            SetRegisterTransferred(reg, result >= 0);
             if (sent && result >= 0)
                 sent->set(reg);
         }

@@ -206,8 +206,27 @@ void CHWRegs::ClearRegisterDirtyFlags()
 
 void CHWRegs::SetRegisterKnown(DWORD reg, bool known)
 {
-    if (reg < m_regCount)
+    if (reg < m_regCount) {
         m_known[reg] = known;
+        if (known)
+            m_unreadByStop[reg] = false;
+    }
+}
+
+void CHWRegs::SetRegisterTransferred(DWORD reg, bool succeeded)
+{
+    if (reg < m_regCount) {
+        m_known[reg] = succeeded;
+        m_unreadByStop[reg] = false;
+    }
+}
+
+void CHWRegs::LeaveUnreadByStop(DWORD reg)
+{
+    if (reg < m_regCount) {
+        m_known[reg] = false;
+        m_unreadByStop[reg] = true;
+    }
 }
 
 bool CHWRegs::AllKnown(DWORD filter) const

@@ -111,7 +111,17 @@ public:
 
     // ----- which register bytes are the chip's
     bool IsRegisterKnown(DWORD reg) const { return reg < m_regCount && m_known[reg]; }
+    // Known or not as the caller found it (a dry run puts back what it
+    // found). A register known from now on is no longer one a Stop left.
     void SetRegisterKnown(DWORD reg, bool known);
+    // A transfer of the register went through (known) or failed (not
+    // known, and not for a Stop).
+    void SetRegisterTransferred(DWORD reg, bool succeeded);
+    // A read the user stopped did not reach the register: its byte is not
+    // known, and nothing refused it. It stays so until the register is
+    // known again or a transfer of it fails.
+    void LeaveUnreadByStop(DWORD reg);
+    bool IsRegisterUnreadByStop(DWORD reg) const { return reg < m_regCount && !m_known[reg] && m_unreadByStop[reg]; }
     // A register read or written on its own, outside the banks' walks: when
     // the transfer went through the shadow holds `value` as the chip's,
     // otherwise its byte is not known.
@@ -119,7 +129,7 @@ public:
     {
         if (succeeded)
             SetRegister(reg, value, kSetQuiet);
-        SetRegisterKnown(reg, succeeded);
+        SetRegisterTransferred(reg, succeeded);
     }
     const RegisterMarks& KnownRegisters() const { return m_known; }
     // Registers of writable runs whose old bits the moved fields leave
@@ -203,6 +213,7 @@ private:
     std::bitset<kFieldCount> m_forced;
     int m_storingPage = -1;
     RegisterMarks m_known;
+    RegisterMarks m_unreadByStop;
     std::array<BYTE, kMaxRegisters> m_regBytes{};
     std::array<DWORD, kMaxRegisters> m_regDirty{};
     const DWORD* m_fieldMap = nullptr;

@@ -110,7 +110,7 @@ bool CMyPage::ReadBanks()
     const CI2CReportRun reports(CI2CReportRun::Merge::Device);
     const auto forget = [](CDataXfer* bank) {
         for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
-            bank->SetRegisterKnown(reg, false);
+            bank->SetRegisterTransferred(reg, false);
     };
     // The read is the user's gesture: the polling worker keeps off the bus
     // until it is over. When the worker cannot be held (told), nothing is
@@ -132,10 +132,14 @@ bool CMyPage::ReadBanks()
     const bool repeatedStart = m_device->GetRepeatedStart();
     bool read = m_bank0->ReadRegisters(kBankDirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0;
     if (UsesBank1()) {
-        if (!reports.BusHeld() && !progress.StopAsked())
+        if (!reports.BusHeld() && !progress.StopAsked()) {
             read = m_bank1->ReadRegisters(kBankIndirect, CDataXfer::kOpReadable, 0, repeatedStart) >= 0 && read;
-        else
+        } else if (!reports.BusHeld()) {
+            for (DWORD reg = 0; reg < m_bank1->GetRegisterCount(); ++reg)
+                m_bank1->LeaveUnreadByStop(reg);
+        } else {
             forget(m_bank1);
+        }
     }
     m_sheet->NoteRead(read);
     return read;
@@ -251,22 +255,41 @@ void CMyPage::ShowShadow()
 
 std::string CMyPage::GreyedNoteText() const
 {
-    std::vector<std::string> names;
-    const auto list = [&names](const CDataXfer* bank, bool indirect) {
+    // The registers a transfer refused, and those a read the user stopped
+    // did not reach: only the first could not be read.
+    std::vector<std::string> refused;
+    std::vector<std::string> unread;
+    const auto list = [&refused, &unread](const CDataXfer* bank, bool indirect) {
         for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
             if (bank->IsRegisterAccessible(reg, kRegReadable) && !bank->IsRegisterKnown(reg))
-                names.push_back(FormatNumber(indirect ? "0x%3.3X" : "0x%2.2X", reg));
+                (bank->IsRegisterUnreadByStop(reg) ? unread : refused)
+                    .push_back(FormatNumber(indirect ? "0x%3.3X" : "0x%2.2X", reg));
     };
     list(m_bank0, false);
     if (UsesBank1())
         list(m_bank1, true);
-    if (names.empty() || names.size() > static_cast<size_t>(kNamedRegisters))
-        return kGreyedNote;
-    std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : ", ") + name;
-    return text + (names.size() == 1 ? " could not be read: greyed controls depend on it; Read All reads it again"
-                                     : " could not be read: greyed controls depend on them; Read All reads them again");
+    const auto named = [](const std::vector<std::string>& names) {
+        if (names.size() > static_cast<size_t>(kNamedRegisters))
+            return std::to_string(names.size()) + " registers";
+        std::string text;
+        for (const std::string& name : names)
+            text += (text.empty() ? "" : ", ") + name;
+        return text;
+    };
+    if (unread.empty()) {
+        if (refused.empty() || refused.size() > static_cast<size_t>(kNamedRegisters))
+            return kGreyedNote;
+        return named(refused)
+               + (refused.size() == 1 ? " could not be read: greyed controls depend on it; Read All reads it again"
+                                      : " could not be read: greyed controls depend on them; Read All reads them again");
+    }
+    const std::string notReached =
+        named(unread) + (unread.size() == 1 ? " was not read, the read was stopped" : " were not read, the read was stopped");
+    if (refused.empty())
+        return notReached
+               + (unread.size() == 1 ? ": greyed controls depend on it; Read All reads it"
+                                     : ": greyed controls depend on them; Read All reads them");
+    return named(refused) + " could not be read and " + notReached + ": greyed controls depend on them; Read All reads them";
 }
 
 void CMyPage::LoadAllPages()

@@ -86,7 +86,9 @@ public:
     // page, where it is seen however far the page is scrolled.
     QLabel* GreyedNote() const { return m_greyedNote; }
     // What the line says: the registers the shadow does not know when they
-    // are few, otherwise kGreyedNote.
+    // are few, otherwise kGreyedNote; those a read the user stopped did not
+    // reach are told apart from those that could not be read (named when
+    // few, otherwise counted).
     std::string GreyedNoteText() const;
     static constexpr int kNamedRegisters = 4;
     // Writes what changed on any page, then reloads every page; 0 (and

@@ -11,7 +11,9 @@
 // The registers and moves are drawn with a seed (LUMBRA_PAGEWALK_SEED): in
 // CI a few registers a chip class, spread over its banks by a stride from a
 // drawn start, and a few live moves a page; LUMBRA_UNKNOWN_WALK=full walks
-// every register and every live move. LUMBRA_UNKNOWN_FIGURES=1 prints, per
+// every register and every live move (LUMBRA_UNKNOWN_SHARD=k/n shares it
+// among n processes, each walking every n-th register from the k-th).
+// LUMBRA_UNKNOWN_FIGURES=1 prints, per
 // chip class, how many controls one unknown register greys over the whole
 // sheet (min / median / max), beside the number every control of the sheet
 // makes (a rule that greys the device whole).
@@ -79,6 +81,19 @@ std::size_t FiguresStride(std::size_t registers)
     const std::string text = std::getenv("LUMBRA_UNKNOWN_FIGURES");
     const std::size_t wanted = text == "all" ? registers : std::max<std::size_t>(1, std::strtoul(text.c_str(), nullptr, 10));
     return std::max<std::size_t>(1, registers / std::max<std::size_t>(1, wanted));
+}
+
+// LUMBRA_UNKNOWN_SHARD=k/n: of the registers drawn, those whose place in
+// the draw leaves k over by n (one of n processes that share a walk).
+bool InShard(std::size_t at)
+{
+    const char* text = std::getenv("LUMBRA_UNKNOWN_SHARD");
+    if (text == nullptr || *text == '\0')
+        return true;
+    char* slash = nullptr;
+    const std::size_t k = std::strtoul(text, &slash, 10);
+    const std::size_t n = slash != nullptr && *slash == '/' ? std::strtoul(slash + 1, nullptr, 10) : 1;
+    return n <= 1 || at % n == k;
 }
 
 // In CI: this many registers a chip class, and this many live moves a page.
@@ -162,6 +177,9 @@ protected:
     void Build()
     {
         manager.reset();
+        // The module's log of port accesses grows with every access and
+        // nothing here reads it: a full walk's would not fit in memory.
+        board.ClearTraces();
         board.Faults().Clear();
         std::mt19937 contents(Seed());
         manager = BuildChipClassSheet(test, board, GetParam(), &contents, sheet);
@@ -262,6 +280,11 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
         for (std::size_t i = start; i < registers.size() && walked.size() < kSampledRegisters; i += stride)
             walked.push_back(registers[i]);
     }
+    std::vector<CRegister> shard;
+    for (std::size_t at = 0; at < walked.size(); ++at)
+        if (InShard(at))
+            shard.push_back(walked[at]);
+    walked = shard;
     std::size_t greyedTotal = 0;
     std::size_t movesTried = 0;
     for (const CRegister& r : walked) {

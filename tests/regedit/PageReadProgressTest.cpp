@@ -7,6 +7,7 @@
 // chip sends takes 300 ms of the test's clock.
 #include "regedit/BytesSheet.h"
 #include "platform/UiServices.h"
+#include "support/ChipClassSheet.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "support/PaintWatch.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -52,6 +54,13 @@ std::string ReadEvents(int first, int last)
     return events;
 }
 
+// The Stop of the progress window, when it shows.
+void ClickStop()
+{
+    if (QWidget* progress = QApplication::activeModalWidget())
+        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+}
+
 class PageReadProgressTest : public BusTest {
 protected:
     PageReadProgressTest()
@@ -73,22 +82,18 @@ protected:
         QEvent event(QEvent::WindowActivate);
         QApplication::sendEvent(sheet->Window(), &event);
     }
-    // From now on each byte the chip sends takes 300 ms; `inside` runs as
-    // the chip sends the byte of a register.
-    void MakeSlow(std::function<void(BYTE sub)> inside = {})
+    // From now on each byte the chip sends takes 300 ms (or `perByte`);
+    // `inside` runs as the chip sends the byte of a register.
+    void MakeSlow(std::function<void(BYTE sub)> inside = {},
+                  std::chrono::milliseconds perByte = std::chrono::milliseconds(300))
     {
-        chip->SetReadHook([this, inside](BYTE sub) -> std::optional<BYTE> {
+        chip->SetReadHook([this, inside, perByte](BYTE sub) -> std::optional<BYTE> {
             ++bytesSent;
-            test.clock.Advance(std::chrono::milliseconds(300));
+            test.clock.Advance(perByte);
             if (inside)
                 inside(sub);
             return std::nullopt;
         });
-    }
-    static void ClickStop()
-    {
-        if (QWidget* progress = QApplication::activeModalWidget())
-            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
     }
     // The texts the progress window shows.
     static std::vector<std::string> ProgressTexts(QWidget* progress)
@@ -179,7 +184,8 @@ TEST_F(PageReadProgressTest, EveryReadShowsItsProgressAndStopsBetweenTwoRegister
         EXPECT_FALSE(page.IsDlgItemEnabled(kFirstBox + 5));
         ASSERT_NE(page.GreyedNote(), nullptr);
         EXPECT_TRUE(page.ShowsGreyedNote());
-        EXPECT_NE(page.GreyedNote()->text().toStdString().find("0x05"), std::string::npos);
+        EXPECT_EQ(page.GreyedNote()->text().toStdString(),
+                  "0x05 was not read, the read was stopped: greyed controls depend on it; Read All reads it");
 
         chip->SetReadHook({});
         page.ClickItem(IDC_READ_ALL);
@@ -189,6 +195,140 @@ TEST_F(PageReadProgressTest, EveryReadShowsItsProgressAndStopsBetweenTwoRegister
         EXPECT_TRUE(page.IsDlgItemEnabled(kFirstBox + 5));
         EXPECT_FALSE(page.ShowsGreyedNote());
     }
+}
+
+// The page's line after a stopped read says the registers it did not reach
+// were not read, the read was stopped; a register the chip refused before
+// the Stop is still one that could not be read, in the same line. Many
+// registers not reached are counted. Read All brings them all back.
+TEST_F(PageReadProgressTest, AStoppedReadsLineNamesWhatItDidNotReachApartFromWhatWasRefused)
+{
+    // The progress window, and its Stop, comes after about a second: the
+    // slower the chip, the sooner in the read.
+    const struct {
+        const char* what;
+        int refused; // -1: none
+        std::chrono::milliseconds perByte;
+        BYTE stopAt;
+        std::string events;
+        std::string line;
+    } cases[] = {
+        {"stop alone", -1, std::chrono::milliseconds(600), 0x02, ReadEvents(0, 2),
+         "0x03, 0x04, 0x05 were not read, the read was stopped: greyed controls depend on them; Read All reads "
+         "them"},
+        {"stop after the first second", -1, std::chrono::milliseconds(1100), 0x01, ReadEvents(0, 1),
+         "0x02, 0x03, 0x04, 0x05 were not read, the read was stopped: greyed controls depend on them; Read All "
+         "reads them"},
+        {"refusal, then stop", 0x02, std::chrono::milliseconds(600), 0x03,
+         ReadEvents(0, 1) + " S 88a 02n P " + ReadEvents(3, 3),
+         "0x02 could not be read and 0x04, 0x05 were not read, the read was stopped: greyed controls depend on "
+         "them; Read All reads them"},
+    };
+    sheet->CreateModeless();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        chip->SetReadHook({});
+        board.Faults().Clear();
+        sheet->page0.ClickItem(IDC_READ_ALL);
+        Events();
+        ASSERT_FALSE(sheet->page0.ShowsGreyedNote());
+        if (c.refused >= 0) {
+            board.Faults().NackSubAddress(kChip, static_cast<BYTE>(c.refused), 1);
+            test.ui.AnswerErrorReport(kReportContinue);
+        }
+        const BYTE stopAt = c.stopAt;
+        MakeSlow(
+            [stopAt](BYTE sub) {
+                if (sub == stopAt)
+                    ClickStop();
+            },
+            c.perByte);
+        sheet->page0.ClickItem(IDC_READ_ALL);
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_TRUE(sheet->page0.ShowsGreyedNote());
+        EXPECT_EQ(sheet->page0.GreyedNote()->text().toStdString(), c.line);
+        // The other page, shown after the stopped read, says the same.
+        EXPECT_EQ(sheet->page1.GreyedNoteText(), c.line);
+
+        chip->SetReadHook({});
+        sheet->page0.ClickItem(IDC_READ_ALL);
+        EXPECT_EQ(Events(), ReadEvents(0, 5));
+        EXPECT_FALSE(sheet->page0.ShowsGreyedNote());
+    }
+    // More than four not reached are counted.
+    for (DWORD reg = 1; reg < kRegisters; ++reg)
+        device->GetDataXfer()->LeaveUnreadByStop(reg);
+    sheet->page0.ShowShadow();
+    EXPECT_EQ(sheet->page0.GreyedNote()->text().toStdString(),
+              "5 registers were not read, the read was stopped: greyed controls depend on them; Read All reads them");
+    test.ExpectScriptDone();
+}
+
+// A decoder's sheet opening on a slow bus, stopped while it reads the direct
+// bank: the indirect bank, never reached, was not read either, and the line
+// counts every register the Stop left, none as one that could not be read.
+class PageReadStopBeforeIndirectTest : public BusTest {
+protected:
+    void TearDown() override
+    {
+        manager.reset();
+        BusTest::TearDown();
+    }
+    CMainFrame frame;
+    CLumbraView view{frame};
+    std::unique_ptr<CPlacingManager> manager;
+};
+
+TEST_F(PageReadStopBeforeIndirectTest, TheIndirectBankAStopLeftIsNotReadNotRefused)
+{
+    const CChipClassCase* chip = std::find_if(std::begin(kChipClassCases), std::end(kChipClassCases),
+                                              [](const CChipClassCase& c) { return std::string(c.name) == "QMD2281"; });
+    ASSERT_NE(chip, std::end(kChipClassCases));
+    CMySheet* sheet = nullptr;
+    manager = BuildChipClassSheet(test, board, *chip, nullptr, sheet);
+    ASSERT_NE(sheet, nullptr);
+    CMyPage& page = *sheet->GetPageByIndex(0);
+    CDataXfer* direct = page.GetDevice()->GetDataXfer();
+    CDataXfer* indirect = page.GetDevice()->GetIndDataXfer();
+    ASSERT_TRUE(page.GetDevice()->HasIndirect());
+    // Each register of the direct bank takes some tens of milliseconds: the
+    // progress window comes well before its end, and is stopped at once.
+    board.SetAccessCost(std::chrono::microseconds(100));
+    bool stopped = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != nullptr && !stopped) {
+            stopped = true;
+            ClickStop();
+        }
+    });
+    watch.start(0);
+    sheet->CreateModeless();
+    watch.stop();
+    board.SetAccessCost(std::chrono::nanoseconds(0));
+    ASSERT_TRUE(stopped);
+
+    std::size_t unread = 0;
+    bool directReached = false;
+    for (CDataXfer* bank : {direct, indirect})
+        for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg) {
+            if (!bank->IsRegisterAccessible(reg, kRegReadable))
+                continue;
+            directReached = directReached || (bank == direct && bank->IsRegisterKnown(reg));
+            if (bank == indirect) {
+                EXPECT_TRUE(bank->IsRegisterUnreadByStop(reg)) << "indirect " << reg;
+            }
+            if (!bank->IsRegisterKnown(reg)) {
+                EXPECT_TRUE(bank->IsRegisterUnreadByStop(reg)) << reg;
+                ++unread;
+            }
+        }
+    EXPECT_TRUE(directReached);
+    EXPECT_EQ(page.GreyedNote()->text().toStdString(),
+              std::to_string(unread)
+                  + " registers were not read, the read was stopped: greyed controls depend on them; Read All "
+                    "reads them");
+    sheet->ClickButton(IDC_SHEET_CANCEL);
 }
 
 // While the read runs, whatever its windows' events bring starts no read
