@@ -49,6 +49,12 @@ if [ -z "${LUMBRA_E2E_ON_DISPLAY:-}" ]; then
 fi
 
 readonly kWait=20 # seconds, the longest any single step may take
+# The system's python3 (scripts/setup.sh installs it) starts at once; one
+# found first on the PATH may be a version manager's wrapper that takes
+# seconds to start each time.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+readonly python
 readonly kMainTitle="Lumbra Workbench"
 readonly kMessage="Click Browse button to select an input CMD file."
 # Where the QMD6634's register map has its Address box, in thousandths of
@@ -186,7 +192,7 @@ click_into() {
 }
 
 # The text on the clipboard (tests/e2e/clipboard.py asks its owner).
-clipboard() { python3 "$here/clipboard.py" 2>/dev/null; }
+clipboard() { "$python" "$here/clipboard.py" 2>/dev/null; }
 # Copies the text of the box with the keyboard focus (Ctrl+A, Ctrl+C) and
 # checks it: the clipboard is read until it holds the text or time is up.
 box_holds() {
@@ -473,7 +479,7 @@ fi
 # The close box of the main window with the tool windows still open.
 has_window "Register Map$" && has_window "^System Initialization$" ||
   fail "a tool window closed before the main window's close box"
-python3 "$here/close_box.py" "$main" || fail "the close box could not be clicked"
+"$python" "$here/close_box.py" "$main" || fail "the close box could not be clicked"
 if wait_for process_ended; then
   wait "$pid" 2>/dev/null
   status=$?
