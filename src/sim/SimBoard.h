@@ -54,6 +54,8 @@ public:
 
     // Faults; change them only while no transaction runs.
     CSimFaults& Faults() { return m_faults; }
+    // CSimFaults::MessagesAfterFault, taken while no port access runs.
+    int MessagesAfterFault() const;
     // A slave holds SCL or SDA low from now for that long (0 lets go now).
     void HoldSclLow(std::chrono::nanoseconds duration);
     void HoldSdaLow(std::chrono::nanoseconds duration);
