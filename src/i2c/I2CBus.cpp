@@ -472,8 +472,8 @@ thread_local bool t_refusedAtOnce = false;
 // Per device, on every thread: a window of the device learns whether the
 // polling worker met a failure of it too.
 std::array<std::atomic<unsigned>, 256> g_reportedFailuresOf{};
-// Write messages begun per chip, on every thread.
-std::array<std::atomic<unsigned>, 256> g_writesTo{};
+// Write messages begun per chip on every thread but the polling worker's.
+std::array<std::atomic<unsigned>, 256> g_othersWritesTo{};
 
 // The text of a report, with the line saying where its action stopped.
 std::string WithWhere(const std::string& text, int err)
@@ -653,15 +653,18 @@ void CI2CBus::WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WOR
 {
     int taken = 0;
     bool inData = false;
-    const unsigned writes = ++g_writesTo[dev];
+    CDatasetPoller* poller = m_poller;
+    const bool byWorker = poller != nullptr && poller->IsOnWorkerThread();
+    if (!byWorker)
+        ++g_othersWritesTo[dev];
     const auto tell = [&](bool failed) {
         if (II2CWriteListener* listener = m_writeListener.load(); listener != nullptr && (!failed || taken > 0))
             listener->OnAcknowledgedWrite(dev, sub, taken);
-        CDatasetPoller* poller = m_poller;
-        if (poller == nullptr || !poller->IsOnWorkerThread() || (taken == 0 && !inData))
+        if (!byWorker || (taken == 0 && !inData))
             return;
         const bool refusedNext = inData && taken < count;
-        poller->NoteWorkerWrite({dev, sub, std::vector<BYTE>(data, data + taken), refusedNext, writes});
+        poller->NoteWorkerWrite(
+            {dev, sub, std::vector<BYTE>(data, data + taken), refusedNext, g_othersWritesTo[dev].load()});
     };
     try {
         Start();
@@ -901,9 +904,9 @@ unsigned CI2CBus::GetReportedFailures(BYTE dev)
     return g_reportedFailuresOf[dev];
 }
 
-unsigned CI2CBus::GetWritesTo(BYTE dev)
+unsigned CI2CBus::GetOthersWritesTo(BYTE dev)
 {
-    return g_writesTo[dev];
+    return g_othersWritesTo[dev];
 }
 
 int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)

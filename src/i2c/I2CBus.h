@@ -27,15 +27,15 @@ class CDatasetPoller;
 // write address, the first sub-address (kNoSubAddress when none was sent),
 // the data bytes the chip acknowledged, whether it refused the byte after
 // them (which it may have latched or not), and the count of write messages
-// to that chip on any thread just after this one (CI2CBus::GetWritesTo), so
-// that whoever learns of it later can tell whether anyone wrote the chip
-// since.
+// other threads had begun to that chip by then (CI2CBus::GetOthersWritesTo),
+// so that whoever learns of it later, in order with the worker's other
+// writes, can tell whether another thread wrote the chip since.
 struct CWorkerWrite {
     BYTE dev = 0;
     DWORD sub = 0;
     std::vector<BYTE> taken;
     bool refusedNext = false;
-    unsigned writesTo = 0;
+    unsigned othersWrites = 0;
 };
 
 // Hears of every write message a slave acknowledged, on the thread that
@@ -161,8 +161,8 @@ public:
     // polling worker, met a failure.
     static unsigned GetReportedFailures(BYTE dev);
     // Write messages begun to a chip (its write address) so far, on every
-    // thread.
-    static unsigned GetWritesTo(BYTE dev);
+    // thread but the polling worker's.
+    static unsigned GetOthersWritesTo(BYTE dev);
     // Reports and stuck-clock prompts another thread (the polling worker)
     // handed to the user interface that the user has not answered yet. The
     // worker waits at its wait point while there are any.

@@ -46,13 +46,14 @@ void ShowWorkerWrite(CDeviceManager& manager, DWORD slot)
 
 void FollowWorkerWrite(CDeviceManager& manager, const CWorkerWrite& write)
 {
-    // The bytes are the chip's only when no write reached it since (a
-    // gesture's, made before this news came) and the message went to the
-    // chip as it stands, not behind a channel select.
+    // The bytes are the chip's only when no other thread wrote it since (a
+    // gesture's write, made before this news came; the worker's own later
+    // writes come after this one) and the message went to the chip as it
+    // stands, not behind a channel select.
     int passes = 1;
     if (const CI2CBus* bus = Ctx().Bus())
         bus->GetPassCount(write.dev, passes);
-    const bool current = passes == 1 && CI2CBus::GetWritesTo(write.dev) == write.writesTo;
+    const bool current = passes == 1 && CI2CBus::GetOthersWritesTo(write.dev) == write.othersWrites;
     for (DWORD slot = 0; slot < CDeviceManager::kMaxSlots; ++slot) {
         CDevice* device = manager.GetDevice(slot);
         if (device == nullptr || (device->GetI2CAddress() & 0xFE) != write.dev || device->GetDataXfer() == nullptr)

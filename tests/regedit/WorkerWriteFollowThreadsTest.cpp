@@ -187,6 +187,9 @@ TEST_F(WorkerWriteFollowThreadsTest, EveryPageShowsTheChipAsTheWorkerLeftIt)
         ASSERT_NE(page, nullptr);
         const auto before = LiveValues(*page);
         WorkerSetsUpPal();
+        // The worker's bytes are the chip's: nothing greys.
+        EXPECT_TRUE(page->IsLive());
+        EXPECT_EQ(LiveValues(*page).size(), before.size());
         moved += LiveValues(*page) != before ? 1 : 0;
         EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
         sheet->DestroyWindow();
