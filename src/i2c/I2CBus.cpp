@@ -472,6 +472,8 @@ thread_local bool t_refusedAtOnce = false;
 // Per device, on every thread: a window of the device learns whether the
 // polling worker met a failure of it too.
 std::array<std::atomic<unsigned>, 256> g_reportedFailuresOf{};
+// Write messages begun per chip on every thread but the polling worker's.
+std::array<std::atomic<unsigned>, 256> g_othersWritesTo{};
 
 // The text of a report, with the line saying where its action stopped.
 std::string WithWhere(const std::string& text, int err)
@@ -644,19 +646,32 @@ void CI2CBus::ForEachPass(BYTE dev, DWORD sub, bool read, Body body)
 }
 
 // The listener hears of the data bytes the slave acknowledged, also when
-// the message fails after some of them: those bytes are in the chip.
+// the message fails after some of them: those bytes are in the chip. A write
+// of the polling worker's is told to its poller as well, also one whose
+// first data byte the chip refused (it may have latched it).
 void CI2CBus::WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WORD* written)
 {
     int taken = 0;
-    const auto tell = [&] {
-        if (II2CWriteListener* listener = m_writeListener.load())
+    bool inData = false;
+    CDatasetPoller* poller = m_poller;
+    const bool byWorker = poller != nullptr && poller->IsOnWorkerThread();
+    if (!byWorker)
+        ++g_othersWritesTo[dev];
+    const auto tell = [&](bool failed) {
+        if (II2CWriteListener* listener = m_writeListener.load(); listener != nullptr && (!failed || taken > 0))
             listener->OnAcknowledgedWrite(dev, sub, taken);
+        if (!byWorker || (taken == 0 && !inData))
+            return;
+        const bool refusedNext = inData && taken < count;
+        poller->NoteWorkerWrite(
+            {dev, sub, std::vector<BYTE>(data, data + taken), refusedNext, g_othersWritesTo[dev].load()});
     };
     try {
         Start();
         SendOrFail(dev, kWrDev);
         if (sub != kNoSubAddress)
             SendOrFail(static_cast<BYTE>(sub), kWrSub);
+        inData = count > 0;
         for (int i = 0; i < count; ++i) {
             SendOrFail(data[i], kWrData);
             ++taken;
@@ -665,15 +680,14 @@ void CI2CBus::WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WOR
         }
         StopOrFail();
     } catch (const CUserException& e) {
-        if (taken > 0)
-            tell();
+        tell(true);
         // The refused data byte, or, when the chip took them all and the
         // STOP failed, the message's length: the bytes it took.
         if (e.GetCode() == kWrData || taken > 0)
             throw CUserException(e.GetCode(), taken);
         throw;
     }
-    tell();
+    tell(false);
 }
 
 void CI2CBus::ReadMessage(BYTE dev, DWORD sub, BYTE* out, int count, bool repeatedStart, WORD* read)
@@ -888,6 +902,11 @@ unsigned CI2CBus::GetReportedFailures()
 unsigned CI2CBus::GetReportedFailures(BYTE dev)
 {
     return g_reportedFailuresOf[dev];
+}
+
+unsigned CI2CBus::GetOthersWritesTo(BYTE dev)
+{
+    return g_othersWritesTo[dev];
 }
 
 int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)

@@ -19,8 +19,24 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class CDatasetPoller;
+
+// A write message the polling worker made, as far as the chip took it: the
+// write address, the first sub-address (kNoSubAddress when none was sent),
+// the data bytes the chip acknowledged, whether it refused the byte after
+// them (which it may have latched or not), and the count of write messages
+// other threads had begun to that chip by then (CI2CBus::GetOthersWritesTo),
+// so that whoever learns of it later, in order with the worker's other
+// writes, can tell whether another thread wrote the chip since.
+struct CWorkerWrite {
+    BYTE dev = 0;
+    DWORD sub = 0;
+    std::vector<BYTE> taken;
+    bool refusedNext = false;
+    unsigned othersWrites = 0;
+};
 
 // Hears of every write message a slave acknowledged, on the thread that
 // wrote and while that thread holds the bus: the write address, the first
@@ -144,6 +160,9 @@ public:
     // window of the device learns whether another window of it, or the
     // polling worker, met a failure.
     static unsigned GetReportedFailures(BYTE dev);
+    // Write messages begun to a chip (its write address) so far, on every
+    // thread but the polling worker's.
+    static unsigned GetOthersWritesTo(BYTE dev);
     // Reports and stuck-clock prompts another thread (the polling worker)
     // handed to the user interface that the user has not answered yet. The
     // worker waits at its wait point while there are any.

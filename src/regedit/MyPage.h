@@ -61,6 +61,9 @@ public:
     void LoadAllPages();
     // Read All: the chip, then every page from the fields.
     void RefreshFromDevice();
+    // Every page again from the shadow as it stands (another writer changed
+    // it), this one shown; nothing is read.
+    void ReloadFromShadow() { ReloadPages(); }
     // Shows the page from the shadow. Where every byte is known the page
     // shows the chip's values. Otherwise a control is greyed when what it
     // shows, or what its move writes or keeps, depends on a readable

@@ -210,6 +210,12 @@ bool CSimBoard::Sda()
     return m_levels.sda;
 }
 
+int CSimBoard::MessagesAfterFault() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_faults.MessagesAfterFault();
+}
+
 std::string CSimBoard::Events() const
 {
     std::lock_guard lock(m_mutex);

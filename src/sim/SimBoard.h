@@ -58,6 +58,8 @@ public:
     // ... or through this, between two port accesses, while another thread
     // may be on the bus.
     void ChangeFaults(const std::function<void(CSimFaults&)>& change);
+    // CSimFaults::MessagesAfterFault, taken while no port access runs.
+    int MessagesAfterFault() const;
     // A slave holds SCL or SDA low from now for that long (0 lets go now).
     void HoldSclLow(std::chrono::nanoseconds duration);
     void HoldSdaLow(std::chrono::nanoseconds duration);

@@ -46,6 +46,10 @@ public:
                         std::chrono::nanoseconds hold = std::chrono::nanoseconds{0});
     // The fault placed with FaultAtMessage has struck.
     bool MessageFaultStruck() const { return m_messageFault.struck; }
+    // Messages begun after the one the placed fault struck (0 before it
+    // struck): with another thread on the bus, where the fault lands among
+    // the messages is that thread's timing, not the number it was placed at.
+    int MessagesAfterFault() const { return m_messageFault.struck ? m_messages - m_messageFault.message : 0; }
     // A START or repeated START begins a message (the protocol engine says so).
     void BeginMessage() { ++m_messages; }
     // Messages begun since the faults were made or cleared.

@@ -9,6 +9,7 @@
 #include "i2c/I2CFailureWatch.h"
 #include "platform/AppContext.h"
 #include "platform/UiServices.h"
+#include "regedit/WorkerWriteFollow.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
 #include "vbi/RealTimePollingDlg.h"
@@ -58,6 +59,16 @@ CDeviceManager* CPoller::Manager() const
         return m_manager;
     CLumbraView* view = CLumbraView::Get();
     return view != nullptr ? view->GetDeviceManager() : nullptr;
+}
+
+void CPoller::NoteWorkerWrite(CWorkerWrite write)
+{
+    std::weak_ptr<CPoller*> self = m_self;
+    Ctx().Ui().PostToUiThread([self, write = std::move(write)] {
+        if (const std::shared_ptr<CPoller*> poller = self.lock())
+            if (CDeviceManager* manager = (*poller)->Manager())
+                FollowWorkerWrite(*manager, write);
+    });
 }
 
 CRealTimePollingDlg* CPoller::Dialog() const

@@ -12,6 +12,7 @@
 
 class CDeviceManager;
 class CRealTimePollingDlg;
+struct CWorkerWrite;
 
 class CPoller {
 public:
@@ -80,6 +81,11 @@ public:
 
     CDeviceManager* Manager() const;
     CRealTimePollingDlg* Dialog() const;
+
+    // On the worker's thread: a write message of its pass, as far as the
+    // chip took it. The devices' shadows learn it on the user-interface
+    // thread.
+    void NoteWorkerWrite(CWorkerWrite write);
 
 protected:
     // Decoder: first family-2 device, else first family-6 device. Output

@@ -275,6 +275,7 @@ public:
                 test.ui.RunPosted(); // what the worker handed on, as the event loop shows it
             return;
         }
+        m_messagesAfterFault = board.MessagesAfterFault();
         m_gestureWire = board.Events().substr(std::min(m_wireBeforeGesture, board.Events().size()));
         m_view->SetRealTimePolling(0);
         test.ui.RunPosted(); // the worker's report, as the event loop shows it
@@ -314,6 +315,9 @@ public:
     bool WorkerMetTheFault() const { return m_workerMetTheFault; }
     // The bus events from the gesture's start (with the worker beside).
     const std::string& GestureWire() const { return m_gestureWire; }
+    // The messages begun after the one the placed fault struck, by the time
+    // the gesture was done (with the worker beside).
+    int MessagesAfterFault() const { return m_messagesAfterFault; }
     // The bus events of the worker the gesture started, from its wait point.
     const std::string& WorkerWire() const { return m_workerWire; }
     // The window the gesture's move was made on (null for a menu command).
@@ -386,6 +390,7 @@ private:
     std::string m_workerWire;
     std::size_t m_wireBeforeGesture = 0;
     std::string m_gestureWire;
+    int m_messagesAfterFault = 0;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CLumbraView> m_view;
     CDialog* m_target = nullptr;
@@ -866,7 +871,12 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
         for (std::size_t k = 0; k < most; ++k)
             faults.push_back(all[k * (all.size() - 1) / (most - 1)]);
     }
+    // LUMBRA_FREE_WORKER_FAULT=<placement>: only that placement ("NACK on
+    // the address of message 9"), for a failure looked into again.
+    const char* onlyFault = std::getenv("LUMBRA_FREE_WORKER_FAULT");
     for (const SweepFault& fault : faults) {
+        if (onlyFault != nullptr && fault.Describe() != onlyFault)
+            continue;
         ++counts.placements;
         for (int run = 0; run < 2 * repeats; ++run) {
             const bool delayed = run >= repeats;
@@ -890,7 +900,10 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
                 ++counts.secondDialogs;
                 ADD_FAILURE() << dialogs << " dialogs for one failure: " << texts << bus;
             }
-            if (timedOut && MessagesIn(faulted.GestureWire()) > fault.message + 1) {
+            // The worker may begin messages between the start's end and the
+            // placing of the fault: the fault lands on the message the sim
+            // counts, which the events need not number alike.
+            if (timedOut && faulted.MessagesAfterFault() > 0) {
                 ++counts.afterTimeOut;
                 ADD_FAILURE() << "messages after a time-out" << bus;
             }

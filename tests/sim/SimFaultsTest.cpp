@@ -263,15 +263,16 @@ TEST_F(FaultsTest, AFaultPlacedOnAMessageStrikesThatMessageOnlyAndOnce)
         SimMessageFault fault;
         int dataIndex;
         const char* events;
+        int messagesAfter; // begun after the struck message
     };
     const Case cases[] = {
-        {0, SimMessageFault::NackAddress, 0, "S 88n P S 88a 10a Sr 89a 5Aa 5Bn P"},
-        {0, SimMessageFault::NackSubAddress, 0, "S 88a 10n P S 88a 10a Sr 89a 5Aa 5Bn P"},
-        {0, SimMessageFault::NackData, 2, "S 88a 10a 01a 02a 03n P S 88a 10a Sr 89a 01a 02n P"},
-        {1, SimMessageFault::NackSubAddress, 0, "S 88a 10a 01a 02a 03a P S 88a 10n P"},
-        {2, SimMessageFault::NackAddress, 0, "S 88a 10a 01a 02a 03a P S 88a 10a Sr 89n P"},
+        {0, SimMessageFault::NackAddress, 0, "S 88n P S 88a 10a Sr 89a 5Aa 5Bn P", 2},
+        {0, SimMessageFault::NackSubAddress, 0, "S 88a 10n P S 88a 10a Sr 89a 5Aa 5Bn P", 2},
+        {0, SimMessageFault::NackData, 2, "S 88a 10a 01a 02a 03n P S 88a 10a Sr 89a 01a 02n P", 2},
+        {1, SimMessageFault::NackSubAddress, 0, "S 88a 10a 01a 02a 03a P S 88a 10n P", 0},
+        {2, SimMessageFault::NackAddress, 0, "S 88a 10a 01a 02a 03a P S 88a 10a Sr 89n P", 0},
         // A message without the byte the fault names goes through.
-        {1, SimMessageFault::NackData, 0, "S 88a 10a 01a 02a 03a P S 88a 10a Sr 89a 01a 02n P"},
+        {1, SimMessageFault::NackData, 0, "S 88a 10a 01a 02a 03a P S 88a 10a Sr 89a 01a 02n P", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.events);
@@ -281,9 +282,12 @@ TEST_F(FaultsTest, AFaultPlacedOnAMessageStrikesThatMessageOnlyAndOnce)
         board.Faults().FaultAtMessage(c.message, c.fault, c.dataIndex);
         transactions();
         EXPECT_EQ(Events(), c.events);
-        EXPECT_EQ(board.Faults().MessageFaultStruck(), c.message != 1 || c.fault != SimMessageFault::NackData);
+        const bool struck = c.message != 1 || c.fault != SimMessageFault::NackData;
+        EXPECT_EQ(board.Faults().MessageFaultStruck(), struck);
+        EXPECT_EQ(board.MessagesAfterFault(), c.messagesAfter);
         transactions(); // used up
         EXPECT_EQ(Events(), "S 88a 10a 01a 02a 03a P S 88a 10a Sr 89a 01a 02n P");
+        EXPECT_EQ(board.MessagesAfterFault(), struck ? c.messagesAfter + 3 : 0);
     }
 }
 

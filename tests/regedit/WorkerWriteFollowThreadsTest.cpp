@@ -1,0 +1,276 @@
+// The polling worker writes the encoder behind its open property sheet (the
+// dataset of a new standard): the pages show the chip as the worker left it,
+// never the bytes they read before, and a move the user made before the
+// worker wrote, applied after, goes onto the worker's bytes as it would on a
+// page that read the chip after the worker.
+#include "device/DeviceManager.h"
+#include "i2c/I2CReportRun.h"
+#include "regedit/MyPage.h"
+#include "regedit/MySheet.h"
+#include "res/MenuIds.h"
+#include "shell/LumbraView.h"
+#include "shell/MainFrame.h"
+#include "sim/SimDecoder.h"
+#include "sim/SimRegisterChip.h"
+#include "support/ControlMoves.h"
+#include "support/Eventually.h"
+#include "support/ScriptedStartFixture.h"
+#include "vbi/VbiFifoData.h"
+
+#include <QAbstractButton>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace worker_write_follow_threads_test {
+
+using namespace std::chrono_literals;
+
+constexpr int kDecoderFullIndex = 5; // QMD6634PFP in the full list
+constexpr int kEncoderFullIndex = 3; // QME1205
+constexpr BYTE kEncoder = 0x40;
+constexpr DWORD kEncoderSlot = 1;
+
+// What the live controls of a page show, by control id.
+std::map<int, std::string> LiveValues(CDialog& page)
+{
+    std::map<int, std::string> values;
+    for (const auto& [id, pointer] : page.Registry().All()) {
+        QWidget* widget = pointer.data();
+        if (widget == nullptr || !widget->isEnabled() || !widget->isVisibleTo(page.Window()))
+            continue;
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            values[id] = std::to_string(combo->currentIndex());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->isCheckable())
+            values[id] = button->isChecked() ? "checked" : "unchecked";
+        else if (auto* slider = qobject_cast<QSlider*>(widget))
+            values[id] = std::to_string(slider->value());
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            values[id] = edit->text().toStdString();
+    }
+    return values;
+}
+
+class WorkerWriteFollowThreadsTest : public ScriptedStartTest {
+protected:
+    void TearDown() override
+    {
+        Close();
+        ScriptedStartTest::TearDown();
+    }
+    void Close()
+    {
+        if (sheet != nullptr)
+            sheet->DestroyWindow();
+        sheet = nullptr;
+        view.reset();
+        frame.reset();
+    }
+
+    // The program started anew on a module powered on anew (it carries the
+    // models of the configuration confirmed), the worker's first pass (the
+    // NTSC set-up of the encoder) done and polling stopped.
+    void Start()
+    {
+        Close();
+        board.SetFollowsConfiguration(true);
+        // The full lists, whatever the start before left in the settings.
+        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
+            auto& config = static_cast<CConfigDlg&>(d);
+            if (!config.IsExtendedMode())
+                config.ToggleExtendedMode();
+            config.ChooseItem(IDC_CONFIG_DECODER_LIST, kDecoderFullIndex);
+            config.ClickItem(IDC_CONFIG_DECODER_B8);
+            config.ChooseItem(IDC_CONFIG_ENCODER_LIST, kEncoderFullIndex);
+            config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
+            config.ClickItem(IDOK);
+        });
+        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+        frame = std::make_unique<CMainFrame>();
+        view = std::make_unique<CLumbraView>(*frame);
+        frame->SetCommandTarget([this](int command) { view->OnCommand(command); });
+        view->OnInitialUpdate();
+        decoder = std::dynamic_pointer_cast<CSimDecoder>(board.SlaveAt(0xB8));
+        encoder = std::dynamic_pointer_cast<CSimRegisterChip>(board.SlaveAt(kEncoder));
+        ASSERT_NE(decoder, nullptr);
+        ASSERT_NE(encoder, nullptr);
+        ASSERT_TRUE(Eventually([&] { return Poller().IsStandardApplied() && Poller().IsLineCountApplied(); }));
+        view->SetRealTimePolling(0);
+        test.ui.RunPosted();
+    }
+    // The source turns PAL: polling runs until the worker has set the
+    // encoder up for it, then stops; what it handed the user interface is
+    // taken in as the event loop does.
+    void WorkerSetsUpPal()
+    {
+        decoder->Script({{.at = 1ms, .standard = 2, .lines = 625}});
+        test.clock.Advance(1ms);
+        view->SetRealTimePolling(1);
+        ASSERT_TRUE(Eventually([&] {
+            return Poller().GetLastStandard() == 2u && Poller().IsStandardApplied() && Poller().IsLineCountApplied()
+                   && Poller().GetOutputLineCount() == 625;
+        }));
+        view->SetRealTimePolling(0);
+        test.ui.RunPosted();
+    }
+    // The encoder's sheet, opened on tab `tab`: the page read the chip.
+    CMyPage* OpenEncoderPage(int tab)
+    {
+        frame->FindCommand(ID_PROPSHEET_DEV[kEncoderSlot])->trigger();
+        DWORD family = 0;
+        DWORD chip = 0;
+        sheet = Manager().GetPropSheet(kEncoderSlot, &family, &chip);
+        if (sheet == nullptr || !sheet->IsOpen() || tab >= static_cast<int>(sheet->GetPageCount()))
+            return nullptr;
+        sheet->SetActivePage(tab);
+        CMyPage* page = sheet->GetPageByIndex(static_cast<DWORD>(tab));
+        return page != nullptr && page->IsCreated() ? page : nullptr;
+    }
+    // The page's live controls whose shown value a fresh read changes; a
+    // status that moves by itself (the field sequence) is read again a few
+    // fields on and left out.
+    std::vector<int> ShownOtherThanTheChip(CMyPage& page)
+    {
+        const auto read = [&page] {
+            const CI2CReportRun gesture{CI2CReportRun::Gesture{}};
+            page.RefreshFromDevice();
+            return LiveValues(page);
+        };
+        const auto shown = LiveValues(page);
+        const auto fresh = read();
+        test.clock.Advance(25ms);
+        const auto later = read();
+        std::vector<int> differ;
+        for (const auto& [id, value] : fresh)
+            if (shown.contains(id) && shown.at(id) != value && later.contains(id) && later.at(id) == value)
+                differ.push_back(id);
+        return differ;
+    }
+    std::array<BYTE, 256> EncoderBytes() const
+    {
+        std::array<BYTE, 256> bytes{};
+        for (int reg = 0; reg < 256; ++reg)
+            bytes[reg] = encoder->GetRegister(static_cast<BYTE>(reg));
+        return bytes;
+    }
+    CDeviceManager& Manager() { return *view->GetDeviceManager(); }
+    CVbiFifoData& Poller() { return *Manager().GetVbiFifoData(); }
+
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<CLumbraView> view;
+    std::shared_ptr<CSimDecoder> decoder;
+    std::shared_ptr<CSimRegisterChip> encoder;
+    CMySheet* sheet = nullptr;
+};
+
+// Each page of the encoder's sheet, shown when the worker sets the encoder
+// up for a new standard.
+TEST_F(WorkerWriteFollowThreadsTest, EveryPageShowsTheChipAsTheWorkerLeftIt)
+{
+    Start();
+    ASSERT_NE(OpenEncoderPage(0), nullptr);
+    const int pages = static_cast<int>(sheet->GetPageCount());
+    sheet->DestroyWindow();
+    int moved = 0;
+    for (int tab = 0; tab < pages; ++tab) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        CMyPage* page = OpenEncoderPage(tab);
+        ASSERT_NE(page, nullptr);
+        const auto before = LiveValues(*page);
+        WorkerSetsUpPal();
+        // The worker's bytes are the chip's: nothing greys.
+        EXPECT_TRUE(page->IsLive());
+        EXPECT_EQ(LiveValues(*page).size(), before.size());
+        moved += LiveValues(*page) != before ? 1 : 0;
+        EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
+        sheet->DestroyWindow();
+        // Back to NTSC for the next page.
+        decoder->Script({{.at = 1ms, .standard = 1, .lines = 525}});
+        test.clock.Advance(1ms);
+        view->SetRealTimePolling(1);
+        ASSERT_TRUE(Eventually([&] { return Poller().GetLastStandard() == 1u && Poller().IsStandardApplied(); }));
+        view->SetRealTimePolling(0);
+        test.ui.RunPosted();
+    }
+    EXPECT_GT(moved, 0) << "no page shows a register the PAL set-up changes";
+}
+
+
+// A move whose result does not hang on where the control stood: a list's
+// entry, a radio button, a slider's position.
+bool IsAbsolute(CDialog& page, const CMove& move)
+{
+    return move.kind == CMoveKind::Choose || move.kind == CMoveKind::Drag
+           || (move.kind == CMoveKind::Click && qobject_cast<QRadioButton*>(page.GetDlgItem(move.id)) != nullptr);
+}
+
+// On each page, a control that shows a register the PAL set-up changes and
+// keeps its move until Apply: moved before the worker writes, applied after,
+// it leaves the chip as the same move on a page that read the chip after
+// the worker.
+TEST_F(WorkerWriteFollowThreadsTest, AMoveMadeBeforeTheWorkerWroteIsAppliedOverTheWorkersBytes)
+{
+    // What the pages show after the PAL set-up.
+    Start();
+    ASSERT_NE(OpenEncoderPage(0), nullptr);
+    const int pages = static_cast<int>(sheet->GetPageCount());
+    sheet->DestroyWindow();
+    WorkerSetsUpPal();
+    std::vector<std::map<int, std::string>> pal;
+    for (int tab = 0; tab < pages; ++tab) {
+        CMyPage* page = OpenEncoderPage(tab);
+        ASSERT_NE(page, nullptr);
+        pal.push_back(LiveValues(*page));
+        sheet->DestroyWindow();
+    }
+    // On each page, the first such move on a control the PAL set-up moves.
+    std::vector<std::pair<int, CMove>> chosen;
+    for (int tab = 0; tab < pages; ++tab) {
+        Start();
+        CMyPage* page = OpenEncoderPage(tab);
+        ASSERT_NE(page, nullptr);
+        const auto shown = LiveValues(*page);
+        for (const CMove& move : MovesOf(*page)) {
+            if (!IsAbsolute(*page, move) || !shown.contains(move.id) || !pal[tab].contains(move.id)
+                || shown.at(move.id) == pal[tab].at(move.id))
+                continue;
+            Events();
+            Make(*page, move);
+            if (Events().find("S 40a") == std::string::npos) {
+                chosen.emplace_back(tab, move);
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(chosen.empty()) << "no page keeps a move of a register the PAL set-up changes";
+    for (const auto& [tab, move] : chosen) {
+        SCOPED_TRACE("tab " + std::to_string(tab) + " control " + std::to_string(move.id));
+        std::array<std::array<BYTE, 256>, 2> chip{};
+        for (const bool moveFirst : {true, false}) {
+            Start();
+            if (!moveFirst)
+                WorkerSetsUpPal();
+            CMyPage* page = OpenEncoderPage(tab);
+            ASSERT_NE(page, nullptr);
+            Make(*page, move);
+            if (moveFirst)
+                WorkerSetsUpPal();
+            sheet->ClickButton(IDC_SHEET_APPLY);
+            chip[moveFirst ? 0 : 1] = EncoderBytes();
+            EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
+        }
+        for (int reg = 0; reg < 256; ++reg)
+            EXPECT_EQ(int{chip[0][reg]}, int{chip[1][reg]}) << "register " << reg;
+    }
+}
+
+} // namespace worker_write_follow_threads_test
