@@ -18,31 +18,41 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
+struct CDialog::CControlStates {
+    // One control's state.
+    struct CState {
+        bool disabled = false;
+        bool hidden = false;
+        QString text;
+        int checkState = 0;
+        bool tristate = false;
+        QStringList entries;
+        int current = -1;
+        int lower = 0;
+        int upper = 0;
+        int value = 0;
+        int position = 0;
+        QString styleSheet;
+        std::vector<std::pair<QByteArray, QVariant>> properties;
+
+        bool operator==(const CState&) const = default;
+    };
+    std::map<int, CState> controls;
+    std::map<int, bool> held;
+    std::map<int, QString> loadedState;
+    std::set<int> changedSinceLoad;
+    std::set<int> exchanged;
+    QPointer<QWidget> focus;
+};
+
 namespace {
 
-// One control's state.
-struct CControlState {
-    bool disabled = false;
-    bool hidden = false;
-    QString text;
-    int checkState = 0;
-    bool tristate = false;
-    QStringList entries;
-    int current = -1;
-    int lower = 0;
-    int upper = 0;
-    int value = 0;
-    int position = 0;
-    QString styleSheet;
-    std::vector<std::pair<QByteArray, QVariant>> properties;
-
-    bool operator==(const CControlState&) const = default;
-};
+using CControlState = CDialog::CControlStates::CState;
 
 CControlState ControlStateOf(QWidget* widget)
 {
@@ -165,14 +175,6 @@ void PutControlState(QWidget* widget, const CControlState& state)
 
 } // namespace
 
-struct CDialog::CControlStates {
-    std::map<int, CControlState> controls;
-    std::map<int, bool> held;
-    std::map<int, QString> loadedState;
-    std::set<int> changedSinceLoad;
-    std::set<int> exchanged;
-    QPointer<QWidget> focus;
-};
 
 std::shared_ptr<const CDialog::CControlStates> CDialog::SaveControlStates() const
 {
