@@ -154,13 +154,13 @@ void CQMD2290::UpdateRegsFromPage(CDataXfer* xfer)
     // The encoder output type goes to the first video encoder, a device of
     // its own: only by an apply's write step, never by a dry run (the record
     // of an unchanged store), and only when the user's choice moved it away
-    // from what the page showed.
-    if (CDryRunScope::Held())
-        return;
+    // from what the page showed (a dry run notes that the move reaches
+    // beyond the shadow).
     DWORD encoder = 0;
     CDeviceManager* manager = FindEncoder(&encoder);
     auto* analog = dynamic_cast<CVidDecPage*>(GetPropPage(1));
-    if (analog == nullptr || manager == nullptr || analog->Value(kEncoderOutput) == m_shownEncoderOutput)
+    if (analog == nullptr || manager == nullptr || analog->Value(kEncoderOutput) == m_shownEncoderOutput
+        || CDryRunScope::Refuses())
         return;
     manager->SetModeSelect(encoder, static_cast<DWORD>(analog->Value(kEncoderOutput)));
 }

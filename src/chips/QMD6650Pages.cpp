@@ -284,10 +284,11 @@ void CQMD6650::UpdateRegsFromPage(CDataXfer* xfer)
         if (index >= 0)
             xfer->SetField(kFieldStandard, StdIndexToField(index, GetInputKind(xfer)));
         // The access choice is the polling worker's: only an apply's write
-        // step hands it over, and only when the user moved it.
+        // step hands it over, and only when the user moved it (a dry run
+        // notes that the move reaches beyond the shadow).
         const int access = mode->Value(kAccess);
         if (CLumbraView* view = CLumbraView::Get();
-            view != nullptr && access >= 0 && access != m_shownAccess && !CDryRunScope::Held())
+            view != nullptr && access >= 0 && access != m_shownAccess && !CDryRunScope::Refuses())
             view->SetPollAccessMode(access);
         for (const CFieldControl& box : kAutoSwitchBoxes)
             set(box.field, mode->Value(box.id));

@@ -165,6 +165,19 @@ public:
     // The exchange of a load reached control `id` (CDataExchange tells).
     void NoteExchanged(int id);
 
+    // Every control as it stands (what it shows, its entries, range and
+    // place, whether it is enabled and shown) with the dialog's record of
+    // its last load and of the controls it holds greyed (DialogStates.cpp).
+    // RestoreControlStates puts it all back, no handler hearing of it, and
+    // returns the controls whose state differed: what a move tried over a
+    // page's shadow changed goes back so.
+    struct CControlStates;
+    std::shared_ptr<const CControlStates> SaveControlStates() const;
+    std::set<int> RestoreControlStates(const CControlStates& states);
+    // A save takes the members of these controls from them, whatever the
+    // last load showed.
+    void MarkChangedSinceLoad(const std::set<int>& ids);
+
 protected:
 
     // The message map.

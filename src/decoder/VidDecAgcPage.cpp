@@ -41,8 +41,8 @@ constexpr int kInvertedFrom2[] = {2080, 2077};
 constexpr int kInvertedFrom7[] = {2074, 2076, 2075, 2079, 2078};
 
 // The front-end gain registers a status request latches.
-constexpr BYTE kGainLow = 0x3C;
-constexpr BYTE kGainHigh = 0x3D;
+constexpr BYTE kAgcGainLow = 0x3C;
+constexpr BYTE kAgcGainHigh = 0x3D;
 
 bool Contains(std::span<const int> ids, int id)
 {
@@ -142,7 +142,7 @@ int CVidDecAgcPage::OnIdleUpdate()
         return 0;
     }
     int latched = 0;
-    if (!m_capture.ReadLatched(kGainLow, kGainHigh, &latched, {kFrontEndGain}))
+    if (!m_capture.ReadLatched(kAgcGainLow, kAgcGainHigh, &latched, {kFrontEndGain}))
         return 0;
     const int fine = latched & 0xFFF;
     const int coarse = latched >> 12;

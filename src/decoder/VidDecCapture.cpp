@@ -2,6 +2,7 @@
 
 #include "device/DataXfer.h"
 #include "device/Device.h"
+#include "i2c/DryRunScope.h"
 #include "regedit/MyPage.h"
 #include "res/VidDecIds.h"
 #include "shell/LumbraView.h"
@@ -46,6 +47,9 @@ void CVidDecCapture::Start(int resultId)
 
 void CVidDecCapture::Cancel()
 {
+    // The status watch is the idle steps' (a dry run leaves it alone).
+    if (CDryRunScope::Refuses())
+        return;
     m_watch.SetHeld(true);
     End();
 }

@@ -8,7 +8,7 @@ constexpr BYTE kReadOnly = 0x02;
 constexpr BYTE kReadWrite = 0x03;
 constexpr BYTE kReadWriteTested = 0x83;
 
-struct CRegDef {
+struct CQma7720RegDef {
     BYTE sub;
     const char* name;
     BYTE access;
@@ -18,7 +18,7 @@ struct CRegDef {
 };
 
 // The registers both boards have, in sub-address order.
-constexpr CRegDef kCommonRegs[] = {
+constexpr CQma7720RegDef kCommonRegs[] = {
     {0x00, "CHIP REVISION", kReadOnly, 0xFF, -1, 0x00},
     {0x01, "PLL DIVIDE MSB", kReadWriteTested, 0xFF, 0, 0x69},
     {0x02, "PLL DIVIDE LSB", kReadWriteTested, 0xF0, 0, 0xD0},
@@ -52,7 +52,7 @@ constexpr CRegDef kCommonRegs[] = {
 };
 
 // The channel registers, with the DVB board's names.
-constexpr CRegDef kDvbChannelRegs[] = {
+constexpr CQma7720RegDef kDvbChannelRegs[] = {
     {0x08, "RED(2) FINE GAIN", kReadWriteTested, 0xFF, -1, 0x80},
     {0x09, "GRN    FINE GAIN", kReadWriteTested, 0xFF, -1, 0x80},
     {0x0A, "BLU(2) FINE GAIN", kReadWriteTested, 0xFF, -1, 0x80},
@@ -67,7 +67,7 @@ constexpr CRegDef kDvbChannelRegs[] = {
 };
 
 // The same registers with the other board's names.
-constexpr CRegDef kOtherChannelRegs[] = {
+constexpr CQma7720RegDef kOtherChannelRegs[] = {
     {0x08, "BLU FINE GAIN", kReadWriteTested, 0xFF, -1, 0x80},
     {0x09, "GRN FINE GAIN", kReadWriteTested, 0xFF, -1, 0x80},
     {0x0A, "RED FINE GAIN", kReadWriteTested, 0xFF, -1, 0x80},
@@ -82,7 +82,7 @@ constexpr CRegDef kOtherChannelRegs[] = {
 };
 
 // Test and status registers, in the map only in extended mode.
-constexpr CRegDef kExtendedRegs[] = {
+constexpr CQma7720RegDef kExtendedRegs[] = {
     {0x17, "PHASE STATUS", kReadOnly, 0xFF, -1, 0x00},
     {0x18, "PHASE STATUS", kReadOnly, 0xFF, -1, 0x00},
     {0x23, "ALC RED MSB", kReadWrite, 0x3F, -1, 0x00},
@@ -124,20 +124,20 @@ CQMA7720::CQMA7720(DWORD deviceIndex, DWORD familyCode, DWORD chipNumber, BYTE i
 
 void CQMA7720::BuildRegMap()
 {
-    auto define = [this](const CRegDef& reg, std::size_t width) {
+    auto define = [this](const CQma7720RegDef& reg, std::size_t width) {
         Record(reg.sub).Init(reg.sub, Padded(reg.name, width).c_str(), "", reg.access, reg.mask, reg.group,
                              reg.defaultValue, 0xFFFFFFFF);
     };
-    for (const CRegDef& reg : kCommonRegs)
+    for (const CQma7720RegDef& reg : kCommonRegs)
         define(reg, kNameWidth);
     if (IsDvbBoard())
-        for (const CRegDef& reg : kDvbChannelRegs)
+        for (const CQma7720RegDef& reg : kDvbChannelRegs)
             define(reg, kNameWidth);
     else
-        for (const CRegDef& reg : kOtherChannelRegs)
+        for (const CQma7720RegDef& reg : kOtherChannelRegs)
             define(reg, kOtherBoardWidth);
     if (IsExtendedMode())
-        for (const CRegDef& reg : kExtendedRegs)
+        for (const CQma7720RegDef& reg : kExtendedRegs)
             define(reg, kNameWidth);
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct CRegDef {
+struct CQmv9902RegDef {
     BYTE sub;
     const char* name;
     BYTE access;
@@ -17,7 +17,7 @@ struct CRegDef {
 
 // 0x00, 0x01 and 0x81 are no registers. Access 2 read only, 3 read/write,
 // 0x83 read/write and tested.
-const CRegDef kRegisters[] = {
+const CQmv9902RegDef kRegisters[] = {
     {0x02, "version", 0x02, 0xFF},
     {0x03, "chip_ctl", 0x03, 0xFF},
     {0x04, "csc_ric1", 0x83, 0xFF},
@@ -192,7 +192,7 @@ void CQMV9902::LoadIndRegAddrs() {}
 
 void CQMV9902::BuildRegMap()
 {
-    for (const CRegDef& reg : kRegisters) {
+    for (const CQmv9902RegDef& reg : kRegisters) {
         char name[32];
         std::snprintf(name, sizeof name, "%-20s", reg.name);
         Record(reg.sub).Init(reg.sub, name, "", reg.access, reg.mask, -1, 0, 0xFFFFFFFF);

@@ -12,6 +12,7 @@
 #include "regedit/MyPage.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ public:
     bool IsGeneric() const { return m_generic; }
     bool IsHd() const { return m_hd; }
     static std::vector<DWORD> BoundFields();
+    // The mode's table and labels, and the kind of mode, beyond the fields.
+    std::shared_ptr<void> KeepOwnState() const override
+    {
+        return std::make_shared<COwnState>(COwnState{m_state, m_hd, m_generic});
+    }
+    void PutOwnState(const std::shared_ptr<void>& state) override
+    {
+        const auto& own = *static_cast<const COwnState*>(state.get());
+        m_state = own.state;
+        m_hd = own.hd;
+        m_generic = own.generic;
+    }
 
 protected:
     bool OnInitDialog() override;
@@ -55,6 +68,11 @@ private:
         std::array<int, kBreakpoints> lineTypes{};
         std::array<int, kValues> values{};
         std::array<std::string, 15> labels; // in label-set order
+    };
+    struct COwnState {
+        State state;
+        bool hd;
+        bool generic;
     };
     void ShowMode();
     // No mode selected: the breakpoints and line types show 0.

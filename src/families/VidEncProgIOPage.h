@@ -6,6 +6,7 @@
 #include "families/VidEncProgIO.h"
 #include "regedit/MyPage.h"
 
+#include <memory>
 #include <vector>
 
 class CVidEncProgIOPage : public CMyPage {
@@ -20,6 +21,12 @@ public:
     bool OnSetActive() override;
 
     const CVidEncProgIO& Model() const { return m_model; }
+    // The pins' model holds the user's choices beyond the fields.
+    std::shared_ptr<void> KeepOwnState() const override { return std::make_shared<CVidEncProgIO>(m_model); }
+    void PutOwnState(const std::shared_ptr<void>& state) override
+    {
+        m_model = *static_cast<const CVidEncProgIO*>(state.get());
+    }
     // The fields the page writes and shows.
     static std::vector<DWORD> Fields();
 

@@ -8,22 +8,45 @@
 //
 // The page's data path holds a scope over each dry run (scopes nest; each
 // thread has its own). The bus asks at every transaction: one begun inside
-// a dry run is handed to the watch, which the tests install as a failure;
-// the program installs none, and such a transaction goes on as any other.
+// a dry run is refused before the wire, with no report, no log and no
+// count, by a CDryRunRefusal thrown past every caller to whoever holds the
+// scope. A trial (a control's move tried over the shadow, its handler
+// included) expects such attempts: it reads them as the move acting beyond
+// the shadow. Outside a trial the attempt is a fault of the program, handed
+// to the watch the tests install as a failure.
 class CDryRunScope {
 public:
     using Watch = void (*)();
+    // A control's move tried inside a dry run.
+    struct Trial {};
 
     CDryRunScope();
+    explicit CDryRunScope(Trial);
     ~CDryRunScope();
     CDryRunScope(const CDryRunScope&) = delete;
     CDryRunScope& operator=(const CDryRunScope&) = delete;
 
     // The calling thread is inside a dry run.
     static bool Held();
-    // Called by the bus as a transaction begins on the calling thread.
-    static void NoteBusTransaction();
-    // What meets a transaction inside a dry run (null: nothing); returns
-    // the watch it replaces.
+    // For work beyond the shadow (another device, the polling worker, a
+    // timer): true inside a dry run, where the caller leaves it undone; the
+    // attempt is noted for the trial that may be running.
+    static bool Refuses();
+    // Called by the bus as a transaction begins on the calling thread (and
+    // by a wait between transactions, a page read): true when it is refused
+    // (the caller throws CDryRunRefusal).
+    static bool RefusesBus();
+    // Attempts beyond the shadow the calling thread made inside dry runs so
+    // far: a trial compares the count before and after its move.
+    static unsigned Attempts();
+    // What meets a transaction inside a dry run outside a trial (null:
+    // nothing); returns the watch it replaces.
     static Watch SetWatch(Watch watch);
+
+private:
+    bool m_trial = false;
 };
+
+// A transaction refused inside a dry run. No caller on the way catches it:
+// it is no failure of the chip, and nothing is reported.
+struct CDryRunRefusal {};

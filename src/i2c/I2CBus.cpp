@@ -565,8 +565,9 @@ template <typename Body>
 int CI2CBus::Transaction(bool pausePoller, Body body)
 {
     // A page's dry run never reaches the bus: a transaction inside one is
-    // a fault of the program, which the tests' watch makes loud.
-    CDryRunScope::NoteBusTransaction();
+    // refused before the wire, reported to nobody and counted nowhere.
+    if (CDryRunScope::RefusesBus())
+        throw CDryRunRefusal{};
     // A run whose bus was held has ended: nothing more goes on the wire in
     // it, and the failure is the one already told.
     // A held bus is held for every thread until its notice is answered.

@@ -1,5 +1,7 @@
 #include "platform/AppContext.h"
 
+#include "platform/QuietUi.h"
+
 #include <stdexcept>
 
 namespace {
@@ -17,7 +19,13 @@ T& Require(T* service, const char* what)
 
 IPortIo& CAppContext::Port() const { return Require(m_port.load(), "Port"); }
 IClock& CAppContext::Clock() const { return Require(m_clock, "Clock"); }
-IUiServices& CAppContext::Ui() const { return Require(m_ui, "Ui"); }
+IUiServices& CAppContext::Ui() const
+{
+    // A move tried over the shadow asks the user nothing (QuietUi.h).
+    if (IUiServices* quiet = CQuietUiScope::OfThread())
+        return *quiet;
+    return Require(m_ui, "Ui");
+}
 CExitPath& CAppContext::Exit() const { return Require(m_exit, "Exit"); }
 
 CAppContext* CAppContext::Install()

@@ -101,6 +101,10 @@ void CMyPage::OnVScroll(int, int, int) {}
 
 bool CMyPage::ReadBanks()
 {
+    // A dry run reads nothing: the read is refused as its first transfer
+    // would be.
+    if (CDryRunScope::RefusesBus())
+        throw CDryRunRefusal{};
     // The events of a read's progress window start no read inside it.
     if (!m_sheet->MayRead())
         return false;
@@ -205,7 +209,8 @@ void RememberShown(const CMyPage& page, const CControlRegistry& controls)
 
 void CMyPage::ShowShadow()
 {
-    if (!IsCreated())
+    // A move tried over the shadow leaves the page as it found it.
+    if (!IsCreated() || MoveTried())
         return;
     const CDryRunScope dryRun;
     const bool live = IsLive();
@@ -420,6 +425,9 @@ bool CMyPage::HoldsUnappliedMove()
 
 int CMyPage::ApplyToDevice()
 {
+    // A move tried over the shadow only notes what it would send.
+    if (const std::optional<int> tried = TriedApply())
+        return *tried;
     // One failure of the apply, one report; after a clock time-out or a
     // busy bus nothing more is sent.
     const CI2CReportRun reports;
@@ -744,6 +752,10 @@ int CMyPage::SyncByteSlider(int trackbarId, int editId, int position)
 
 DWORD WaitClockMs(DWORD milliseconds)
 {
+    // A wait is a step of work on the chip over time (a pulse, a sweep): a
+    // dry run does not wait, and ends there as at a transaction.
+    if (CDryRunScope::RefusesBus())
+        throw CDryRunRefusal{};
     using namespace std::chrono;
     IClock& clock = Ctx().Clock();
     const auto start = clock.Now();

@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -52,6 +53,12 @@ public:
     // Members and controls; pages run UpdateData(save).
     virtual bool ExchangeData(bool save);
     int OnIdleUpdate() override;
+    // What a page holds of the user's choices beyond its controls, its
+    // members the exchange reaches and the fields (a model of its own):
+    // kept before a move the dependency run tries and put back after it.
+    // Nothing by default.
+    virtual std::shared_ptr<void> KeepOwnState() const { return nullptr; }
+    virtual void PutOwnState(const std::shared_ptr<void>&) {}
 
     // ----- the data path
     // Reads the page's banks: past a register the chip refused (one report
@@ -222,6 +229,11 @@ private:
     // not know decide; `greyed` gets the controls a user works whose shown
     // state or move depends on a readable register the shadow does not know.
     std::set<int> ControlsUnknownBytesDecide(std::set<int>& showing, std::set<int>& greyed);
+    // Inside a move the dependency run tries: the apply notes the bytes it
+    // would send and returns what ApplyToDevice returns; nothing otherwise.
+    std::optional<int> TriedApply();
+    // A move is being tried on the calling thread.
+    static bool MoveTried();
     bool UsesBank1() const;
     static void CheckBuddyShowsPos(CMyPage* page, CDataExchange* pDX, int spinId);
     // Reads the registers of unknown bytes that an apply keeps bits of; false

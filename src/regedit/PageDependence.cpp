@@ -2,16 +2,25 @@
 // Nothing here reaches the chip: the pages' own loads and stores run over
 // the shadow with the unknown registers' bytes set to one pattern after
 // another, and what each control shows, and what a move of it would write
-// or keep, is compared with the shadow as it stands. A control whose shown
+// or keep, is compared with the shadow as it stands. A move is the user's:
+// the control's own handler runs (a Default button, a lock, a list whose
+// entry sets several fields), its applies noting the bytes they would
+// send, then the bytes an Apply after it would send. A control whose shown
 // state or whose move's bytes follow an unknown register waits for a read;
-// every other control stays live. At the end the shadow, the fields and
-// the pages are as the shadow stands.
+// every other control stays live. A move that would go beyond the shadow
+// (the bus, a question to the user, another device, the polling worker)
+// is stopped there, and its bytes tell nothing: such a control waits while
+// any register its page stores is not known. At the end the shadow, the
+// fields and the pages are as the shadow stands.
 #include "regedit/MyPage.h"
 
 #include "common/UpDownCtrl.h"
 #include "device/DataXfer.h"
 #include "device/Device.h"
+#include "common/NumberText.h"
 #include "i2c/DryRunScope.h"
+#include "i2c/I2CReportRun.h"
+#include "platform/QuietUi.h"
 #include "regedit/MySheet.h"
 #include "res/RegEditIds.h"
 
@@ -23,9 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
 #include <array>
@@ -56,68 +63,15 @@ constexpr DWORD kDependenceMapEnd = 0xFFFFFFFF;
 // What a move would send: per bank and register, the byte written or kept.
 using CWrittenBytes = std::vector<std::tuple<DWORD, DWORD, BYTE>>;
 
-// What a control a quiet move changes shows, to put back afterwards: a
-// list's entry, a box's check, the checked button of a radio group, a
-// slider's or an up-down's place and its buddy's text.
-struct CQuietState {
-    int value = 0;
-    QAbstractButton* checked = nullptr;
-    QString buddyText;
+// The move tried on this thread: the bytes each apply its handler asked
+// for would write or keep.
+struct CTriedMove {
+    std::vector<CWrittenBytes> applies;
 };
+thread_local CTriedMove* t_triedMove = nullptr;
 
-CQuietState QuietStateOf(QWidget* widget)
-{
-    CQuietState state;
-    if (auto* combo = qobject_cast<QComboBox*>(widget))
-        state.value = combo->currentIndex();
-    else if (auto* list = qobject_cast<QListWidget*>(widget))
-        state.value = list->currentRow();
-    else if (auto* check = qobject_cast<QCheckBox*>(widget))
-        state.value = static_cast<int>(check->checkState());
-    else if (auto* radio = qobject_cast<QRadioButton*>(widget))
-        state.checked = radio->group() != nullptr ? radio->group()->checkedButton() : nullptr;
-    else if (auto* slider = qobject_cast<QSlider*>(widget))
-        state.value = slider->value();
-    else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
-        state.value = upDown->GetPos();
-        if (upDown->GetBuddy() != nullptr)
-            state.buddyText = upDown->GetBuddy()->text();
-    }
-    return state;
-}
-
-void PutQuietState(QWidget* widget, const CQuietState& state)
-{
-    const QSignalBlocker quiet(widget);
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        combo->setCurrentIndex(state.value);
-    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        list->setCurrentRow(state.value);
-    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
-        check->setCheckState(static_cast<Qt::CheckState>(state.value));
-    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-        QButtonGroup* group = radio->group();
-        if (group == nullptr)
-            return;
-        std::vector<std::unique_ptr<QSignalBlocker>> members;
-        for (QAbstractButton* member : group->buttons())
-            members.push_back(std::make_unique<QSignalBlocker>(member));
-        const bool exclusive = group->exclusive();
-        group->setExclusive(false);
-        for (QAbstractButton* member : group->buttons())
-            member->setChecked(member == state.checked);
-        group->setExclusive(exclusive);
-    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
-        slider->setValue(state.value);
-    } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
-        std::optional<QSignalBlocker> buddy;
-        if (upDown->GetBuddy() != nullptr)
-            buddy.emplace(upDown->GetBuddy());
-        upDown->SetPos(state.value);
-        if (upDown->GetBuddy() != nullptr)
-            upDown->GetBuddy()->setText(state.buddyText);
-    }
-}
+// The mark of an apply whose page refused a value: nothing is written.
+const std::tuple<DWORD, DWORD, BYTE> kDependenceRefused{~DWORD{0}, ~DWORD{0}, 0};
 
 } // namespace
 
@@ -128,6 +82,46 @@ struct CDependenceBank {
     std::vector<bool> known;
     std::vector<DWORD> unknownReadable;
 };
+
+namespace {
+
+// The banks a page stores into.
+std::vector<CDataXfer*> BanksOf(CDataXfer* bank0, CDataXfer* bank1)
+{
+    std::vector<CDataXfer*> banks{bank0};
+    if (bank1 != nullptr)
+        banks.push_back(bank1);
+    return banks;
+}
+
+// The banks' registers and their marks, to put back after a tried move.
+struct CShadowBytes {
+    std::vector<std::vector<BYTE>> bytes;
+    std::vector<CHWRegs::RegisterMarks> known;
+};
+
+CShadowBytes ShadowBytesOf(const std::vector<CDataXfer*>& banks)
+{
+    CShadowBytes shadow;
+    for (CDataXfer* bank : banks) {
+        std::vector<BYTE>& bytes = shadow.bytes.emplace_back(bank->GetRegisterCount());
+        for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
+            bytes[reg] = bank->GetRegister(reg);
+        shadow.known.push_back(bank->KnownRegisters());
+    }
+    return shadow;
+}
+
+void PutShadowBytes(const std::vector<CDataXfer*>& banks, const CShadowBytes& shadow)
+{
+    for (std::size_t i = 0; i < banks.size(); ++i)
+        for (DWORD reg = 0; reg < banks[i]->GetRegisterCount(); ++reg) {
+            banks[i]->SetRegister(reg, shadow.bytes[i][reg], CHWRegs::kSetQuiet);
+            banks[i]->SetRegisterKnown(reg, shadow.known[i][reg]);
+        }
+}
+
+} // namespace
 
 class CPageDependence {
 public:
@@ -162,6 +156,10 @@ public:
 
     std::set<int> Run(std::set<int>& showing, std::set<int>& greyed);
 
+    // The bytes an apply of `page` would write or keep, over the shadow as
+    // it stands; the shadow's bytes and marks stay as they are.
+    static CWrittenBytes StoreDry(CMyPage& page);
+
 private:
     // Shadow: as it stands; Unknown: the unknown registers each on its
     // own turn of the patterns; Known: the known registers on one pattern;
@@ -169,20 +167,27 @@ private:
     // so that every bit of each takes both values over the two.
     enum class Pass { Shadow, Unknown, Known, Flip };
     using Shown = std::map<int, QString>;
+    // What a tried move would send; `beyond` when it would act beyond the
+    // shadow, and its bytes tell nothing.
+    struct CMoveBytes {
+        std::vector<CWrittenBytes> applies;
+        bool beyond = false;
+        bool operator==(const CMoveBytes&) const = default;
+    };
 
     // Sets the banks' bytes for one pass and loads every page from them;
     // returns what every control shows.
     Shown Load(Pass pass, int pattern, std::set<int>& showing);
     void SetBytes(Pass pass, int pattern);
-    // The controls a user works, and the move each offers without its
-    // handler: a value put into the control as the user would choose it.
+    // The controls a user works that offer a move.
     std::vector<int> Movable(const std::set<int>& workable) const;
-    // Puts the control's next value in, no handler hearing of it; false
-    // when it offers none.
-    bool MoveQuietly(int id);
-    // The move of `id`, stored as an apply stores it: the bytes it would
-    // write or keep. The pages are loaded again afterwards.
-    std::optional<CWrittenBytes> DryStore(int id);
+    // Makes the user's move of `id` as his click, choice, step, drag or
+    // typing makes it, handler and all; false when it offers none.
+    bool MoveAsUser(int id);
+    // The move of `id` tried over the shadow, and the bytes it would send;
+    // nothing when the control offers no move. The page, its controls,
+    // members and fields, and the shadow are as they were afterwards.
+    std::optional<CMoveBytes> TryMove(int id);
     // The registers, per bank, of every field the page stores.
     std::vector<std::vector<DWORD>> RegistersThePageStores();
     bool AnyUnknown(const std::vector<std::vector<DWORD>>& registers) const;
@@ -237,51 +242,6 @@ CPageDependence::Shown CPageDependence::Load(Pass pass, int pattern, std::set<in
     return shown;
 }
 
-bool CPageDependence::MoveQuietly(int id)
-{
-    QWidget* widget = m_page.Controls().Has(id) ? m_page.Controls().Find(id) : nullptr;
-    if (widget == nullptr)
-        return false;
-    const QSignalBlocker quiet(widget);
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        if (combo->count() < 2)
-            return false;
-        combo->setCurrentIndex((std::max(combo->currentIndex(), 0) + 1) % combo->count());
-    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        if (list->count() < 2)
-            return false;
-        list->setCurrentRow((std::max(list->currentRow(), 0) + 1) % list->count());
-    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
-        check->setCheckState(check->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-        if (radio->isChecked())
-            return false;
-        QButtonGroup* group = radio->group();
-        std::vector<std::unique_ptr<QSignalBlocker>> members;
-        for (QAbstractButton* member : group ? group->buttons() : QList<QAbstractButton*>{})
-            members.push_back(std::make_unique<QSignalBlocker>(member));
-        radio->setChecked(true);
-    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
-        if (slider->minimum() == slider->maximum())
-            return false;
-        slider->setValue(slider->value() == slider->maximum() ? slider->value() - 1 : slider->value() + 1);
-    } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
-        const int low = std::min(upDown->GetLower(), upDown->GetUpper());
-        const int high = std::max(upDown->GetLower(), upDown->GetUpper());
-        if (low == high)
-            return false;
-        std::optional<QSignalBlocker> buddy;
-        if (upDown->GetBuddy() != nullptr)
-            buddy.emplace(upDown->GetBuddy());
-        upDown->SetPos(upDown->GetPos() == high ? upDown->GetPos() - 1 : upDown->GetPos() + 1);
-    } else {
-        // Buttons act through their handlers, edits through checks a
-        // quiet change must not set off: the page's stores decide them.
-        return false;
-    }
-    return true;
-}
-
 std::vector<int> CPageDependence::Movable(const std::set<int>& workable) const
 {
     std::vector<int> ids;
@@ -289,61 +249,154 @@ std::vector<int> CPageDependence::Movable(const std::set<int>& workable) const
         QWidget* widget = m_page.Controls().Find(id);
         if (widget == nullptr || widget->isHidden())
             continue;
-        // An up-down is left to its page: its buddy's own handlers follow
-        // its place.
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && edit->isReadOnly())
+            continue;
         if (qobject_cast<QComboBox*>(widget) || qobject_cast<QListWidget*>(widget)
-            || qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)
-            || qobject_cast<QSlider*>(widget))
+            || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QSlider*>(widget)
+            || dynamic_cast<CUpDownCtrl*>(widget) || qobject_cast<QLineEdit*>(widget))
             ids.push_back(id);
     }
     return ids;
 }
 
-std::optional<CWrittenBytes> CPageDependence::DryStore(int id)
+bool CPageDependence::MoveAsUser(int id)
 {
     QWidget* widget = m_page.Controls().Find(id);
-    const CQuietState before = QuietStateOf(widget);
-    const auto fields = Fields();
-    if (!MoveQuietly(id))
-        return std::nullopt;
+    // The control as the user would find it live (the page puts its state
+    // back afterwards); one its frame holds greyed offers no move.
+    widget->setEnabled(true);
+    if (!widget->isEnabled())
+        return false;
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (combo->count() < 2)
+            return false;
+        m_page.ChooseItem(id, (std::max(combo->currentIndex(), 0) + 1) % combo->count());
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        if (list->count() < 2)
+            return false;
+        m_page.ChooseItem(id, (std::max(list->currentRow(), 0) + 1) % list->count());
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        if (radio->isChecked())
+            return false;
+        m_page.ClickItem(id);
+    } else if (qobject_cast<QAbstractButton*>(widget)) {
+        m_page.ClickItem(id);
+    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        if (slider->minimum() == slider->maximum())
+            return false;
+        m_page.DragSlider(id, slider->value() == slider->maximum() ? slider->value() - 1 : slider->value() + 1);
+    } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
+        const int high = std::max(upDown->GetLower(), upDown->GetUpper());
+        if (upDown->GetLower() == upDown->GetUpper())
+            return false;
+        const bool atHigh = upDown->GetPos() == high;
+        m_page.StepUpDown(id, (upDown->GetUpper() >= upDown->GetLower()) == atHigh ? -1 : 1);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // A number typed one apart from the one shown.
+        double shown = 0.0;
+        if (!ParseWholeNumber(edit->text().toStdString(), &shown))
+            return false;
+        const long long typed = static_cast<long long>(shown);
+        m_page.TypeText(id, std::to_string(typed > 0 ? typed - 1 : typed + 1));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+CWrittenBytes CPageDependence::StoreDry(CMyPage& page)
+{
     CWrittenBytes written;
     // The same steps as an apply up to the bytes it would send.
-    if (!m_page.m_sheet->NotifyPage(m_page.m_pageIndex, true)) {
-        written.emplace_back(~DWORD{0}, ~DWORD{0}, 0); // the page refuses the value
-    } else {
-        m_page.StoreAllPages();
-        for (CDependenceBank& b : m_banks) {
-            CDataXfer* bank = b.bank;
-            bank->RestoreUnmovedFields();
-            const CHWRegs::RegisterMarks keep = bank->RegistersMovedFieldsKeep();
-            const CHWRegs::RegisterMarks known = bank->KnownRegisters();
-            std::vector<BYTE> before(bank->GetRegisterCount());
-            for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
-                before[reg] = bank->GetRegister(reg);
-            bank->ClearRegisterDirtyFlags();
-            bank->FieldsToRegisters();
-            if (bank == m_page.m_bank0)
-                bank->MarkRegisterGroupsDirty();
-            for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg) {
-                if ((bank->IsRegisterDirty(reg) && bank->IsRegisterAccessible(reg, kRegWritable)) || keep[reg])
-                    written.emplace_back(bank->GetBank(), reg, bank->GetRegister(reg));
-                bank->SetRegister(reg, before[reg], CHWRegs::kSetQuiet);
-                bank->SetRegisterKnown(reg, known[reg]);
-            }
-            bank->MarkAllDirty();
-        }
+    if (!page.m_sheet->NotifyPage(page.m_pageIndex, true)) {
+        written.push_back(kDependenceRefused);
+        return written;
     }
-    // The control as it was, and the page's members from it again (a
-    // member no field holds keeps what the user left there), then the
-    // pages show the pass's shadow again.
-    PutQuietState(widget, before);
-    static_cast<void>(m_page.m_sheet->NotifyPage(m_page.m_pageIndex, true));
+    page.StoreAllPages();
+    for (CDataXfer* bank : BanksOf(page.m_bank0, page.UsesBank1() ? page.m_bank1 : nullptr)) {
+        bank->RestoreUnmovedFields();
+        const CHWRegs::RegisterMarks keep = bank->RegistersMovedFieldsKeep();
+        const CHWRegs::RegisterMarks known = bank->KnownRegisters();
+        std::vector<BYTE> before(bank->GetRegisterCount());
+        for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg)
+            before[reg] = bank->GetRegister(reg);
+        bank->ClearRegisterDirtyFlags();
+        bank->FieldsToRegisters();
+        if (bank == page.m_bank0)
+            bank->MarkRegisterGroupsDirty();
+        for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg) {
+            if ((bank->IsRegisterDirty(reg) && bank->IsRegisterAccessible(reg, kRegWritable)) || keep[reg])
+                written.emplace_back(bank->GetBank(), reg, bank->GetRegister(reg));
+            bank->SetRegister(reg, before[reg], CHWRegs::kSetQuiet);
+            bank->SetRegisterKnown(reg, known[reg]);
+        }
+        bank->MarkAllDirty();
+    }
+    return written;
+}
+
+std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMove(int id)
+{
+    QWidget* widget = m_page.Controls().Has(id) ? m_page.Controls().Find(id) : nullptr;
+    if (widget == nullptr)
+        return std::nullopt;
+    std::vector<CDataXfer*> banks;
+    for (const CDependenceBank& b : m_banks)
+        banks.push_back(b.bank);
+    const auto states = m_page.SaveControlStates();
+    const std::shared_ptr<void> ownState = m_page.KeepOwnState();
+    const auto fields = Fields();
+    const CShadowBytes shadow = ShadowBytesOf(banks);
+    const unsigned attempts = CDryRunScope::Attempts();
+    CTriedMove tried;
+    bool moved = false;
+    unsigned asked = 0;
+    {
+        const CDryRunScope trial{CDryRunScope::Trial{}};
+        const CQuietUiScope quiet;
+        // The move's gesture is part of this run, which leaves the user's
+        // runs and their aftermath as they stand.
+        const CI2CReportRun trialRun;
+        CTriedMove* const outer = std::exchange(t_triedMove, &tried);
+        try {
+            moved = MoveAsUser(id);
+            // A move whose handler applied nothing is the user's to apply.
+            if (moved && tried.applies.empty())
+                tried.applies.push_back(StoreDry(m_page));
+        } catch (const CDryRunRefusal&) {
+            // The move reached for the bus, which refused it before the wire.
+            moved = true;
+        }
+        t_triedMove = outer;
+        asked = quiet.Asked();
+    }
+    CMoveBytes bytes;
+    bytes.applies = std::move(tried.applies);
+    bytes.beyond = asked > 0 || CDryRunScope::Attempts() != attempts;
+
+    // The page as it was: its controls, the members they hold (a member no
+    // field holds keeps what the user left there), its fields, the shadow,
+    // and the pages loaded from it again. What the page says of it now is
+    // no question for the user.
+    {
+        const CQuietUiScope quiet;
+        if (ownState)
+            m_page.PutOwnState(ownState);
+        std::set<int> differed = m_page.RestoreControlStates(*states);
+        differed.insert(id);
+        m_page.MarkChangedSinceLoad(differed);
+        static_cast<void>(m_page.m_sheet->NotifyPage(m_page.m_pageIndex, true));
+    }
     PutFields(fields);
-    for (CDependenceBank& b : m_banks)
-        b.bank->MarkAllDirty();
+    PutShadowBytes(banks, shadow);
+    for (CDataXfer* bank : banks)
+        bank->MarkAllDirty();
     m_page.LoadAllPages();
     static_cast<void>(m_page.m_sheet->NotifyPage(m_page.m_pageIndex, false));
-    return written;
+    m_page.RestoreControlStates(*states);
+    if (!moved)
+        return std::nullopt;
+    return bytes;
 }
 
 std::vector<std::vector<DWORD>> CPageDependence::RegistersThePageStores()
@@ -438,42 +491,47 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
     for (int id : workable)
         if (followsUnknown.contains(id) || !m_anyReadableKnown)
             waiting.insert(id);
-    // A handler may set any member of its page (a list's entry that sets
-    // several fields, a lock, a Default button): while a register the page
-    // stores is not known, every control of the page waits. Otherwise a
-    // move waits when the bytes its store would write or keep follow an
-    // unknown register (another page's, or a byte it keeps).
-    bool pageWaits = !m_anyReadableKnown;
-    if (!pageWaits) {
+    if (m_anyReadableKnown) {
+        // Each move over the shadow, then over the unknown registers' two
+        // flips: a move whose bytes differ waits. One that acts beyond the
+        // shadow tells nothing by its bytes: it waits while any register
+        // its page stores is not known.
+        std::map<int, CMoveBytes> reference;
+        std::set<int> beyond;
         static_cast<void>(Load(Pass::Shadow, 0, candidates));
-        pageWaits = AnyUnknown(RegistersThePageStores());
-    }
-    if (pageWaits) {
-        waiting.insert(workable.begin(), workable.end());
-    } else {
-        std::vector<int> movable;
-        for (int id : Movable(workable))
-            if (!waiting.contains(id))
-                movable.push_back(id);
-        std::map<int, CWrittenBytes> reference;
-        static_cast<void>(Load(Pass::Shadow, 0, candidates));
-        for (int id : movable)
-            if (const auto written = DryStore(id); written && !written->empty())
-                reference[id] = *written;
+        for (int id : Movable(workable)) {
+            if (waiting.contains(id))
+                continue;
+            if (const auto bytes = TryMove(id)) {
+                if (bytes->beyond)
+                    beyond.insert(id);
+                else
+                    reference[id] = *bytes;
+            }
+        }
         for (int p = 0; p < 2 && !reference.empty(); ++p) {
             static_cast<void>(Load(Pass::Flip, p, candidates));
             for (auto it = reference.begin(); it != reference.end();) {
-                const auto written = DryStore(it->first);
-                if (written && *written == it->second) {
+                const auto bytes = TryMove(it->first);
+                if (bytes && *bytes == it->second) {
                     ++it;
                     continue;
                 }
-                waiting.insert(it->first);
+                if (bytes && bytes->beyond)
+                    beyond.insert(it->first);
+                else
+                    waiting.insert(it->first);
                 it = reference.erase(it);
             }
         }
+        if (!beyond.empty()) {
+            static_cast<void>(Load(Pass::Shadow, 0, candidates));
+            if (AnyUnknown(RegistersThePageStores()))
+                waiting.insert(beyond.begin(), beyond.end());
+        }
     }
-    // A radio button stands for its group; an up-down's buddy for it.
+    // A radio button stands for its group; an up-down and the box that
+    // shows its place, a slider and its box, go together.
     for (int id : workable) {
         QWidget* widget = m_page.Controls().Find(id);
         if (auto* radio = qobject_cast<QRadioButton*>(widget); radio && radio->group()) {
@@ -490,15 +548,16 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
     for (int id : workable)
         if (auto* upDown = dynamic_cast<CUpDownCtrl*>(m_page.Controls().Find(id)); upDown && upDown->GetBuddy())
             for (int other : workable)
-                if (m_page.Controls().Find(other) == upDown->GetBuddy()) {
-                    // What the buddy shows is the up-down's place.
-                    if (followsUnknown.contains(other))
-                        waiting.insert(id);
-                    if (waiting.contains(id))
-                        waiting.insert(other);
-                    else if (!followsUnknown.contains(other))
-                        waiting.erase(other);
+                if (m_page.Controls().Find(other) == upDown->GetBuddy() && (waiting.contains(id) || waiting.contains(other))) {
+                    waiting.insert(id);
+                    waiting.insert(other);
                 }
+    for (int id : workable)
+        if (const int position = m_page.PositionControlOf(id);
+            position != 0 && workable.contains(position) && (waiting.contains(id) || waiting.contains(position))) {
+            waiting.insert(id);
+            waiting.insert(position);
+        }
 
     // The pages end loaded from the shadow as it stands.
     PutFields(fields);
@@ -518,6 +577,24 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
         if (followsUnknown.contains(id) || (greyed.contains(id) && !followsKnown.contains(id)))
             decided.insert(id);
     return decided;
+}
+
+// A handler's apply inside a tried move notes the bytes it would write or
+// keep, and goes no further: nothing is read or written, and the pages
+// stay as they are.
+std::optional<int> CMyPage::TriedApply()
+{
+    if (t_triedMove == nullptr)
+        return std::nullopt;
+    CWrittenBytes written = CPageDependence::StoreDry(*this);
+    const bool refused = written.size() == 1 && written.front() == kDependenceRefused;
+    t_triedMove->applies.push_back(std::move(written));
+    return refused && IsCreated() ? 0 : 1;
+}
+
+bool CMyPage::MoveTried()
+{
+    return t_triedMove != nullptr;
 }
 
 // Loads the pages again with the readable registers the shadow does not

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -290,6 +291,63 @@ TEST_F(DtgPageTest, AfterARefusedApplyEveryBoxShowsTheChipOrNothing)
                 EXPECT_EQ(text, chipHolds.at(id)) << "box " << id;
             }
         }
+        Sheet().DestroyWindow();
+    }
+}
+
+// The mode list's pick sets the whole table of a preset mode, or the mode
+// bits alone of a generic one: while a row of the table is not known the
+// list stays live, and its pick writes what it writes on a page that read
+// the chip; while the mode bits are not known it waits. Finding that sends
+// nothing and asks nothing.
+TEST_F(DtgPageTest, TheModeListWaitsOnlyForTheBytesItsPickWrites)
+{
+    const struct {
+        BYTE chipMode;
+        int pick;
+        BYTE unknown;
+        bool live;
+    } cases[] = {
+        {0x00, 1, 0x58, true},  // 1080I to the 720P preset: the rows written whole
+        {0x02, 3, 0x58, true},  // to a generic mode: the mode bits alone
+        {0x00, 1, 0x38, false}, // the mode bits themselves
+    };
+    std::array<BYTE, 256> reset{};
+    for (int sub = 0; sub < 256; ++sub)
+        reset[sub] = chip->GetRegister(static_cast<BYTE>(sub));
+    // The chip as it was reset, with the mode and timing of the case.
+    const auto holds = [&](BYTE mode) {
+        for (int sub = 0; sub < 256; ++sub)
+            chip->SetRegister(static_cast<BYTE>(sub), reset[sub]);
+        ChipTiming(mode);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.chipMode) + " to " + std::to_string(c.pick) + ", register "
+                     + std::to_string(c.unknown) + " not known");
+        holds(c.chipMode);
+        Open(1);
+        Page().ChooseItem(IDC_DTG_MODE, c.pick);
+        Sheet().ClickButton(IDC_SHEET_APPLY);
+        const std::string reference = Events();
+        ASSERT_NE(reference, "");
+        Sheet().DestroyWindow();
+
+        holds(c.chipMode);
+        Open(1);
+        CDataXfer& bank = Bank();
+        bank.SetRegister(c.unknown, static_cast<BYTE>(bank.GetRegister(c.unknown) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank.SetRegisterKnown(c.unknown, false);
+        bank.MarkAllDirty();
+        Page().LoadAllPages();
+        Page().ShowShadow();
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(Page().IsDlgItemEnabled(IDC_DTG_MODE), c.live);
+        if (c.live) {
+            Page().ChooseItem(IDC_DTG_MODE, c.pick);
+            Sheet().ClickButton(IDC_SHEET_APPLY);
+            EXPECT_EQ(Events(), reference);
+        }
+        EXPECT_TRUE(test.ui.ShownSoFar().empty());
         Sheet().DestroyWindow();
     }
 }

@@ -3,10 +3,13 @@
 // no mark of the chip's), on every page of the sheet: the controls that
 // stay live show what a page that read the chip shows, and a move of one
 // sends on the bus exactly what the same move sends on a page that read
-// the chip; a greyed control shows the chip's value or nothing; the line
-// that says why stands while any control is greyed; and finding which
-// controls wait sends nothing. After a Read All (the register unknown
-// again) the same controls wait.
+// the chip; a control whose shown state and move (its handler included)
+// do not follow the register, as pages that read the chip with its byte
+// turned show, stays live, also on the page that stores the register, and
+// one that follows it waits; a greyed control shows the chip's value or
+// nothing; the line that says why stands while any control is greyed; and
+// finding which controls wait sends nothing. After a Read All (the
+// register unknown again) the same controls wait.
 //
 // The registers and moves are drawn with a seed (LUMBRA_PAGEWALK_SEED): in
 // CI a few registers a chip class, spread over its banks by a stride from a
@@ -31,6 +34,8 @@
 #include "support/ChipClassSheet.h"
 #include "support/ControlMoves.h"
 #include "support/SheetBusWalk.h"
+#include "sim/SimDecoder.h"
+#include "sim/SimRegisterChip.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -48,6 +53,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -250,6 +256,42 @@ protected:
         return references[key] = sent;
     }
 
+    // Whether the move follows the register on a page that read the chip:
+    // what the control shows, or what the move sends, differs when the
+    // chip's byte there is turned. Nothing for a register the walk cannot
+    // set in the chip's model (an indirect bank, a channel of its own).
+    std::optional<bool> Follows(DWORD index, const CMove& move, const CRegister& r)
+    {
+        if (r.bank != kBankDirect)
+            return std::nullopt;
+        const auto shownAndSent = [&](bool turned) -> std::optional<std::string> {
+            Build();
+            const BYTE address = GetParam().address;
+            auto slave = board.SlaveAt(address);
+            if (auto* decoder = dynamic_cast<CSimDecoder*>(slave.get()); decoder != nullptr) {
+                if (turned)
+                    decoder->Poke(static_cast<BYTE>(r.reg), static_cast<BYTE>(~decoder->Peek(static_cast<BYTE>(r.reg))));
+            } else if (auto* file = dynamic_cast<CSimRegisterChip*>(slave.get()); file != nullptr) {
+                if (turned)
+                    file->SetRegister(static_cast<BYTE>(r.reg), static_cast<BYTE>(~file->GetRegister(static_cast<BYTE>(r.reg))));
+            } else {
+                return std::nullopt;
+            }
+            CMyPage& page = Open(index);
+            std::string seen = ShownValueOf(page, move.id).text + "\n";
+            Make(page, move);
+            sheet->ClickButton(IDC_SHEET_APPLY);
+            seen += sheet_bus_walk::SentByTheProgram(Events());
+            Close();
+            return seen;
+        };
+        const std::optional<std::string> asRead = shownAndSent(false);
+        const std::optional<std::string> turned = shownAndSent(true);
+        if (!asRead || !turned)
+            return std::nullopt;
+        return *asRead != *turned;
+    }
+
     CMainFrame frame;
     CLumbraView view{frame};
     std::unique_ptr<CPlacingManager> manager;
@@ -336,14 +378,43 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
                                  + std::to_string(greyed.size()) + " after the opening");
             Close();
 
+            // A move whose bytes and shown state do not follow the register
+            // (the same on a page that read the chip, whatever the chip
+            // holds there) stays live, even on the page that stores it,
+            // handler and all: a Default, a lock, a list that sets several
+            // fields. One that follows it waits.
+            std::vector<CMove> tried;
+            for (const auto& [id, move] : readMoves)
+                tried.push_back(move);
+            std::shuffle(tried.begin(), tried.end(), sampling);
+            if (!FullWalk() && tried.size() > kSampledMoves)
+                tried.resize(kSampledMoves);
+            for (const CMove& move : tried) {
+                const std::optional<bool> follows = Follows(index, move, r);
+                if (!follows)
+                    continue;
+                const bool waits = !live.contains(move.id);
+                if (*follows != waits)
+                    faults.push_back(what + ", control " + std::to_string(move.id)
+                                     + (waits ? ": greyed, though neither what it shows nor what its move sends "
+                                                "follows the register"
+                                              : ": live, though what it shows or what its move sends follows the "
+                                                "register"));
+            }
+
             // Live moves send what they send on a page that read the chip.
             std::vector<CMove> moves;
-            for (const auto& [id, move] : live)
-                if (readMoves.contains(id))
-                    moves.push_back(readMoves.at(id));
-            std::shuffle(moves.begin(), moves.end(), sampling);
-            if (!FullWalk() && moves.size() > kSampledMoves)
-                moves.resize(kSampledMoves);
+            for (const CMove& move : tried)
+                if (live.contains(move.id))
+                    moves.push_back(move);
+            if (moves.empty()) {
+                for (const auto& [id, move] : live)
+                    if (readMoves.contains(id))
+                        moves.push_back(readMoves.at(id));
+                std::shuffle(moves.begin(), moves.end(), sampling);
+                if (!FullWalk() && moves.size() > kSampledMoves)
+                    moves.resize(kSampledMoves);
+            }
             for (const CMove& move : moves) {
                 const std::string reference = Reference(index, move);
                 ASSERT_NO_FATAL_FAILURE(Build());

@@ -1024,7 +1024,15 @@ TEST_P(ApplyKeepsChipTest, AControlWhoseWriteWasRefusedShowsNoValueTheChipDidNot
                 continue;
             const std::string now = ShownOf(page, control.id);
             const bool blank = now.empty() || now.starts_with("-1 ") || !page.IsDlgItemEnabled(control.id);
-            if (now != before && !blank)
+            if (now == before || blank)
+                continue;
+            // A setting of the page's own (a lock), which no byte of the
+            // chip decides, shows the user's choice, live: a read of the
+            // chip leaves it so.
+            board.Faults().Clear();
+            page.ClickItem(IDC_READ_ALL);
+            Events();
+            if (ShownOf(page, control.id) != now)
                 faults.push_back(page.GetCaption() + ", control " + std::to_string(control.id) + " shows " + now
                                  + " (was " + before + ")");
         }

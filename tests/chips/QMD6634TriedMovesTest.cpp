@@ -1,0 +1,151 @@
+// The QMD6634's pages over a register the shadow does not know, on the page
+// that stores it: a Default button, a lock and a pulse are decided by what
+// their own handlers would send, and finding that sends nothing and asks
+// nothing, in the program's configuration (no watch on dry runs).
+#include "chips/QMD6634SheetFixture.h"
+#include "i2c/DryRunScope.h"
+#include "platform/ScriptedUiServices.h"
+#include "res/RegEditIds.h"
+#include "support/ControlMoves.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qmd6634_tried_moves {
+
+constexpr int kComponentPage = 11;
+constexpr int kChromaPage = 3;
+constexpr int kYSlider = 1038;
+constexpr int kPrSlider = 1049;
+constexpr int kBrightness = 1057;
+constexpr int kLock = 1073;
+constexpr int kGainsDefault = 1730;
+constexpr int kPulse = 1384;
+constexpr BYTE kPrGain = 0x10;
+constexpr BYTE kYGain = 0x11;
+
+class QMD6634TriedMovesTest : public QMD6634SheetTest {
+protected:
+    // The program installs no watch on dry runs: what the bus does inside
+    // one is what the program does.
+    QMD6634TriedMovesTest() : m_watch(CDryRunScope::SetWatch(nullptr)) {}
+    ~QMD6634TriedMovesTest() override { CDryRunScope::SetWatch(m_watch); }
+
+    // The chip's gains and brightness as every case starts.
+    void HoldGains()
+    {
+        decoder->Poke(0x10, 0x86);
+        decoder->Poke(0x11, 0x19);
+        decoder->Poke(0x12, 0xB2);
+        decoder->Poke(0x14, 0x80); // brightness
+    }
+    // The register as a read refused for good leaves it: its shadow byte
+    // not the chip's, not known; the page shows the shadow again.
+    void MakeUnknown(CMyPage& page, BYTE sub)
+    {
+        CDataXfer* bank = device->GetDataXfer();
+        bank->SetRegister(sub, static_cast<BYTE>(bank->GetRegister(sub) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank->SetRegisterKnown(sub, false);
+        bank->MarkAllDirty();
+        page.LoadAllPages();
+        page.ShowShadow();
+    }
+    // The user's move, and the Apply a control without an apply of its
+    // own needs: what went on the bus.
+    std::string Move(CMyPage& page, int id)
+    {
+        const std::optional<CMove> move = MoveOf(page, id);
+        if (!move)
+            return "no move";
+        Make(page, *move);
+        Apply();
+        return Events();
+    }
+
+    // The lock is the page's own setting, which the page keeps from one
+    // opening to the next: off for the next case.
+    void Unlock(CMyPage& page)
+    {
+        if (page.IsDlgButtonChecked(kLock))
+            page.ClickItem(kLock);
+    }
+
+private:
+    CDryRunScope::Watch m_watch;
+};
+
+// Default puts the three gains to 128 and the lock copies Y to Pb and Pr:
+// a Default's bytes follow no register, so it stays live whichever gain is
+// not known; the lock's follow Y; the brightness is a register of its own.
+// Live, each writes what it writes on a page that read the chip.
+TEST_F(QMD6634TriedMovesTest, ADefaultButtonAndALockWaitOnlyForTheBytesTheyWrite)
+{
+    struct CCase {
+        BYTE unknown;
+        int control;
+        bool live;
+    };
+    // A gain's drag writes the three gains together, the others' as they
+    // stand: it waits for any of them.
+    const CCase cases[] = {
+        {kPrGain, kGainsDefault, true}, {kPrGain, kLock, true},         {kPrGain, kBrightness, true},
+        {kPrGain, kPrSlider, false},    {kPrGain, kYSlider, false},     {kYGain, kGainsDefault, true},
+        {kYGain, kLock, false},         {kYGain, kYSlider, false},
+    };
+    for (const CCase& c : cases) {
+        const std::string what = "register " + std::to_string(c.unknown) + ", control " + std::to_string(c.control);
+        HoldGains();
+        CVidDecPage& read = Open(kComponentPage);
+        const std::string reference = Move(read, c.control);
+        ASSERT_NE(reference, "") << what;
+        Unlock(read);
+        Close();
+        Events();
+
+        HoldGains();
+        CVidDecPage& page = Open(kComponentPage);
+        MakeUnknown(page, c.unknown);
+        EXPECT_EQ(Events(), "") << what;
+        EXPECT_EQ(page.IsDlgItemEnabled(c.control), c.live) << what;
+        EXPECT_TRUE(page.ShowsGreyedNote()) << what;
+        if (c.live) {
+            EXPECT_EQ(Move(page, c.control), reference) << what;
+        }
+        EXPECT_TRUE(test.ui.ShownSoFar().empty()) << what;
+        Unlock(page);
+        Close();
+        Events();
+    }
+}
+
+// The pulse reads and writes the chroma control register itself: trying it
+// over the shadow meets the bus, which refuses before the wire, so nothing
+// goes out and nobody is told. Such a move tells nothing by its bytes: it
+// waits while any register its page stores is not known.
+TEST_F(QMD6634TriedMovesTest, APulseIsNeverSentWhileItsMoveIsTried)
+{
+    CVidDecPage& page = Open(kChromaPage);
+    ASSERT_TRUE(page.IsDlgItemVisible(kPulse));
+    // The gains are the Component page's: the chroma page stays live.
+    MakeUnknown(page, kPrGain);
+    EXPECT_EQ(Events(), "");
+    EXPECT_TRUE(page.IsDlgItemEnabled(kPulse));
+    // The saturation (0x0B) is the chroma page's own.
+    MakeUnknown(page, 0x0B);
+    EXPECT_EQ(Events(), "");
+    EXPECT_FALSE(page.IsDlgItemEnabled(kPulse));
+    EXPECT_TRUE(test.ui.ShownSoFar().empty());
+    // Once read, the pulse goes out as the user's click sends it.
+    page.ClickItem(IDC_READ_ALL);
+    Events();
+    ASSERT_TRUE(page.IsDlgItemEnabled(kPulse));
+    page.ClickItem(kPulse);
+    const std::string pulse = Events();
+    EXPECT_NE(pulse.find("S B8a 0Da"), std::string::npos) << pulse;
+    Close();
+}
+
+} // namespace qmd6634_tried_moves
