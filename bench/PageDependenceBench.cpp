@@ -38,10 +38,7 @@ void BM_DependenceRunOfTheLargestPage(benchmark::State& state)
     rig.config.SetRow(CConfigTable::kVidDec, kFamilyVidDec, 11, kDependenceDecoder);
     rig.board.Attach(kDependenceDecoder, std::make_shared<CSimDecoder>(Qmd6650Personality(), rig.clock));
     auto device = std::make_unique<CQMD6650>(0, kFamilyVidDec, 11, kDependenceDecoder, CQMD6650::kPartName);
-    device->CreateRegMapPage(nullptr, 0);
-    device->CreateDataXfers();
-    RunFamilySetUp(*device);
-    CMySheet* sheet = device->GetPropSheet();
+    CMySheet* sheet = BuildSheetOf(*device);
     if (sheet == nullptr) {
         state.SkipWithError("no property sheet");
         return;

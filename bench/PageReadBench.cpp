@@ -49,10 +49,7 @@ void BM_PageReadAt10kbit(benchmark::State& state)
     CSimBenchPlatform<CSteadyClock> rig(kPageReadDecoder);
     rig.board.Attach(kPageReadDecoder, std::make_shared<CSimDecoder>(Qmd6634Personality(), rig.clock));
     auto device = std::make_unique<CQMD6634>(0, kFamilyVidDec, 5, kPageReadDecoder, CQMD6634::kPartName);
-    device->CreateRegMapPage(nullptr, 0);
-    device->CreateDataXfers();
-    RunFamilySetUp(*device);
-    CMySheet* sheet = device->GetPropSheet();
+    CMySheet* sheet = BuildSheetOf(*device);
     if (sheet == nullptr) {
         state.SkipWithError("no property sheet");
         return;

@@ -2,6 +2,7 @@
 // The platform of a benchmark on the zero-delay simulated module: a clock,
 // the module, the bus and a configuration with only the video decoder, all
 // installed as the program's context for the benchmark's lifetime.
+#include "device/ChipClasses.h"
 #include "device/Device.h"
 #include "i2c/I2CBus.h"
 #include "platform/AppContext.h"
@@ -10,6 +11,20 @@
 #include "platform/ScriptedUiServices.h"
 #include "shell/ConfigTable.h"
 #include "sim/SimBoard.h"
+
+class CMySheet;
+
+// The device's register map page and banks and its family's set-up, as the
+// device manager builds them; its property sheet comes back (null when it
+// has none).
+template <class Device>
+CMySheet* BuildSheetOf(Device& device)
+{
+    device.CreateRegMapPage(nullptr, 0);
+    device.CreateDataXfers();
+    RunFamilySetUp(device);
+    return device.GetPropSheet();
+}
 
 // The context wired to a clock the caller keeps, the scripted user, the
 // module and the bus, every configuration row empty; the context before it

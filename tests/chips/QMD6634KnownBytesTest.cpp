@@ -70,17 +70,6 @@ protected:
         EXPECT_EQ(Reports(), 1);
         return *dynamic_cast<CVidDecPage*>(sheet->GetPageByIndex(page));
     }
-    // The register as a read refused for good leaves it: its shadow byte
-    // not the chip's, not known; the page shows the shadow again.
-    void MakeUnknown(CMyPage& page, BYTE sub)
-    {
-        CDataXfer* bank = device->GetDataXfer();
-        bank->SetRegister(sub, static_cast<BYTE>(bank->GetRegister(sub) ^ 0x5A), CHWRegs::kSetQuiet);
-        bank->SetRegisterKnown(sub, false);
-        bank->MarkAllDirty();
-        page.LoadAllPages();
-        page.ShowShadow();
-    }
     // The read of one register, refused at the read address.
     static std::string Refused(BYTE sub)
     {

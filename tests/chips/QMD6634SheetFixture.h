@@ -34,4 +34,15 @@ protected:
     }
     // One register write of the decoder, as the trace shows it.
     static std::string W(BYTE sub, BYTE value) { return Wr(kDecoder, sub, value); }
+    // The register as a read refused for good leaves it: its shadow byte
+    // not the chip's, not known; the page shows the shadow again.
+    void MakeUnknown(CMyPage& page, BYTE sub)
+    {
+        CDataXfer* bank = device->GetDataXfer();
+        bank->SetRegister(sub, static_cast<BYTE>(bank->GetRegister(sub) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank->SetRegisterKnown(sub, false);
+        bank->MarkAllDirty();
+        page.LoadAllPages();
+        page.ShowShadow();
+    }
 };

@@ -42,17 +42,6 @@ protected:
         decoder->Poke(0x12, 0xB2);
         decoder->Poke(0x14, 0x80); // brightness
     }
-    // The register as a read refused for good leaves it: its shadow byte
-    // not the chip's, not known; the page shows the shadow again.
-    void MakeUnknown(CMyPage& page, BYTE sub)
-    {
-        CDataXfer* bank = device->GetDataXfer();
-        bank->SetRegister(sub, static_cast<BYTE>(bank->GetRegister(sub) ^ 0x5A), CHWRegs::kSetQuiet);
-        bank->SetRegisterKnown(sub, false);
-        bank->MarkAllDirty();
-        page.LoadAllPages();
-        page.ShowShadow();
-    }
     // The user's move, and the Apply a control without an apply of its
     // own needs: what went on the bus.
     std::string Move(CMyPage& page, int id)

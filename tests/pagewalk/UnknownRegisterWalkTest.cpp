@@ -15,7 +15,8 @@
 // CI a few registers a chip class, spread over its banks by a stride from a
 // drawn start, and a few live moves a page; LUMBRA_UNKNOWN_WALK=full walks
 // every register and every live move (LUMBRA_UNKNOWN_SHARD=k/n shares it
-// among n processes, each walking every n-th register from the k-th).
+// among n processes, each walking every n-th register from the k-th;
+// LUMBRA_UNKNOWN_ONLY names the registers to take).
 // LUMBRA_UNKNOWN_FIGURES=1 prints, per
 // chip class, how many controls one unknown register greys over the whole
 // sheet (min / median / max), beside the number every control of the sheet
@@ -116,6 +117,17 @@ std::string NameOf(const CRegister& r)
     char text[24];
     std::snprintf(text, sizeof text, r.bank == kBankDirect ? "0x%02X" : "indirect 0x%03X", r.reg);
     return text;
+}
+
+// LUMBRA_UNKNOWN_ONLY=0x78,0x6F: of the registers drawn, only those named
+// (as the walk's messages name them), a fault looked into again.
+bool Named(const CRegister& r)
+{
+    const char* text = std::getenv("LUMBRA_UNKNOWN_ONLY");
+    if (text == nullptr || *text == '\0')
+        return true;
+    const std::string names = std::string(",") + text + ",";
+    return names.find("," + NameOf(r) + ",") != std::string::npos;
 }
 
 // What a control shows, as a text; blank: nothing.
@@ -324,7 +336,7 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
     }
     std::vector<CRegister> shard;
     for (std::size_t at = 0; at < walked.size(); ++at)
-        if (InShard(at))
+        if (InShard(at) && Named(walked[at]))
             shard.push_back(walked[at]);
     walked = shard;
     std::size_t greyedTotal = 0;
