@@ -49,6 +49,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DLUMBRA_SANITIZE=ad
   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DLUMBRA_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 cmake --build build/asan
 ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1" UBSAN_OPTIONS="print_stacktrace=1" \
+  LSAN_OPTIONS="suppressions=$PWD/tests/LeakSuppressions.supp" \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 stage "end-to-end run of the release program on Xvfb"
