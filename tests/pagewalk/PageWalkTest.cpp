@@ -33,6 +33,7 @@
 #include "support/ChipClassSheet.h"
 #include "support/ControlMoves.h"
 #include "support/SheetBusWalk.h"
+#include "pagewalk/ShownControl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -83,53 +84,15 @@ std::vector<std::string> TakenWrites(const std::string& events)
 }
 
 // What a control shows, and whether that is nothing.
-struct CShown {
-    std::string text;
-    bool blank = false;
-    bool enabled = true;
-    bool place = false; // a slider's or up-down's place: greyed, it means nothing
-};
+using CShown = CShownControl;
 
 std::map<int, CShown> ShownBy(CMyPage& page)
 {
     std::map<int, CShown> shown;
     for (int id : page.ControlIds()) {
-        QWidget* widget = page.GetDlgItem(id);
-        if (widget == nullptr || !page.IsDlgItemVisible(id))
-            continue;
         CShown s;
-        s.enabled = widget->isEnabled();
-        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-            s.text = std::to_string(combo->currentIndex()) + " " + combo->currentText().toStdString();
-            s.blank = combo->currentIndex() < 0;
-        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
-            s.text = std::to_string(static_cast<int>(check->checkState()));
-            s.blank = check->checkState() == Qt::PartiallyChecked;
-        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-            s.text = radio->isChecked() ? "1" : "0";
-            bool any = false;
-            for (QAbstractButton* member : radio->group() ? radio->group()->buttons() : QList<QAbstractButton*>{radio})
-                any = any || member->isChecked();
-            s.blank = !any;
-        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            s.text = button->text().toStdString();
-            s.blank = s.text.empty();
-        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            s.text = edit->text().toStdString();
-            s.blank = s.text.empty();
-        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-            s.text = label->text().toStdString();
-            s.blank = s.text.empty();
-        } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
-            s.text = std::to_string(slider->sliderPosition());
-            s.place = true;
-        } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
-            s.text = std::to_string(upDown->GetPos());
-            s.place = true;
-        } else {
-            continue;
-        }
-        shown[id] = s;
+        if (page.GetDlgItem(id) != nullptr && page.IsDlgItemVisible(id) && ReadShownControl(page, id, s))
+            shown[id] = s;
     }
     return shown;
 }

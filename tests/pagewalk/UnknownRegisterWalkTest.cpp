@@ -35,6 +35,7 @@
 #include "support/ChipClassSheet.h"
 #include "support/ControlMoves.h"
 #include "support/SheetBusWalk.h"
+#include "pagewalk/ShownControl.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimRegisterChip.h"
 
@@ -131,46 +132,12 @@ bool Named(const CRegister& r)
 }
 
 // What a control shows, as a text; blank: nothing.
-struct CShownValue {
-    std::string text;
-    bool blank = false;
-    bool enabled = true;
-};
+using CShownValue = CShownControl;
 
 CShownValue ShownValueOf(const CDialog& page, int id)
 {
-    QWidget* widget = page.GetDlgItem(id);
     CShownValue s;
-    s.enabled = widget != nullptr && widget->isEnabled();
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        s.text = std::to_string(combo->currentIndex()) + " " + combo->currentText().toStdString();
-        s.blank = combo->currentIndex() < 0;
-    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
-        s.text = std::to_string(static_cast<int>(check->checkState()));
-        s.blank = check->checkState() == Qt::PartiallyChecked;
-    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-        s.text = radio->isChecked() ? "1" : "0";
-        bool any = false;
-        for (QAbstractButton* member : radio->group() ? radio->group()->buttons() : QList<QAbstractButton*>{radio})
-            any = any || member->isChecked();
-        s.blank = !any;
-    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        s.text = button->text().toStdString();
-        s.blank = s.text.empty();
-    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        s.text = edit->text().toStdString();
-        s.blank = s.text.empty();
-    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        s.text = label->text().toStdString();
-        s.blank = s.text.empty();
-    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
-        s.text = std::to_string(slider->sliderPosition());
-        s.blank = slider->property(CMyPage::kNoPlaceProperty).toBool();
-    } else if (auto* upDown = dynamic_cast<CUpDownCtrl*>(widget)) {
-        s.text = std::to_string(upDown->GetPos());
-        s.blank = upDown->property(CMyPage::kNoPlaceProperty).toBool()
-                  || (upDown->GetBuddy() != nullptr && upDown->GetBuddy()->text().isEmpty());
-    }
+    ReadShownControl(page, id, s);
     return s;
 }
 
