@@ -1,6 +1,7 @@
 // The port-mode probe while the polling worker runs: the worker is held at
 // its wait point for the whole probe, so no probe access lands inside a
 // worker pass, and it goes on afterwards.
+#include "support/Eventually.h"
 #include "i2c/LptModeDetect.h"
 #include "support/BusFixture.h"
 #include "platform/UserException.h"
@@ -76,22 +77,15 @@ TEST(LptModeDetectThreadsTest, TheProbeNeverLandsInsideAWorkerPass)
         workerInPass = false;
         ++passes;
     });
-    // Waits at most ten seconds for the condition.
-    const auto waitFor = [](auto condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        return condition();
-    };
     // Each probe starts while a pass is under way and waits for its end.
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(waitFor([&] { return workerInPass.load(); }));
+        ASSERT_TRUE(Eventually([&] { return workerInPass.load(); }));
         CLptModeDetect detect;
         EXPECT_EQ(detect.GetReport().rfind("The following parallel port modes were found to be functional: SPP.", 0),
                   0u);
     }
     const int before = passes;
-    EXPECT_TRUE(waitFor([&] { return passes >= before + 2; })); // the worker went on
+    EXPECT_TRUE(Eventually([&] { return passes >= before + 2; })); // the worker went on
     poller.StopWorker();
     EXPECT_EQ(port.uiAccessesInPass, 0);
     EXPECT_EQ(failedPasses, 0);

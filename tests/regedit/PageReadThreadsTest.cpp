@@ -2,6 +2,7 @@
 // the user's gesture and owns the bus from its first register to its last,
 // so no worker pass lands between two of its transfers; the worker goes on
 // afterwards.
+#include "support/Eventually.h"
 #include "regedit/BytesSheet.h"
 #include "platform/Clock.h"
 #include "platform/UserException.h"
@@ -51,13 +52,6 @@ TEST(PageReadThreadsTest, NoWorkerPassLandsInsideAPageRead)
         }
         ++passes;
     });
-    // Waits at most ten seconds for the condition.
-    const auto waitFor = [](auto condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        return condition();
-    };
     // Each register takes 2 ms of the chip's: time enough for many worker
     // passes between two of them, were the worker let in.
     int passesAtFirst = 0;
@@ -71,13 +65,13 @@ TEST(PageReadThreadsTest, NoWorkerPassLandsInsideAPageRead)
         return std::nullopt;
     });
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(waitFor([&, from = passes.load()] { return passes >= from + 2; }));
+        ASSERT_TRUE(Eventually([&, from = passes.load()] { return passes >= from + 2; }));
         sheet.page0.ClickItem(IDC_READ_ALL);
         EXPECT_TRUE(device->GetDataXfer()->IsRegisterKnown(kRegisters - 1));
     }
     EXPECT_EQ(passesInside, 0);
     const int before = passes;
-    EXPECT_TRUE(waitFor([&] { return passes >= before + 2; })); // the worker went on
+    EXPECT_TRUE(Eventually([&] { return passes >= before + 2; })); // the worker went on
     poller.StopWorker();
     EXPECT_EQ(failedPasses, 0);
     sheet.DestroyWindow();
