@@ -168,8 +168,10 @@ void CQMD2281::UpdateRegsFromPage(CDataXfer* xfer)
         xfer->SetField(461, luma->Value(kRawHeaders) != 0 ? 1 : 0);
     }
     if (CVidDecPage* sync = page(5)) {
+        // With no button chosen (the chip holds a code none stands for) the
+        // field keeps that code, so that choosing RTC 1 is a move too.
         const int glco = sync->Value(kGlcoRadio);
-        xfer->SetField(76, glco == 0 ? 0 : glco == 1 ? 1 : 5);
+        setChosen(76, glco == 0 ? 0 : glco == 1 ? 1 : glco == 2 ? 5 : -1);
         xfer->SetField(79, sync->Value(kCropEnable) != 0 ? 1 : 0);
         for (const CCentredSpin& spin : kCentredSpins)
             xfer->SetField(spin.field, static_cast<DWORD>(FromPosition(sync->Value(spin.spin), spin.middle)));

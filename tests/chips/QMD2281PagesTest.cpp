@@ -334,6 +334,26 @@ TEST_F(QMD2281PagesTest, TheFAndVSignallingListOffersItsSchemesWithoutADetection
     EXPECT_EQ(Events(), W(0x15, 0x20));
 }
 
+
+TEST_F(QMD2281PagesTest, RtcOneIsAMoveWhenTheChipHoldsACodeNoButtonStandsFor)
+{
+    // 0x15 bits 0-2: 0 BV GLCO, 1 RTC 0, 5 RTC 1; 6 is none of them.
+    for (int chip = 7; chip <= 9; ++chip) {
+        SCOPED_TRACE(chip);
+        BuildLineChip(chip);
+        model->Poke(0x15, 0x06);
+        CVidDecPage& sync = Open(5);
+        Events();
+        for (int id : {1675, 1679, 1688})
+            EXPECT_EQ(sync.IsDlgButtonChecked(id), 0) << id;
+        Apply();
+        EXPECT_EQ(Events(), "");
+        sync.ClickItem(1688);
+        Apply();
+        EXPECT_EQ(Events(), W(0x15, 0x05));
+        Close();
+    }
+}
 } // namespace
 
 } // namespace qmd_2281_pages_test
