@@ -9,8 +9,9 @@
 // state or whose move's bytes follow an unknown register waits for a read;
 // every other control stays live. A move that would go beyond the shadow
 // (the bus, a question to the user, another device, the polling worker)
-// is stopped there, and its bytes tell nothing: such a control waits while
-// any register its page stores is not known. At the end the shadow, the
+// is stopped there; the bytes it set up to there, and an apply of them,
+// still count, and as what lies beyond tells nothing, such a control also
+// waits while any register its page stores is not known. At the end the shadow, the
 // fields and the pages are as the shadow stands.
 #include "regedit/MyPage.h"
 
@@ -168,7 +169,7 @@ private:
     enum class Pass { Shadow, Unknown, Known, Flip };
     using Shown = std::map<int, QString>;
     // What a tried move would send; `beyond` when it would act beyond the
-    // shadow, and its bytes tell nothing.
+    // shadow, where its bytes tell only what it set up to there.
     struct CMoveBytes {
         std::vector<CWrittenBytes> applies;
         bool beyond = false;
@@ -365,7 +366,13 @@ std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMove(int id)
                 tried.applies.push_back(StoreDry(m_page));
         } catch (const CDryRunRefusal&) {
             // The move reached for the bus, which refused it before the wire.
+            // What it set on the page up to there goes to the chip with the
+            // next apply, its own or the user's: those bytes are noted too.
             moved = true;
+            try {
+                tried.applies.push_back(StoreDry(m_page));
+            } catch (const CDryRunRefusal&) {
+            }
         }
         t_triedMove = outer;
         asked = quiet.Asked();
@@ -494,8 +501,8 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
     if (m_anyReadableKnown) {
         // Each move over the shadow, then over the unknown registers' two
         // flips: a move whose bytes differ waits. One that acts beyond the
-        // shadow tells nothing by its bytes: it waits while any register
-        // its page stores is not known.
+        // shadow tells by its bytes only what it set up to there: it also
+        // waits while any register its page stores is not known.
         std::map<int, CMoveBytes> reference;
         std::set<int> beyond;
         static_cast<void>(Load(Pass::Shadow, 0, candidates));
@@ -505,8 +512,7 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
             if (const auto bytes = TryMove(id)) {
                 if (bytes->beyond)
                     beyond.insert(id);
-                else
-                    reference[id] = *bytes;
+                reference[id] = *bytes;
             }
         }
         for (int p = 0; p < 2 && !reference.empty(); ++p) {
@@ -517,7 +523,9 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
                     ++it;
                     continue;
                 }
-                if (bytes && bytes->beyond)
+                // A move that goes beyond the shadow on one pass and not on
+                // another tells nothing by its bytes.
+                if (bytes && (bytes->beyond || it->second.beyond) && bytes->beyond != it->second.beyond)
                     beyond.insert(it->first);
                 else
                     waiting.insert(it->first);

@@ -7,6 +7,7 @@
 #include "decoder/DecoderTrace.h"
 #include "decoder/VidDecSheet.h"
 #include "device/ChipClasses.h"
+#include "device/DataXfer.h"
 #include "regedit/RegMapPropPage.h"
 #include "res/RegEditIds.h"
 #include "shell/LumbraView.h"
@@ -351,6 +352,55 @@ TEST_F(QMD2281PagesTest, RtcOneIsAMoveWhenTheChipHoldsACodeNoButtonStandsFor)
         sync.ClickItem(1688);
         Apply();
         EXPECT_EQ(Events(), W(0x15, 0x05));
+        Close();
+    }
+}
+
+// The interrupt-enable toggle reads and writes its register itself, then
+// applies the page, whose write of 0x03 keeps bits of 0x03 and 0x0F: it
+// waits for either. Clear acknowledges on the bus and applies nothing: it
+// stays live, as the toggle does for a register no apply touches. Finding
+// that sends nothing; live, a move sends what it sends on a page that read
+// the chip.
+TEST_F(QMD2281PagesTest, TheInterruptToggleWaitsForTheBytesItsApplyKeeps)
+{
+    constexpr int kMacrovisionPage = 7;
+    constexpr int kToggle = 1713;
+    constexpr int kClear = 1714;
+    struct CCase {
+        BYTE unknown;
+        int control;
+        bool live;
+    };
+    const CCase cases[] = {{0x03, kToggle, false}, {0x0F, kToggle, false}, {0x28, kToggle, true}, {0x03, kClear, true}};
+    for (const CCase& c : cases) {
+        const std::string what = "register " + std::to_string(c.unknown) + ", control " + std::to_string(c.control);
+        Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
+        CVidDecPage& read = Open(kMacrovisionPage);
+        Events();
+        read.ClickItem(c.control);
+        Apply();
+        const std::string reference = Events();
+        ASSERT_NE(reference, "") << what;
+        Close();
+
+        Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
+        CVidDecPage& page = Open(kMacrovisionPage);
+        Events();
+        CDataXfer* bank = device->GetDataXfer();
+        bank->SetRegister(c.unknown, static_cast<BYTE>(bank->GetRegister(c.unknown) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank->SetRegisterKnown(c.unknown, false);
+        bank->MarkAllDirty();
+        page.LoadAllPages();
+        page.ShowShadow();
+        EXPECT_EQ(Events(), "") << what;
+        EXPECT_EQ(page.IsDlgItemEnabled(c.control), c.live) << what;
+        EXPECT_TRUE(page.ShowsGreyedNote() || c.live) << what;
+        if (c.live) {
+            page.ClickItem(c.control);
+            Apply();
+            EXPECT_EQ(Events(), reference) << what;
+        }
         Close();
     }
 }
