@@ -664,8 +664,12 @@ void CI2CBus::WriteMessage(BYTE dev, DWORD sub, const BYTE* data, int count, WOR
         if (!byWorker || (taken == 0 && !inData))
             return;
         const bool refusedNext = inData && taken < count;
-        poller->NoteWorkerWrite(
-            {dev, sub, std::vector<BYTE>(data, data + taken), refusedNext, g_othersWritesTo[dev].load()});
+        {
+            std::lock_guard lock(m_workerWritesMutex);
+            m_workerWrites.push_back(
+                {dev, sub, std::vector<BYTE>(data, data + taken), refusedNext, g_othersWritesTo[dev].load()});
+        }
+        poller->NoteWorkerWrite();
     };
     try {
         Start();
@@ -880,6 +884,12 @@ void CI2CBus::ResumePoller()
     std::lock_guard lock(m_pauseMutex);
     if (m_pauseDepth > 0 && --m_pauseDepth == 0 && poller != nullptr)
         poller->HoldPolling(false);
+}
+
+std::vector<CWorkerWrite> CI2CBus::TakeWorkerWrites()
+{
+    std::lock_guard lock(m_workerWritesMutex);
+    return std::exchange(m_workerWrites, {});
 }
 
 // --------------------------------------------------------- error reports

@@ -134,6 +134,12 @@ public:
     // worker itself. Each true is matched by one ResumePoller.
     bool PausePoller();
     void ResumePoller();
+    // The write messages of the polling worker's (CWorkerWrite) that the
+    // user interface has not taken in yet, oldest first: taking them empties
+    // the queue. Each write also posts news to the user interface, which
+    // takes what is left when it comes; an apply that holds the worker takes
+    // them first, so that it builds its write over the chip's bytes.
+    std::vector<CWorkerWrite> TakeWorkerWrites();
 
     // One pulse on extra control line 0, 1 or 2 of the module, with SCL left
     // released; written to the port whatever the no-hardware flag says.
@@ -251,6 +257,8 @@ private:
     std::mutex m_queueMutex;
     std::deque<std::function<void()>> m_queuedReports;
     std::atomic<int> m_unanswered{0};
+    std::mutex m_workerWritesMutex;
+    std::vector<CWorkerWrite> m_workerWrites;
     // Notices and reports of a held bus not answered yet: while there are
     // any, every transaction on every thread fails at once.
     std::atomic<int> m_heldNotices{0};

@@ -16,7 +16,9 @@
 #include "regedit/ApplyGuard.h"
 #include "regedit/MySheet.h"
 #include "regedit/PageReadProgress.h"
+#include "regedit/WorkerWriteFollow.h"
 #include "res/RegEditIds.h"
+#include "vbi/Poller.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -446,6 +448,24 @@ int CMyPage::ApplyToDevice()
     // apply: nothing of any page is written.
     if (!m_sheet->NotifyPage(m_pageIndex, true) && IsCreated())
         return 0;
+    // The polling worker keeps off the bus from before the write is built
+    // until it is sent, and what it wrote before is taken into the shadow
+    // first: the user's moves go onto the chip's bytes, never onto bytes
+    // the worker has changed since the page read them. When the worker
+    // cannot be held (told), nothing is written.
+    std::optional<CPollerHold> workerHeld;
+    try {
+        if (CI2CBus* bus = Ctx().Bus()) {
+            workerHeld.emplace(*bus);
+            if (CDatasetPoller* poller = bus->GetPoller(); poller != nullptr && poller->Manager() != nullptr)
+                FollowWorkerWrites(*poller->Manager());
+        }
+    } catch (const CUserException&) {
+        m_applyFailed = true;
+        m_failedGesture = gesture;
+        ReloadPages();
+        return 1;
+    }
     // The apply's write step: the one store run that is no dry run, where
     // the device also sets what its pages' choices move on other devices.
     StoreAllPages();

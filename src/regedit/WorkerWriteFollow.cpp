@@ -6,6 +6,8 @@
 #include "regedit/MyPage.h"
 #include "regedit/MySheet.h"
 
+#include <set>
+
 namespace {
 
 // The shadow of the chip's direct registers as the write leaves them.
@@ -44,21 +46,29 @@ void ShowWorkerWrite(CDeviceManager& manager, DWORD slot)
 
 } // namespace
 
-void FollowWorkerWrite(CDeviceManager& manager, const CWorkerWrite& write)
+void FollowWorkerWrites(CDeviceManager& manager)
 {
-    // The bytes are the chip's only when no other thread wrote it since (a
-    // gesture's write, made before this news came; the worker's own later
-    // writes come after this one) and the message went to the chip as it
-    // stands, not behind a channel select.
-    int passes = 1;
-    if (const CI2CBus* bus = Ctx().Bus())
+    CI2CBus* bus = Ctx().Bus();
+    if (bus == nullptr)
+        return;
+    std::set<DWORD> followed;
+    for (const CWorkerWrite& write : bus->TakeWorkerWrites()) {
+        // The bytes are the chip's only when no other thread wrote it since
+        // (a gesture's write, made before this news came; the worker's own
+        // later writes come after this one) and the message went to the chip
+        // as it stands, not behind a channel select.
+        int passes = 1;
         bus->GetPassCount(write.dev, passes);
-    const bool current = passes == 1 && CI2CBus::GetOthersWritesTo(write.dev) == write.othersWrites;
-    for (DWORD slot = 0; slot < CDeviceManager::kMaxSlots; ++slot) {
-        CDevice* device = manager.GetDevice(slot);
-        if (device == nullptr || (device->GetI2CAddress() & 0xFE) != write.dev || device->GetDataXfer() == nullptr)
-            continue;
-        TakeWorkerWrite(*device->GetDataXfer(), write, current);
-        ShowWorkerWrite(manager, slot);
+        const bool current = passes == 1 && CI2CBus::GetOthersWritesTo(write.dev) == write.othersWrites;
+        for (DWORD slot = 0; slot < CDeviceManager::kMaxSlots; ++slot) {
+            CDevice* device = manager.GetDevice(slot);
+            if (device == nullptr || (device->GetI2CAddress() & 0xFE) != write.dev
+                || device->GetDataXfer() == nullptr)
+                continue;
+            TakeWorkerWrite(*device->GetDataXfer(), write, current);
+            followed.insert(slot);
+        }
     }
+    for (const DWORD slot : followed)
+        ShowWorkerWrite(manager, slot);
 }

@@ -7,8 +7,15 @@
 // device shows the chip as it now stands, unless the user has moved a
 // control and not applied it yet (the apply writes the move over the chip's
 // bytes as the shadow holds them) or a page read runs (its end shows it).
+//
+// The writes wait at the bus (CI2CBus::TakeWorkerWrites) until the news of
+// one comes, or until an apply, the worker held, takes them in first: the
+// apply then builds its write over the chip's bytes, and the news finds
+// nothing left.
 #include "i2c/I2CBus.h"
 
 class CDeviceManager;
 
-void FollowWorkerWrite(CDeviceManager& manager, const CWorkerWrite& write);
+// On the user-interface thread: every write the worker made that was not
+// taken in yet, in the order it made them.
+void FollowWorkerWrites(CDeviceManager& manager);

@@ -61,13 +61,13 @@ CDeviceManager* CPoller::Manager() const
     return view != nullptr ? view->GetDeviceManager() : nullptr;
 }
 
-void CPoller::NoteWorkerWrite(CWorkerWrite write)
+void CPoller::NoteWorkerWrite()
 {
     std::weak_ptr<CPoller*> self = m_self;
-    Ctx().Ui().PostToUiThread([self, write = std::move(write)] {
+    Ctx().Ui().PostToUiThread([self] {
         if (const std::shared_ptr<CPoller*> poller = self.lock())
             if (CDeviceManager* manager = (*poller)->Manager())
-                FollowWorkerWrite(*manager, write);
+                FollowWorkerWrites(*manager);
     });
 }
 

@@ -12,7 +12,6 @@
 
 class CDeviceManager;
 class CRealTimePollingDlg;
-struct CWorkerWrite;
 
 class CPoller {
 public:
@@ -83,9 +82,9 @@ public:
     CRealTimePollingDlg* Dialog() const;
 
     // On the worker's thread: a write message of its pass, as far as the
-    // chip took it. The devices' shadows learn it on the user-interface
-    // thread.
-    void NoteWorkerWrite(CWorkerWrite write);
+    // chip took it, has been queued at the bus. The devices' shadows learn
+    // it on the user-interface thread, unless an apply took it in before.
+    void NoteWorkerWrite();
 
 protected:
     // Decoder: first family-2 device, else first family-6 device. Output

@@ -182,6 +182,18 @@ private:
     std::mt19937 m_random;
 };
 
+// What a chip of the module holds in a register (nothing for a model
+// without a register file).
+std::optional<BYTE> ChipHolds(const CSimBoard& board, BYTE address, int reg)
+{
+    const std::shared_ptr<CSimSlave> slave = board.SlaveAt(address);
+    if (const auto decoder = std::dynamic_pointer_cast<CSimDecoder>(slave))
+        return decoder->Peek(static_cast<BYTE>(reg));
+    if (const auto chip = std::dynamic_pointer_cast<CSimRegisterChip>(slave))
+        return chip->GetRegister(static_cast<BYTE>(reg));
+    return std::nullopt;
+}
+
 // One start of the program on its module, with its windows.
 class GestureCase : public SweepCase {
 public:
@@ -235,6 +247,7 @@ public:
         for (CDialog* dialog : ShownDialogs())
             if (dialog->GetTemplateId() == m_gesture.templateId) {
                 m_target = dialog;
+                m_targetFound = true;
                 break;
             }
     }
@@ -262,6 +275,9 @@ public:
             Worker().SetHold(true);
         if (m_gesture.modal.dialog != 0)
             AnswerTheModal();
+        if (const auto* page = dynamic_cast<CMyPage*>(m_target))
+            for (int reg = 0; reg < 256; ++reg)
+                m_chipBefore[reg] = ChipHolds(board, page->GetDevice()->GetI2CAddress() & 0xFE, reg);
         Act();
         m_startedTheWorker = !workerWasAlive && Worker().HasThread();
         if (m_startedTheWorker) {
@@ -304,7 +320,7 @@ public:
     CMainFrame& Frame() { return *m_frame; }
     bool Found() const
     {
-        return (m_gesture.control == 0 || m_target != nullptr)
+        return (m_gesture.control == 0 || m_targetFound)
                && (m_gesture.modal.dialog == 0 || m_modalShownAt.has_value());
     }
     // Where in the run's bus events the modal dialog came up.
@@ -322,6 +338,13 @@ public:
     const std::string& WorkerWire() const { return m_workerWire; }
     // The window the gesture's move was made on (null for a menu command).
     CDialog* Target() const { return m_target; }
+    // What the chip of the gesture's page held in a register as the gesture
+    // began (nothing for a model without a register file).
+    std::optional<BYTE> ChipBefore(int reg) const
+    {
+        const auto found = m_chipBefore.find(reg);
+        return found != m_chipBefore.end() ? found->second : std::nullopt;
+    }
     // Before Perform: every port access of the run (the start's aside: the
     // module follows the configuration through the port) may be delayed, as
     // `seed` decides.
@@ -394,7 +417,10 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CLumbraView> m_view;
     CDialog* m_target = nullptr;
+    // The window was there, also after its windows were closed.
+    bool m_targetFound = false;
     std::optional<std::size_t> m_modalShownAt;
+    std::map<int, std::optional<BYTE>> m_chipBefore;
     bool m_startedTheWorker = false;
 };
 
@@ -724,18 +750,28 @@ void SweepGestureBesidePolling(const Gesture& gesture, Counts& counts)
     }
 }
 
-// The registers a run's write messages gave a byte, as (device, register).
-std::set<std::pair<BYTE, int>> WrittenRegisters(const std::string& events)
+// A write message a slave took, as far as it took it: its write address,
+// sub-address and the data bytes acknowledged.
+struct TakenWrite {
+    BYTE address = 0;
+    int sub = 0;
+    std::vector<BYTE> data;
+};
+
+std::vector<TakenWrite> TakenWrites(const std::string& events)
 {
-    std::set<std::pair<BYTE, int>> written;
+    std::vector<TakenWrite> writes;
     std::vector<std::string> message;
     const auto take = [&] {
         const auto acked = [](const std::string& token) { return token.size() == 3 && token[2] == 'a'; };
         if (message.size() >= 4 && acked(message[1]) && acked(message[2])) {
-            const int address = std::stoi(message[1].substr(0, 2), nullptr, 16);
-            const int sub = std::stoi(message[2].substr(0, 2), nullptr, 16);
-            for (std::size_t i = 3; (address & 1) == 0 && i < message.size() && acked(message[i]); ++i)
-                written.insert({static_cast<BYTE>(address), (sub + static_cast<int>(i) - 3) & 0xFF});
+            TakenWrite write{static_cast<BYTE>(std::stoi(message[1].substr(0, 2), nullptr, 16)),
+                             std::stoi(message[2].substr(0, 2), nullptr, 16),
+                             {}};
+            for (std::size_t i = 3; (write.address & 1) == 0 && i < message.size() && acked(message[i]); ++i)
+                write.data.push_back(static_cast<BYTE>(std::stoi(message[i].substr(0, 2), nullptr, 16)));
+            if (!write.data.empty())
+                writes.push_back(std::move(write));
         }
         message.clear();
     };
@@ -748,19 +784,21 @@ std::set<std::pair<BYTE, int>> WrittenRegisters(const std::string& events)
             message.push_back(token);
     }
     take();
-    return written;
+    return writes;
 }
 
-// What a chip of the module holds in a register (nothing for a model
-// without a register file).
-std::optional<BYTE> ChipHolds(const CSimBoard& board, BYTE address, int reg)
+// The registers of a device that write messages gave a byte, each with the
+// number of messages that did; `leaveOut`: messages of these sub-addresses
+// and lengths are not counted.
+std::map<int, int> WrittenRegisters(const std::vector<TakenWrite>& writes, BYTE address,
+                                    const std::set<std::pair<int, std::size_t>>& leaveOut = {})
 {
-    const std::shared_ptr<CSimSlave> slave = board.SlaveAt(address);
-    if (const auto decoder = std::dynamic_pointer_cast<CSimDecoder>(slave))
-        return decoder->Peek(static_cast<BYTE>(reg));
-    if (const auto chip = std::dynamic_pointer_cast<CSimRegisterChip>(slave))
-        return chip->GetRegister(static_cast<BYTE>(reg));
-    return std::nullopt;
+    std::map<int, int> written;
+    for (const TakenWrite& write : writes)
+        if (write.address == address && !leaveOut.contains({write.sub, write.data.size()}))
+            for (std::size_t i = 0; i < write.data.size(); ++i)
+                ++written[(write.sub + static_cast<int>(i)) & 0xFF];
+    return written;
 }
 
 // What the worked controls of a window show, by control id; greyed ones
@@ -843,23 +881,46 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
     ASSERT_TRUE(clean.Found());
     if (clean.ReportsInRun() != 0)
         return;
-    // What the page's chip holds where the gesture wrote (the worker writes
-    // other chips, and a pulse it gives the decoder ends where it began), and
-    // the controls that a fresh read moves even after a clean run (a status
+    // The controls that a fresh read moves even after a clean run (a status
     // that changes: the encoder's field sequence counts every field, so it
     // is read again a few fields apart, as a faulted run's held clock keeps
     // the page's reading for seconds).
-    std::map<std::pair<BYTE, int>, std::optional<BYTE>> held;
-    if (const auto* page = dynamic_cast<CMyPage*>(clean.Target()))
-        for (const auto& reg : WrittenRegisters(clean.GestureWire()))
-            if (reg.first == (page->GetDevice()->GetI2CAddress() & 0xFE))
-                held[reg] = ChipHolds(clean.board, reg.first, reg.second);
     std::set<int> unsteady = ShownOtherThanTheChip(clean);
     for (int again = 0; again < 2; ++again) {
         clean.test.clock.Advance(std::chrono::milliseconds(25));
         unsteady.merge(ShownOtherThanTheChip(clean));
     }
+    const auto* cleanPage = dynamic_cast<CMyPage*>(clean.Target());
+    const bool onPage = cleanPage != nullptr;
+    const BYTE device = onPage ? cleanPage->GetDevice()->GetI2CAddress() & 0xFE : 0;
     clean.CloseWindows();
+    // The user's choice, from the gesture made with the worker held (its
+    // writes alone) on the page's chip (the worker writes other chips, and a
+    // pulse it gives the decoder ends where it began): in each register it
+    // wrote, the bits it changed, and what the byte became. The chip the
+    // gesture meets with the worker free may hold the worker's set-up or
+    // not: each other bit of a register no other message wrote ends as the
+    // chip held it or as the choice has it (a field may own bits the choice
+    // did not change there). A step goes from where the control stands,
+    // which the worker's set-up may have moved before the page read it, and
+    // the bits it changes hang on where it starts: the page showing what the
+    // chip holds is all that is asked of it.
+    std::map<int, std::pair<BYTE, BYTE>> choice; // register: (bits, value)
+    std::set<std::pair<int, std::size_t>> gestureMessages;
+    if (onPage && gesture.move.kind != CMoveKind::Step) {
+        GestureCase alone(gesture);
+        alone.Perform(SweepFault{});
+        const std::vector<TakenWrite> writes = TakenWrites(alone.RunEvents());
+        for (const TakenWrite& write : writes)
+            if (write.address == device)
+                gestureMessages.insert({write.sub, write.data.size()});
+        for (const auto& [reg, count] : WrittenRegisters(writes, device)) {
+            const std::optional<BYTE> after = ChipHolds(alone.board, device, reg);
+            const std::optional<BYTE> before = alone.ChipBefore(reg);
+            if (after && before)
+                choice[reg] = {static_cast<BYTE>(*after ^ *before), *after};
+        }
+    }
     ++counts.gestures;
     const int repeats = EnvNumber("LUMBRA_FREE_WORKER_REPEATS", kFreeWorkerRepeats);
     const std::vector<SweepFault> all = SweepFaultsFor(clean.GestureWire(), true, true);
@@ -907,12 +968,27 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
                 ++counts.afterTimeOut;
                 ADD_FAILURE() << "messages after a time-out" << bus;
             }
+            // A choice is lost when the chip does not hold the user's bits,
+            // or when a register only the gesture wrote holds a bit neither
+            // the chip held as the gesture began nor the choice has.
+            const std::map<int, int> othersWrote =
+                WrittenRegisters(TakenWrites(faulted.GestureWire()), device, gestureMessages);
+            const auto lostAt = [&](int reg, BYTE bits, BYTE value) {
+                const std::optional<BYTE> now = ChipHolds(faulted.board, device, reg);
+                const std::optional<BYTE> before = faulted.ChipBefore(reg);
+                if (!now || !before)
+                    return false;
+                return ((*now ^ value) & bits) != 0
+                       || (!othersWrote.contains(reg) && ((*now ^ *before) & (*now ^ value) & ~bits & 0xFF) != 0);
+            };
             if (dialogs == 0) {
-                for (const auto& [reg, value] : held)
-                    if (ChipHolds(faulted.board, reg.first, reg.second) != value) {
+                for (const auto& [reg, mine] : choice)
+                    if (lostAt(reg, mine.first, mine.second)) {
                         ++counts.lost;
-                        ADD_FAILURE() << "a choice dropped in silence: device " << int{reg.first} << " register "
-                                      << reg.second << texts << bus;
+                        ADD_FAILURE() << "a choice dropped in silence: device " << int{device} << " register " << reg
+                                      << " holds " << int{ChipHolds(faulted.board, device, reg).value_or(0)} << " ("
+                                      << int{faulted.ChipBefore(reg).value_or(0)} << " as the gesture began), the user's bits "
+                                      << int{mine.first} << " of " << int{mine.second} << texts << bus;
                         break;
                     }
             }

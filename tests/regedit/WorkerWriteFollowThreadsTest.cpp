@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <map>
@@ -58,6 +59,14 @@ std::map<int, std::string> LiveValues(CDialog& page)
             values[id] = edit->text().toStdString();
     }
     return values;
+}
+
+// A move whose result does not hang on where the control stood: a list's
+// entry, a radio button, a slider's position.
+bool IsAbsolute(CDialog& page, const CMove& move)
+{
+    return move.kind == CMoveKind::Choose || move.kind == CMoveKind::Drag
+           || (move.kind == CMoveKind::Click && qobject_cast<QRadioButton*>(page.GetDlgItem(move.id)) != nullptr);
 }
 
 class WorkerWriteFollowThreadsTest : public ScriptedStartTest {
@@ -109,8 +118,9 @@ protected:
     }
     // The source turns PAL: polling runs until the worker has set the
     // encoder up for it, then stops; what it handed the user interface is
-    // taken in as the event loop does.
-    void WorkerSetsUpPal()
+    // taken in as the event loop does, or (newsTaken false) still waits in
+    // the event queue, as when the user's click came first.
+    void WorkerSetsUpPal(bool newsTaken = true)
     {
         decoder->Script({{.at = 1ms, .standard = 2, .lines = 625}});
         test.clock.Advance(1ms);
@@ -120,7 +130,8 @@ protected:
                    && Poller().GetOutputLineCount() == 625;
         }));
         view->SetRealTimePolling(0);
-        test.ui.RunPosted();
+        if (newsTaken)
+            test.ui.RunPosted();
     }
     // The encoder's sheet, opened on tab `tab`: the page read the chip.
     CMyPage* OpenEncoderPage(int tab)
@@ -161,6 +172,62 @@ protected:
         for (int reg = 0; reg < 256; ++reg)
             bytes[reg] = encoder->GetRegister(static_cast<BYTE>(reg));
         return bytes;
+    }
+    // A move on a page of the encoder's sheet.
+    struct CChosenMove {
+        int tab = 0;
+        CMove move{};
+        bool keptUntilApply = true;
+    };
+    // On each page, the first absolute move on a control whose shown value
+    // the PAL set-up changes that the page keeps until Apply and, with
+    // `immediate`, the first move that writes at once and does the same
+    // after the set-up (its register may share a group with those the
+    // set-up changes).
+    std::vector<CChosenMove> MovesOnWhatThePalSetUpChanges(bool immediate)
+    {
+        // What the pages show after the PAL set-up.
+        Start();
+        if (OpenEncoderPage(0) == nullptr)
+            return {};
+        const int pages = static_cast<int>(sheet->GetPageCount());
+        sheet->DestroyWindow();
+        WorkerSetsUpPal();
+        std::vector<std::map<int, std::string>> pal;
+        for (int tab = 0; tab < pages; ++tab) {
+            CMyPage* page = OpenEncoderPage(tab);
+            pal.push_back(page != nullptr ? LiveValues(*page) : std::map<int, std::string>{});
+            if (sheet != nullptr)
+                sheet->DestroyWindow();
+        }
+        std::vector<CChosenMove> chosen;
+        for (int tab = 0; tab < pages; ++tab) {
+            bool keptFound = false;
+            bool immediateFound = !immediate;
+            Start();
+            CMyPage* page = OpenEncoderPage(tab);
+            if (page == nullptr)
+                continue;
+            const auto shown = LiveValues(*page);
+            for (const CMove& move : MovesOf(*page)) {
+                if (keptFound && immediateFound)
+                    break;
+                if (!shown.contains(move.id) || !pal[tab].contains(move.id))
+                    continue;
+                const bool palMoves = shown.at(move.id) != pal[tab].at(move.id);
+                // A step goes from where the control stands: the same only
+                // where the set-up leaves the control as it was.
+                const bool sameMove = IsAbsolute(*page, move) || !palMoves;
+                Events();
+                Make(*page, move);
+                const bool kept = Events().find("S 40a") == std::string::npos;
+                if (!sameMove || (kept ? keptFound || !palMoves : immediateFound))
+                    continue;
+                (kept ? keptFound : immediateFound) = true;
+                chosen.push_back({tab, move, kept});
+            }
+        }
+        return chosen;
     }
     CDeviceManager& Manager() { return *view->GetDeviceManager(); }
     CVbiFifoData& Poller() { return *Manager().GetVbiFifoData(); }
@@ -205,52 +272,15 @@ TEST_F(WorkerWriteFollowThreadsTest, EveryPageShowsTheChipAsTheWorkerLeftIt)
 }
 
 
-// A move whose result does not hang on where the control stood: a list's
-// entry, a radio button, a slider's position.
-bool IsAbsolute(CDialog& page, const CMove& move)
-{
-    return move.kind == CMoveKind::Choose || move.kind == CMoveKind::Drag
-           || (move.kind == CMoveKind::Click && qobject_cast<QRadioButton*>(page.GetDlgItem(move.id)) != nullptr);
-}
-
 // On each page, a control that shows a register the PAL set-up changes and
 // keeps its move until Apply: moved before the worker writes, applied after,
 // it leaves the chip as the same move on a page that read the chip after
 // the worker.
 TEST_F(WorkerWriteFollowThreadsTest, AMoveMadeBeforeTheWorkerWroteIsAppliedOverTheWorkersBytes)
 {
-    // What the pages show after the PAL set-up.
-    Start();
-    ASSERT_NE(OpenEncoderPage(0), nullptr);
-    const int pages = static_cast<int>(sheet->GetPageCount());
-    sheet->DestroyWindow();
-    WorkerSetsUpPal();
-    std::vector<std::map<int, std::string>> pal;
-    for (int tab = 0; tab < pages; ++tab) {
-        CMyPage* page = OpenEncoderPage(tab);
-        ASSERT_NE(page, nullptr);
-        pal.push_back(LiveValues(*page));
-        sheet->DestroyWindow();
-    }
-    // On each page, the first such move on a control the PAL set-up moves.
     std::vector<std::pair<int, CMove>> chosen;
-    for (int tab = 0; tab < pages; ++tab) {
-        Start();
-        CMyPage* page = OpenEncoderPage(tab);
-        ASSERT_NE(page, nullptr);
-        const auto shown = LiveValues(*page);
-        for (const CMove& move : MovesOf(*page)) {
-            if (!IsAbsolute(*page, move) || !shown.contains(move.id) || !pal[tab].contains(move.id)
-                || shown.at(move.id) == pal[tab].at(move.id))
-                continue;
-            Events();
-            Make(*page, move);
-            if (Events().find("S 40a") == std::string::npos) {
-                chosen.emplace_back(tab, move);
-                break;
-            }
-        }
-    }
+    for (const CChosenMove& found : MovesOnWhatThePalSetUpChanges(false))
+        chosen.emplace_back(found.tab, found.move);
     ASSERT_FALSE(chosen.empty()) << "no page keeps a move of a register the PAL set-up changes";
     for (const auto& [tab, move] : chosen) {
         SCOPED_TRACE("tab " + std::to_string(tab) + " control " + std::to_string(move.id));
@@ -266,6 +296,42 @@ TEST_F(WorkerWriteFollowThreadsTest, AMoveMadeBeforeTheWorkerWroteIsAppliedOverT
                 WorkerSetsUpPal();
             sheet->ClickButton(IDC_SHEET_APPLY);
             chip[moveFirst ? 0 : 1] = EncoderBytes();
+            EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
+        }
+        for (int reg = 0; reg < 256; ++reg)
+            EXPECT_EQ(int{chip[0][reg]}, int{chip[1][reg]}) << "register " << reg;
+    }
+}
+
+// The worker writes the encoder after the page read it, and its news still
+// waits in the event queue when the user's move reaches the chip (a move the
+// page keeps, then Apply; a control that writes at once): the write goes
+// onto the worker's bytes, as on a page that read the chip after the worker,
+// and the news that comes after it changes nothing the page shows.
+TEST_F(WorkerWriteFollowThreadsTest, AMoveAppliedBeforeTheWorkersNewsCameGoesOntoTheWorkersBytes)
+{
+    const std::vector<CChosenMove> chosen = MovesOnWhatThePalSetUpChanges(true);
+    ASSERT_FALSE(chosen.empty()) << "no page moves a register the PAL set-up changes";
+    EXPECT_TRUE(std::ranges::any_of(chosen, [](const CChosenMove& c) { return c.keptUntilApply; }));
+    for (const CChosenMove& found : chosen) {
+        SCOPED_TRACE("tab " + std::to_string(found.tab) + " control " + std::to_string(found.move.id)
+                     + (found.keptUntilApply ? ", then Apply" : ", written at once"));
+        std::array<std::array<BYTE, 256>, 2> chip{};
+        for (const bool newsWaits : {true, false}) {
+            Start();
+            if (!newsWaits)
+                WorkerSetsUpPal();
+            CMyPage* page = OpenEncoderPage(found.tab);
+            ASSERT_NE(page, nullptr);
+            if (newsWaits)
+                WorkerSetsUpPal(false);
+            Make(*page, found.move);
+            if (found.keptUntilApply)
+                sheet->ClickButton(IDC_SHEET_APPLY);
+            chip[newsWaits ? 0 : 1] = EncoderBytes();
+            // The news the worker's writes posted comes now.
+            test.ui.RunPosted();
+            EXPECT_TRUE(page->IsLive());
             EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
         }
         for (int reg = 0; reg < 256; ++reg)
