@@ -6,7 +6,9 @@
 // the control's own handler runs (a Default button, a lock, a list whose
 // entry sets several fields), its applies noting the bytes they would
 // send, then the bytes an Apply after it would send. A control whose shown
-// state or whose move's bytes follow an unknown register waits for a read;
+// state or whose move's bytes follow an unknown register waits for a read,
+// as does one whose move writes an unknown register and keeps some of its
+// bits (the fields it leaves as they were were judged by a byte nobody read);
 // every other control stays live. A move that would go beyond the shadow
 // (the bus, a question to the user, another device, the polling worker)
 // is stopped there; the bytes it set up to there, and an apply of them,
@@ -73,6 +75,11 @@ thread_local CTriedMove* t_triedMove = nullptr;
 
 // The mark of an apply whose page refused a value: nothing is written.
 const std::tuple<DWORD, DWORD, BYTE> kDependenceRefused{~DWORD{0}, ~DWORD{0}, 0};
+// The mark of an apply that would write a register the shadow does not know
+// while keeping some of its bits: those bits are the chip's, and which of
+// the register's fields the move left as they were was judged by a byte
+// nobody read. Such a move's bytes follow the unknown byte.
+const std::tuple<DWORD, DWORD, BYTE> kDependenceKeepsUnknown{~DWORD{0}, ~DWORD{0} - 1, 0};
 
 } // namespace
 
@@ -174,6 +181,14 @@ private:
         std::vector<CWrittenBytes> applies;
         bool beyond = false;
         bool operator==(const CMoveBytes&) const = default;
+        // Whether an apply of the move keeps bits of a register the shadow
+        // does not know: then its bytes follow that register.
+        bool KeepsUnknown() const
+        {
+            return std::any_of(applies.begin(), applies.end(), [](const CWrittenBytes& apply) {
+                return std::find(apply.begin(), apply.end(), kDependenceKeepsUnknown) != apply.end();
+            });
+        }
     };
 
     // Sets the banks' bytes for one pass and loads every page from them;
@@ -325,12 +340,16 @@ CWrittenBytes CPageDependence::StoreDry(CMyPage& page)
         bank->FieldsToRegisters();
         if (bank == page.m_bank0)
             bank->MarkRegisterGroupsDirty();
+        bool keepsUnknown = false;
         for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg) {
             if ((bank->IsRegisterDirty(reg) && bank->IsRegisterAccessible(reg, kRegWritable)) || keep[reg])
                 written.emplace_back(bank->GetBank(), reg, bank->GetRegister(reg));
+            keepsUnknown = keepsUnknown || (keep[reg] && !known[reg] && bank->IsRegisterAccessible(reg, kRegReadable));
             bank->SetRegister(reg, before[reg], CHWRegs::kSetQuiet);
             bank->SetRegisterKnown(reg, known[reg]);
         }
+        if (keepsUnknown)
+            written.push_back(kDependenceKeepsUnknown);
         bank->MarkAllDirty();
     }
     return written;
@@ -510,6 +529,10 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
             if (waiting.contains(id))
                 continue;
             if (const auto bytes = TryMove(id)) {
+                if (bytes->KeepsUnknown()) {
+                    waiting.insert(id);
+                    continue;
+                }
                 if (bytes->beyond)
                     beyond.insert(id);
                 reference[id] = *bytes;
@@ -519,13 +542,14 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
             static_cast<void>(Load(Pass::Flip, p, candidates));
             for (auto it = reference.begin(); it != reference.end();) {
                 const auto bytes = TryMove(it->first);
-                if (bytes && *bytes == it->second) {
+                if (bytes && *bytes == it->second && !bytes->KeepsUnknown()) {
                     ++it;
                     continue;
                 }
                 // A move that goes beyond the shadow on one pass and not on
                 // another tells nothing by its bytes.
-                if (bytes && (bytes->beyond || it->second.beyond) && bytes->beyond != it->second.beyond)
+                if (bytes && !bytes->KeepsUnknown() && (bytes->beyond || it->second.beyond)
+                    && bytes->beyond != it->second.beyond)
                     beyond.insert(it->first);
                 else
                     waiting.insert(it->first);

@@ -4,6 +4,7 @@
 #include "chips/QMD2281.h"
 #include "chips/QMD2281A.h"
 #include "chips/QMD2281AM1.h"
+#include "chips/QMD2290.h"
 #include "decoder/DecoderTrace.h"
 #include "decoder/VidDecSheet.h"
 #include "device/ChipClasses.h"
@@ -14,6 +15,7 @@
 #include "shell/MainFrame.h"
 #include "sim/SimDecoder.h"
 #include "sim/SimQmd2281.h"
+#include "sim/SimQmd2290.h"
 #include "support/DecoderSheetFixture.h"
 
 #include <gtest/gtest.h>
@@ -396,6 +398,63 @@ TEST_F(QMD2281PagesTest, TheInterruptToggleWaitsForTheBytesItsApplyKeeps)
         EXPECT_EQ(Events(), "") << what;
         EXPECT_EQ(page.IsDlgItemEnabled(c.control), c.live) << what;
         EXPECT_TRUE(page.ShowsGreyedNote() || c.live) << what;
+        if (c.live) {
+            page.ClickItem(c.control);
+            Apply();
+            EXPECT_EQ(Events(), reference) << what;
+        }
+        Close();
+    }
+}
+
+// The QMD2290's Scaler buttons set every frame list at once: the sixteen
+// two-bit fields of indirect 0x045-0x048. With 0x045 unknown and holding
+// 0x5A in the shadow, two of its four frames already show the entry a
+// button sets, so an apply would keep the chip's bits for them: the
+// button's bytes follow the unknown byte, and it waits. With the frame
+// loop count (0x049) unknown instead the buttons stay live and send what
+// they send on a page that read the chip.
+TEST_F(QMD2281PagesTest, AScalerButtonWaitsWhenItsFramesWouldKeepAnUnknownByte)
+{
+    constexpr DWORD kFramesLow = 0x045;
+    constexpr DWORD kLoopCount = 0x049;
+    struct CCase {
+        DWORD unknown;
+        int control;
+        bool live;
+    };
+    const CCase cases[] = {
+        {kFramesLow, 2525, false}, {kFramesLow, 2526, false}, {kLoopCount, 2525, true}, {kLoopCount, 2526, true}};
+    const auto openScaler = [this]() -> CVidDecPage& {
+        Build<CQMD2290>(10, CQMD2290::kPartName, Qmd2290Personality());
+        for (int index = 0; index < static_cast<int>(sheet->GetPageCount()); ++index)
+            if (sheet->GetPageByIndex(static_cast<DWORD>(index))->GetCaption() == "Scaler")
+                return Open(index);
+        ADD_FAILURE() << "no Scaler page";
+        return Open(0);
+    };
+    for (const CCase& c : cases) {
+        const std::string what = "indirect " + std::to_string(c.unknown) + ", control " + std::to_string(c.control);
+        CVidDecPage& read = openScaler();
+        Events();
+        read.ClickItem(c.control);
+        Apply();
+        const std::string reference = Events();
+        ASSERT_NE(reference, "") << what;
+        Close();
+
+        CVidDecPage& page = openScaler();
+        Events();
+        CDataXfer* bank = device->GetIndDataXfer();
+        bank->SetRegister(c.unknown, static_cast<BYTE>(bank->GetRegister(c.unknown) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank->SetRegisterKnown(c.unknown, false);
+        device->GetDataXfer()->MarkAllDirty();
+        bank->MarkAllDirty();
+        page.LoadAllPages();
+        page.ShowShadow();
+        EXPECT_EQ(Events(), "") << what;
+        EXPECT_EQ(page.IsDlgItemEnabled(c.control), c.live) << what;
+        EXPECT_TRUE(page.ShowsGreyedNote()) << what;
         if (c.live) {
             page.ClickItem(c.control);
             Apply();
