@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -63,6 +64,44 @@ protected:
             Build<CQMD2281A>(8, "QMD2281APBS", Qmd2281APersonality());
         else
             Build<CQMD2281AM1>(9, "QMD2281AM1PBS", Qmd2281AM1Personality());
+    }
+    // A register the page does not know, one control: `open` builds the chip
+    // and opens the page. On a page that read the chip the control's move and
+    // an Apply send the reference; then, on a page whose shadow holds `reg`
+    // turned by 0x5A and not known, finding what waits sends nothing, the
+    // control is live exactly when `live`, the greyed note stands when
+    // `noted`, and a live move sends the reference.
+    void ExpectLiveOverUnknown(const std::function<CVidDecPage&()>& open, bool indirect, DWORD reg, int control,
+                               bool live, bool noted)
+    {
+        const std::string what = (indirect ? "indirect " : "register ") + std::to_string(reg) + ", control "
+                                 + std::to_string(control);
+        CVidDecPage& read = open();
+        Events();
+        read.ClickItem(control);
+        Apply();
+        const std::string reference = Events();
+        ASSERT_NE(reference, "") << what;
+        Close();
+
+        CVidDecPage& page = open();
+        Events();
+        CDataXfer* bank = indirect ? device->GetIndDataXfer() : device->GetDataXfer();
+        bank->SetRegister(reg, static_cast<BYTE>(bank->GetRegister(reg) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank->SetRegisterKnown(reg, false);
+        device->GetDataXfer()->MarkAllDirty();
+        bank->MarkAllDirty();
+        page.LoadAllPages();
+        page.ShowShadow();
+        EXPECT_EQ(Events(), "") << what;
+        EXPECT_EQ(page.IsDlgItemEnabled(control), live) << what;
+        EXPECT_TRUE(page.ShowsGreyedNote() || !noted) << what;
+        if (live) {
+            page.ClickItem(control);
+            Apply();
+            EXPECT_EQ(Events(), reference) << what;
+        }
+        Close();
     }
 };
 
@@ -375,36 +414,12 @@ TEST_F(QMD2281PagesTest, TheInterruptToggleWaitsForTheBytesItsApplyKeeps)
         bool live;
     };
     const CCase cases[] = {{0x03, kToggle, false}, {0x0F, kToggle, false}, {0x28, kToggle, true}, {0x03, kClear, true}};
-    for (const CCase& c : cases) {
-        const std::string what = "register " + std::to_string(c.unknown) + ", control " + std::to_string(c.control);
+    const auto open = [this]() -> CVidDecPage& {
         Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
-        CVidDecPage& read = Open(kMacrovisionPage);
-        Events();
-        read.ClickItem(c.control);
-        Apply();
-        const std::string reference = Events();
-        ASSERT_NE(reference, "") << what;
-        Close();
-
-        Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
-        CVidDecPage& page = Open(kMacrovisionPage);
-        Events();
-        CDataXfer* bank = device->GetDataXfer();
-        bank->SetRegister(c.unknown, static_cast<BYTE>(bank->GetRegister(c.unknown) ^ 0x5A), CHWRegs::kSetQuiet);
-        bank->SetRegisterKnown(c.unknown, false);
-        bank->MarkAllDirty();
-        page.LoadAllPages();
-        page.ShowShadow();
-        EXPECT_EQ(Events(), "") << what;
-        EXPECT_EQ(page.IsDlgItemEnabled(c.control), c.live) << what;
-        EXPECT_TRUE(page.ShowsGreyedNote() || c.live) << what;
-        if (c.live) {
-            page.ClickItem(c.control);
-            Apply();
-            EXPECT_EQ(Events(), reference) << what;
-        }
-        Close();
-    }
+        return Open(kMacrovisionPage);
+    };
+    for (const CCase& c : cases)
+        ExpectLiveOverUnknown(open, false, c.unknown, c.control, c.live, !c.live);
 }
 
 // The QMD2290's Scaler buttons set every frame list at once: the sixteen
@@ -433,35 +448,8 @@ TEST_F(QMD2281PagesTest, AScalerButtonWaitsWhenItsFramesWouldKeepAnUnknownByte)
         ADD_FAILURE() << "no Scaler page";
         return Open(0);
     };
-    for (const CCase& c : cases) {
-        const std::string what = "indirect " + std::to_string(c.unknown) + ", control " + std::to_string(c.control);
-        CVidDecPage& read = openScaler();
-        Events();
-        read.ClickItem(c.control);
-        Apply();
-        const std::string reference = Events();
-        ASSERT_NE(reference, "") << what;
-        Close();
-
-        CVidDecPage& page = openScaler();
-        Events();
-        CDataXfer* bank = device->GetIndDataXfer();
-        bank->SetRegister(c.unknown, static_cast<BYTE>(bank->GetRegister(c.unknown) ^ 0x5A), CHWRegs::kSetQuiet);
-        bank->SetRegisterKnown(c.unknown, false);
-        device->GetDataXfer()->MarkAllDirty();
-        bank->MarkAllDirty();
-        page.LoadAllPages();
-        page.ShowShadow();
-        EXPECT_EQ(Events(), "") << what;
-        EXPECT_EQ(page.IsDlgItemEnabled(c.control), c.live) << what;
-        EXPECT_TRUE(page.ShowsGreyedNote()) << what;
-        if (c.live) {
-            page.ClickItem(c.control);
-            Apply();
-            EXPECT_EQ(Events(), reference) << what;
-        }
-        Close();
-    }
+    for (const CCase& c : cases)
+        ExpectLiveOverUnknown(openScaler, true, c.unknown, c.control, c.live, true);
 }
 } // namespace
 
