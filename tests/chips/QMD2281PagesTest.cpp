@@ -39,6 +39,13 @@ std::string W(BYTE sub, BYTE value)
     return Wr(kDev, sub, value);
 }
 
+// A register the page does not know, a control, and whether it stays live.
+struct CUnknownCase {
+    DWORD unknown;
+    int control;
+    bool live;
+};
+
 class QMD2281PagesTest : public DecoderChipSheetTest<CQMD2281> {
 protected:
     template <typename Chip>
@@ -408,17 +415,12 @@ TEST_F(QMD2281PagesTest, TheInterruptToggleWaitsForTheBytesItsApplyKeeps)
     constexpr int kMacrovisionPage = 7;
     constexpr int kToggle = 1713;
     constexpr int kClear = 1714;
-    struct CCase {
-        BYTE unknown;
-        int control;
-        bool live;
-    };
-    const CCase cases[] = {{0x03, kToggle, false}, {0x0F, kToggle, false}, {0x28, kToggle, true}, {0x03, kClear, true}};
+    const CUnknownCase cases[] = {{0x03, kToggle, false}, {0x0F, kToggle, false}, {0x28, kToggle, true}, {0x03, kClear, true}};
     const auto open = [this]() -> CVidDecPage& {
         Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
         return Open(kMacrovisionPage);
     };
-    for (const CCase& c : cases)
+    for (const CUnknownCase& c : cases)
         ExpectLiveOverUnknown(open, false, c.unknown, c.control, c.live, !c.live);
 }
 
@@ -433,12 +435,7 @@ TEST_F(QMD2281PagesTest, AScalerButtonWaitsWhenItsFramesWouldKeepAnUnknownByte)
 {
     constexpr DWORD kFramesLow = 0x045;
     constexpr DWORD kLoopCount = 0x049;
-    struct CCase {
-        DWORD unknown;
-        int control;
-        bool live;
-    };
-    const CCase cases[] = {
+    const CUnknownCase cases[] = {
         {kFramesLow, 2525, false}, {kFramesLow, 2526, false}, {kLoopCount, 2525, true}, {kLoopCount, 2526, true}};
     const auto openScaler = [this]() -> CVidDecPage& {
         Build<CQMD2290>(10, CQMD2290::kPartName, Qmd2290Personality());
@@ -448,7 +445,7 @@ TEST_F(QMD2281PagesTest, AScalerButtonWaitsWhenItsFramesWouldKeepAnUnknownByte)
         ADD_FAILURE() << "no Scaler page";
         return Open(0);
     };
-    for (const CCase& c : cases)
+    for (const CUnknownCase& c : cases)
         ExpectLiveOverUnknown(openScaler, true, c.unknown, c.control, c.live, true);
 }
 } // namespace
