@@ -44,6 +44,7 @@
 #include "support/ControlMoves.h"
 #include "support/Eventually.h"
 #include "support/FaultSweep.h"
+#include "support/LiveControlValues.h"
 #include "support/ScriptedStartFixture.h"
 #include "vbi/MyWinThread.h"
 #include "vbi/VbiFifoData.h"
@@ -801,27 +802,6 @@ std::map<int, int> WrittenRegisters(const std::vector<TakenWrite>& writes, BYTE 
     return written;
 }
 
-// What the worked controls of a window show, by control id; greyed ones
-// show nothing.
-std::map<int, std::string> ShownValues(CDialog& dialog)
-{
-    std::map<int, std::string> values;
-    for (const auto& [id, pointer] : dialog.Registry().All()) {
-        QWidget* widget = pointer.data();
-        if (widget == nullptr || !widget->isEnabled() || !widget->isVisibleTo(dialog.Window()))
-            continue;
-        if (auto* combo = qobject_cast<QComboBox*>(widget))
-            values[id] = std::to_string(combo->currentIndex());
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->isCheckable())
-            values[id] = button->isChecked() ? "checked" : "unchecked";
-        else if (auto* slider = qobject_cast<QAbstractSlider*>(widget))
-            values[id] = std::to_string(slider->value());
-        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            values[id] = edit->text().toStdString();
-    }
-    return values;
-}
-
 // After a run, the page the gesture was made on against a fresh read of the
 // chip (no fault left): the controls whose shown value the read changes.
 std::set<int> ShownOtherThanTheChip(GestureCase& run)
@@ -830,13 +810,13 @@ std::set<int> ShownOtherThanTheChip(GestureCase& run)
     if (page == nullptr || !page->IsCreated())
         return {};
     run.board.Faults().Clear();
-    const std::map<int, std::string> shown = ShownValues(*page);
+    const std::map<int, std::string> shown = LiveControlValues(*page);
     {
         const CI2CReportRun gesture{CI2CReportRun::Gesture{}};
         page->RefreshFromDevice();
     }
     std::set<int> differ;
-    for (const auto& [id, value] : ShownValues(*page))
+    for (const auto& [id, value] : LiveControlValues(*page))
         if (shown.contains(id) && shown.at(id) != value)
             differ.insert(id);
     return differ;

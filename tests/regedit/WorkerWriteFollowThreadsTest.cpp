@@ -14,6 +14,7 @@
 #include "sim/SimRegisterChip.h"
 #include "support/ControlMoves.h"
 #include "support/Eventually.h"
+#include "support/LiveControlValues.h"
 #include "support/ScriptedStartFixture.h"
 #include "vbi/VbiFifoData.h"
 
@@ -40,26 +41,6 @@ constexpr int kDecoderFullIndex = 5; // QMD6634PFP in the full list
 constexpr int kEncoderFullIndex = 3; // QME1205
 constexpr BYTE kEncoder = 0x40;
 constexpr DWORD kEncoderSlot = 1;
-
-// What the live controls of a page show, by control id.
-std::map<int, std::string> LiveValues(CDialog& page)
-{
-    std::map<int, std::string> values;
-    for (const auto& [id, pointer] : page.Registry().All()) {
-        QWidget* widget = pointer.data();
-        if (widget == nullptr || !widget->isEnabled() || !widget->isVisibleTo(page.Window()))
-            continue;
-        if (auto* combo = qobject_cast<QComboBox*>(widget))
-            values[id] = std::to_string(combo->currentIndex());
-        else if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->isCheckable())
-            values[id] = button->isChecked() ? "checked" : "unchecked";
-        else if (auto* slider = qobject_cast<QSlider*>(widget))
-            values[id] = std::to_string(slider->value());
-        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            values[id] = edit->text().toStdString();
-    }
-    return values;
-}
 
 // A move whose result does not hang on where the control stood: a list's
 // entry, a radio button, a slider's position.
@@ -92,18 +73,7 @@ protected:
     {
         Close();
         board.SetFollowsConfiguration(true);
-        // The full lists, whatever the start before left in the settings.
-        test.ui.AnswerModal(IDD_CONFIG, IDCANCEL, [](CDialog& d) {
-            auto& config = static_cast<CConfigDlg&>(d);
-            if (!config.IsExtendedMode())
-                config.ToggleExtendedMode();
-            config.ChooseItem(IDC_CONFIG_DECODER_LIST, kDecoderFullIndex);
-            config.ClickItem(IDC_CONFIG_DECODER_B8);
-            config.ChooseItem(IDC_CONFIG_ENCODER_LIST, kEncoderFullIndex);
-            config.CheckDlgButton(IDC_CONFIG_SYSTEM_TEST, 0);
-            config.ClickItem(IDOK);
-        });
-        test.ui.AnswerModal(IDD_REAL_TIME_POLLING, IDOK);
+        AnswerConfigWithDecoderAndEncoder(kDecoderFullIndex, kEncoderFullIndex);
         frame = std::make_unique<CMainFrame>();
         view = std::make_unique<CLumbraView>(*frame);
         frame->SetCommandTarget([this](int command) { view->OnCommand(command); });
@@ -154,9 +124,9 @@ protected:
         const auto read = [&page] {
             const CI2CReportRun gesture{CI2CReportRun::Gesture{}};
             page.RefreshFromDevice();
-            return LiveValues(page);
+            return LiveControlValues(page);
         };
-        const auto shown = LiveValues(page);
+        const auto shown = LiveControlValues(page);
         const auto fresh = read();
         test.clock.Advance(25ms);
         const auto later = read();
@@ -196,7 +166,7 @@ protected:
         std::vector<std::map<int, std::string>> pal;
         for (int tab = 0; tab < pages; ++tab) {
             CMyPage* page = OpenEncoderPage(tab);
-            pal.push_back(page != nullptr ? LiveValues(*page) : std::map<int, std::string>{});
+            pal.push_back(page != nullptr ? LiveControlValues(*page) : std::map<int, std::string>{});
             if (sheet != nullptr)
                 sheet->DestroyWindow();
         }
@@ -208,7 +178,7 @@ protected:
             CMyPage* page = OpenEncoderPage(tab);
             if (page == nullptr)
                 continue;
-            const auto shown = LiveValues(*page);
+            const auto shown = LiveControlValues(*page);
             for (const CMove& move : MovesOf(*page)) {
                 if (keptFound && immediateFound)
                     break;
@@ -252,12 +222,12 @@ TEST_F(WorkerWriteFollowThreadsTest, EveryPageShowsTheChipAsTheWorkerLeftIt)
         SCOPED_TRACE("tab " + std::to_string(tab));
         CMyPage* page = OpenEncoderPage(tab);
         ASSERT_NE(page, nullptr);
-        const auto before = LiveValues(*page);
+        const auto before = LiveControlValues(*page);
         WorkerSetsUpPal();
         // The worker's bytes are the chip's: nothing greys.
         EXPECT_TRUE(page->IsLive());
-        EXPECT_EQ(LiveValues(*page).size(), before.size());
-        moved += LiveValues(*page) != before ? 1 : 0;
+        EXPECT_EQ(LiveControlValues(*page).size(), before.size());
+        moved += LiveControlValues(*page) != before ? 1 : 0;
         EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
         sheet->DestroyWindow();
         // Back to NTSC for the next page.

@@ -21,7 +21,9 @@ inline void AnswerConfigWithDecoderAndEncoder(CScriptedUiServices& ui, int decod
 {
     ui.AnswerModal(IDD_CONFIG, IDCANCEL, [decoderFullIndex, encoderFullIndex](CDialog& d) {
         auto& config = static_cast<CConfigDlg&>(d);
-        config.ToggleExtendedMode();
+        // The full lists, whatever the start before left in the settings.
+        if (!config.IsExtendedMode())
+            config.ToggleExtendedMode();
         config.ChooseItem(IDC_CONFIG_DECODER_LIST, decoderFullIndex);
         config.ClickItem(IDC_CONFIG_DECODER_B8);
         config.ChooseItem(IDC_CONFIG_ENCODER_LIST, encoderFullIndex);
