@@ -327,6 +327,7 @@ void CMyPage::RecordUnchangedStore()
     m_bank0->RecordUnchangedStore();
     if (UsesBank1())
         m_bank1->RecordUnchangedStore();
+    KeepLoadedState();
 }
 
 void CMyPage::StoreAllPages()
@@ -466,6 +467,11 @@ int CMyPage::ApplyToDevice()
         ReloadPages();
         return 1;
     }
+    // The chip changed under the user's moves since the pages showed it:
+    // the moves go onto the bytes it holds now, as on pages that read it
+    // after the change.
+    if (ShadowMovedSinceLoad())
+        RebaseMovesOnShadow();
     // The apply's write step: the one store run that is no dry run, where
     // the device also sets what its pages' choices move on other devices.
     StoreAllPages();

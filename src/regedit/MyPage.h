@@ -127,6 +127,9 @@ public:
     // user's changes move away from there; the others keep the chip's
     // value, also where no control can show it.
     void RecordUnchangedStore();
+    // The shadow of the page's banks holds other bytes than the pages were
+    // last loaded from (the polling worker wrote the chip behind them).
+    bool ShadowMovedSinceLoad() const;
     // The user moved a control of the sheet's pages since they last showed
     // the chip and has not applied it yet (or an apply is under way): a
     // reload from the chip now would lose the user's choice.
@@ -223,6 +226,16 @@ private:
     void StoreAllPages();
     // Every page from the shadow as it stands, this one shown.
     void ReloadPages();
+    // Keeps, with the unchanged store, what the pages were loaded from: the
+    // banks' bytes and each page's own state (PageRebase.cpp).
+    void KeepLoadedState();
+    // The chip changed under the pages since they loaded: where an apply
+    // that moves nothing puts every field is found again over the bytes the
+    // shadow holds now, with the pages as they loaded, and the pages take
+    // the user's moves back. The apply then writes what the user moved
+    // (and what the pages derive from it) over the chip's bytes, and leaves
+    // the rest as the chip holds it (PageRebase.cpp).
+    void RebaseMovesOnShadow();
     // The controls a user works (all but Read All, labels and frames).
     std::set<int> WorkableControls() const;
     // Of the controls that may show a value, those the bytes the shadow does
@@ -269,6 +282,10 @@ private:
     std::string m_caption;
     // Edit box -> the up-down or slider whose position it shows.
     std::map<int, int> m_positionControls;
+    // The banks' bytes the pages were last loaded from (shared by the
+    // sheet's pages), and this page's own state as it loaded.
+    std::shared_ptr<const std::vector<std::vector<BYTE>>> m_loadedShadow;
+    std::shared_ptr<void> m_loadedOwnState;
 };
 
 // Spins on the steady clock until at least `milliseconds` have passed;

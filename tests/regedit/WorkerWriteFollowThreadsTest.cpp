@@ -149,12 +149,14 @@ protected:
         CMove move{};
         bool keptUntilApply = true;
     };
-    // On each page, the first absolute move on a control whose shown value
-    // the PAL set-up changes that the page keeps until Apply and, with
-    // `immediate`, the first move that writes at once and does the same
-    // after the set-up (its register may share a group with those the
-    // set-up changes).
-    std::vector<CChosenMove> MovesOnWhatThePalSetUpChanges(bool immediate)
+    // Every move of every page of the encoder's sheet that is the same made
+    // before or after the PAL set-up (an absolute move, or a step on a
+    // control the set-up leaves as it was), whether the page keeps it until
+    // Apply or writes it at once: the set-up changes the bytes under the
+    // page, and with them what the page derives from a move (a pin's
+    // signal bits, a rule over several controls), not only what the moved
+    // control shows.
+    std::vector<CChosenMove> MovesOfTheSheet()
     {
         // What the pages show after the PAL set-up.
         Start();
@@ -172,29 +174,21 @@ protected:
         }
         std::vector<CChosenMove> chosen;
         for (int tab = 0; tab < pages; ++tab) {
-            bool keptFound = false;
-            bool immediateFound = !immediate;
             Start();
             CMyPage* page = OpenEncoderPage(tab);
             if (page == nullptr)
                 continue;
             const auto shown = LiveControlValues(*page);
             for (const CMove& move : MovesOf(*page)) {
-                if (keptFound && immediateFound)
-                    break;
                 if (!shown.contains(move.id) || !pal[tab].contains(move.id))
                     continue;
-                const bool palMoves = shown.at(move.id) != pal[tab].at(move.id);
                 // A step goes from where the control stands: the same only
                 // where the set-up leaves the control as it was.
-                const bool sameMove = IsAbsolute(*page, move) || !palMoves;
+                if (!IsAbsolute(*page, move) && shown.at(move.id) != pal[tab].at(move.id))
+                    continue;
                 Events();
                 Make(*page, move);
-                const bool kept = Events().find("S 40a") == std::string::npos;
-                if (!sameMove || (kept ? keptFound || !palMoves : immediateFound))
-                    continue;
-                (kept ? keptFound : immediateFound) = true;
-                chosen.push_back({tab, move, kept});
+                chosen.push_back({tab, move, Events().find("S 40a") == std::string::npos});
             }
         }
         return chosen;
@@ -242,16 +236,17 @@ TEST_F(WorkerWriteFollowThreadsTest, EveryPageShowsTheChipAsTheWorkerLeftIt)
 }
 
 
-// On each page, a control that shows a register the PAL set-up changes and
-// keeps its move until Apply: moved before the worker writes, applied after,
-// it leaves the chip as the same move on a page that read the chip after
-// the worker.
+// Every move a page keeps until Apply: made before the worker writes,
+// applied after, it leaves the chip as the same move on a page that read the
+// chip after the worker (the moved control and what the page derives from
+// it over the worker's bytes, the rest as the worker left it).
 TEST_F(WorkerWriteFollowThreadsTest, AMoveMadeBeforeTheWorkerWroteIsAppliedOverTheWorkersBytes)
 {
     std::vector<std::pair<int, CMove>> chosen;
-    for (const CChosenMove& found : MovesOnWhatThePalSetUpChanges(false))
-        chosen.emplace_back(found.tab, found.move);
-    ASSERT_FALSE(chosen.empty()) << "no page keeps a move of a register the PAL set-up changes";
+    for (const CChosenMove& found : MovesOfTheSheet())
+        if (found.keptUntilApply)
+            chosen.emplace_back(found.tab, found.move);
+    ASSERT_FALSE(chosen.empty()) << "no page keeps a move until Apply";
     for (const auto& [tab, move] : chosen) {
         SCOPED_TRACE("tab " + std::to_string(tab) + " control " + std::to_string(move.id));
         std::array<std::array<BYTE, 256>, 2> chip{};
@@ -280,8 +275,7 @@ TEST_F(WorkerWriteFollowThreadsTest, AMoveMadeBeforeTheWorkerWroteIsAppliedOverT
 // and the news that comes after it changes nothing the page shows.
 TEST_F(WorkerWriteFollowThreadsTest, AMoveAppliedBeforeTheWorkersNewsCameGoesOntoTheWorkersBytes)
 {
-    const std::vector<CChosenMove> chosen = MovesOnWhatThePalSetUpChanges(true);
-    ASSERT_FALSE(chosen.empty()) << "no page moves a register the PAL set-up changes";
+    const std::vector<CChosenMove> chosen = MovesOfTheSheet();
     EXPECT_TRUE(std::ranges::any_of(chosen, [](const CChosenMove& c) { return c.keptUntilApply; }));
     for (const CChosenMove& found : chosen) {
         SCOPED_TRACE("tab " + std::to_string(found.tab) + " control " + std::to_string(found.move.id)
