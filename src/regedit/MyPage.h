@@ -127,8 +127,9 @@ public:
     // user's changes move away from there; the others keep the chip's
     // value, also where no control can show it.
     void RecordUnchangedStore();
-    // The shadow of the page's banks holds other bytes than the pages were
-    // last loaded from (the polling worker wrote the chip behind them).
+    // The shadow of the page's banks holds other bytes in writable
+    // registers than the pages were last loaded from (the polling worker
+    // wrote the chip behind them).
     bool ShadowMovedSinceLoad() const;
     // The user moved a control of the sheet's pages since they last showed
     // the chip and has not applied it yet (or an apply is under way): a

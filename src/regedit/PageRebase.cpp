@@ -47,12 +47,21 @@ void CMyPage::KeepLoadedState()
 
 bool CMyPage::ShadowMovedSinceLoad() const
 {
-    if (m_loadedShadow == nullptr || m_loadedShadow->empty())
+    if (m_loadedShadow == nullptr)
         return false;
+    // What a status read brings in (a line count, a lock) is no setting the
+    // user's moves go onto: only the writable registers count.
+    const auto moved = [](const CDataXfer& bank, const std::vector<BYTE>& loaded) {
+        for (DWORD reg = 0; reg < bank.GetRegisterCount(); ++reg)
+            if (bank.IsRegisterAccessible(reg, kRegWritable)
+                && (reg >= loaded.size() || bank.GetRegister(reg) != loaded[reg]))
+                return true;
+        return false;
+    };
     const std::vector<std::vector<BYTE>>& loaded = *m_loadedShadow;
-    if (PageRebaseBytesOf(*m_bank0) != loaded[0])
-        return true;
-    return UsesBank1() && (loaded.size() < 2 || PageRebaseBytesOf(*m_bank1) != loaded[1]);
+    if (loaded.empty() || moved(*m_bank0, loaded[0]))
+        return !loaded.empty();
+    return UsesBank1() && (loaded.size() < 2 || moved(*m_bank1, loaded[1]));
 }
 
 void CMyPage::RebaseMovesOnShadow()
