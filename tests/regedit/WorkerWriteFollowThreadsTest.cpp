@@ -193,6 +193,41 @@ protected:
         }
         return chosen;
     }
+    // A move of the sheet and the chip it leaves made on a page that read
+    // the chip after the worker (then applied, when the page keeps it).
+    struct CMoveAfterTheWorker {
+        CChosenMove chosen;
+        std::array<BYTE, 256> chip{};
+    };
+    // Found once for the tests that compare with them: the moves, and the
+    // runs after the worker, are the same for each.
+    const std::vector<CMoveAfterTheWorker>& MovesAfterTheWorker()
+    {
+        static std::optional<std::vector<CMoveAfterTheWorker>> found;
+        if (found)
+            return *found;
+        const std::vector<CChosenMove> moves = MovesOfTheSheet();
+        found.emplace();
+        for (const CChosenMove& move : moves) {
+            SCOPED_TRACE("after the worker: tab " + std::to_string(move.tab) + " control "
+                         + std::to_string(move.move.id));
+            Start();
+            WorkerSetsUpPal();
+            CMyPage* page = OpenEncoderPage(move.tab);
+            if (page == nullptr) {
+                ADD_FAILURE() << "the page does not open";
+                continue;
+            }
+            Make(*page, move.move);
+            if (move.keptUntilApply)
+                sheet->ClickButton(IDC_SHEET_APPLY);
+            found->push_back({move, EncoderBytes()});
+            test.ui.RunPosted();
+            EXPECT_TRUE(page->IsLive());
+            EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
+        }
+        return *found;
+    }
     CDeviceManager& Manager() { return *view->GetDeviceManager(); }
     CVbiFifoData& Poller() { return *Manager().GetVbiFifoData(); }
 
@@ -242,29 +277,24 @@ TEST_F(WorkerWriteFollowThreadsTest, EveryPageShowsTheChipAsTheWorkerLeftIt)
 // it over the worker's bytes, the rest as the worker left it).
 TEST_F(WorkerWriteFollowThreadsTest, AMoveMadeBeforeTheWorkerWroteIsAppliedOverTheWorkersBytes)
 {
-    std::vector<std::pair<int, CMove>> chosen;
-    for (const CChosenMove& found : MovesOfTheSheet())
-        if (found.keptUntilApply)
-            chosen.emplace_back(found.tab, found.move);
-    ASSERT_FALSE(chosen.empty()) << "no page keeps a move until Apply";
-    for (const auto& [tab, move] : chosen) {
-        SCOPED_TRACE("tab " + std::to_string(tab) + " control " + std::to_string(move.id));
-        std::array<std::array<BYTE, 256>, 2> chip{};
-        for (const bool moveFirst : {true, false}) {
-            Start();
-            if (!moveFirst)
-                WorkerSetsUpPal();
-            CMyPage* page = OpenEncoderPage(tab);
-            ASSERT_NE(page, nullptr);
-            Make(*page, move);
-            if (moveFirst)
-                WorkerSetsUpPal();
-            sheet->ClickButton(IDC_SHEET_APPLY);
-            chip[moveFirst ? 0 : 1] = EncoderBytes();
-            EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
-        }
+    const std::vector<CMoveAfterTheWorker>& moves = MovesAfterTheWorker();
+    ASSERT_TRUE(std::ranges::any_of(moves, [](const CMoveAfterTheWorker& m) { return m.chosen.keptUntilApply; }))
+        << "no page keeps a move until Apply";
+    for (const CMoveAfterTheWorker& after : moves) {
+        const CChosenMove& found = after.chosen;
+        if (!found.keptUntilApply)
+            continue;
+        SCOPED_TRACE("tab " + std::to_string(found.tab) + " control " + std::to_string(found.move.id));
+        Start();
+        CMyPage* page = OpenEncoderPage(found.tab);
+        ASSERT_NE(page, nullptr);
+        Make(*page, found.move);
+        WorkerSetsUpPal();
+        sheet->ClickButton(IDC_SHEET_APPLY);
+        const std::array<BYTE, 256> chip = EncoderBytes();
         for (int reg = 0; reg < 256; ++reg)
-            EXPECT_EQ(int{chip[0][reg]}, int{chip[1][reg]}) << "register " << reg;
+            EXPECT_EQ(int{chip[reg]}, int{after.chip[reg]}) << "register " << reg;
+        EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
     }
 }
 
@@ -275,31 +305,26 @@ TEST_F(WorkerWriteFollowThreadsTest, AMoveMadeBeforeTheWorkerWroteIsAppliedOverT
 // and the news that comes after it changes nothing the page shows.
 TEST_F(WorkerWriteFollowThreadsTest, AMoveAppliedBeforeTheWorkersNewsCameGoesOntoTheWorkersBytes)
 {
-    const std::vector<CChosenMove> chosen = MovesOfTheSheet();
-    EXPECT_TRUE(std::ranges::any_of(chosen, [](const CChosenMove& c) { return c.keptUntilApply; }));
-    for (const CChosenMove& found : chosen) {
+    const std::vector<CMoveAfterTheWorker>& moves = MovesAfterTheWorker();
+    ASSERT_FALSE(moves.empty()) << "the sheet offers no move";
+    for (const CMoveAfterTheWorker& after : moves) {
+        const CChosenMove& found = after.chosen;
         SCOPED_TRACE("tab " + std::to_string(found.tab) + " control " + std::to_string(found.move.id)
                      + (found.keptUntilApply ? ", then Apply" : ", written at once"));
-        std::array<std::array<BYTE, 256>, 2> chip{};
-        for (const bool newsWaits : {true, false}) {
-            Start();
-            if (!newsWaits)
-                WorkerSetsUpPal();
-            CMyPage* page = OpenEncoderPage(found.tab);
-            ASSERT_NE(page, nullptr);
-            if (newsWaits)
-                WorkerSetsUpPal(false);
-            Make(*page, found.move);
-            if (found.keptUntilApply)
-                sheet->ClickButton(IDC_SHEET_APPLY);
-            chip[newsWaits ? 0 : 1] = EncoderBytes();
-            // The news the worker's writes posted comes now.
-            test.ui.RunPosted();
-            EXPECT_TRUE(page->IsLive());
-            EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
-        }
+        Start();
+        CMyPage* page = OpenEncoderPage(found.tab);
+        ASSERT_NE(page, nullptr);
+        WorkerSetsUpPal(false);
+        Make(*page, found.move);
+        if (found.keptUntilApply)
+            sheet->ClickButton(IDC_SHEET_APPLY);
+        const std::array<BYTE, 256> chip = EncoderBytes();
         for (int reg = 0; reg < 256; ++reg)
-            EXPECT_EQ(int{chip[0][reg]}, int{chip[1][reg]}) << "register " << reg;
+            EXPECT_EQ(int{chip[reg]}, int{after.chip[reg]}) << "register " << reg;
+        // The news the worker's writes posted comes now.
+        test.ui.RunPosted();
+        EXPECT_TRUE(page->IsLive());
+        EXPECT_EQ(ShownOtherThanTheChip(*page), std::vector<int>{});
     }
 }
 
