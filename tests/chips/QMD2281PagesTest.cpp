@@ -424,6 +424,26 @@ TEST_F(QMD2281PagesTest, TheInterruptToggleWaitsForTheBytesItsApplyKeeps)
         ExpectLiveOverUnknown(open, false, c.unknown, c.control, c.live, !c.live);
 }
 
+// The colour sub-carrier reset reads the chroma control register (0x1A)
+// from the chip, sets its bit, waits and puts the byte back: its bytes are
+// the chip's, never the shadow's. Whichever register is not known, the one
+// it pulses included (the click reads it again), the button stays live on
+// the line's chips and sends what it sends on a page that read the chip.
+TEST_F(QMD2281PagesTest, TheSubCarrierResetStaysLiveOverAnyUnknownRegister)
+{
+    constexpr int kSubCarrierReset = 1384;
+    for (const DWORD chip : {7u, 8u}) {
+        const auto openChroma = [this, chip]() -> CVidDecPage& {
+            BuildLineChip(chip);
+            return Open(3);
+        };
+        for (const DWORD reg : {0x02u, 0x06u, 0x0Au, 0x0Bu, 0x1Bu, 0x1Au}) {
+            SCOPED_TRACE("chip " + std::to_string(chip));
+            ExpectLiveOverUnknown(openChroma, false, reg, kSubCarrierReset, true, false);
+        }
+    }
+}
+
 // The QMD2290's Scaler buttons set every frame list at once: the sixteen
 // two-bit fields of indirect 0x045-0x048. With 0x045 unknown and holding
 // 0x5A in the shadow, two of its four frames already show the entry a
