@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 thread_local int t_dryRunDepth = 0;
@@ -17,7 +18,8 @@ CDryRunScope::CDryRunScope() : m_outer(t_dryRunInnermost)
     t_dryRunInnermost = this;
 }
 
-CDryRunScope::CDryRunScope(Trial trial) : m_outer(t_dryRunInnermost), m_trial(true), m_device(trial.device)
+CDryRunScope::CDryRunScope(Trial trial)
+    : m_outer(t_dryRunInnermost), m_trial(true), m_device(trial.device), m_answer(std::move(trial.answer))
 {
     ++t_dryRunDepth;
     ++t_dryRunTrials;
@@ -81,6 +83,11 @@ bool CDryRunScope::RecordsRead(BYTE dev, DWORD sub, BYTE* out, int count, bool s
         return false;
     const std::size_t bytes = count > 0 ? static_cast<std::size_t>(count) : 0;
     std::vector<BYTE> answer(bytes, kTrialReadAnswer);
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const DWORD at = stepsSub ? sub + static_cast<DWORD>(i) : sub;
+        if (scope->m_answer && !scope->m_answer(at, &answer[i]))
+            answer[i] = kTrialReadAnswer;
+    }
     std::copy(answer.begin(), answer.end(), out);
     scope->m_recorded.push_back({CTriedTransfer::Kind::Read, dev, sub, stepsSub, std::move(answer)});
     return true;

@@ -17,14 +17,17 @@
 //
 // A trial that names its page's device records the move's transactions
 // with that device instead, when it is the innermost scope: a write's
-// bytes are noted, a read is answered with bytes no shadow decides (what
-// the move then writes from them is the chip's, not the shadow's), a wait
-// ends at once. Nothing of it reaches the wire, the polling worker, a log,
+// bytes are noted, a read is answered with the byte the trial's shadow
+// holds at that sub-address (a register the shadow does not know then
+// takes the patterns the run gives it, so a move whose bytes come from
+// reading it waits for it, as it would wait on the chip that refused it)
+// or, past the shadow, with a fixed byte; a wait ends at once. Nothing of it reaches the wire, the polling worker, a log,
 // a counter or a report. Up to a cap: a move that goes on past it (a loop
 // polling a status that never changes) is refused there as any other.
 #include "platform/WinTypes.h"
 
 #include <cstddef>
+#include <functional>
 
 #include <vector>
 
@@ -49,10 +52,13 @@ public:
     // page's own device, whose transactions the trial records (-1: none).
     struct Trial {
         int device = -1;
+        // The byte a read of `sub` is answered with; null (or false): the
+        // fixed byte.
+        std::function<bool(DWORD sub, BYTE* byte)> answer;
     };
     // The transactions and waits a trial records at most.
     static constexpr std::size_t kTrialTransferCap = 512;
-    // What a recorded read answers, whatever the shadow holds.
+    // What a recorded read past the trial's shadow answers.
     static constexpr BYTE kTrialReadAnswer = 0x00;
 
     CDryRunScope();
@@ -97,6 +103,7 @@ private:
     CDryRunScope* m_outer = nullptr;
     bool m_trial = false;
     int m_device = -1;
+    std::function<bool(DWORD, BYTE*)> m_answer;
     std::vector<CTriedTransfer> m_recorded;
 };
 

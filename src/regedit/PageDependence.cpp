@@ -12,8 +12,8 @@
 // every other control stays live. What a move sends its page's device on
 // its own (a pulse reads the chip's byte, sets a bit, waits and clears it;
 // a sweep steps and waits) is noted in place of the wire and counts with
-// its bytes: a read is answered with bytes no shadow decides, as the chip's
-// bytes are none of the shadow's. A move that would go beyond the shadow (a
+// its bytes: a read is answered with the shadow's byte, so a move whose
+// bytes come from reading a register nobody could read waits for it. A move that would go beyond the shadow (a
 // read into it, a question to the user, another device, the polling
 // worker, an idle step, more transactions than a trial notes) is stopped
 // there; the bytes it set up to there, and an apply of them, still count,
@@ -381,7 +381,18 @@ std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMove(int id)
     std::vector<CTriedTransfer> sent;
     {
         const int device = m_page.m_device != nullptr ? m_page.m_device->GetI2CAddress() : -1;
-        const CDryRunScope trial{CDryRunScope::Trial{device}};
+        // A read of the chip is answered with what the run's shadow holds
+        // there as the move began: the chip's byte where it is known, the
+        // pass's pattern where it is not.
+        CDataXfer* const direct = m_page.m_bank0;
+        const auto answer = [direct, &shadow](DWORD sub, BYTE* byte) {
+            if (direct == nullptr || direct->GetBank() != kBankDirect || shadow.bytes.empty()
+                || sub >= shadow.bytes.front().size())
+                return false;
+            *byte = shadow.bytes.front()[sub];
+            return true;
+        };
+        const CDryRunScope trial{CDryRunScope::Trial{device, answer}};
         const CQuietUiScope quiet;
         // The move's gesture is part of this run, which leaves the user's
         // runs and their aftermath as they stand.

@@ -425,22 +425,24 @@ TEST_F(QMD2281PagesTest, TheInterruptToggleWaitsForTheBytesItsApplyKeeps)
 }
 
 // The colour sub-carrier reset reads the chroma control register (0x1A)
-// from the chip, sets its bit, waits and puts the byte back: its bytes are
-// the chip's, never the shadow's. Whichever register is not known, the one
-// it pulses included (the click reads it again), the button stays live on
-// the line's chips and sends what it sends on a page that read the chip.
-TEST_F(QMD2281PagesTest, TheSubCarrierResetStaysLiveOverAnyUnknownRegister)
+// from the chip, sets its bit, waits and puts the byte back. Whichever
+// other register is not known, the chroma page's own included, the button
+// stays live on the line's chips and sends what it sends on a page that
+// read the chip; with 0x1A unknown (a read the chip refused) it waits.
+TEST_F(QMD2281PagesTest, TheSubCarrierResetWaitsOnlyForTheRegisterItPulses)
 {
     constexpr int kSubCarrierReset = 1384;
+    const CUnknownCase cases[] = {{0x02, kSubCarrierReset, true}, {0x06, kSubCarrierReset, true},
+                                  {0x0A, kSubCarrierReset, true}, {0x0B, kSubCarrierReset, true},
+                                  {0x1B, kSubCarrierReset, true}, {0x1A, kSubCarrierReset, false}};
     for (const DWORD chip : {7u, 8u}) {
         const auto openChroma = [this, chip]() -> CVidDecPage& {
             BuildLineChip(chip);
             return Open(3);
         };
-        for (const DWORD reg : {0x02u, 0x06u, 0x0Au, 0x0Bu, 0x1Bu, 0x1Au}) {
-            SCOPED_TRACE("chip " + std::to_string(chip));
-            ExpectLiveOverUnknown(openChroma, false, reg, kSubCarrierReset, true, false);
-        }
+        SCOPED_TRACE("chip " + std::to_string(chip));
+        for (const CUnknownCase& c : cases)
+            ExpectLiveOverUnknown(openChroma, false, c.unknown, c.control, c.live, false);
     }
 }
 

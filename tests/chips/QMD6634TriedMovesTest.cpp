@@ -118,12 +118,13 @@ TEST_F(QMD6634TriedMovesTest, ADefaultALockAndASweepWaitOnlyForTheBytesTheyWrite
 }
 
 // The pulse reads the chroma control register from the chip, sets its bit,
-// waits and clears it: its bytes are the chip's, never the shadow's. Tried
-// over the shadow its transactions are noted, not sent, so it stays live
-// whichever register is not known, the one it pulses (the click reads it
-// again) and the page's own saturation alike; clicked, it sends exactly
-// what it sends on a page that read the chip, and nobody is told.
-TEST_F(QMD6634TriedMovesTest, APulseStaysLiveOverAnUnknownRegisterAndSendsWhatItSendsOnAReadPage)
+// waits and clears it. Tried over the shadow its transactions are noted,
+// not sent, and its read is answered with the shadow's byte: it stays live
+// whichever other register is not known, the page's own saturation
+// included, and clicked it sends exactly what it sends on a page that read
+// the chip, telling nobody; with the register it pulses unknown (a read
+// the chip refused) it waits.
+TEST_F(QMD6634TriedMovesTest, APulseWaitsOnlyForTheRegisterItPulses)
 {
     constexpr BYTE kChromaControl = 0x0D;
     constexpr BYTE kSaturation = 0x0B;
@@ -140,14 +141,17 @@ TEST_F(QMD6634TriedMovesTest, APulseStaysLiveOverAnUnknownRegisterAndSendsWhatIt
 
     for (const BYTE unknown : {kPrGain, kSaturation, kChromaControl}) {
         const std::string what = "register " + std::to_string(unknown);
+        const bool live = unknown != kChromaControl;
         decoder->Poke(kChromaControl, 0x24);
         CVidDecPage& page = Open(kChromaPage);
         Events();
         MakeUnknown(page, unknown);
         EXPECT_EQ(Events(), "") << what;
-        EXPECT_TRUE(page.IsDlgItemEnabled(kPulse)) << what;
-        page.ClickItem(kPulse);
-        EXPECT_EQ(Events(), reference) << what;
+        EXPECT_EQ(page.IsDlgItemEnabled(kPulse), live) << what;
+        if (live) {
+            page.ClickItem(kPulse);
+            EXPECT_EQ(Events(), reference) << what;
+        }
         EXPECT_TRUE(test.ui.ShownSoFar().empty()) << what;
         Close();
         Events();

@@ -3,8 +3,9 @@
 // and no count; a move tried over the shadow takes the refusal as a sign
 // that it acts beyond the shadow, and asks the user nothing. A trial that
 // names its page's device records that device's transactions and waits in
-// place of the wire, with no report, no count and no listener told; any
-// other device, a nested dry run, or a move past the cap is refused.
+// place of the wire, with no report, no count and no listener told, a read
+// answered from the trial's shadow; any other device, a nested dry run, or
+// a move past the cap is refused.
 #include "i2c/DryRunScope.h"
 #include "i2c/I2CReportRun.h"
 #include "platform/AppContext.h"
@@ -176,6 +177,29 @@ TEST_F(DryRunRefusalTest, ATrialOfItsDeviceRecordsItsTransactionsAndSendsNothing
     EXPECT_TRUE(test.ui.ShownSoFar().empty());
     EXPECT_EQ(chip->GetRegister(0x10), 0x77);
     bus.AttachWriteListener(nullptr);
+}
+
+// A trial given its shadow answers a read with the shadow's byte, one by
+// one as the sub-address steps; past the shadow with the fixed byte.
+TEST_F(DryRunRefusalTest, ATrialAnswersAReadWithItsShadowsByte)
+{
+    chip->SetRegister(0x10, 0x77);
+    const auto shadow = [](DWORD sub, BYTE* byte) {
+        if (sub >= 0x12)
+            return false;
+        *byte = static_cast<BYTE>(0xC0 + sub);
+        return true;
+    };
+    const CDryRunScope trial{CDryRunScope::Trial{0x88, shadow}};
+    BYTE bytes[3] = {};
+    EXPECT_EQ(bus.ReadBlock(0x88, 0x10, bytes, 3, true, true, true, false), 0);
+    EXPECT_EQ(bytes[0], 0xD0);
+    EXPECT_EQ(bytes[1], 0xD1);
+    EXPECT_EQ(bytes[2], CDryRunScope::kTrialReadAnswer);
+    BYTE same[2] = {};
+    EXPECT_EQ(bus.ReadBlock(0x88, 0x11, same, 2, false, true, false, false), 0);
+    EXPECT_EQ(same[1], 0xD1);
+    EXPECT_EQ(Events(), "");
 }
 
 // A move that goes on past the cap (a loop polling a status that never
