@@ -72,7 +72,8 @@ bool CDryRunScope::RecordsWrite(BYTE dev, DWORD sub, const BYTE* data, int count
     if (scope == nullptr)
         return false;
     const std::size_t bytes = count > 0 ? static_cast<std::size_t>(count) : 0;
-    scope->m_recorded.push_back({CTriedTransfer::Kind::Write, dev, sub, stepsSub, std::vector<BYTE>(data, data + bytes)});
+    scope->m_recorded.push_back(
+        {CTriedTransfer::Kind::Write, dev, sub, stepsSub, std::vector<BYTE>(data, data + bytes)});
     return true;
 }
 

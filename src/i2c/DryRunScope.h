@@ -21,14 +21,14 @@
 // holds at that sub-address (a register the shadow does not know then
 // takes the patterns the run gives it, so a move whose bytes come from
 // reading it waits for it, as it would wait on the chip that refused it)
-// or, past the shadow, with a fixed byte; a wait ends at once. Nothing of it reaches the wire, the polling worker, a log,
-// a counter or a report. Up to a cap: a move that goes on past it (a loop
-// polling a status that never changes) is refused there as any other.
+// or, past the shadow, with a fixed byte; a wait ends at once. Nothing of
+// it reaches the wire, the polling worker, a log, a counter or a report.
+// Up to a cap: a move that goes on past it (a loop polling a status that
+// never changes) is refused there as any other.
 #include "platform/WinTypes.h"
 
 #include <cstddef>
 #include <functional>
-
 #include <vector>
 
 // A transaction (or a wait) a trial recorded in place of the wire.

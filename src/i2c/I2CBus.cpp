@@ -565,8 +565,8 @@ template <typename Tried, typename Body>
 int CI2CBus::Transaction(bool pausePoller, Tried tried, Body body)
 {
     // A move tried over the shadow notes what it sends its own device (a
-    // read answered with bytes no shadow decides) and goes on: nothing of
-    // it reaches the wire, the worker, a log, a count or a report.
+    // read answered from the shadow) and goes on: nothing of it reaches the
+    // wire, the worker, a log, a count or a report.
     if (tried())
         return 0;
     // A page's dry run never reaches the bus: a transaction inside one is

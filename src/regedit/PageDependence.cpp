@@ -13,13 +13,14 @@
 // its own (a pulse reads the chip's byte, sets a bit, waits and clears it;
 // a sweep steps and waits) is noted in place of the wire and counts with
 // its bytes: a read is answered with the shadow's byte, so a move whose
-// bytes come from reading a register nobody could read waits for it. A move that would go beyond the shadow (a
-// read into it, a question to the user, another device, the polling
-// worker, an idle step, more transactions than a trial notes) is stopped
-// there; the bytes it set up to there, and an apply of them, still count,
-// and as what lies beyond tells nothing, such a control also waits while
-// any register its page stores is not known. At the end the shadow, the
-// fields and the pages are as the shadow stands.
+// bytes come from reading a register nobody could read waits for it. A
+// move that would go beyond the shadow (a read into it, a question to the
+// user, another device, the polling worker, an idle step, more
+// transactions than a trial notes) is stopped there; the bytes it set up
+// to there, and an apply of them, still count, and as what lies beyond
+// tells nothing, such a control also waits while any register its page
+// stores is not known. At the end the shadow, the fields and the pages are
+// as the shadow stands.
 #include "regedit/MyPage.h"
 
 #include "common/UpDownCtrl.h"
