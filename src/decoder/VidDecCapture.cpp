@@ -39,6 +39,10 @@ void CVidDecCapture::Start(int resultId)
         End();
         return;
     }
+    // The status watch is the idle steps': a move tried over the shadow
+    // ends here, beyond it.
+    if (CDryRunScope::Refuses())
+        return;
     m_watch.SetHeld(false);
     m_watch.SetActive(true);
     if (CLumbraView* view = CLumbraView::Get())

@@ -2,6 +2,7 @@
 
 #include "common/LongTask.h"
 #include "device/Device.h"
+#include "i2c/DryRunScope.h"
 #include "i2c/I2CBus.h"
 #include "i2c/I2CFailureWatch.h"
 #include "i2c/I2CReportRun.h"
@@ -180,6 +181,11 @@ int CDataXfer::ReadMarked(DWORD bank, DWORD filter, DWORD mode, DWORD flagged, b
     // One block read into the shadow, or nothing more once the walk has
     // ended: then the block is not known.
     const auto readPart = [&](DWORD first, DWORD count) {
+        // A dry run reads nothing into the shadow, a move tried over it
+        // included (it would take bytes nobody read as the chip's): the read
+        // is refused as its first transfer would be.
+        if (CDryRunScope::RefusesBus())
+            throw CDryRunRefusal{};
         // A slow bus takes seconds over a whole map: between two transfers
         // the windows paint and the user's Stop is taken.
         LongTask::Pulse();

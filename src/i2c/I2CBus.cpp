@@ -561,9 +561,14 @@ void CI2CBus::OwnForRun()
         *owned = std::shared_ptr<void>(nullptr, [this](void*) { ResumePoller(); });
 }
 
-template <typename Body>
-int CI2CBus::Transaction(bool pausePoller, Body body)
+template <typename Tried, typename Body>
+int CI2CBus::Transaction(bool pausePoller, Tried tried, Body body)
 {
+    // A move tried over the shadow notes what it sends its own device (a
+    // read answered from the shadow) and goes on: nothing of it reaches the
+    // wire, the worker, a log, a count or a report.
+    if (tried())
+        return 0;
     // A page's dry run never reaches the bus: a transaction inside one is
     // refused before the wire, reported to nobody and counted nowhere.
     if (CDryRunScope::RefusesBus())
@@ -741,14 +746,17 @@ DWORD NextSub(DWORD sub, bool increment)
 
 int CI2CBus::WriteReg(BYTE dev, DWORD sub, BYTE data, bool pausePoller)
 {
-    return Transaction(pausePoller, [&] { ForEachPass(dev, sub, false, [&] { WriteMessage(dev, sub, &data, 1, nullptr); }); });
+    return Transaction(
+        pausePoller, [&] { return CDryRunScope::RecordsWrite(dev, sub, &data, 1, true); },
+        [&] { ForEachPass(dev, sub, false, [&] { WriteMessage(dev, sub, &data, 1, nullptr); }); });
 }
 
 int CI2CBus::WriteBlock(BYTE dev, DWORD sub, const BYTE* data, int count, bool burst, bool pausePoller,
                         bool incrementSub)
 {
     count = count < 0 ? 0 : count;
-    return Transaction(pausePoller, [&] {
+    const auto tried = [&] { return CDryRunScope::RecordsWrite(dev, sub, data, count, burst || incrementSub); };
+    return Transaction(pausePoller, tried, [&] {
         if (burst) {
             ForEachPass(dev, sub, false, [&] { WriteMessage(dev, sub, data, count, nullptr); });
             return;
@@ -765,7 +773,13 @@ int CI2CBus::WriteBlockCounted(BYTE dev, DWORD sub, const BYTE* data, int count,
     *written = 0;
     count = count < 0 ? 0 : count;
     const DWORD first = sub & 0xFF; // the counted forms always send a sub-address byte
-    return Transaction(pausePoller, [&] {
+    const auto tried = [&] {
+        if (!CDryRunScope::RecordsWrite(dev, first, data, count, true))
+            return false;
+        *written = static_cast<WORD>(count);
+        return true;
+    };
+    return Transaction(pausePoller, tried, [&] {
         if (burst) {
             ForEachPass(dev, first, false, [&] { WriteMessage(dev, first, data, count, written); });
             return;
@@ -779,7 +793,7 @@ int CI2CBus::WriteBlockCounted(BYTE dev, DWORD sub, const BYTE* data, int count,
 
 int CI2CBus::ReadReg(BYTE dev, DWORD sub, BYTE* out, bool pausePoller, bool repeatedStart)
 {
-    return Transaction(pausePoller, [&] {
+    return Transaction(pausePoller, [&] { return CDryRunScope::RecordsRead(dev, sub, out, 1, true); }, [&] {
         ForEachPass(dev, sub, true, [&] {
             BYTE value = 0;
             ReadMessage(dev, sub, &value, 1, repeatedStart, nullptr);
@@ -793,7 +807,8 @@ int CI2CBus::ReadBlock(BYTE dev, DWORD sub, BYTE* out, int count, bool burst, bo
 {
     if (count <= 0)
         return 0; // nothing to read: no buffer touched, nothing on the bus
-    return Transaction(pausePoller, [&] {
+    const auto tried = [&] { return CDryRunScope::RecordsRead(dev, sub, out, count, burst || incrementSub); };
+    return Transaction(pausePoller, tried, [&] {
         if (burst) {
             ForEachPass(dev, sub, true, [&] { ReadMessage(dev, sub, out, count, repeatedStart, nullptr); });
             return;
@@ -811,7 +826,13 @@ int CI2CBus::ReadBlockCounted(BYTE dev, DWORD sub, BYTE* out, int count, bool bu
     if (count <= 0)
         return 0;
     const DWORD first = sub & 0xFF;
-    return Transaction(pausePoller, [&] {
+    const auto tried = [&] {
+        if (!CDryRunScope::RecordsRead(dev, first, out, count, true))
+            return false;
+        *read = static_cast<WORD>(count);
+        return true;
+    };
+    return Transaction(pausePoller, tried, [&] {
         if (burst) {
             ForEachPass(dev, first, true, [&] { ReadMessage(dev, first, out, count, repeatedStart, read); });
             return;

@@ -189,8 +189,8 @@ public:
 
 private:
     class CPauseScope;
-    template <typename Body>
-    int Transaction(bool pausePoller, Body body);
+    template <typename Tried, typename Body>
+    int Transaction(bool pausePoller, Tried tried, Body body);
     template <typename Body>
     void ForEachPass(BYTE dev, DWORD sub, bool read, Body body);
 

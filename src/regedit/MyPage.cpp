@@ -779,7 +779,10 @@ int CMyPage::SyncByteSlider(int trackbarId, int editId, int position)
 DWORD WaitClockMs(DWORD milliseconds)
 {
     // A wait is a step of work on the chip over time (a pulse, a sweep): a
+    // move tried over the shadow notes it and goes on at once; any other
     // dry run does not wait, and ends there as at a transaction.
+    if (CDryRunScope::RecordsWait(milliseconds))
+        return 0;
     if (CDryRunScope::RefusesBus())
         throw CDryRunRefusal{};
     using namespace std::chrono;

@@ -9,12 +9,18 @@
 // state or whose move's bytes follow an unknown register waits for a read,
 // as does one whose move writes an unknown register and keeps some of its
 // bits (the fields it leaves as they were were judged by a byte nobody read);
-// every other control stays live. A move that would go beyond the shadow
-// (the bus, a question to the user, another device, the polling worker)
-// is stopped there; the bytes it set up to there, and an apply of them,
-// still count, and as what lies beyond tells nothing, such a control also
-// waits while any register its page stores is not known. At the end the shadow, the
-// fields and the pages are as the shadow stands.
+// every other control stays live. What a move sends its page's device on
+// its own (a pulse reads the chip's byte, sets a bit, waits and clears it;
+// a sweep steps and waits) is noted in place of the wire and counts with
+// its bytes: a read is answered with the shadow's byte, so a move whose
+// bytes come from reading a register nobody could read waits for it. A
+// move that would go beyond the shadow (a read into it, a question to the
+// user, another device, the polling worker, an idle step, more
+// transactions than a trial notes) is stopped there; the bytes it set up
+// to there, and an apply of them, still count, and as what lies beyond
+// tells nothing, such a control also waits while any register its page
+// stores is not known. At the end the shadow, the fields and the pages are
+// as the shadow stands.
 #include "regedit/MyPage.h"
 
 #include "common/UpDownCtrl.h"
@@ -179,6 +185,8 @@ private:
     // shadow, where its bytes tell only what it set up to there.
     struct CMoveBytes {
         std::vector<CWrittenBytes> applies;
+        // What it sent its device on its own, in order, waits included.
+        std::vector<CTriedTransfer> sent;
         bool beyond = false;
         bool operator==(const CMoveBytes&) const = default;
         // Whether an apply of the move keeps bits of a register the shadow
@@ -371,8 +379,21 @@ std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMove(int id)
     CTriedMove tried;
     bool moved = false;
     unsigned asked = 0;
+    std::vector<CTriedTransfer> sent;
     {
-        const CDryRunScope trial{CDryRunScope::Trial{}};
+        const int device = m_page.m_device != nullptr ? m_page.m_device->GetI2CAddress() : -1;
+        // A read of the chip is answered with what the run's shadow holds
+        // there as the move began: the chip's byte where it is known, the
+        // pass's pattern where it is not.
+        CDataXfer* const direct = m_page.m_bank0;
+        const auto answer = [direct, &shadow](DWORD sub, BYTE* byte) {
+            if (direct == nullptr || direct->GetBank() != kBankDirect || shadow.bytes.empty()
+                || sub >= shadow.bytes.front().size())
+                return false;
+            *byte = shadow.bytes.front()[sub];
+            return true;
+        };
+        const CDryRunScope trial{CDryRunScope::Trial{device, answer}};
         const CQuietUiScope quiet;
         // The move's gesture is part of this run, which leaves the user's
         // runs and their aftermath as they stand.
@@ -395,9 +416,11 @@ std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMove(int id)
         }
         t_triedMove = outer;
         asked = quiet.Asked();
+        sent = trial.Recorded();
     }
     CMoveBytes bytes;
     bytes.applies = std::move(tried.applies);
+    bytes.sent = std::move(sent);
     bytes.beyond = asked > 0 || CDryRunScope::Attempts() != attempts;
 
     // The page as it was: its controls, the members they hold (a member no

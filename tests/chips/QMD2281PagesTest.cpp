@@ -424,6 +424,28 @@ TEST_F(QMD2281PagesTest, TheInterruptToggleWaitsForTheBytesItsApplyKeeps)
         ExpectLiveOverUnknown(open, false, c.unknown, c.control, c.live, !c.live);
 }
 
+// The colour sub-carrier reset reads the chroma control register (0x1A)
+// from the chip, sets its bit, waits and puts the byte back. Whichever
+// other register is not known, the chroma page's own included, the button
+// stays live on the line's chips and sends what it sends on a page that
+// read the chip; with 0x1A unknown (a read the chip refused) it waits.
+TEST_F(QMD2281PagesTest, TheSubCarrierResetWaitsOnlyForTheRegisterItPulses)
+{
+    constexpr int kSubCarrierReset = 1384;
+    const CUnknownCase cases[] = {{0x02, kSubCarrierReset, true}, {0x06, kSubCarrierReset, true},
+                                  {0x0A, kSubCarrierReset, true}, {0x0B, kSubCarrierReset, true},
+                                  {0x1B, kSubCarrierReset, true}, {0x1A, kSubCarrierReset, false}};
+    for (const DWORD chip : {7u, 8u}) {
+        const auto openChroma = [this, chip]() -> CVidDecPage& {
+            BuildLineChip(chip);
+            return Open(3);
+        };
+        SCOPED_TRACE("chip " + std::to_string(chip));
+        for (const CUnknownCase& c : cases)
+            ExpectLiveOverUnknown(openChroma, false, c.unknown, c.control, c.live, false);
+    }
+}
+
 // The QMD2290's Scaler buttons set every frame list at once: the sixteen
 // two-bit fields of indirect 0x045-0x048. With 0x045 unknown and holding
 // 0x5A in the shadow, two of its four frames already show the entry a

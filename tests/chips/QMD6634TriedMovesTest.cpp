@@ -1,7 +1,7 @@
 // The QMD6634's pages over a register the shadow does not know, on the page
-// that stores it: a Default button, a lock and a pulse are decided by what
-// their own handlers would send, and finding that sends nothing and asks
-// nothing, in the program's configuration (no watch on dry runs).
+// that stores it: a Default button, a lock, a pulse and a sweep are decided
+// by what their own handlers would send, and finding that sends nothing and
+// asks nothing, in the program's configuration (no watch on dry runs).
 #include "chips/QMD6634SheetFixture.h"
 #include "i2c/DryRunScope.h"
 #include "platform/ScriptedUiServices.h"
@@ -23,6 +23,8 @@ constexpr int kPrSlider = 1049;
 constexpr int kBrightness = 1057;
 constexpr int kLock = 1073;
 constexpr int kGainsDefault = 1730;
+constexpr int kGainsSweep = 1069;
+constexpr int kBrightnessSweep = 1070;
 constexpr int kPulse = 1384;
 constexpr BYTE kPrGain = 0x10;
 constexpr BYTE kYGain = 0x11;
@@ -69,8 +71,12 @@ private:
 // Default puts the three gains to 128 and the lock copies Y to Pb and Pr:
 // a Default's bytes follow no register, so it stays live whichever gain is
 // not known; the lock's follow Y; the brightness is a register of its own.
-// Live, each writes what it writes on a page that read the chip.
-TEST_F(QMD6634TriedMovesTest, ADefaultButtonAndALockWaitOnlyForTheBytesTheyWrite)
+// A sweep steps its sliders through their range, an apply and a wait at
+// each step: tried over the shadow its waits end at once and its applies
+// count, so the brightness sweep waits for no gain; the gains' sweep does
+// (its first step writes a gain only where it moves it). Live, each writes
+// what it writes on a page that read the chip.
+TEST_F(QMD6634TriedMovesTest, ADefaultALockAndASweepWaitOnlyForTheBytesTheyWrite)
 {
     struct CCase {
         BYTE unknown;
@@ -82,7 +88,8 @@ TEST_F(QMD6634TriedMovesTest, ADefaultButtonAndALockWaitOnlyForTheBytesTheyWrite
     const CCase cases[] = {
         {kPrGain, kGainsDefault, true}, {kPrGain, kLock, true},         {kPrGain, kBrightness, true},
         {kPrGain, kPrSlider, false},    {kPrGain, kYSlider, false},     {kYGain, kGainsDefault, true},
-        {kYGain, kLock, false},         {kYGain, kYSlider, false},
+        {kYGain, kLock, false},         {kYGain, kYSlider, false},      {kPrGain, kBrightnessSweep, true},
+        {kYGain, kBrightnessSweep, true}, {kPrGain, kGainsSweep, false}, {kYGain, kGainsSweep, false},
     };
     for (const CCase& c : cases) {
         const std::string what = "register " + std::to_string(c.unknown) + ", control " + std::to_string(c.control);
@@ -110,31 +117,45 @@ TEST_F(QMD6634TriedMovesTest, ADefaultButtonAndALockWaitOnlyForTheBytesTheyWrite
     }
 }
 
-// The pulse reads and writes the chroma control register itself: trying it
-// over the shadow meets the bus, which refuses before the wire, so nothing
-// goes out and nobody is told. Such a move tells nothing by its bytes: it
-// waits while any register its page stores is not known.
-TEST_F(QMD6634TriedMovesTest, APulseIsNeverSentWhileItsMoveIsTried)
+// The pulse reads the chroma control register from the chip, sets its bit,
+// waits and clears it. Tried over the shadow its transactions are noted,
+// not sent, and its read is answered with the shadow's byte: it stays live
+// whichever other register is not known, the page's own saturation
+// included, and clicked it sends exactly what it sends on a page that read
+// the chip, telling nobody; with the register it pulses unknown (a read
+// the chip refused) it waits.
+TEST_F(QMD6634TriedMovesTest, APulseWaitsOnlyForTheRegisterItPulses)
 {
-    CVidDecPage& page = Open(kChromaPage);
-    ASSERT_TRUE(page.IsDlgItemVisible(kPulse));
-    // The gains are the Component page's: the chroma page stays live.
-    MakeUnknown(page, kPrGain);
-    EXPECT_EQ(Events(), "");
-    EXPECT_TRUE(page.IsDlgItemEnabled(kPulse));
-    // The saturation (0x0B) is the chroma page's own.
-    MakeUnknown(page, 0x0B);
-    EXPECT_EQ(Events(), "");
-    EXPECT_FALSE(page.IsDlgItemEnabled(kPulse));
-    EXPECT_TRUE(test.ui.ShownSoFar().empty());
-    // Once read, the pulse goes out as the user's click sends it.
-    page.ClickItem(IDC_READ_ALL);
+    constexpr BYTE kChromaControl = 0x0D;
+    constexpr BYTE kSaturation = 0x0B;
+    decoder->Poke(kChromaControl, 0x24);
+    CVidDecPage& read = Open(kChromaPage);
+    ASSERT_TRUE(read.IsDlgItemVisible(kPulse));
     Events();
-    ASSERT_TRUE(page.IsDlgItemEnabled(kPulse));
-    page.ClickItem(kPulse);
-    const std::string pulse = Events();
-    EXPECT_NE(pulse.find("S B8a 0Da"), std::string::npos) << pulse;
+    read.ClickItem(kPulse);
+    const std::string reference = Events();
+    ASSERT_NE(reference.find("S B8a 0Da 34a P"), std::string::npos) << reference;
+    ASSERT_NE(reference.find("S B8a 0Da 24a P"), std::string::npos) << reference;
     Close();
+    Events();
+
+    for (const BYTE unknown : {kPrGain, kSaturation, kChromaControl}) {
+        const std::string what = "register " + std::to_string(unknown);
+        const bool live = unknown != kChromaControl;
+        decoder->Poke(kChromaControl, 0x24);
+        CVidDecPage& page = Open(kChromaPage);
+        Events();
+        MakeUnknown(page, unknown);
+        EXPECT_EQ(Events(), "") << what;
+        EXPECT_EQ(page.IsDlgItemEnabled(kPulse), live) << what;
+        if (live) {
+            page.ClickItem(kPulse);
+            EXPECT_EQ(Events(), reference) << what;
+        }
+        EXPECT_TRUE(test.ui.ShownSoFar().empty()) << what;
+        Close();
+        Events();
+    }
 }
 
 } // namespace qmd6634_tried_moves
