@@ -164,6 +164,10 @@ protected:
     void Build()
     {
         manager.reset();
+        // The view outlives the sheets built here: what an apply handed it
+        // (the polling worker's access choice) is put back, so that every
+        // run starts as the first did.
+        view.SetPollAccessMode(pollAccessAtStart);
         // The module's log of port accesses grows with every access and
         // nothing here reads it: a full walk's would not fit in memory.
         board.ClearTraces();
@@ -330,6 +334,7 @@ protected:
 
     CMainFrame frame;
     CLumbraView view{frame};
+    const int pollAccessAtStart = view.GetPollAccessMode();
     std::unique_ptr<CPlacingManager> manager;
     CMySheet* sheet = nullptr;
     std::map<std::pair<DWORD, int>, std::string> references;
@@ -494,6 +499,7 @@ constexpr CFollowsCase kFollowsCases[] = {
     {"QMD2281AM1", "Output Control", 2096, 0x82, true},
     {"QMD2281AM1", "Output Control", 2096, 0x83, false}, // ROM version 4 frees it whatever the RAM version
     {"QMD2281", "Chroma Data Path", 1384, 0x0B, false}, // Reset DTO pulses 0x1A as the chip holds it
+    {"QMD6650", "Mode Selection", 2551, 0x01, false},   // the access choice an earlier run handed the view
 };
 
 TEST_P(UnknownRegisterWalkTest, TheWalkFindsWhatAMoveFollows)
