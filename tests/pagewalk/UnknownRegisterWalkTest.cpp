@@ -477,6 +477,10 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
     }
     std::printf("%s: %zu of %zu readable registers unknown in turn, %zu controls greyed, %zu live moves\n", chip.name,
                 walked.size(), registers.size(), greyedTotal, movesTried);
+    // Every fault on a line of its own: a full walk's list is longer than
+    // the check below prints whole.
+    for (const std::string& fault : faults)
+        std::printf("fault: %s\n", fault.c_str());
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
