@@ -296,7 +296,14 @@ BYTE CSimDecoder::Peek(BYTE sub)
 {
     std::lock_guard lock(m_mutex);
     Catch();
-    return Load(sub, false);
+    const BYTE value = Load(sub, false);
+    return m_heldReads[sub].value_or(value);
+}
+
+void CSimDecoder::HoldRead(BYTE sub, std::optional<BYTE> value)
+{
+    std::lock_guard lock(m_mutex);
+    m_heldReads[sub] = value;
 }
 
 void CSimDecoder::Poke(BYTE sub, BYTE value)
@@ -527,7 +534,8 @@ BYTE CSimDecoder::OnRead()
 {
     std::lock_guard lock(m_mutex);
     Catch();
-    const BYTE value = Load(m_pointer, true);
+    const BYTE loaded = Load(m_pointer, true); // side effects and all, also when held
+    const BYTE value = m_heldReads[m_pointer].value_or(loaded);
     if (!HoldsPointer(m_pointer))
         m_pointer = static_cast<BYTE>(m_pointer + 1);
     return value;

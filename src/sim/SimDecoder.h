@@ -42,6 +42,11 @@ public:
     // (no FIFO pop, no request countdown); Poke sets the stored value.
     BYTE Peek(BYTE sub);
     void Poke(BYTE sub, BYTE value);
+    // Reads of `sub` show `value` from now on, whatever the chip computes
+    // there (an identity, a version, a status); the read's side effects
+    // stay. Nothing: the chip's own value again. For a test that needs the
+    // chip to hold another byte where Poke cannot put one.
+    void HoldRead(BYTE sub, std::optional<BYTE> value);
     // Every bus write, as (sub-address, value sent).
     std::vector<std::pair<BYTE, BYTE>> Writes();
     void ClearWrites();
@@ -126,6 +131,7 @@ private:
     std::array<Kind, 256> m_kinds{};
     std::array<BYTE, 256> m_masks{};
     std::array<BYTE, 256> m_regs{};
+    std::array<std::optional<BYTE>, 256> m_heldReads{};
     std::vector<std::pair<BYTE, BYTE>> m_writes;
     std::function<void(BYTE sub, BYTE value)> m_writeHook;
     BYTE m_pointer = 0;

@@ -60,7 +60,8 @@ bool CSimRegisterChip::OnWrite(BYTE value, int index)
 
 BYTE CSimRegisterChip::OnRead()
 {
-    const BYTE value = Load(m_pointer);
+    const BYTE loaded = Load(m_pointer); // side effects and all, also when held
+    const BYTE value = m_heldReads[m_pointer].value_or(loaded);
     Advance();
     return value;
 }

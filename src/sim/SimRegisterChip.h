@@ -38,6 +38,11 @@ public:
     void SetWriteHook(std::function<void(BYTE sub, BYTE value)> hook) { m_writeHook = std::move(hook); }
     // Called for each bus read; a value it returns replaces the stored one.
     void SetReadHook(std::function<std::optional<BYTE>(BYTE sub)> hook) { m_readHook = std::move(hook); }
+    // Bus reads of `sub` show `value` from now on, whatever the chip stores
+    // or computes there; the read's side effects stay. Nothing: the chip's
+    // own value again. For a test that needs the chip to hold another byte
+    // where SetRegister cannot put one.
+    void HoldRead(BYTE sub, std::optional<BYTE> value) { m_heldReads[sub] = value; }
 
     // Every bus write, as (sub-address, value sent).
     const std::vector<std::pair<BYTE, BYTE>>& Writes() const { return m_writes; }
@@ -58,6 +63,7 @@ private:
     std::array<BYTE, 256> m_writeMask{};
     std::array<BYTE, 256> m_selfClearing{};
     std::array<bool, 256> m_holdsPointer{};
+    std::array<std::optional<BYTE>, 256> m_heldReads{};
     std::array<std::deque<BYTE>, 256> m_scripts;
     std::function<void(BYTE, BYTE)> m_writeHook;
     std::function<std::optional<BYTE>(BYTE)> m_readHook;

@@ -25,6 +25,7 @@
 #include "device/DataXfer.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
+#include "device/RegRecord.h"
 #include "regedit/MyPage.h"
 #include "regedit/MySheet.h"
 #include "res/RegEditIds.h"
@@ -53,6 +54,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -162,6 +164,10 @@ protected:
     void Build()
     {
         manager.reset();
+        // The view outlives the sheets built here: what an apply handed it
+        // (the polling worker's access choice) is put back, so that every
+        // run starts as the first did.
+        view.SetPollAccessMode(pollAccessAtStart);
         // The module's log of port accesses grows with every access and
         // nothing here reads it: a full walk's would not fit in memory.
         board.ClearTraces();
@@ -235,44 +241,100 @@ protected:
         return references[key] = sent;
     }
 
+    // The chip's byte at a register of its direct bank, as the walk looks at
+    // it and sets it without the bus. Where the chip computes what a read
+    // shows (an identity, a version, a status), or the program cannot write
+    // the register, the reads are held at the byte set instead.
+    struct CChipByte {
+        std::shared_ptr<CSimSlave> slave;
+        BYTE reg = 0;
+        bool readOnly = false;
+
+        std::optional<BYTE> Get() const
+        {
+            if (auto* decoder = dynamic_cast<CSimDecoder*>(slave.get()); decoder != nullptr)
+                return decoder->Peek(reg);
+            if (auto* file = dynamic_cast<CSimRegisterChip*>(slave.get()); file != nullptr)
+                return file->GetRegister(reg);
+            return std::nullopt;
+        }
+
+        void Set(BYTE value) const
+        {
+            if (auto* decoder = dynamic_cast<CSimDecoder*>(slave.get()); decoder != nullptr) {
+                decoder->Poke(reg, value);
+                if (readOnly || decoder->Peek(reg) != value)
+                    decoder->HoldRead(reg, value);
+            } else if (auto* file = dynamic_cast<CSimRegisterChip*>(slave.get()); file != nullptr) {
+                file->SetRegister(reg, value);
+                if (readOnly)
+                    file->HoldRead(reg, value);
+            }
+        }
+    };
+
     // Whether the move follows the register on a page that read the chip:
     // what the control shows, or what the move sends, differs when the
-    // chip's byte there is turned. Nothing for a register the walk cannot
-    // set in the chip's model (an indirect bank, a channel of its own).
-    std::optional<bool> Follows(DWORD index, const CMove& move, const CRegister& r)
+    // chip holds another byte there (the byte turned). `thorough` (for a
+    // control the program greys, to be sure it need not) tries further
+    // bytes before it says the move does not follow: the byte the move
+    // itself leaves there (a move that finds its value already in the chip
+    // may send nothing), then each bit both ways and more (a byte the
+    // program compares with a bound, a version, may matter on one side
+    // only). Nothing for a register the walk cannot set in the chip's
+    // model (an indirect bank, a channel of its own).
+    std::optional<bool> Follows(DWORD index, const CMove& move, const CRegister& r, bool thorough)
     {
         if (r.bank != kBankDirect)
             return std::nullopt;
-        const auto shownAndSent = [&](bool turned) -> std::optional<std::string> {
+        struct CRun {
+            std::string seen;
+            BYTE before = 0;
+            BYTE after = 0;
+        };
+        const auto run = [&](std::optional<BYTE> held) -> std::optional<CRun> {
             Build();
-            const BYTE address = GetParam().address;
-            auto slave = board.SlaveAt(address);
-            if (auto* decoder = dynamic_cast<CSimDecoder*>(slave.get()); decoder != nullptr) {
-                if (turned)
-                    decoder->Poke(static_cast<BYTE>(r.reg), static_cast<BYTE>(~decoder->Peek(static_cast<BYTE>(r.reg))));
-            } else if (auto* file = dynamic_cast<CSimRegisterChip*>(slave.get()); file != nullptr) {
-                if (turned)
-                    file->SetRegister(static_cast<BYTE>(r.reg), static_cast<BYTE>(~file->GetRegister(static_cast<BYTE>(r.reg))));
-            } else {
+            CDataXfer* bank = sheet->GetPageByIndex(0)->GetDevice()->GetDataXfer();
+            const CChipByte chipByte{board.SlaveAt(GetParam().address), static_cast<BYTE>(r.reg),
+                                     !bank->IsRegisterAccessible(r.reg, kRegWritable)};
+            if (!chipByte.Get())
                 return std::nullopt;
-            }
+            if (held)
+                chipByte.Set(*held);
+            CRun result;
+            result.before = *chipByte.Get();
             CMyPage& page = Open(index);
-            std::string seen = ShownValueOf(page, move.id).text + "\n";
+            result.seen = ShownValueOf(page, move.id).text + "\n";
             Make(page, move);
             sheet->ClickButton(IDC_SHEET_APPLY);
-            seen += sheet_bus_walk::SentByTheProgram(Events());
+            result.seen += sheet_bus_walk::SentByTheProgram(Events());
+            result.after = *chipByte.Get();
             Close();
-            return seen;
+            return result;
         };
-        const std::optional<std::string> asRead = shownAndSent(false);
-        const std::optional<std::string> turned = shownAndSent(true);
-        if (!asRead || !turned)
+        const std::optional<CRun> asRead = run(std::nullopt);
+        if (!asRead)
             return std::nullopt;
-        return *asRead != *turned;
+        std::vector<BYTE> others{static_cast<BYTE>(~asRead->before)};
+        if (thorough && asRead->after != asRead->before && asRead->after != others.front())
+            others.push_back(asRead->after);
+        if (thorough)
+            for (const BYTE pattern : std::initializer_list<BYTE>{0x00, 0xFF, 0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC})
+                if (pattern != asRead->before && std::find(others.begin(), others.end(), pattern) == others.end())
+                    others.push_back(pattern);
+        for (const BYTE other : others) {
+            const std::optional<CRun> turned = run(other);
+            if (!turned)
+                return std::nullopt;
+            if (turned->seen != asRead->seen)
+                return true;
+        }
+        return false;
     }
 
     CMainFrame frame;
     CLumbraView view{frame};
+    const int pollAccessAtStart = view.GetPollAccessMode();
     std::unique_ptr<CPlacingManager> manager;
     CMySheet* sheet = nullptr;
     std::map<std::pair<DWORD, int>, std::string> references;
@@ -369,10 +431,10 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
             if (!FullWalk() && tried.size() > kSampledMoves)
                 tried.resize(kSampledMoves);
             for (const CMove& move : tried) {
-                const std::optional<bool> follows = Follows(index, move, r);
+                const bool waits = !live.contains(move.id);
+                const std::optional<bool> follows = Follows(index, move, r, waits);
                 if (!follows)
                     continue;
-                const bool waits = !live.contains(move.id);
                 if (*follows != waits)
                     faults.push_back(what + ", control " + std::to_string(move.id)
                                      + (waits ? ": greyed, though neither what it shows nor what its move sends "
@@ -415,7 +477,58 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
     }
     std::printf("%s: %zu of %zu readable registers unknown in turn, %zu controls greyed, %zu live moves\n", chip.name,
                 walked.size(), registers.size(), greyedTotal, movesTried);
+    // Every fault on a line of its own: a full walk's list is longer than
+    // the check below prints whole.
+    for (const std::string& fault : faults)
+        std::printf("fault: %s\n", fault.c_str());
     EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// The walk's own judgement of whether a move follows a register, on moves
+// whose answer is known: a Default that sends nothing when the chip already
+// holds the default, a choice whose bytes follow version registers the chip
+// computes, and a button that reads its register from the chip itself.
+struct CFollowsCase {
+    const char* chip;
+    const char* page;
+    int control;
+    DWORD reg;
+    bool follows;
+};
+
+constexpr CFollowsCase kFollowsCases[] = {
+    {"QMD2281", "Chroma Data Path", 1386, 0x0B, true},  // Hue Default
+    {"QMD6634", "Chroma Data Path", 1395, 0x0B, true},  // Saturation Default
+    {"QMD2281A", "Output Control", 2096, 0x82, true},   // BT.656-3
+    {"QMD2281AM1", "Output Control", 2096, 0x82, true},
+    {"QMD2281AM1", "Output Control", 2096, 0x83, false}, // ROM version 4 frees it whatever the RAM version
+    {"QMD2281", "Chroma Data Path", 1384, 0x0B, false}, // Reset DTO pulses 0x1A as the chip holds it
+    {"QMD6650", "Mode Selection", 2551, 0x01, false},   // the access choice an earlier run handed the view
+};
+
+TEST_P(UnknownRegisterWalkTest, TheWalkFindsWhatAMoveFollows)
+{
+    test.ui.AnswerTheRestByDefault();
+    test.clock.SetAutoStep(std::chrono::microseconds(10));
+    bool any = false;
+    for (const CFollowsCase& c : kFollowsCases) {
+        if (std::string(c.chip) != GetParam().name)
+            continue;
+        any = true;
+        ASSERT_NO_FATAL_FAILURE(Build());
+        std::optional<DWORD> index;
+        for (DWORD i = 0; i < sheet->GetPageCount() && !index; ++i)
+            if (sheet->GetPageByIndex(i)->GetCaption() == c.page)
+                index = i;
+        ASSERT_TRUE(index) << c.page;
+        const std::map<int, CMove> moves = LiveMoves(Open(*index));
+        Close();
+        ASSERT_TRUE(moves.contains(c.control)) << c.control;
+        EXPECT_EQ(Follows(*index, moves.at(c.control), {kBankDirect, c.reg}, true), std::optional<bool>(c.follows))
+            << c.page << ", control " << c.control << ", " << NameOf({kBankDirect, c.reg});
+    }
+    if (!any)
+        GTEST_SKIP() << "no case for this chip class";
 }
 
 // How many controls of the sheet one unknown register greys.

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace std::chrono_literals;
@@ -170,6 +171,26 @@ TEST_F(DecoderTest, InterruptBitsAreMaskedForStatusAndClearedByWritingOne)
     WriteOne(0xF7, 0x04);
     EXPECT_EQ(ReadOne(0xF1), 0x00);
     EXPECT_EQ(ReadOne(0xF0), 0x10); // the other bank keeps its bits
+}
+
+// A test can make the chip hold another byte where it computes one: reads
+// show the held byte, the read still acts (a FIFO pop), and the chip's own
+// value comes back once the hold ends.
+TEST_F(DecoderTest, AHeldReadShowsItsByteWhereTheChipComputesOneAndStillActs)
+{
+    const BYTE status = ReadOne(0x3A);
+    decoder->HoldRead(0x3A, static_cast<BYTE>(~status));
+    EXPECT_EQ(ReadOne(0x3A), static_cast<BYTE>(~status));
+    EXPECT_EQ(decoder->Peek(0x3A), static_cast<BYTE>(~status));
+    decoder->HoldRead(0x3A, std::nullopt);
+    EXPECT_EQ(ReadOne(0x3A), status);
+
+    ASSERT_TRUE(decoder->PushVbiRecord(Bytes{1, 2, 3, 4}));
+    decoder->HoldRead(0xE2, 0x55);
+    EXPECT_EQ(ReadOne(0xE2), 0x55);
+    EXPECT_EQ(decoder->FifoBytes(), 3);
+    decoder->HoldRead(0xE2, std::nullopt);
+    EXPECT_EQ(ReadOne(0xE2), 2);
 }
 
 TEST_F(DecoderTest, TheVbiFifoTakesWholeRecordsAndPopsThroughItsDataPort)

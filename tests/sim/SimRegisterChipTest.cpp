@@ -123,6 +123,28 @@ TEST_F(RegisterChipTest, AReadHookOverridesOnlyWhereItAnswers)
     EXPECT_EQ(ReadOne(0x30), 0x01); // the script was not used while the hook answered
 }
 
+TEST_F(RegisterChipTest, AHeldReadShowsItsByteOverTheHookAndStillActs)
+{
+    chip->SetRegister(0x41, 0x41);
+    std::vector<BYTE> asked;
+    chip->SetReadHook([&](BYTE sub) -> std::optional<BYTE> {
+        asked.push_back(sub);
+        return sub == 0x40 ? std::optional<BYTE>(0xEE) : std::nullopt;
+    });
+    chip->HoldRead(0x40, 0x5A);
+    chip->HoldRead(0x41, 0xA5);
+
+    std::array<BYTE, 3> out{};
+    bus.ReadBlock(kChip, 0x40, out.data(), 3, true, true, true, true);
+    EXPECT_EQ(out, (std::array<BYTE, 3>{0x5A, 0xA5, 0x00}));
+    EXPECT_EQ(asked, (std::vector<BYTE>{0x40, 0x41, 0x42})); // the hook still saw every read
+
+    chip->HoldRead(0x40, std::nullopt);
+    chip->HoldRead(0x41, std::nullopt);
+    EXPECT_EQ(ReadOne(0x40), 0xEE);
+    EXPECT_EQ(ReadOne(0x41), 0x41);
+}
+
 TEST_F(RegisterChipTest, ARegisterThatHoldsThePointerIsADataPort)
 {
     chip->SetHoldsPointer(0x40, true);
