@@ -829,7 +829,10 @@ std::set<int> ShownOtherThanTheChip(GestureCase& run)
 // sweep: LUMBRA_FREE_WORKER_EVERY=1 LUMBRA_FREE_WORKER_REPEATS=20
 // LUMBRA_FREE_WORKER_PLACEMENTS=100000. A gesture of many messages (the
 // system test's) has its placements sampled evenly, its first and last
-// included, to at most kFreeWorkerPlacements.
+// included, to at most kFreeWorkerPlacements. LUMBRA_FREE_WORKER_OFFSET=k
+// (0 <= k < EVERY) sweeps the gestures whose count on the bus leaves k over
+// EVERY instead of none: the offsets 0 to EVERY-1 together sweep each
+// gesture once, so the whole sweep can be split across processes.
 constexpr int kFreeWorkerEvery = 60;
 constexpr int kFreeWorkerRepeats = 2;
 constexpr int kFreeWorkerPlacements = 80;
@@ -995,6 +998,8 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     Counts besideCounts;
     FreeCounts freeCounts;
     const int freeEvery = EnvNumber("LUMBRA_FREE_WORKER_EVERY", kFreeWorkerEvery);
+    const int freeOffset = EnvNumber("LUMBRA_FREE_WORKER_OFFSET", 0);
+    ASSERT_LT(freeOffset, freeEvery) << "LUMBRA_FREE_WORKER_OFFSET must be below LUMBRA_FREE_WORKER_EVERY";
     int onTheBusSoFar = 0;
     std::size_t gestures = walk.gestures.size();
     // The modal dialogs shown, each with the gesture that shows it.
@@ -1009,7 +1014,7 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
         const bool onTheBus = SweepGesture(gesture, counts, &shown);
         if (onTheBus) {
             SweepGestureBesidePolling(gesture, besideCounts);
-            if (onTheBusSoFar++ % freeEvery == 0)
+            if (onTheBusSoFar++ % freeEvery == freeOffset)
                 SweepGestureWithTheWorkerFree(gesture, freeCounts);
         }
         for (const int modal : shown)
@@ -1079,10 +1084,10 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
                 counts.faultedRuns, static_cast<long long>(seconds));
     std::printf("  with the polling worker beside: %d gestures, %d faulted runs\n", besideCounts.controls,
                 besideCounts.faultedRuns);
-    std::printf("  with the polling worker free (every %d. gesture on the bus): %d gestures, %d placements, %d runs, "
-                "%d struck (%d time-outs): %d choices lost, %d false displays, %d second dialogs, %d messages after "
-                "a time-out\n",
-                freeEvery, freeCounts.gestures, freeCounts.placements, freeCounts.runs, freeCounts.struck,
+    std::printf("  with the polling worker free (every %d. gesture on the bus, offset %d): %d gestures, %d "
+                "placements, %d runs, %d struck (%d time-outs): %d choices lost, %d false displays, %d second "
+                "dialogs, %d messages after a time-out\n",
+                freeEvery, freeOffset, freeCounts.gestures, freeCounts.placements, freeCounts.runs, freeCounts.struck,
                 freeCounts.timeOuts, freeCounts.lost, freeCounts.falseDisplays, freeCounts.secondDialogs,
                 freeCounts.afterTimeOut);
     for (const std::string& note : counts.notes)
