@@ -53,6 +53,7 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -276,9 +277,13 @@ public:
             Worker().SetHold(true);
         if (m_gesture.modal.dialog != 0)
             AnswerTheModal();
-        if (const auto* page = dynamic_cast<CMyPage*>(m_target))
+        if (const auto* page = dynamic_cast<CMyPage*>(m_target)) {
             for (int reg = 0; reg < 256; ++reg)
                 m_chipBefore[reg] = ChipHolds(board, page->GetDevice()->GetI2CAddress() & 0xFE, reg);
+            if (const auto* box = qobject_cast<QCheckBox*>(page->GetDlgItem(m_gesture.move.id));
+                box != nullptr && m_gesture.move.kind == CMoveKind::Click)
+                m_boxShownChecked = box->isChecked();
+        }
         Act();
         m_startedTheWorker = !workerWasAlive && Worker().HasThread();
         if (m_startedTheWorker) {
@@ -346,6 +351,9 @@ public:
         const auto found = m_chipBefore.find(reg);
         return found != m_chipBefore.end() ? found->second : std::nullopt;
     }
+    // For a click on a page's check box: whether the box showed checked as
+    // the user clicked it.
+    std::optional<bool> BoxShownChecked() const { return m_boxShownChecked; }
     // Before Perform: every port access of the run (the start's aside: the
     // module follows the configuration through the port) may be delayed, as
     // `seed` decides.
@@ -422,6 +430,7 @@ private:
     bool m_targetFound = false;
     std::optional<std::size_t> m_modalShownAt;
     std::map<int, std::optional<BYTE>> m_chipBefore;
+    std::optional<bool> m_boxShownChecked;
     bool m_startedTheWorker = false;
 };
 
@@ -888,11 +897,15 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
     // which the worker's set-up may have moved before the page read it, and
     // the bits it changes hang on where it starts: the page showing what the
     // chip holds is all that is asked of it.
+    // A check box's click turns it from what it shows: where it showed the
+    // other way than in the gesture made alone, the choice is the other way.
     std::map<int, std::pair<BYTE, BYTE>> choice; // register: (bits, value)
     std::set<std::pair<int, std::size_t>> gestureMessages;
+    std::optional<bool> aloneBoxChecked;
     if (onPage && gesture.move.kind != CMoveKind::Step) {
         GestureCase alone(gesture);
         alone.Perform(SweepFault{});
+        aloneBoxChecked = alone.BoxShownChecked();
         const std::vector<TakenWrite> writes = TakenWrites(alone.RunEvents());
         for (const TakenWrite& write : writes)
             if (write.address == device)
@@ -953,14 +966,20 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
             }
             // A choice is lost when the chip does not hold the user's bits,
             // or when a register only the gesture wrote holds a bit neither
-            // the chip held as the gesture began nor the choice has.
-            const std::map<int, int> othersWrote =
-                WrittenRegisters(TakenWrites(faulted.GestureWire()), device, gestureMessages);
+            // the chip held as the gesture began nor the choice has. The
+            // others' writes are those of the whole run, its start's
+            // included: a worker's message may span the gesture's start, and
+            // the pass that ends as the worker stops may write after it.
+            const std::map<int, int> othersWrote = WrittenRegisters(
+                TakenWrites(faulted.SetUpEvents() + " " + faulted.RunEvents()), device, gestureMessages);
+            const bool otherWay = aloneBoxChecked && faulted.BoxShownChecked() != aloneBoxChecked;
             const auto lostAt = [&](int reg, BYTE bits, BYTE value) {
                 const std::optional<BYTE> now = ChipHolds(faulted.board, device, reg);
                 const std::optional<BYTE> before = faulted.ChipBefore(reg);
                 if (!now || !before)
                     return false;
+                if (otherWay)
+                    value = static_cast<BYTE>(value ^ bits);
                 return ((*now ^ value) & bits) != 0
                        || (!othersWrote.contains(reg) && ((*now ^ *before) & (*now ^ value) & ~bits & 0xFF) != 0);
             };
