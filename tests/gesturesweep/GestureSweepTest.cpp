@@ -845,6 +845,7 @@ std::set<int> ShownOtherThanTheChip(GestureCase& run)
 constexpr int kFreeWorkerEvery = 60;
 constexpr int kFreeWorkerRepeats = 2;
 constexpr int kFreeWorkerPlacements = 80;
+constexpr int kFreeWorkerCleanAttempts = 5;
 int EnvNumber(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
@@ -863,13 +864,28 @@ struct FreeCounts {
     int falseDisplays = 0;
     int secondDialogs = 0;
     int afterTimeOut = 0;
+    int unplaced = 0; // gestures whose clean runs gave no message to fault
 };
 
 void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
 {
     SCOPED_TRACE(gesture.name + ", the polling worker running free beside it");
-    GestureCase clean(gesture, Beside::Polling);
-    clean.Perform(SweepFault{});
+    // The clean run gives the messages the faults are placed on. With the
+    // worker free, a gesture may find its chip holding its choice already
+    // (the worker's set-up wrote it first) and send nothing: the clean run
+    // is made again, a few times at most, before the gesture counts as
+    // left without a placement.
+    std::unique_ptr<GestureCase> cleanRun;
+    for (int attempt = 0; attempt < kFreeWorkerCleanAttempts; ++attempt) {
+        cleanRun.reset(); // one run's context at a time
+        cleanRun = std::make_unique<GestureCase>(gesture, Beside::Polling);
+        cleanRun->Perform(SweepFault{});
+        if (!cleanRun->Found() || cleanRun->ReportsInRun() != 0
+            || !SweepFaultsFor(cleanRun->GestureWire(), true, true).empty())
+            break;
+        cleanRun->CloseWindows();
+    }
+    GestureCase& clean = *cleanRun;
     ASSERT_TRUE(clean.Found());
     if (clean.ReportsInRun() != 0)
         return;
@@ -920,6 +936,7 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
     ++counts.gestures;
     const int repeats = EnvNumber("LUMBRA_FREE_WORKER_REPEATS", kFreeWorkerRepeats);
     const std::vector<SweepFault> all = SweepFaultsFor(clean.GestureWire(), true, true);
+    counts.unplaced += all.empty() ? 1 : 0;
     const std::size_t most =
         static_cast<std::size_t>(EnvNumber("LUMBRA_FREE_WORKER_PLACEMENTS", kFreeWorkerPlacements));
     std::vector<SweepFault> faults = all;
@@ -1103,10 +1120,10 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
                 counts.faultedRuns, static_cast<long long>(seconds));
     std::printf("  with the polling worker beside: %d gestures, %d faulted runs\n", besideCounts.controls,
                 besideCounts.faultedRuns);
-    std::printf("  with the polling worker free (every %d. gesture on the bus, offset %d): %d gestures, %d "
-                "placements, %d runs, %d struck (%d time-outs): %d choices lost, %d false displays, %d second "
-                "dialogs, %d messages after a time-out\n",
-                freeEvery, freeOffset, freeCounts.gestures, freeCounts.placements, freeCounts.runs, freeCounts.struck,
+    std::printf("  with the polling worker free (every %d. gesture on the bus, offset %d): %d gestures (%d left "
+                "without a placement), %d placements, %d runs, %d struck (%d time-outs): %d choices lost, %d false "
+                "displays, %d second dialogs, %d messages after a time-out\n",
+                freeEvery, freeOffset, freeCounts.gestures, freeCounts.unplaced, freeCounts.placements, freeCounts.runs, freeCounts.struck,
                 freeCounts.timeOuts, freeCounts.lost, freeCounts.falseDisplays, freeCounts.secondDialogs,
                 freeCounts.afterTimeOut);
     for (const std::string& note : counts.notes)
