@@ -300,6 +300,11 @@ public:
         m_messagesAfterFault = board.MessagesAfterFault();
         m_gestureWire = board.Events().substr(std::min(m_wireBeforeGesture, board.Events().size()));
         m_view->SetRealTimePolling(0);
+        // The stop waits a second at most: a pass slowed by the port's
+        // cost runs on over a record, as it does beside a slow bus. The run
+        // is judged once it has ended and what it handed on has been shown.
+        if (!Eventually([this] { return !Worker().HasThread(); }))
+            ADD_FAILURE() << "the polling worker did not end after it was stopped";
         test.ui.RunPosted(); // the worker's report, as the event loop shows it
     }
     bool SamplesRepeats() const override { return true; }
@@ -811,6 +816,30 @@ std::map<int, int> WrittenRegisters(const std::vector<TakenWrite>& writes, BYTE 
     return written;
 }
 
+// The registers of a device that a message outside `gestureMessages` (see
+// WrittenRegisters) wrote after one of those messages had.
+std::set<int> RewrittenAfter(const std::vector<TakenWrite>& writes, BYTE address,
+                             const std::set<std::pair<int, std::size_t>>& gestureMessages)
+{
+    std::set<int> byTheGesture;
+    std::set<int> rewritten;
+    for (const TakenWrite& write : writes) {
+        if (write.address != address)
+            continue;
+        const bool gestures = gestureMessages.contains({write.sub, write.data.size()});
+        for (std::size_t i = 0; i < write.data.size(); ++i) {
+            const int reg = (write.sub + static_cast<int>(i)) & 0xFF;
+            if (gestures) {
+                byTheGesture.insert(reg);
+                rewritten.erase(reg);
+            } else if (byTheGesture.contains(reg)) {
+                rewritten.insert(reg);
+            }
+        }
+    }
+    return rewritten;
+}
+
 // After a run, the page the gesture was made on against a fresh read of the
 // chip (no fault left): the controls whose shown value the read changes.
 std::set<int> ShownOtherThanTheChip(GestureCase& run)
@@ -990,10 +1019,15 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
             const std::map<int, int> othersWrote = WrittenRegisters(
                 TakenWrites(faulted.SetUpEvents() + " " + faulted.RunEvents()), device, gestureMessages);
             const bool otherWay = aloneBoxChecked && faulted.BoxShownChecked() != aloneBoxChecked;
+            // A register the worker wrote after the gesture had (the output
+            // set for the input's standard once polling has found it) holds
+            // what the worker wrote; the page is to show it.
+            const std::set<int> rewritten = RewrittenAfter(
+                TakenWrites(faulted.SetUpEvents() + " " + faulted.RunEvents()), device, gestureMessages);
             const auto lostAt = [&](int reg, BYTE bits, BYTE value) {
                 const std::optional<BYTE> now = ChipHolds(faulted.board, device, reg);
                 const std::optional<BYTE> before = faulted.ChipBefore(reg);
-                if (!now || !before)
+                if (!now || !before || rewritten.contains(reg))
                     return false;
                 if (otherWay)
                     value = static_cast<BYTE>(value ^ bits);
