@@ -441,7 +441,6 @@ void CI2CBus::WaitForScl()
     // The bus is held for every thread from here until the clock is seen
     // free after the user's Continue.
     m_clockHeld = true;
-    ++m_heldClocks;
     OnClockStuckLow();
     Fail(kSclStuck);
 }
@@ -475,13 +474,18 @@ std::array<std::atomic<unsigned>, 256> g_reportedFailuresOf{};
 // Write messages begun per chip on every thread but the polling worker's.
 std::array<std::atomic<unsigned>, 256> g_othersWritesTo{};
 
+// A report's text with more lines told in it.
+std::string WithLines(const std::string& text, const std::string& lines)
+{
+    if (lines.empty())
+        return text;
+    return text + (text.find("\n\n") == std::string::npos ? "\n\n" : "\n") + lines;
+}
+
 // The text of a report, with the line saying where its action stopped.
 std::string WithWhere(const std::string& text, int err)
 {
-    const std::string where = CI2CReportRun::ReportLines(err);
-    if (where.empty())
-        return text;
-    return text + "\n\n" + where;
+    return WithLines(text, CI2CReportRun::ReportLines(err));
 }
 } // namespace
 
@@ -490,21 +494,28 @@ int CI2CBus::OnClockStuckLow()
     // A failure like any other: counted, and shown once in a run.
     ++t_reportedFailures;
     t_timeOutNoticed = true;
-    if (CI2CReportRun::Absorbs(false, 0, kSclStuck))
+    if (CI2CReportRun::Absorbs(false, 0, kSclStuck)) {
+        ++m_heldClocks;
         return kReportContinue;
+    }
     const std::string text = WithWhere(kClockStuckText, kSclStuck);
     IUiServices& ui = Ctx().Ui();
     if (!ui.IsUiThread()) {
         // Not a thread for windows: the prompt is shown by the user interface
         // and this transaction fails as after Continue. The bus is held for
-        // every thread until the user has answered it.
+        // every thread until the user has answered it. The notice stands for
+        // the held bus before any thread can learn of it, so an action that
+        // meets the held bus tells what it leaves undone in the notice.
+        std::shared_ptr<void> shown = CI2CReportRun::HoldShown(false, 0, kSclStuck);
         ++m_heldNotices;
-        QueueReport([this, text, shown = CI2CReportRun::HoldShown(false, 0, kSclStuck)] {
+        ++m_heldClocks;
+        QueueReport([this, text, shown = std::move(shown)] {
             CHeldNotice held(m_heldNotices, false);
-            ShowClockStuckPrompt(text);
+            ShowClockStuckPrompt(WithLines(text, CI2CReportRun::LinesToldWith(shown)));
         });
         return kReportContinue;
     }
+    ++m_heldClocks;
     CHeldNotice held(m_heldNotices, true);
     const int result = ShowClockStuckPrompt(text);
     PostQueuedReports();
@@ -594,7 +605,6 @@ int CI2CBus::Transaction(bool pausePoller, Tried tried, Body body)
         // A held clock nobody was told of yet (its notice stood for another
         // run that has ended): still held, the notice comes again.
         if (!ClockFreeAfterContinue()) {
-            ++m_heldClocks;
             OnClockStuckLow();
             Fail(kSclStuck);
         }
@@ -966,7 +976,9 @@ int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
                 CHeldNotice notice(m_heldNotices, false, held);
                 // Shown inside a gesture: the gesture's report of the device.
                 CI2CReportRun::StandsInRun(isWrite, dev, err);
-                ShowErrorReport(isWrite, dev, sub, data, err, where);
+                const std::string told = CI2CReportRun::LinesToldWith(shown);
+                ShowErrorReport(isWrite, dev, sub, data, err,
+                                where.empty() || told.empty() ? where + told : where + "\n" + told);
             });
         }
         return 0;

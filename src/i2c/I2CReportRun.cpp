@@ -79,6 +79,15 @@ int KeyOf(BYTE dev, int err)
     return IsBusHeld(err) ? kBusKey : dev;
 }
 
+// A report a thread queued for the user interface, until it is shown: the
+// follow-up lines of the actions on other threads whose failures it stands
+// for, told in it.
+struct CQueuedReport {
+    std::mutex mutex;
+    bool shown = false;
+    std::string lines;
+};
+
 // The reports shown or queued, per thread and what they stand for.
 class CShownReports {
 public:
@@ -87,15 +96,17 @@ public:
         static CShownReports shown;
         return shown;
     }
-    void Add(std::thread::id thread, int key)
+    void Add(std::thread::id thread, int key, std::shared_ptr<CQueuedReport> queued = nullptr)
     {
         std::lock_guard lock(m_mutex);
-        m_entries.push_back({thread, key});
+        m_entries.push_back({thread, key, std::move(queued)});
     }
-    void Remove(std::thread::id thread, int key)
+    void Remove(std::thread::id thread, int key, const CQueuedReport* queued = nullptr)
     {
         std::lock_guard lock(m_mutex);
-        const auto found = std::find(m_entries.begin(), m_entries.end(), CEntry{thread, key});
+        const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const CEntry& e) {
+            return e.thread == thread && e.key == key && e.queued.get() == queued;
+        });
         if (found != m_entries.end())
             m_entries.erase(found);
     }
@@ -106,12 +117,30 @@ public:
         return std::any_of(m_entries.begin(), m_entries.end(),
                            [&](const CEntry& e) { return e.key == key && e.thread != thread; });
     }
+    // Tells `line` in a report another thread queued for `key` (or for a
+    // held bus) that is not shown yet; false when there is none.
+    bool TellInQueued(std::thread::id thread, int key, const std::string& line)
+    {
+        std::lock_guard lock(m_mutex);
+        for (const int standing : {key, kBusKey})
+            for (const CEntry& e : m_entries) {
+                if (e.key != standing || e.thread == thread || e.queued == nullptr)
+                    continue;
+                std::lock_guard report(e.queued->mutex);
+                if (e.queued->shown)
+                    continue;
+                if (!line.empty() && e.queued->lines.find(line) == std::string::npos)
+                    e.queued->lines += (e.queued->lines.empty() ? "" : "\n") + line;
+                return true;
+            }
+        return false;
+    }
 
 private:
     struct CEntry {
         std::thread::id thread;
         int key;
-        bool operator==(const CEntry&) const = default;
+        std::shared_ptr<CQueuedReport> queued;
     };
     std::mutex m_mutex;
     std::vector<CEntry> m_entries;
@@ -228,10 +257,13 @@ bool CI2CReportRun::Absorbs(bool isWrite, BYTE dev, int err)
         else if (run->HasAdopted(kind))
             absorbed = true;
     }
-    // Shown already by another thread: a held bus, or this device.
-    if (!absorbed)
+    // Shown already by another thread: a held bus, or this device. A report
+    // of it still queued tells the run's lines.
+    if (!absorbed) {
         absorbed = CShownReports::Get().ByOther(self, key)
                    || (key != kBusKey && CShownReports::Get().ByOther(self, kBusKey));
+        told = absorbed && CShownReports::Get().TellInQueued(self, key, ReportLines(err));
+    }
     // The stuck-clock notice names no device; the report of the transfer
     // that timed out, merged into it, does.
     const bool busHeld = IsBusHeld(err);
@@ -256,8 +288,13 @@ void CI2CReportRun::Count(bool isWrite, BYTE dev, int err)
 {
     (void)isWrite;
     const bool busHeld = IsBusHeld(err);
+    // A held bus another thread's notice, still queued, tells: the notice
+    // tells the run's lines too.
+    const bool told =
+        busHeld && t_run != nullptr
+        && CShownReports::Get().TellInQueued(std::this_thread::get_id(), kBusKey, ReportLines(err));
     for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer) {
-        run->Note(dev, busHeld && dev == 0, busHeld, true, false);
+        run->Note(dev, busHeld && dev == 0, busHeld, true, told);
         run->m_chipGone = run->m_chipGone || IsChipGone(err);
     }
 }
@@ -267,8 +304,21 @@ std::shared_ptr<void> CI2CReportRun::HoldShown(bool isWrite, BYTE dev, int err)
     (void)isWrite;
     const std::thread::id self = std::this_thread::get_id();
     const int key = KeyOf(dev, err);
-    CShownReports::Get().Add(self, key);
-    return std::shared_ptr<void>(nullptr, [self, key](void*) { CShownReports::Get().Remove(self, key); });
+    auto queued = std::make_shared<CQueuedReport>();
+    CShownReports::Get().Add(self, key, queued);
+    return std::shared_ptr<void>(queued.get(), [self, key, queued](void*) {
+        CShownReports::Get().Remove(self, key, queued.get());
+    });
+}
+
+std::string CI2CReportRun::LinesToldWith(const std::shared_ptr<void>& held)
+{
+    auto* queued = static_cast<CQueuedReport*>(held.get());
+    if (queued == nullptr)
+        return {};
+    std::lock_guard lock(queued->mutex);
+    queued->shown = true;
+    return queued->lines;
 }
 
 std::shared_ptr<void>* CI2CReportRun::GestureKeep()

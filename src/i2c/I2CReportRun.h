@@ -72,7 +72,14 @@ public:
 
     // A report queued by a thread stands for its device (or for the held
     // bus) until the user has answered it: the token is held meanwhile.
+    // Until it is shown, an action on another thread whose failure it
+    // stands for tells its lines (SetLine) in it, not in a message of its
+    // own.
     static std::shared_ptr<void> HoldShown(bool isWrite, BYTE dev, int err);
+    // As the report held by `held` is shown: the lines other threads'
+    // actions told in it, one a line (empty when none). None are added
+    // after this.
+    static std::string LinesToldWith(const std::shared_ptr<void>& held);
     // For the bus: what the calling thread's gesture (its outermost run)
     // keeps until it ends, its hold on the polling worker; null outside a
     // run.
@@ -109,7 +116,8 @@ public:
     // (SetLine): its own report, or the one an alike failure was merged
     // into. A failure that another thread's report stood for (or a held bus
     // another thread's notice tells) told none: the caller says its
-    // follow-up line itself.
+    // follow-up line itself; one another thread queued and has not shown
+    // yet tells it.
     bool LineTold() const { return m_lineTold; }
     // Whether the run met a clock held past its time-out or a busy bus: the
     // action it serves goes no further onto the bus.

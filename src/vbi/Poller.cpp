@@ -371,7 +371,10 @@ int CDatasetPoller::PollVideoStandard(const DWORD* slotList, DWORD count)
                                       false);
     }
     m_lineCountApplied = false;
-    PulseControlBit(decoder, false);
+    // A set-up that met a failure goes no further: its report is the pass's
+    // one, and the next pass sets the output device up and pulses then.
+    if (!failures.Failed())
+        PulseControlBit(decoder, false);
     // Set up only when the chips took it all; else the next pass sets the
     // output device up again.
     SetStandardApplied(taken && !failures.Failed());

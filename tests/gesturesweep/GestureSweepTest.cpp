@@ -53,6 +53,7 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -276,9 +277,13 @@ public:
             Worker().SetHold(true);
         if (m_gesture.modal.dialog != 0)
             AnswerTheModal();
-        if (const auto* page = dynamic_cast<CMyPage*>(m_target))
+        if (const auto* page = dynamic_cast<CMyPage*>(m_target)) {
             for (int reg = 0; reg < 256; ++reg)
                 m_chipBefore[reg] = ChipHolds(board, page->GetDevice()->GetI2CAddress() & 0xFE, reg);
+            if (const auto* box = qobject_cast<QCheckBox*>(page->GetDlgItem(m_gesture.move.id));
+                box != nullptr && m_gesture.move.kind == CMoveKind::Click)
+                m_boxShownChecked = box->isChecked();
+        }
         Act();
         m_startedTheWorker = !workerWasAlive && Worker().HasThread();
         if (m_startedTheWorker) {
@@ -295,6 +300,11 @@ public:
         m_messagesAfterFault = board.MessagesAfterFault();
         m_gestureWire = board.Events().substr(std::min(m_wireBeforeGesture, board.Events().size()));
         m_view->SetRealTimePolling(0);
+        // The stop waits a second at most: a pass slowed by the port's
+        // cost runs on over a record, as it does beside a slow bus. The run
+        // is judged once it has ended and what it handed on has been shown.
+        if (!Eventually([this] { return !Worker().HasThread(); }))
+            ADD_FAILURE() << "the polling worker did not end after it was stopped";
         test.ui.RunPosted(); // the worker's report, as the event loop shows it
     }
     bool SamplesRepeats() const override { return true; }
@@ -346,6 +356,9 @@ public:
         const auto found = m_chipBefore.find(reg);
         return found != m_chipBefore.end() ? found->second : std::nullopt;
     }
+    // For a click on a page's check box: whether the box showed checked as
+    // the user clicked it.
+    std::optional<bool> BoxShownChecked() const { return m_boxShownChecked; }
     // Before Perform: every port access of the run (the start's aside: the
     // module follows the configuration through the port) may be delayed, as
     // `seed` decides.
@@ -422,6 +435,7 @@ private:
     bool m_targetFound = false;
     std::optional<std::size_t> m_modalShownAt;
     std::map<int, std::optional<BYTE>> m_chipBefore;
+    std::optional<bool> m_boxShownChecked;
     bool m_startedTheWorker = false;
 };
 
@@ -802,6 +816,30 @@ std::map<int, int> WrittenRegisters(const std::vector<TakenWrite>& writes, BYTE 
     return written;
 }
 
+// The registers of a device that a message outside `gestureMessages` (see
+// WrittenRegisters) wrote after one of those messages had.
+std::set<int> RewrittenAfter(const std::vector<TakenWrite>& writes, BYTE address,
+                             const std::set<std::pair<int, std::size_t>>& gestureMessages)
+{
+    std::set<int> byTheGesture;
+    std::set<int> rewritten;
+    for (const TakenWrite& write : writes) {
+        if (write.address != address)
+            continue;
+        const bool gestures = gestureMessages.contains({write.sub, write.data.size()});
+        for (std::size_t i = 0; i < write.data.size(); ++i) {
+            const int reg = (write.sub + static_cast<int>(i)) & 0xFF;
+            if (gestures) {
+                byTheGesture.insert(reg);
+                rewritten.erase(reg);
+            } else if (byTheGesture.contains(reg)) {
+                rewritten.insert(reg);
+            }
+        }
+    }
+    return rewritten;
+}
+
 // After a run, the page the gesture was made on against a fresh read of the
 // chip (no fault left): the controls whose shown value the read changes.
 std::set<int> ShownOtherThanTheChip(GestureCase& run)
@@ -829,10 +867,14 @@ std::set<int> ShownOtherThanTheChip(GestureCase& run)
 // sweep: LUMBRA_FREE_WORKER_EVERY=1 LUMBRA_FREE_WORKER_REPEATS=20
 // LUMBRA_FREE_WORKER_PLACEMENTS=100000. A gesture of many messages (the
 // system test's) has its placements sampled evenly, its first and last
-// included, to at most kFreeWorkerPlacements.
+// included, to at most kFreeWorkerPlacements. LUMBRA_FREE_WORKER_OFFSET=k
+// (0 <= k < EVERY) sweeps the gestures whose count on the bus leaves k over
+// EVERY instead of none: the offsets 0 to EVERY-1 together sweep each
+// gesture once, so the whole sweep can be split across processes.
 constexpr int kFreeWorkerEvery = 60;
 constexpr int kFreeWorkerRepeats = 2;
 constexpr int kFreeWorkerPlacements = 80;
+constexpr int kFreeWorkerCleanAttempts = 5;
 int EnvNumber(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
@@ -851,13 +893,28 @@ struct FreeCounts {
     int falseDisplays = 0;
     int secondDialogs = 0;
     int afterTimeOut = 0;
+    int unplaced = 0; // gestures whose clean runs gave no message to fault
 };
 
 void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
 {
     SCOPED_TRACE(gesture.name + ", the polling worker running free beside it");
-    GestureCase clean(gesture, Beside::Polling);
-    clean.Perform(SweepFault{});
+    // The clean run gives the messages the faults are placed on. With the
+    // worker free, a gesture may find its chip holding its choice already
+    // (the worker's set-up wrote it first) and send nothing: the clean run
+    // is made again, a few times at most, before the gesture counts as
+    // left without a placement.
+    std::unique_ptr<GestureCase> cleanRun;
+    for (int attempt = 0; attempt < kFreeWorkerCleanAttempts; ++attempt) {
+        cleanRun.reset(); // one run's context at a time
+        cleanRun = std::make_unique<GestureCase>(gesture, Beside::Polling);
+        cleanRun->Perform(SweepFault{});
+        if (!cleanRun->Found() || cleanRun->ReportsInRun() != 0
+            || !SweepFaultsFor(cleanRun->GestureWire(), true, true).empty())
+            break;
+        cleanRun->CloseWindows();
+    }
+    GestureCase& clean = *cleanRun;
     ASSERT_TRUE(clean.Found());
     if (clean.ReportsInRun() != 0)
         return;
@@ -885,11 +942,15 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
     // which the worker's set-up may have moved before the page read it, and
     // the bits it changes hang on where it starts: the page showing what the
     // chip holds is all that is asked of it.
+    // A check box's click turns it from what it shows: where it showed the
+    // other way than in the gesture made alone, the choice is the other way.
     std::map<int, std::pair<BYTE, BYTE>> choice; // register: (bits, value)
     std::set<std::pair<int, std::size_t>> gestureMessages;
+    std::optional<bool> aloneBoxChecked;
     if (onPage && gesture.move.kind != CMoveKind::Step) {
         GestureCase alone(gesture);
         alone.Perform(SweepFault{});
+        aloneBoxChecked = alone.BoxShownChecked();
         const std::vector<TakenWrite> writes = TakenWrites(alone.RunEvents());
         for (const TakenWrite& write : writes)
             if (write.address == device)
@@ -904,6 +965,7 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
     ++counts.gestures;
     const int repeats = EnvNumber("LUMBRA_FREE_WORKER_REPEATS", kFreeWorkerRepeats);
     const std::vector<SweepFault> all = SweepFaultsFor(clean.GestureWire(), true, true);
+    counts.unplaced += all.empty() ? 1 : 0;
     const std::size_t most =
         static_cast<std::size_t>(EnvNumber("LUMBRA_FREE_WORKER_PLACEMENTS", kFreeWorkerPlacements));
     std::vector<SweepFault> faults = all;
@@ -950,14 +1012,25 @@ void SweepGestureWithTheWorkerFree(const Gesture& gesture, FreeCounts& counts)
             }
             // A choice is lost when the chip does not hold the user's bits,
             // or when a register only the gesture wrote holds a bit neither
-            // the chip held as the gesture began nor the choice has.
-            const std::map<int, int> othersWrote =
-                WrittenRegisters(TakenWrites(faulted.GestureWire()), device, gestureMessages);
+            // the chip held as the gesture began nor the choice has. The
+            // others' writes are those of the whole run, its start's
+            // included: a worker's message may span the gesture's start, and
+            // the pass that ends as the worker stops may write after it.
+            const std::map<int, int> othersWrote = WrittenRegisters(
+                TakenWrites(faulted.SetUpEvents() + " " + faulted.RunEvents()), device, gestureMessages);
+            const bool otherWay = aloneBoxChecked && faulted.BoxShownChecked() != aloneBoxChecked;
+            // A register the worker wrote after the gesture had (the output
+            // set for the input's standard once polling has found it) holds
+            // what the worker wrote; the page is to show it.
+            const std::set<int> rewritten = RewrittenAfter(
+                TakenWrites(faulted.SetUpEvents() + " " + faulted.RunEvents()), device, gestureMessages);
             const auto lostAt = [&](int reg, BYTE bits, BYTE value) {
                 const std::optional<BYTE> now = ChipHolds(faulted.board, device, reg);
                 const std::optional<BYTE> before = faulted.ChipBefore(reg);
-                if (!now || !before)
+                if (!now || !before || rewritten.contains(reg))
                     return false;
+                if (otherWay)
+                    value = static_cast<BYTE>(value ^ bits);
                 return ((*now ^ value) & bits) != 0
                        || (!othersWrote.contains(reg) && ((*now ^ *before) & (*now ^ value) & ~bits & 0xFF) != 0);
             };
@@ -995,6 +1068,8 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     Counts besideCounts;
     FreeCounts freeCounts;
     const int freeEvery = EnvNumber("LUMBRA_FREE_WORKER_EVERY", kFreeWorkerEvery);
+    const int freeOffset = EnvNumber("LUMBRA_FREE_WORKER_OFFSET", 0);
+    ASSERT_LT(freeOffset, freeEvery) << "LUMBRA_FREE_WORKER_OFFSET must be below LUMBRA_FREE_WORKER_EVERY";
     int onTheBusSoFar = 0;
     std::size_t gestures = walk.gestures.size();
     // The modal dialogs shown, each with the gesture that shows it.
@@ -1009,7 +1084,7 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
         const bool onTheBus = SweepGesture(gesture, counts, &shown);
         if (onTheBus) {
             SweepGestureBesidePolling(gesture, besideCounts);
-            if (onTheBusSoFar++ % freeEvery == 0)
+            if (onTheBusSoFar++ % freeEvery == freeOffset)
                 SweepGestureWithTheWorkerFree(gesture, freeCounts);
         }
         for (const int modal : shown)
@@ -1079,10 +1154,10 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
                 counts.faultedRuns, static_cast<long long>(seconds));
     std::printf("  with the polling worker beside: %d gestures, %d faulted runs\n", besideCounts.controls,
                 besideCounts.faultedRuns);
-    std::printf("  with the polling worker free (every %d. gesture on the bus): %d gestures, %d placements, %d runs, "
-                "%d struck (%d time-outs): %d choices lost, %d false displays, %d second dialogs, %d messages after "
-                "a time-out\n",
-                freeEvery, freeCounts.gestures, freeCounts.placements, freeCounts.runs, freeCounts.struck,
+    std::printf("  with the polling worker free (every %d. gesture on the bus, offset %d): %d gestures (%d left "
+                "without a placement), %d placements, %d runs, %d struck (%d time-outs): %d choices lost, %d false "
+                "displays, %d second dialogs, %d messages after a time-out\n",
+                freeEvery, freeOffset, freeCounts.gestures, freeCounts.unplaced, freeCounts.placements, freeCounts.runs, freeCounts.struck,
                 freeCounts.timeOuts, freeCounts.lost, freeCounts.falseDisplays, freeCounts.secondDialogs,
                 freeCounts.afterTimeOut);
     for (const std::string& note : counts.notes)

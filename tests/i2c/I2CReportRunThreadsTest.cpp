@@ -68,6 +68,38 @@ TEST_F(ReportRunThreadsTest, AHeldClockHoldsTheBusOnEveryThreadUntilItsNoticeIsA
     EXPECT_EQ(chip->Writes(), (std::vector<std::pair<BYTE, BYTE>>{{0x13, 0x42}}));
 }
 
+// The worker's notice of a held clock is queued when a gesture of the user
+// interface meets the held bus: the one notice tells what the gesture left
+// undone (a second gesture's line too, each once), and nothing is shown
+// beside it. Once the notice is up, it takes no more lines.
+TEST_F(ReportRunThreadsTest, AGestureMeetingAHeldBusTellsItsLineInTheWorkersQueuedNotice)
+{
+    AddChip(0x88);
+    board.SetAccessCost(1ms);
+    board.Faults().StretchAfterByte(1, 3500ms);
+    EXPECT_EQ(WriteOnWorker(0x88, 0x10), CI2CBus::kSclStuck);
+    test.clock.Advance(1s);
+    for (const char* line : {"C-RAM not dumped.", "Nothing saved.", "C-RAM not dumped."}) {
+        CI2CReportRun gesture{CI2CReportRun::Gesture{}};
+        gesture.SetLine(line);
+        EXPECT_EQ(WriteAndReport(0x88, 0x11), CI2CBus::kBusBusy);
+        EXPECT_TRUE(gesture.LineTold()) << line;
+    }
+    EXPECT_TRUE(test.ui.ShownSoFar().empty());
+
+    bool toldLater = true;
+    test.ui.AnswerErrorReport(kReportContinue, false, [&] {
+        CI2CReportRun gesture{CI2CReportRun::Gesture{}};
+        gesture.SetLine("too late");
+        EXPECT_EQ(WriteAndReport(0x88, 0x12), CI2CBus::kBusBusy);
+        toldLater = gesture.LineTold();
+    });
+    EXPECT_EQ(test.ui.RunPosted(), 1);
+    ASSERT_EQ(test.ui.ShownSoFar().size(), 1u);
+    EXPECT_EQ(test.ui.TextsSoFar()[0], std::string(CI2CBus::kClockStuckText) + "\n\nC-RAM not dumped.\nNothing saved.");
+    EXPECT_FALSE(toldLater);
+}
+
 // Nothing answers at 0x50. The user interface's gesture reports it; the
 // worker failing on it while that report is open adds nothing. The other
 // way round, the worker's queued report is the one; a window of the device
@@ -83,20 +115,21 @@ TEST_F(ReportRunThreadsTest, OneDevicesFailuresOnTwoThreadsAreOneReport)
     EXPECT_EQ(WriteOnWorker(0x50, 0x12), CI2CBus::kWrDev);
     EXPECT_EQ(CI2CBus::GetReportedFailures(0x50), seen + 1);
     {
-        const CI2CReportRun gesture{CI2CReportRun::Gesture{}};
+        CI2CReportRun gesture{CI2CReportRun::Gesture{}};
+        gesture.SetLine("not done");
         try {
             bus.WriteReg(0x50, 0x13, 0x42, true);
         } catch (const CUserException& e) {
             bus.ReportError(true, 0x50, 0x13, 0x42, e.GetCode());
         }
         EXPECT_TRUE(gesture.ShownAny()); // told by the worker's report
-        EXPECT_FALSE(gesture.LineTold()); // which carries none of the gesture's lines
+        EXPECT_TRUE(gesture.LineTold()); // which, still queued, tells the gesture's line
     }
     EXPECT_EQ(test.ui.ShownSoFar().size(), 1u);
     test.ui.AnswerErrorReport(kReportContinue);
     EXPECT_EQ(test.ui.RunPosted(), 1);
     ASSERT_EQ(test.ui.ShownSoFar().size(), 2u);
-    EXPECT_EQ(test.ui.TextsSoFar()[1], "Write, Dev=0x50, Addr=0x12, Data=0x42 - NO ACKN: WR-DEV");
+    EXPECT_EQ(test.ui.TextsSoFar()[1], "Write, Dev=0x50, Addr=0x12, Data=0x42 - NO ACKN: WR-DEV\n\nnot done");
 
     // Answered: the device's next failure is reported again.
     test.ui.AnswerErrorReport(kReportContinue);

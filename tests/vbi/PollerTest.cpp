@@ -172,7 +172,11 @@ TEST_F(PollerTest, WhatTheEncoderRefusedIsWrittenAgainOnTheNextPass)
     EXPECT_EQ(refused.rfind(ntsc.substr(0, 12) + "n P", 0), 0u) << refused;
     EXPECT_FALSE(poller().IsStandardApplied());
     ASSERT_EQ(test.ui.ShownSoFar().size(), 1u);
+    // The decoder is not pulsed after a set-up the encoder refused: one
+    // report for the pass, and the pulse comes with the set-up again.
+    EXPECT_EQ(log.Take(), "lock 259 p0; std p0");
     poller().PollVideoStandard(kJob1, 1);
+    EXPECT_EQ(log.Take(), "lock 259 p0; std p0; pulse p0");
     EXPECT_EQ(Events(), ntsc);
     EXPECT_TRUE(poller().IsStandardApplied());
     for (int pass = 0; pass < 20; ++pass)
