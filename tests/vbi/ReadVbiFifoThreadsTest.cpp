@@ -22,6 +22,15 @@ namespace {
 
 class ReadVbiFifoThreadsTest : public ReadVbiFifoWindowTest {
 protected:
+    // The window, open over the dump an earlier session left.
+    bool OpenOverAnEarlierDump()
+    {
+        std::ofstream(test.Path("CRAM_OUT.BIN"), std::ios::binary) << old;
+        dialog = std::make_unique<CReadVbiFifoDlg>(manager.get());
+        return dialog->CreateModeless();
+    }
+    const std::string old = std::string(128, '\x5A');
+
     // A pass of the polling worker that meets the decoder gone: its report
     // is queued to the user interface.
     void WorkerMeetsTheDecoderGone()
@@ -43,13 +52,7 @@ protected:
 
 TEST_F(ReadVbiFifoThreadsTest, ADumpWhoseFailureTheWorkersReportStandsForSaysItWasNotMade)
 {
-    dialog = std::make_unique<CReadVbiFifoDlg>(manager.get());
-    ASSERT_TRUE(dialog->CreateModeless());
-    const std::string old(128, '\x5A');
-    {
-        std::ofstream out(test.Path("CRAM_OUT.BIN"), std::ios::binary);
-        out << old;
-    }
+    ASSERT_TRUE(OpenOverAnEarlierDump());
     board.Faults().NackAt(kDecoder, SimPhase::AddressWrite);
     board.Faults().NackAt(kDecoder, SimPhase::AddressRead);
     WorkerMeetsTheDecoderGone();
@@ -76,13 +79,7 @@ TEST_F(ReadVbiFifoThreadsTest, ADumpWhoseFailureTheWorkersReportStandsForSaysItW
 // sends nothing, and the worker's notice says the dump was not made.
 TEST_F(ReadVbiFifoThreadsTest, ADumpOnABusTheWorkerFoundHeldIsToldNotMadeInTheOneNotice)
 {
-    dialog = std::make_unique<CReadVbiFifoDlg>(manager.get());
-    ASSERT_TRUE(dialog->CreateModeless());
-    const std::string old(128, '\x5A');
-    {
-        std::ofstream out(test.Path("CRAM_OUT.BIN"), std::ios::binary);
-        out << old;
-    }
+    ASSERT_TRUE(OpenOverAnEarlierDump());
     board.SetAccessCost(std::chrono::milliseconds(1));
     board.Faults().StretchAfterByte(0, std::chrono::milliseconds(3500));
     WorkerMeetsTheDecoderGone();
