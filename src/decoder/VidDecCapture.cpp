@@ -39,8 +39,13 @@ void CVidDecCapture::Start(int resultId)
         End();
         return;
     }
-    // The status watch is the idle steps': a move tried over the shadow
-    // ends here, beyond it.
+    // The status watch is the idle steps'. What they do is bus work of
+    // their own: they read the status bit, then the latched result, from
+    // the chip, and show what they read; no shadow byte decides any of it.
+    // A move tried over the shadow notes the watch as part of the move and
+    // arms nothing; any other dry run leaves it alone.
+    if (CDryRunScope::RecordsWatch(m_page->GetDevice()->GetI2CAddress(), kStatusRequest))
+        return;
     if (CDryRunScope::Refuses())
         return;
     m_watch.SetHeld(false);

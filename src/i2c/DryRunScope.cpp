@@ -103,6 +103,15 @@ bool CDryRunScope::RecordsWait(DWORD milliseconds)
     return true;
 }
 
+bool CDryRunScope::RecordsWatch(BYTE dev, DWORD sub)
+{
+    CDryRunScope* scope = Recording(dev);
+    if (scope == nullptr)
+        return false;
+    scope->m_recorded.push_back({CTriedTransfer::Kind::Watch, dev, sub, false, {}});
+    return true;
+}
+
 unsigned CDryRunScope::Attempts()
 {
     return t_dryRunAttempts;

@@ -24,23 +24,26 @@
 // or, past the shadow, with a fixed byte; a wait ends at once. Nothing of
 // it reaches the wire, the polling worker, a log, a counter or a report.
 // Up to a cap: a move that goes on past it (a loop polling a status that
-// never changes) is refused there as any other.
+// never changes) is refused there as any other. A watch the move would arm
+// for the idle steps (a chip operation whose end they read from the chip)
+// is noted with the transactions and left unarmed.
 #include "platform/WinTypes.h"
 
 #include <cstddef>
 #include <functional>
 #include <vector>
 
-// A transaction (or a wait) a trial recorded in place of the wire.
+// A transaction (or a wait, or a watch armed) a trial recorded in place of
+// the wire.
 struct CTriedTransfer {
-    enum class Kind { Write, Read, Wait };
+    enum class Kind { Write, Read, Wait, Watch };
     Kind kind = Kind::Write;
     BYTE dev = 0;
     DWORD sub = 0;
     // The sub-address steps from one byte to the next.
     bool stepsSub = true;
     // A write's bytes, a read's answer; a wait's length in milliseconds
-    // is its sub.
+    // is its sub, a watch's register its sub.
     std::vector<BYTE> bytes;
     bool operator==(const CTriedTransfer&) const = default;
 };
@@ -85,6 +88,11 @@ public:
     // Called by a wait: true when the innermost scope is a trial that
     // records, which has noted it; the wait then ends at once.
     static bool RecordsWait(DWORD milliseconds);
+    // Called by a page about to arm an idle watch of register `sub` of
+    // `dev`, whose steps read the chip and show what they read, nothing of
+    // the shadow: true when the innermost scope is a trial of `dev` that
+    // records, which has noted it; the caller then arms nothing.
+    static bool RecordsWatch(BYTE dev, DWORD sub);
     // Attempts beyond the shadow the calling thread made inside dry runs so
     // far: a trial compares the count before and after its move.
     static unsigned Attempts();

@@ -45,8 +45,10 @@
 #include <QSlider>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -206,12 +208,19 @@ private:
     // The controls a user works that offer a move.
     std::vector<int> Movable(const std::set<int>& workable) const;
     // Makes the user's move of `id` as his click, choice, step, drag or
-    // typing makes it, handler and all; false when it offers none.
-    bool MoveAsUser(int id);
+    // typing makes it, handler and all; false when it offers none. A box
+    // takes its `typing`-th typing (TypingsOf); false past the last.
+    bool MoveAsUser(int id, std::size_t typing);
+    // The numbers a user types into box `id`, which shows `shown`, in the
+    // order they are tried.
+    std::vector<std::string> TypingsOf(int id, double shown) const;
     // The move of `id` tried over the shadow, and the bytes it would send;
     // nothing when the control offers no move. The page, its controls,
     // members and fields, and the shadow are as they were afterwards.
     std::optional<CMoveBytes> TryMove(int id);
+    // One try of the move, a box with its `typing`-th typing; `asked` gets
+    // what it would have asked or told the user.
+    std::optional<CMoveBytes> TryMoveOnce(int id, std::size_t typing, unsigned& asked);
     // The registers, per bank, of every field the page stores.
     std::vector<std::vector<DWORD>> RegistersThePageStores();
     bool AnyUnknown(const std::vector<std::vector<DWORD>>& registers) const;
@@ -223,6 +232,9 @@ private:
     CMyPage& m_page;
     std::vector<CDependenceBank> m_banks;
     bool m_anyReadableKnown = false;
+    // The numbers the run's loads put in each box that takes typing: what
+    // the page itself shows there, as its own text.
+    std::map<int, std::map<double, std::string>> m_boxNumbers;
 };
 
 void CPageDependence::SetBytes(Pass pass, int pattern)
@@ -261,8 +273,14 @@ CPageDependence::Shown CPageDependence::Load(Pass pass, int pattern, std::set<in
     showing.insert(m_page.ExchangedControls().begin(), m_page.ExchangedControls().end());
     Shown shown;
     for (const auto& [id, widget] : m_page.Controls().All())
-        if (widget != nullptr)
+        if (widget != nullptr) {
             shown[id] = m_page.ShownStateOf(id);
+            // The flips come after the moves' typings are chosen.
+            double number = 0.0;
+            if (auto* edit = qobject_cast<QLineEdit*>(widget); pass != Pass::Flip && edit != nullptr && !edit->isReadOnly()
+                && ParseWholeNumber(edit->text().toStdString(), &number))
+                m_boxNumbers[id].emplace(number, edit->text().trimmed().toStdString());
+        }
     return shown;
 }
 
@@ -283,7 +301,33 @@ std::vector<int> CPageDependence::Movable(const std::set<int>& workable) const
     return ids;
 }
 
-bool CPageDependence::MoveAsUser(int id)
+std::vector<std::string> CPageDependence::TypingsOf(int id, double shown) const
+{
+    // A number one apart from the one shown, below it where it is above 0,
+    // else above; then one apart on the other side. Then the numbers the
+    // page's own loads showed in the box, nearest first: a box whose numbers
+    // step by more than one (an up-down's place shown four to a step), or
+    // whose range is narrower than two, takes those, as the page shows them.
+    const long long whole = static_cast<long long>(shown);
+    std::vector<double> numbers{static_cast<double>(whole > 0 ? whole - 1 : whole + 1),
+                                static_cast<double>(whole > 0 ? whole + 1 : whole - 1)};
+    std::vector<std::string> typings;
+    for (const double number : numbers)
+        typings.push_back(std::to_string(static_cast<long long>(number)));
+    std::vector<std::pair<double, std::string>> shownByLoads;
+    if (const auto box = m_boxNumbers.find(id); box != m_boxNumbers.end())
+        for (const auto& [number, text] : box->second)
+            if (number != shown && std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+                shownByLoads.emplace_back(number, text);
+    std::stable_sort(shownByLoads.begin(), shownByLoads.end(), [shown](const auto& a, const auto& b) {
+        return std::abs(a.first - shown) < std::abs(b.first - shown);
+    });
+    for (const auto& [number, text] : shownByLoads)
+        typings.push_back(text);
+    return typings;
+}
+
+bool CPageDependence::MoveAsUser(int id, std::size_t typing)
 {
     QWidget* widget = m_page.Controls().Find(id);
     // The control as the user would find it live (the page puts its state
@@ -316,12 +360,13 @@ bool CPageDependence::MoveAsUser(int id)
         const bool atHigh = upDown->GetPos() == high;
         m_page.StepUpDown(id, (upDown->GetUpper() >= upDown->GetLower()) == atHigh ? -1 : 1);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        // A number typed one apart from the one shown.
         double shown = 0.0;
         if (!ParseWholeNumber(edit->text().toStdString(), &shown))
             return false;
-        const long long typed = static_cast<long long>(shown);
-        m_page.TypeText(id, std::to_string(typed > 0 ? typed - 1 : typed + 1));
+        const std::vector<std::string> typings = TypingsOf(id, shown);
+        if (typing >= typings.size())
+            return false;
+        m_page.TypeText(id, typings[typing]);
     } else {
         return false;
     }
@@ -365,6 +410,24 @@ CWrittenBytes CPageDependence::StoreDry(CMyPage& page)
 
 std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMove(int id)
 {
+    // A typing the page refuses with a word to the user (a number out of
+    // the box's range, one its up-down cannot show) is not what a user
+    // types there: the box's next typing is tried. A move that asks
+    // whatever is typed asks for real, and goes beyond the shadow.
+    std::optional<CMoveBytes> asking;
+    for (std::size_t typing = 0;; ++typing) {
+        unsigned asked = 0;
+        std::optional<CMoveBytes> bytes = TryMoveOnce(id, typing, asked);
+        if (!bytes)
+            return typing == 0 ? std::move(bytes) : std::move(asking);
+        if (asked == 0 || !qobject_cast<QLineEdit*>(m_page.Controls().Find(id)))
+            return bytes;
+        asking = std::move(bytes);
+    }
+}
+
+std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMoveOnce(int id, std::size_t typing, unsigned& asked)
+{
     QWidget* widget = m_page.Controls().Has(id) ? m_page.Controls().Find(id) : nullptr;
     if (widget == nullptr)
         return std::nullopt;
@@ -378,7 +441,7 @@ std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMove(int id)
     const unsigned attempts = CDryRunScope::Attempts();
     CTriedMove tried;
     bool moved = false;
-    unsigned asked = 0;
+    asked = 0;
     std::vector<CTriedTransfer> sent;
     {
         const int device = m_page.m_device != nullptr ? m_page.m_device->GetI2CAddress() : -1;
@@ -400,7 +463,7 @@ std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMove(int id)
         const CI2CReportRun trialRun;
         CTriedMove* const outer = std::exchange(t_triedMove, &tried);
         try {
-            moved = MoveAsUser(id);
+            moved = MoveAsUser(id, typing);
             // A move whose handler applied nothing is the user's to apply.
             if (moved && tried.applies.empty())
                 tried.applies.push_back(StoreDry(m_page));
