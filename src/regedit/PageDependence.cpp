@@ -5,15 +5,20 @@
 // or keep, is compared with the shadow as it stands. A move is the user's:
 // the control's own handler runs (a Default button, a lock, a list whose
 // entry sets several fields), its applies noting the bytes they would
-// send, then the bytes an Apply after it would send. A control whose shown
-// state or whose move's bytes follow an unknown register waits for a read,
-// as does one whose move writes an unknown register and keeps some of its
-// bits (the fields it leaves as they were were judged by a byte nobody read);
-// every other control stays live. What a move sends its page's device on
-// its own (a pulse reads the chip's byte, sets a bit, waits and clears it;
-// a sweep steps and waits) is noted in place of the wire and counts with
-// its bytes: a read is answered with the shadow's byte, so a move whose
-// bytes come from reading a register nobody could read waits for it. A
+// send, then the bytes an Apply after it would send. A box is typed a
+// number its page takes: one apart from the number it shows, else one the
+// page's own loads showed there (a number the page refuses with a word to
+// the user is not what he types; a move that asks whatever is typed asks
+// for real). A control whose shown state or whose move's bytes follow an
+// unknown register waits for a read, as does one whose move writes an
+// unknown register and keeps some of its bits (the fields it leaves as
+// they were were judged by a byte nobody read); every other control stays
+// live. What a move sends its page's device on its own (a pulse reads the
+// chip's byte, sets a bit, waits and clears it; a sweep steps and waits; a
+// capture arms the idle watch, whose steps read the chip and show what
+// they read) is noted in place of the wire and counts with its bytes: a
+// read is answered with the shadow's byte, so a move whose bytes come from
+// reading a register nobody could read waits for it. A
 // move that would go beyond the shadow (a read into it, a question to the
 // user, another device, the polling worker, an idle step, more
 // transactions than a trial notes) is stopped there; the bytes it set up
@@ -70,6 +75,10 @@ constexpr int kDependencePatternCount = static_cast<int>(std::size(kDependencePa
 
 // Field-map rows: six words each, up to the row whose field is this mark.
 constexpr DWORD kDependenceMapEnd = 0xFFFFFFFF;
+
+// The numbers a box shows that a typing is tried from: finite, and whole
+// numbers near them fit a long long.
+constexpr double kDependenceTypedLimit = 1e15;
 
 // What a move would send: per bank and register, the byte written or kept.
 using CWrittenBytes = std::vector<std::tuple<DWORD, DWORD, BYTE>>;
@@ -276,9 +285,10 @@ CPageDependence::Shown CPageDependence::Load(Pass pass, int pattern, std::set<in
         if (widget != nullptr) {
             shown[id] = m_page.ShownStateOf(id);
             // The flips come after the moves' typings are chosen.
+            auto* edit = qobject_cast<QLineEdit*>(widget);
             double number = 0.0;
-            if (auto* edit = qobject_cast<QLineEdit*>(widget); pass != Pass::Flip && edit != nullptr && !edit->isReadOnly()
-                && ParseWholeNumber(edit->text().toStdString(), &number))
+            if (pass != Pass::Flip && edit != nullptr && !edit->isReadOnly()
+                && ParseWholeNumber(edit->text().toStdString(), &number) && std::abs(number) < kDependenceTypedLimit)
                 m_boxNumbers[id].emplace(number, edit->text().trimmed().toStdString());
         }
     return shown;
@@ -361,7 +371,7 @@ bool CPageDependence::MoveAsUser(int id, std::size_t typing)
         m_page.StepUpDown(id, (upDown->GetUpper() >= upDown->GetLower()) == atHigh ? -1 : 1);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         double shown = 0.0;
-        if (!ParseWholeNumber(edit->text().toStdString(), &shown))
+        if (!ParseWholeNumber(edit->text().toStdString(), &shown) || !(std::abs(shown) < kDependenceTypedLimit))
             return false;
         const std::vector<std::string> typings = TypingsOf(id, shown);
         if (typing >= typings.size())

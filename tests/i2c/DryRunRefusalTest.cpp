@@ -147,13 +147,17 @@ TEST_F(DryRunRefusalTest, ATrialOfItsDeviceRecordsItsTransactionsAndSendsNothing
         // A wait ends at once.
         EXPECT_EQ(WaitClockMs(100), 0u);
         EXPECT_EQ(test.clock.Now(), clockBefore);
+        // A watch the move arms for the idle steps is noted, not armed.
+        EXPECT_TRUE(CDryRunScope::RecordsWatch(0x88, 0x97));
         EXPECT_EQ(CDryRunScope::Attempts(), attemptsBefore);
         // Another device is beyond the trial, and so is a dry run inside it.
         EXPECT_THROW(bus.WriteReg(0x8A, 0x10, 0x5A, true), CDryRunRefusal);
+        EXPECT_FALSE(CDryRunScope::RecordsWatch(0x8A, 0x97));
         {
             const CDryRunScope inner;
             EXPECT_THROW(bus.WriteReg(0x88, 0x10, 0x5A, true), CDryRunRefusal);
             EXPECT_THROW(WaitClockMs(1), CDryRunRefusal);
+            EXPECT_FALSE(CDryRunScope::RecordsWatch(0x88, 0x97));
         }
         EXPECT_EQ(CDryRunScope::Attempts(), attemptsBefore + 3);
         recorded = trial.Recorded();
@@ -165,8 +169,10 @@ TEST_F(DryRunRefusalTest, ATrialOfItsDeviceRecordsItsTransactionsAndSendsNothing
         {Kind::Read, 0x88, 0x10, true, {CDryRunScope::kTrialReadAnswer}},
         {Kind::Read, 0x88, 0x10, true, std::vector<BYTE>(3, CDryRunScope::kTrialReadAnswer)},
         {Kind::Wait, 0, 100, false, {}},
+        {Kind::Watch, 0x88, 0x97, false, {}},
     };
     EXPECT_EQ(recorded, expected);
+    EXPECT_FALSE(CDryRunScope::RecordsWatch(0x88, 0x97));
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(listener.told, 0);
     EXPECT_EQ(CI2CBus::GetOthersWritesTo(0x88), writesBefore);
