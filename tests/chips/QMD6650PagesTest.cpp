@@ -100,6 +100,60 @@ TEST_F(QMD6650PagesTest, ScartDelaysCountFromZeroWithAHalfStep)
     EXPECT_EQ(Events(), W(0x29, 7));
 }
 
+// With a register the shadow does not know (as a read refused for good
+// leaves it), the SCART coring pair stays live over the fast-switch
+// control (its box is tried with a number its up-down shows) and the noise
+// Capture over the chroma processing register (its idle watch is noted,
+// not armed); each sends what it sends on a page that read the chip.
+TEST_F(QMD6650PagesTest, CoringAndCaptureStayLiveOverRegistersTheyDoNotWrite)
+{
+    constexpr int kScartPage = 12;
+    constexpr int kNoisePage = 13;
+    constexpr int kCoringSpin = 1021;
+    const auto move = [&](CMyPage& page, int id) {
+        if (id == kCoringSpin) {
+            page.StepUpDown(id, 1);
+            Apply();
+        } else {
+            page.ClickItem(id);
+        }
+        std::string sent = Events();
+        view.RunIdleClient();
+        return sent + "| " + Events();
+    };
+    const struct {
+        int page;
+        BYTE unknown;
+        int control;
+    } cases[] = {{kScartPage, 0x28, kCoringSpin}, {kNoisePage, 0x0D, IDC_VIDDEC_CAPTURE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        decoder->Poke(0x2E, 0x25); // coring 2, CTI gain 5, as every opening finds them
+        CMyPage& read = OpenPage(c.page);
+        ASSERT_TRUE(read.IsDlgItemVisible(c.control));
+        const std::string reference = move(read, c.control);
+        ASSERT_NE(reference.find("S B8a"), std::string::npos) << reference;
+        Close();
+        Events();
+
+        decoder->Poke(0x2E, 0x25);
+        CMyPage& page = OpenPage(c.page);
+        CDataXfer* bank = device->GetDataXfer();
+        bank->SetRegister(c.unknown, static_cast<BYTE>(bank->GetRegister(c.unknown) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank->SetRegisterKnown(c.unknown, false);
+        bank->MarkAllDirty();
+        page.LoadAllPages();
+        page.ShowShadow();
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(view.GetIdleClient(), nullptr);
+        EXPECT_TRUE(page.IsDlgItemEnabled(c.control));
+        EXPECT_EQ(move(page, c.control), reference);
+        EXPECT_TRUE(test.ui.ShownSoFar().empty());
+        Close();
+        Events();
+    }
+}
+
 // Lists map by their entries: the C_9 list's "FSO Input" is function 2,
 // "Logic Input" 3.
 TEST_F(QMD6650PagesTest, GpioListsWriteTheFunctionOfTheirEntry)
