@@ -79,6 +79,9 @@ constexpr DWORD kDependenceMapEnd = 0xFFFFFFFF;
 // The numbers a box shows that a typing is tried from: finite, and whole
 // numbers near them fit a long long.
 constexpr double kDependenceTypedLimit = 1e15;
+// The typings a box is tried with at most: a box that asks at each of them
+// asks whatever is typed.
+constexpr std::size_t kDependenceTypings = 4;
 
 // What a move would send: per bank and register, the byte written or kept.
 using CWrittenBytes = std::vector<std::tuple<DWORD, DWORD, BYTE>>;
@@ -314,10 +317,10 @@ std::vector<int> CPageDependence::Movable(const std::set<int>& workable) const
 std::vector<std::string> CPageDependence::TypingsOf(int id, double shown) const
 {
     // A number one apart from the one shown, below it where it is above 0,
-    // else above; then one apart on the other side. Then the numbers the
-    // page's own loads showed in the box, nearest first: a box whose numbers
-    // step by more than one (an up-down's place shown four to a step), or
-    // whose range is narrower than two, takes those, as the page shows them.
+    // else above (a range that ends near it); then one apart on the other
+    // side. Then the numbers the page's own loads showed in the box,
+    // nearest first, as the page shows them: a box whose numbers step by
+    // more than one (an up-down's place shown four to a step) takes those.
     const long long whole = static_cast<long long>(shown);
     std::vector<double> numbers{static_cast<double>(whole > 0 ? whole - 1 : whole + 1),
                                 static_cast<double>(whole > 0 ? whole + 1 : whole - 1)};
@@ -333,7 +336,8 @@ std::vector<std::string> CPageDependence::TypingsOf(int id, double shown) const
         return std::abs(a.first - shown) < std::abs(b.first - shown);
     });
     for (const auto& [number, text] : shownByLoads)
-        typings.push_back(text);
+        if (typings.size() < kDependenceTypings)
+            typings.push_back(text);
     return typings;
 }
 
