@@ -316,11 +316,12 @@ std::vector<int> CPageDependence::Movable(const std::set<int>& workable) const
 
 std::vector<std::string> CPageDependence::TypingsOf(int id, double shown) const
 {
-    // A number one apart from the one shown, below it where it is above 0,
-    // else above (a range that ends near it); then one apart on the other
-    // side. Then the numbers the page's own loads showed in the box,
-    // nearest first, as the page shows them: a box whose numbers step by
-    // more than one (an up-down's place shown four to a step) takes those.
+    // A number one below the whole number shown where that is above 0,
+    // else one above; then one apart on the other side, for a range that
+    // ends on the first. Then the numbers the page's own loads showed in
+    // the box, nearest first, as the page shows them: a box whose numbers
+    // step by more than one (an up-down's place shown four to a step)
+    // takes those.
     const long long whole = static_cast<long long>(shown);
     std::vector<double> numbers{static_cast<double>(whole > 0 ? whole - 1 : whole + 1),
                                 static_cast<double>(whole > 0 ? whole + 1 : whole - 1)};
