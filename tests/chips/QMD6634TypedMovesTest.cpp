@@ -6,7 +6,6 @@
 // it waits for none of the gains. Live, each sends exactly what it sends on
 // a page that read the chip, telling nobody.
 #include "chips/QMD6634SheetFixture.h"
-#include "decoder/VidDecAfeGainPage.h"
 #include "i2c/DryRunScope.h"
 #include "platform/ScriptedUiServices.h"
 #include "res/VidDecIds.h"
