@@ -47,6 +47,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
 #include <array>
@@ -233,6 +234,10 @@ private:
     // One try of the move, a box with its `typing`-th typing; `asked` gets
     // what it would have asked or told the user.
     std::optional<CMoveBytes> TryMoveOnce(int id, std::size_t typing, unsigned& asked);
+    // The page's sliders the user holds down, and a hold put on or off
+    // with nobody told.
+    std::vector<QSlider*> HeldSliders() const;
+    static void SetSlidersDown(const std::vector<QSlider*>& sliders, bool down);
     // The registers, per bank, of every field the page stores.
     std::vector<std::vector<DWORD>> RegistersThePageStores();
     bool AnyUnknown(const std::vector<std::vector<DWORD>>& registers) const;
@@ -454,6 +459,12 @@ std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMoveOnce(int id, 
     const auto fields = Fields();
     const CShadowBytes shadow = ShadowBytesOf(banks);
     const unsigned attempts = CDryRunScope::Attempts();
+    // A slider the user holds (the run came from his drag) is let go for
+    // the trial and held again after it, both unheard: a tried move that
+    // greys it would otherwise end his drag, its release applying inside
+    // the trial, and the trials after it would find it let go.
+    const std::vector<QSlider*> held = HeldSliders();
+    SetSlidersDown(held, false);
     CTriedMove tried;
     bool moved = false;
     asked = 0;
@@ -521,9 +532,27 @@ std::optional<CPageDependence::CMoveBytes> CPageDependence::TryMoveOnce(int id, 
     m_page.LoadAllPages();
     static_cast<void>(m_page.m_sheet->NotifyPage(m_page.m_pageIndex, false));
     m_page.RestoreControlStates(*states);
+    SetSlidersDown(held, true);
     if (!moved)
         return std::nullopt;
     return bytes;
+}
+
+std::vector<QSlider*> CPageDependence::HeldSliders() const
+{
+    std::vector<QSlider*> held;
+    for (const auto& [id, widget] : m_page.Controls().All())
+        if (auto* slider = qobject_cast<QSlider*>(widget.data()); slider != nullptr && slider->isSliderDown())
+            held.push_back(slider);
+    return held;
+}
+
+void CPageDependence::SetSlidersDown(const std::vector<QSlider*>& sliders, bool down)
+{
+    for (QSlider* slider : sliders) {
+        const QSignalBlocker unheard(slider);
+        slider->setSliderDown(down);
+    }
 }
 
 std::vector<std::vector<DWORD>> CPageDependence::RegistersThePageStores()

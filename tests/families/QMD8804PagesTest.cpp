@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
+#include <string>
 
 namespace {
 
@@ -332,4 +334,64 @@ TEST_F(QMD8804PagesTest, TypedComponentValuesOutsideTheirRangeAreRefused)
     }
     Apply();
     EXPECT_EQ(Events(), "");
+}
+
+// A drag on the Analog Controls page while a register of another page is
+// not known: the drag's apply finds again which controls wait, trying the
+// sweeps, whose locks grey the very slider the user holds. The trials let
+// his drag be: it sends what it sends on a page that read the chip, and
+// the sweeps, which follow no byte of that register, stay live after it
+// and send what they send there. With the Y/G gain unknown the gain sweep
+// (its first step writes the gain only where it moves it) waits, and the
+// offset sweep does not.
+TEST_F(QMD8804PagesTest, ADragLeavesTheSweepsLiveOverAnotherPagesUnknownRegister)
+{
+    constexpr BYTE kSaturation = 0x85;
+    constexpr BYTE kYGain = 0x89;
+    // The drag, then each sweep still live: what went on the bus.
+    const auto run = [this](std::optional<BYTE> unknown, bool gainSweepLive) {
+        for (const BYTE reg : {0x88, 0x89, 0x8A, 0xA9, 0xAA, 0xAB})
+            chip->SetRegister(reg, static_cast<BYTE>(0x40 + reg));
+        chip->SetRegister(0x86, 0x10);
+        CMyPage& page = Open(CQMD8804Sheet::kAnalog);
+        if (unknown) {
+            CDataXfer& bank = Shadow();
+            bank.SetRegister(*unknown, static_cast<BYTE>(bank.GetRegister(*unknown) ^ 0x5A), CHWRegs::kSetQuiet);
+            bank.SetRegisterKnown(*unknown, false);
+            bank.MarkAllDirty();
+            page.LoadAllPages();
+            page.ShowShadow();
+            EXPECT_EQ(Events(), "");
+        }
+        EXPECT_TRUE(page.IsDlgItemEnabled(IDC_QA_GAIN_SLIDER[1]));
+        page.DragSlider(IDC_QA_GAIN_SLIDER[1], 77);
+        std::string sent = Events() + "\n";
+        EXPECT_EQ(page.IsDlgItemEnabled(IDC_QG_GAIN_STEP), gainSweepLive);
+        EXPECT_TRUE(page.IsDlgItemEnabled(IDC_QG_OFFSET_STEP));
+        EXPECT_TRUE(page.IsDlgItemEnabled(IDC_QA_GAIN_SLIDER[1]));
+        for (const int sweep : {IDC_QG_GAIN_STEP, IDC_QG_OFFSET_STEP})
+            if (page.IsDlgItemEnabled(sweep)) {
+                page.ClickItem(sweep);
+                sent += Events() + "\n";
+            }
+        EXPECT_TRUE(test.ui.ShownSoFar().empty());
+        // The locks are the page's own setting, kept to the next opening.
+        for (const int lock : {IDC_QG_GAIN_LOCK, IDC_QG_OFFSET_LOCK})
+            if (page.IsDlgButtonChecked(lock))
+                page.ClickItem(lock);
+        Sheet().ClickButton(IDC_SHEET_CANCEL);
+        Events();
+        return sent;
+    };
+    const std::string read = run(std::nullopt, true);
+    ASSERT_EQ(read.substr(0, read.find('\n')), "S B8a 8Aa 4Da P");
+    {
+        SCOPED_TRACE("saturation unknown");
+        EXPECT_EQ(run(kSaturation, true), read);
+    }
+    {
+        SCOPED_TRACE("Y/G gain unknown");
+        const std::string sent = run(kYGain, false);
+        EXPECT_EQ(sent.substr(0, sent.find('\n')), "S B8a 8Aa 4Da P");
+    }
 }
