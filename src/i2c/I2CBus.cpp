@@ -470,6 +470,9 @@ thread_local bool t_timeOutNoticed = false;
 // This thread's last transaction was refused at once on a held bus: its
 // failure is the one the held bus's notice tells.
 thread_local bool t_refusedAtOnce = false;
+// This thread's last transaction failed as the polling worker did not
+// pause: the message that said so is the report of it.
+thread_local bool t_pauseFailShown = false;
 // Per device, on every thread: a window of the device learns whether the
 // polling worker met a failure of it too.
 std::array<std::atomic<unsigned>, 256> g_reportedFailuresOf{};
@@ -903,6 +906,7 @@ bool CI2CBus::PausePoller()
             ResumePoller();
             Ctx().Ui().MessageBox("CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms.",
                                   MsgIcon::Stop);
+            t_pauseFailShown = true;
             Fail(kPauseFailed);
         }
         std::this_thread::yield();
@@ -963,6 +967,11 @@ int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
         return kReportContinue; // the stuck-clock notice was its report
     if (err == kBusBusy && std::exchange(t_refusedAtOnce, false)) {
         // Refused on a held bus: its notice is the report.
+        CI2CReportRun::Count(isWrite, dev, err);
+        return kReportContinue;
+    }
+    if (err == kPauseFailed && std::exchange(t_pauseFailShown, false)) {
+        // The message that the worker did not pause is the report.
         CI2CReportRun::Count(isWrite, dev, err);
         return kReportContinue;
     }

@@ -195,9 +195,11 @@ TEST_F(PauseWaitThreadsTest, TimeTheWaitingThreadWasAwayIsNotCountedAgainstALive
 }
 
 // A worker that shows no sign of life while the module's clock runs on is
-// still given up on after the time-out, once, however often the waiting
-// thread was away before.
-TEST_F(PauseWaitThreadsTest, AWorkerWithoutASignOfLifeIsGivenUpOnOnce)
+// still given up on after the time-out, however the waiting thread was away
+// before, with one dialog: the message is the report of the transaction
+// that could not go on the wire, which its caller hands on as every device
+// operation does.
+TEST_F(PauseWaitThreadsTest, AWorkerWithoutASignOfLifeIsGivenUpOnWithOneDialog)
 {
     for (const bool afterReading : {false, true}) {
         SCOPED_TRACE(afterReading ? "away after a reading" : "away before a reading");
@@ -217,9 +219,15 @@ TEST_F(PauseWaitThreadsTest, AWorkerWithoutASignOfLifeIsGivenUpOnOnce)
         clock.Arm(2, afterReading, [&] { test.clock.Advance(CI2CBus::kPauseTimeout / 2); },
                   [&] { test.clock.Advance(1ms); });
         test.ui.AnswerMessage();
-        EXPECT_THROW(bus.WriteReg(0x40, 0x10, 0x01, true), CUserException);
+        int code = 0;
+        try {
+            bus.WriteReg(0x40, 0x10, 0x01, true);
+        } catch (const CUserException& e) {
+            code = e.GetCode();
+            bus.ReportError(true, 0x40, 0x10, 0x01, code);
+        }
         clock.Arm(0, false, {}, {});
-        EXPECT_EQ(bus.GetLastError(), CI2CBus::kPauseFailed);
+        EXPECT_EQ(code, CI2CBus::kPauseFailed);
         const std::vector<std::string> texts = test.ui.TextsSoFar();
         EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shownBefore), texts.end()),
                   std::vector<std::string>{"CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms."});
