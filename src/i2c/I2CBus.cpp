@@ -101,10 +101,12 @@ public:
         ++m_progress;
         m_flag = true;
     }
+    // Counted before the flag goes down: whoever finds the flag down finds
+    // the count moved.
     ~CStretchWait()
     {
-        m_flag = false;
         ++m_progress;
+        m_flag = false;
     }
     CStretchWait(const CStretchWait&) = delete;
     CStretchWait& operator=(const CStretchWait&) = delete;
@@ -468,6 +470,9 @@ thread_local bool t_timeOutNoticed = false;
 // This thread's last transaction was refused at once on a held bus: its
 // failure is the one the held bus's notice tells.
 thread_local bool t_refusedAtOnce = false;
+// This thread's last transaction failed as the polling worker did not
+// pause: the message that said so is the report of it.
+thread_local bool t_pauseFailShown = false;
 // Per device, on every thread: a window of the device learns whether the
 // polling worker met a failure of it too.
 std::array<std::atomic<unsigned>, 256> g_reportedFailuresOf{};
@@ -870,17 +875,17 @@ bool CI2CBus::PausePoller()
     }
     // A worker on the wire (each byte it sends or receives), or waiting on
     // a clock a slave stretches (whose time-out comes first), is a worker
-    // that will pause: the deadline counts from its last sign of life.
+    // that will pause: it is given up on only once kPauseTimeout has gone by
+    // since this thread last saw it live. This thread may be away for a
+    // while between any two of its steps (the system busy): the time it
+    // counts is always from a reading of the clock taken after the sign of
+    // life it last saw, and the worker's progress is looked at after the
+    // clock is read, so that time it was not watched is never counted
+    // against the worker, and a sign of life it finds is never passed over.
     IClock& clock = Ctx().Clock();
-    IClock::time_point deadline = clock.Now() + kPauseTimeout;
     const unsigned heldClocks = m_heldClocks;
     unsigned progress = m_wireProgress;
-    const auto alive = [&] {
-        const unsigned now = m_wireProgress;
-        const bool moved = m_inStretch || now != progress;
-        progress = now;
-        return moved;
-    };
+    IClock::time_point lastLife = clock.Now();
     while (!poller->IsPollingIdle() && poller->IsRunning()) {
         // The worker met a held clock (or a busy bus) meanwhile: the bus is
         // held for every thread, so the transaction that waits here fails at
@@ -889,19 +894,22 @@ bool CI2CBus::PausePoller()
             ResumePoller();
             Refuse();
         }
-        if (alive()) {
-            deadline = clock.Now() + kPauseTimeout;
-            std::this_thread::yield();
-            continue;
-        }
-        // Looked at again once the deadline has passed: this thread may have
-        // been away while the worker went on.
-        if (clock.Now() >= deadline && !alive()) {
+        // The stretch first: a stretch ends by counting its progress before
+        // it lowers its flag, so one that ended meanwhile is seen either way.
+        const IClock::time_point now = clock.Now();
+        const bool inStretch = m_inStretch;
+        const unsigned seen = m_wireProgress;
+        if (inStretch || seen != progress) {
+            progress = seen;
+            lastLife = clock.Now();
+        } else if (now - lastLife >= kPauseTimeout) {
             ResumePoller();
             Ctx().Ui().MessageBox("CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms.",
                                   MsgIcon::Stop);
+            t_pauseFailShown = true;
             Fail(kPauseFailed);
         }
+        std::this_thread::yield();
     }
     return true;
 }
@@ -959,6 +967,11 @@ int CI2CBus::ReportError(bool isWrite, BYTE dev, DWORD sub, BYTE data, int err)
         return kReportContinue; // the stuck-clock notice was its report
     if (err == kBusBusy && std::exchange(t_refusedAtOnce, false)) {
         // Refused on a held bus: its notice is the report.
+        CI2CReportRun::Count(isWrite, dev, err);
+        return kReportContinue;
+    }
+    if (err == kPauseFailed && std::exchange(t_pauseFailShown, false)) {
+        // The message that the worker did not pause is the report.
         CI2CReportRun::Count(isWrite, dev, err);
         return kReportContinue;
     }

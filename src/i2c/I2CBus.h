@@ -128,8 +128,11 @@ public:
     CDatasetPoller* GetPoller() const { return m_poller; }
     // Holds the attached worker at its wait point and waits until it is
     // there. The worker is given up on only after kPauseTimeout without a
-    // sign of life: time spent waiting on a clock the slave stretches, and
-    // each transaction the worker starts or ends, count as one. False when
+    // sign of life: time spent waiting on a clock the slave stretches, each
+    // byte on the wire and each transaction the worker starts or ends count
+    // as one, and the time is counted from a reading of the clock taken
+    // after the last one the caller saw (time the caller was away is not
+    // the worker's). False when
     // there was nothing to hold: no worker running, or the caller is the
     // worker itself. Each true is matched by one ResumePoller.
     bool PausePoller();
