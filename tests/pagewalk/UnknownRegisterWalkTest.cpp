@@ -522,12 +522,14 @@ TEST_P(UnknownRegisterWalkTest, ALiveMoveSendsWhatItSendsWhereTheChipHoldsTheByt
     if (!FullWalk() && moves.size() > kProbedMoves)
         moves.resize(kProbedMoves);
 
-    // The chip's bytes at the readable registers of its direct bank.
+    // The chip's bytes at the registers of its direct bank the program
+    // reads and writes (a status the chip moves on its own is none of the
+    // move's).
     const auto chipBytes = [&]() {
         std::map<DWORD, BYTE> bytes;
         CDataXfer* bank = sheet->GetPageByIndex(0)->GetDevice()->GetDataXfer();
         for (DWORD reg = 0; reg < bank->GetRegisterCount() && reg < 0x100; ++reg)
-            if (bank->IsRegisterAccessible(reg, kRegReadable))
+            if (bank->IsRegisterAccessible(reg, kRegReadable) && bank->IsRegisterAccessible(reg, kRegWritable))
                 if (const std::optional<BYTE> byte = CChipByte{board.SlaveAt(chip.address), static_cast<BYTE>(reg)}.Get())
                     bytes[reg] = *byte;
         return bytes;
