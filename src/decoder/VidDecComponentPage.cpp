@@ -127,8 +127,9 @@ void CVidDecComponentGainOffsetPage::UpdateInputLabels()
         SetControlText(rgb ? c.rgb : c.other, c.label);
     for (int id : kAllControls)
         EnableControl(true, id);
-    // The lock holds after a refresh as well.
-    if (IsDlgButtonChecked(kLock) != 0)
+    // The lock holds after a refresh as well. It is the page's own setting,
+    // kept in its member: the box shows nothing while it waits for a read.
+    if (Value(kLock) != 0)
         for (int id : kFollowers)
             EnableControl(false, id);
 }
@@ -138,7 +139,7 @@ void CVidDecComponentGainOffsetPage::OnHScroll(int, int position, int controlId)
     for (const CChannel& c : kChannels)
         if (c.slider == controlId)
             SetControlText(FormatNumber("%d", position), c.edit);
-    if (controlId == kChannels[kY].slider && IsDlgButtonChecked(kLock) != 0)
+    if (controlId == kChannels[kY].slider && Value(kLock) != 0)
         FollowY(position);
     ApplyToDevice();
 }
@@ -159,7 +160,7 @@ void CVidDecComponentGainOffsetPage::OnTyped(int edit)
     for (const CChannel& c : kChannels)
         if (c.edit == edit)
             SliderPos(c.slider, value);
-    if (edit == kChannels[kY].edit && IsDlgButtonChecked(kLock) != 0)
+    if (edit == kChannels[kY].edit && Value(kLock) != 0)
         FollowY(value);
 }
 

@@ -528,7 +528,7 @@ void CQMD8804SliderPage::OnHScroll(int, int position, int controlId)
             const bool was = std::exchange(m_syncing, true);
             SetControlText(BoxText(group, position), group.boxes[k]);
             m_syncing = was;
-            if (k == 0 && IsDlgButtonChecked(group.lock))
+            if (k == 0 && Value(group.lock) != 0)
                 for (int other : {1, 2})
                     SetChannel(group, other, position);
             ApplyToDevice();
@@ -554,14 +554,17 @@ void CQMD8804SliderPage::BoxTyped(const CGroup& group, int channel)
         SliderPos(group.sliders[channel], position);
         m_syncing = was;
     }
-    if (channel == 0 && IsDlgButtonChecked(group.lock))
+    if (channel == 0 && Value(group.lock) != 0)
         for (int other : {1, 2})
             SetChannel(group, other, position);
 }
 
 void CQMD8804SliderPage::LockClicked(const CGroup& group)
 {
-    const bool locked = IsDlgButtonChecked(group.lock);
+    // The lock is the page's own setting, kept in its member: the box shows
+    // nothing while it waits for a read.
+    Value(group.lock) = IsDlgButtonChecked(group.lock);
+    const bool locked = Value(group.lock) != 0;
     for (int other : {1, 2}) {
         EnableControl(!locked, group.sliders[other]);
         EnableControl(!locked, group.boxes[other]);

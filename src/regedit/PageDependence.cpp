@@ -12,13 +12,16 @@
 // for real). A control whose shown state or whose move's bytes follow an
 // unknown register waits for a read, as does one whose move writes an
 // unknown register and keeps some of its bits (the fields it leaves as
-// they were were judged by a byte nobody read); every other control stays
-// live. What a move sends its page's device on its own (a pulse reads the
-// chip's byte, sets a bit, waits and clears it; a sweep steps and waits; a
-// capture arms the idle watch, whose steps read the chip and show what
-// they read) is noted in place of the wire and counts with its bytes: a
-// read is answered with the shadow's byte, so a move whose bytes come from
-// reading a register nobody could read waits for it. A
+// they were were judged by a byte nobody read), and one whose move sets an
+// unknown register to a byte the chip may hold already (an apply writes
+// only what moved: the move would send nothing there where over the shadow
+// it sends the byte); every other control stays live. What a move sends
+// its page's device on its own (a pulse reads the chip's byte, sets a bit,
+// waits and clears it; a sweep steps and waits; a capture arms the idle
+// watch, whose steps read the chip and show what they read) is noted in
+// place of the wire and counts with its bytes: a read is answered with the
+// shadow's byte, so a move whose bytes come from reading a register nobody
+// could read waits for it. A
 // move that would go beyond the shadow (a read into it, a question to the
 // user, another device, the polling worker, an idle step, more
 // transactions than a trial notes) is stopped there; the bytes it set up
@@ -193,8 +196,13 @@ private:
     // Shadow: as it stands; Unknown: the unknown registers each on its
     // own turn of the patterns; Known: the known registers on one pattern;
     // Flip: the unknown registers on a pattern (0) and its complement (1),
-    // so that every bit of each takes both values over the two.
-    enum class Pass { Shadow, Unknown, Known, Flip };
+    // so that every bit of each takes both values over the two; Leaves: as
+    // it stands but for the unknown registers a move writes, each holding
+    // the byte the move leaves there (`m_leaves`).
+    enum class Pass { Shadow, Unknown, Known, Flip, Leaves };
+    // Per bank (as `m_banks`), the register and the byte a Leaves pass
+    // sets it to.
+    using CLeftBytes = std::vector<std::map<DWORD, BYTE>>;
     using Shown = std::map<int, QString>;
     // What a tried move would send; `beyond` when it would act beyond the
     // shadow, where its bytes tell only what it set up to there.
@@ -238,6 +246,11 @@ private:
     // with nobody told.
     std::vector<QSlider*> HeldSliders() const;
     static void SetSlidersDown(const std::vector<QSlider*>& sliders, bool down);
+    // The unknown registers whose byte the move's bytes leave other than
+    // the shadow holds, and that byte: the last one its applies write, or
+    // its own writes send. A chip that holds it already takes no write of
+    // it from an apply, so the move's bytes differ there.
+    CLeftBytes LeftUnknown(const CMoveBytes& bytes) const;
     // The registers, per bank, of every field the page stores.
     std::vector<std::vector<DWORD>> RegistersThePageStores();
     bool AnyUnknown(const std::vector<std::vector<DWORD>>& registers) const;
@@ -252,6 +265,7 @@ private:
     // The numbers the run's loads put in each box that takes typing: what
     // the page itself shows there, as its own text.
     std::map<int, std::map<double, std::string>> m_boxNumbers;
+    CLeftBytes m_leaves;
 };
 
 void CPageDependence::SetBytes(Pass pass, int pattern)
@@ -277,6 +291,10 @@ void CPageDependence::SetBytes(Pass pass, int pattern)
                 b.bank->SetRegister(reg, pattern == 0 ? flipped : static_cast<BYTE>(~flipped), CHWRegs::kSetQuiet);
             ++turn;
         }
+        const std::size_t at = static_cast<std::size_t>(&b - m_banks.data());
+        if (pass == Pass::Leaves && at < m_leaves.size())
+            for (const auto& [reg, byte] : m_leaves[at])
+                b.bank->SetRegister(reg, byte, CHWRegs::kSetQuiet);
         b.bank->MarkAllDirty();
     }
 }
@@ -555,6 +573,39 @@ void CPageDependence::SetSlidersDown(const std::vector<QSlider*>& sliders, bool 
     }
 }
 
+CPageDependence::CLeftBytes CPageDependence::LeftUnknown(const CMoveBytes& bytes) const
+{
+    CLeftBytes left(m_banks.size());
+    const auto note = [&](std::size_t at, DWORD reg, BYTE byte) {
+        const CDependenceBank& b = m_banks[at];
+        if (std::binary_search(b.unknownReadable.begin(), b.unknownReadable.end(), reg))
+            left[at][reg] = byte;
+    };
+    for (const CWrittenBytes& apply : bytes.applies)
+        for (const auto& [bank, reg, byte] : apply)
+            for (std::size_t at = 0; at < m_banks.size(); ++at)
+                if (m_banks[at].bank->GetBank() == bank)
+                    note(at, reg, byte);
+    // Its own writes reach the page's device at the sub-addresses of the
+    // direct bank.
+    for (std::size_t at = 0; at < m_banks.size(); ++at) {
+        if (m_banks[at].bank->GetBank() != kBankDirect)
+            continue;
+        for (const CTriedTransfer& sent : bytes.sent)
+            if (sent.kind == CTriedTransfer::Kind::Write)
+                for (std::size_t i = 0; i < sent.bytes.size(); ++i)
+                    note(at, sent.sub + (sent.stepsSub ? static_cast<DWORD>(i) : 0), sent.bytes[i]);
+    }
+    bool any = false;
+    for (std::size_t at = 0; at < left.size(); ++at)
+        std::erase_if(left[at], [&](const auto& entry) {
+            return entry.first >= m_banks[at].bytes.size() || m_banks[at].bytes[entry.first] == entry.second;
+        });
+    for (const auto& bank : left)
+        any = any || !bank.empty();
+    return any ? left : CLeftBytes{};
+}
+
 std::vector<std::vector<DWORD>> CPageDependence::RegistersThePageStores()
 {
     // The page stores its members over the fields as loaded, and again over
@@ -649,9 +700,10 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
             waiting.insert(id);
     if (m_anyReadableKnown) {
         // Each move over the shadow, then over the unknown registers' two
-        // flips: a move whose bytes differ waits. One that acts beyond the
-        // shadow tells by its bytes only what it set up to there: it also
-        // waits while any register its page stores is not known.
+        // flips, then over the bytes it leaves in them: a move whose bytes
+        // differ waits. One that acts beyond the shadow tells by its bytes
+        // only what it set up to there: it also waits while any register
+        // its page stores is not known.
         std::map<int, CMoveBytes> reference;
         std::set<int> beyond;
         static_cast<void>(Load(Pass::Shadow, 0, candidates));
@@ -668,24 +720,42 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
                 reference[id] = *bytes;
             }
         }
+        // The move tried again over the pass loaded: whether it still sends
+        // what it sends over the shadow.
+        const auto same = [&](int id, const CMoveBytes& before) {
+            const auto bytes = TryMove(id);
+            if (bytes && *bytes == before && !bytes->KeepsUnknown())
+                return true;
+            // A move that goes beyond the shadow on one pass and not on
+            // another tells nothing by its bytes.
+            if (bytes && !bytes->KeepsUnknown() && (bytes->beyond || before.beyond) && bytes->beyond != before.beyond)
+                beyond.insert(id);
+            else
+                waiting.insert(id);
+            return false;
+        };
         for (int p = 0; p < 2 && !reference.empty(); ++p) {
             static_cast<void>(Load(Pass::Flip, p, candidates));
-            for (auto it = reference.begin(); it != reference.end();) {
-                const auto bytes = TryMove(it->first);
-                if (bytes && *bytes == it->second && !bytes->KeepsUnknown()) {
-                    ++it;
-                    continue;
-                }
-                // A move that goes beyond the shadow on one pass and not on
-                // another tells nothing by its bytes.
-                if (bytes && !bytes->KeepsUnknown() && (bytes->beyond || it->second.beyond)
-                    && bytes->beyond != it->second.beyond)
-                    beyond.insert(it->first);
-                else
-                    waiting.insert(it->first);
-                it = reference.erase(it);
-            }
+            std::erase_if(reference, [&](const auto& entry) { return !same(entry.first, entry.second); });
         }
+        // A move that writes an unknown register, tried once more with the
+        // chip holding already what the move leaves there: an apply then
+        // writes nothing there, where over the shadow it writes the byte (a
+        // Default, a list entry that sets the whole register). The flips
+        // above catch the other way round (the shadow holding it). Moves
+        // that leave the same bytes share a load.
+        std::map<CLeftBytes, std::vector<int>> byLeft;
+        for (const auto& [id, bytes] : reference)
+            if (CLeftBytes left = LeftUnknown(bytes); !left.empty())
+                byLeft[std::move(left)].push_back(id);
+        for (const auto& [left, ids] : byLeft) {
+            m_leaves = left;
+            static_cast<void>(Load(Pass::Leaves, 0, candidates));
+            for (int id : ids)
+                if (!same(id, reference.at(id)))
+                    reference.erase(id);
+        }
+        m_leaves.clear();
         if (!beyond.empty()) {
             static_cast<void>(Load(Pass::Shadow, 0, candidates));
             if (AnyUnknown(RegistersThePageStores()))

@@ -446,6 +446,44 @@ TEST_F(QMD2281PagesTest, TheSubCarrierResetWaitsOnlyForTheRegisterItPulses)
     }
 }
 
+// A Default on the chroma page sets its register whole (saturation 0x0A to
+// 128, hue 0x0B to 0), and an apply writes only what the move changes: with
+// that register unknown the Default waits, also when the shadow's stale
+// byte is the default itself; with the other one unknown it stays live and
+// sends what it sends on a page that read the chip.
+TEST_F(QMD2281PagesTest, AChromaDefaultWaitsForTheRegisterItSets)
+{
+    constexpr DWORD kSaturation = 0x0A;
+    constexpr DWORD kHue = 0x0B;
+    constexpr int kSaturationDefault = 1395;
+    constexpr int kHueDefault = 1386;
+    struct CDefaultCase {
+        CUnknownCase unknown;
+        // The chip's byte at the unknown register (the shadow holds it
+        // turned by 0x5A).
+        BYTE chipHolds;
+    };
+    const CDefaultCase cases[] = {
+        {{kSaturation, kSaturationDefault, false}, 0x40},
+        {{kSaturation, kSaturationDefault, false}, 0x80 ^ 0x5A},
+        {{kHue, kHueDefault, false}, 0x20},
+        {{kHue, kHueDefault, false}, 0x5A},
+        {{kHue, kSaturationDefault, true}, 0x20},
+        {{kSaturation, kHueDefault, true}, 0x40},
+    };
+    for (const CDefaultCase& c : cases) {
+        const auto openChroma = [this, &c]() -> CVidDecPage& {
+            Build<CQMD2281>(7, "QMD2281PBS", Qmd2281Personality());
+            model->Poke(static_cast<BYTE>(kSaturation), 0x40);
+            model->Poke(static_cast<BYTE>(kHue), 0x20);
+            model->Poke(static_cast<BYTE>(c.unknown.unknown), c.chipHolds);
+            return Open(3);
+        };
+        SCOPED_TRACE("chip holds " + std::to_string(c.chipHolds));
+        ExpectLiveOverUnknown(openChroma, false, c.unknown.unknown, c.unknown.control, c.unknown.live, true);
+    }
+}
+
 // The QMD2290's Scaler buttons set every frame list at once: the sixteen
 // two-bit fields of indirect 0x045-0x048. With 0x045 unknown and holding
 // 0x5A in the shadow, two of its four frames already show the entry a

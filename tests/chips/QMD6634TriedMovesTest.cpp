@@ -28,6 +28,7 @@ constexpr int kBrightnessSweep = 1070;
 constexpr int kPulse = 1384;
 constexpr BYTE kPrGain = 0x10;
 constexpr BYTE kYGain = 0x11;
+constexpr BYTE kBrightnessRegister = 0x14;
 
 class QMD6634TriedMovesTest : public QMD6634SheetTest {
 protected:
@@ -69,8 +70,10 @@ private:
 };
 
 // Default puts the three gains to 128 and the lock copies Y to Pb and Pr:
-// a Default's bytes follow no register, so it stays live whichever gain is
-// not known; the lock's follow Y; the brightness is a register of its own.
+// an apply writes a gain only where it moves it, so a chip that holds the
+// byte already takes no write there, and each waits for a gain it sets
+// (the lock for Y too, whose byte it copies); with the brightness unknown
+// both stay live. The brightness is a register of its own.
 // A sweep steps its sliders through their range, an apply and a wait at
 // each step: tried over the shadow its waits end at once and its applies
 // count, so the brightness sweep waits for no gain; the gains' sweep does
@@ -86,10 +89,11 @@ TEST_F(QMD6634TriedMovesTest, ADefaultALockAndASweepWaitOnlyForTheBytesTheyWrite
     // A gain's drag writes the three gains together, the others' as they
     // stand: it waits for any of them.
     const CCase cases[] = {
-        {kPrGain, kGainsDefault, true}, {kPrGain, kLock, true},         {kPrGain, kBrightness, true},
-        {kPrGain, kPrSlider, false},    {kPrGain, kYSlider, false},     {kYGain, kGainsDefault, true},
-        {kYGain, kLock, false},         {kYGain, kYSlider, false},      {kPrGain, kBrightnessSweep, true},
-        {kYGain, kBrightnessSweep, true}, {kPrGain, kGainsSweep, false}, {kYGain, kGainsSweep, false},
+        {kPrGain, kGainsDefault, false}, {kPrGain, kLock, false},           {kPrGain, kBrightness, true},
+        {kPrGain, kPrSlider, false},     {kPrGain, kYSlider, false},        {kYGain, kGainsDefault, false},
+        {kYGain, kLock, false},          {kYGain, kYSlider, false},         {kPrGain, kBrightnessSweep, true},
+        {kYGain, kBrightnessSweep, true}, {kPrGain, kGainsSweep, false},    {kYGain, kGainsSweep, false},
+        {kBrightnessRegister, kGainsDefault, true}, {kBrightnessRegister, kLock, true},
     };
     for (const CCase& c : cases) {
         const std::string what = "register " + std::to_string(c.unknown) + ", control " + std::to_string(c.control);
@@ -112,6 +116,67 @@ TEST_F(QMD6634TriedMovesTest, ADefaultALockAndASweepWaitOnlyForTheBytesTheyWrite
         }
         EXPECT_TRUE(test.ui.ShownSoFar().empty()) << what;
         Unlock(page);
+        Close();
+        Events();
+    }
+}
+
+// The chroma page's Default buttons set the saturation (0x0B) to 128 and
+// the hue (0x0C) to 0, and an apply writes a register only where the move
+// changes it: with its register unknown a Default's bytes follow the chip's
+// byte (a chip that holds the default already takes nothing), so it waits,
+// also when the shadow's stale byte is the default itself (the chip holds
+// another, which the Default must reach); so does the saturation slider,
+// which sets the whole register. With the other register unknown each
+// stays live and sends what it sends on a page that read the chip.
+TEST_F(QMD6634TriedMovesTest, AChromaDefaultWaitsForTheRegisterItSets)
+{
+    constexpr BYTE kSaturationRegister = 0x0B;
+    constexpr BYTE kHueRegister = 0x0C;
+    constexpr int kSaturationDefault = 1395;
+    constexpr int kHueDefault = 1386;
+    constexpr int kSaturationSlider = 1046;
+    struct CCase {
+        BYTE unknown;
+        // The chip's byte there, turned by 0x5A in the shadow; 0: as held.
+        BYTE chipHolds;
+        int control;
+        bool live;
+    };
+    const CCase cases[] = {
+        {kSaturationRegister, 0, kSaturationDefault, false},
+        {kSaturationRegister, 0x80 ^ 0x5A, kSaturationDefault, false},
+        {kHueRegister, 0, kHueDefault, false},
+        {kHueRegister, 0x5A, kHueDefault, false},
+        {kSaturationRegister, 0, kSaturationSlider, false},
+        {kHueRegister, 0, kSaturationDefault, true},
+        {kSaturationRegister, 0, kHueDefault, true},
+        {kHueRegister, 0, kSaturationSlider, true},
+    };
+    const auto hold = [this](const CCase& c) {
+        decoder->Poke(kSaturationRegister, 0x40);
+        decoder->Poke(kHueRegister, 0x20);
+        if (c.chipHolds != 0)
+            decoder->Poke(c.unknown, c.chipHolds);
+    };
+    for (const CCase& c : cases) {
+        const std::string what = "register " + std::to_string(c.unknown) + " holding " + std::to_string(c.chipHolds)
+                                 + ", control " + std::to_string(c.control);
+        hold(c);
+        CVidDecPage& read = Open(kChromaPage);
+        const std::string reference = Move(read, c.control);
+        ASSERT_NE(reference, "") << what;
+        Close();
+        Events();
+
+        hold(c);
+        CVidDecPage& page = Open(kChromaPage);
+        MakeUnknown(page, c.unknown);
+        EXPECT_EQ(Events(), "") << what;
+        EXPECT_EQ(page.IsDlgItemEnabled(c.control), c.live) << what;
+        if (c.live) {
+            EXPECT_EQ(Move(page, c.control), reference) << what;
+        }
         Close();
         Events();
     }

@@ -76,6 +76,49 @@ TEST_F(QMD6650PagesTest, SixteenTabsOpenAndAnApplyOfNothingSendsNothing)
     }
 }
 
+// With the Pr gain unknown the lock waits (a click copies Y into Pr, which
+// the chip may hold already) and its box shows nothing; the lock is still
+// off, so Y stays live and its drag writes Y alone, as on a page that read
+// the chip.
+TEST_F(QMD6650PagesTest, AGreyedLockLeavesYToItself)
+{
+    constexpr int kComponentPage = 10;
+    constexpr int kLock = 1073;
+    constexpr int kY = 1038;
+    const auto hold = [this] {
+        decoder->Poke(0x10, 0x86);
+        decoder->Poke(0x11, 0x19);
+        decoder->Poke(0x12, 0xB2);
+    };
+    hold();
+    CVidDecPage& read = Open(kComponentPage);
+    Events();
+    read.DragSlider(kY, 0x1A);
+    Apply();
+    const std::string reference = Events();
+    EXPECT_EQ(reference, W(0x11, 0x1A));
+    Close();
+    sheet = nullptr;
+    device.reset();
+    Events();
+
+    hold();
+    CVidDecPage& page = Open(kComponentPage);
+    Events();
+    CDataXfer* bank = device->GetDataXfer();
+    bank->SetRegister(0x10, 0x86 ^ 0x5A, CHWRegs::kSetQuiet);
+    bank->SetRegisterKnown(0x10, false);
+    bank->MarkAllDirty();
+    page.LoadAllPages();
+    page.ShowShadow();
+    EXPECT_EQ(Events(), "");
+    EXPECT_FALSE(page.IsDlgItemEnabled(kLock));
+    ASSERT_TRUE(page.IsDlgItemEnabled(kY));
+    page.DragSlider(kY, 0x1A);
+    Apply();
+    EXPECT_EQ(Events(), reference);
+}
+
 // The class hands the SCART delay over whole, its upper six bits as the
 // up-down's position and bit 0 as the page's half step.
 TEST_F(QMD6650PagesTest, ScartDelaysCountFromZeroWithAHalfStep)

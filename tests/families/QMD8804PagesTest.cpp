@@ -1,5 +1,6 @@
 // The QMD8804's sheet and its pages on the shared page classes, worked by
 // control id on the chip's model.
+#include "decoder/DecoderTrace.h"
 #include "families/QMD8804Fixture.h"
 #include "platform/UiServices.h"
 #include "res/DacIds.h"
@@ -251,6 +252,36 @@ TEST_F(QMD8804PagesTest, AnalogGainsFollowTheLockedYGSlider)
     page.DragSlider(IDC_QA_GAIN_SLIDER[2], 10);
     EXPECT_EQ(Events(), "S B8a 88a 0Aa P");
     EXPECT_EQ(page.GetDlgItemText(IDC_QA_GAIN_BOX[0]), "200");
+}
+
+// With another channel's gain unknown the lock waits (a click copies the
+// first channel into it, a byte the chip may hold already) and its box shows
+// nothing; the lock is still off, so the first slider stays live and its
+// drag writes its own register alone.
+TEST_F(QMD8804PagesTest, AGreyedLockLeavesTheFirstChannelToItself)
+{
+    chip->SetRegister(0x86, 0x10);
+    chip->SetRegister(0x88, 0x40);
+    chip->SetRegister(0x89, 0x50);
+    chip->SetRegister(0x8A, 0x60);
+    CMyPage& page = Open(CQMD8804Sheet::kAnalog);
+    Events();
+    page.DragSlider(IDC_QA_GAIN_SLIDER[0], 200);
+    const std::string first = Events();
+    ASSERT_EQ(first.size(), std::string("S B8a 8Aa C8a P").size()) << first;
+    const DWORD own = std::stoul(first.substr(6, 2), nullptr, 16);
+    const DWORD other = own == 0x89 ? 0x8A : 0x89;
+
+    Shadow().SetRegister(other, static_cast<BYTE>(Shadow().GetRegister(other) ^ 0x5A), CHWRegs::kSetQuiet);
+    Shadow().SetRegisterKnown(other, false);
+    Shadow().MarkAllDirty();
+    page.LoadAllPages();
+    page.ShowShadow();
+    EXPECT_EQ(Events(), "");
+    EXPECT_FALSE(page.IsDlgItemEnabled(IDC_QG_GAIN_LOCK));
+    ASSERT_TRUE(page.IsDlgItemEnabled(IDC_QA_GAIN_SLIDER[0]));
+    page.DragSlider(IDC_QA_GAIN_SLIDER[0], 100);
+    EXPECT_EQ(Events(), Wr(0xB8, static_cast<BYTE>(own), 100));
 }
 
 TEST_F(QMD8804PagesTest, DefaultAndSingleStepRunOnTheClock)

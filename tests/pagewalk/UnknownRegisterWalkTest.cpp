@@ -200,11 +200,15 @@ protected:
     // The register as a read refused for good leaves it: its shadow byte
     // not the chip's and not known; the pages show the shadow again. What
     // finds the controls that wait sends nothing.
-    void MakeUnknown(CMyPage& page, const CRegister& r, const std::string& what, std::vector<std::string>& faults)
+    // `shadowByte`: the stale byte the shadow holds there, else the chip's
+    // turned.
+    void MakeUnknown(CMyPage& page, const CRegister& r, const std::string& what, std::vector<std::string>& faults,
+                     std::optional<BYTE> shadowByte = std::nullopt)
     {
         const std::size_t dialogs = test.ui.ShownSoFar().size();
         CDataXfer* bank = BankOf(page, r);
-        bank->SetRegister(r.reg, static_cast<BYTE>(bank->GetRegister(r.reg) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank->SetRegister(r.reg, shadowByte.value_or(static_cast<BYTE>(bank->GetRegister(r.reg) ^ 0x5A)),
+                          CHWRegs::kSetQuiet);
         bank->SetRegisterKnown(r.reg, false);
         page.GetDevice()->GetDataXfer()->MarkAllDirty();
         page.LoadAllPages();
@@ -275,14 +279,14 @@ protected:
 
     // Whether the move follows the register on a page that read the chip:
     // what the control shows, or what the move sends, differs when the
-    // chip holds another byte there (the byte turned). `thorough` (for a
-    // control the program greys, to be sure it need not) tries further
-    // bytes before it says the move does not follow: the byte the move
-    // itself leaves there (a move that finds its value already in the chip
-    // may send nothing), then each bit both ways and more (a byte the
-    // program compares with a bound, a version, may matter on one side
-    // only). Nothing for a register the walk cannot set in the chip's
-    // model (an indirect bank, a channel of its own).
+    // chip holds another byte there: the byte turned, and the byte the
+    // move itself leaves there (a move that finds its value already in the
+    // chip sends nothing there). `thorough` (for a control the program
+    // greys, to be sure it need not) tries further bytes before it says the
+    // move does not follow: each bit both ways and more (a byte the program
+    // compares with a bound, a version, may matter on one side only).
+    // Nothing for a register the walk cannot set in the chip's model (an
+    // indirect bank, a channel of its own).
     std::optional<bool> Follows(DWORD index, const CMove& move, const CRegister& r, bool thorough)
     {
         if (r.bank != kBankDirect)
@@ -316,7 +320,7 @@ protected:
         if (!asRead)
             return std::nullopt;
         std::vector<BYTE> others{static_cast<BYTE>(~asRead->before)};
-        if (thorough && asRead->after != asRead->before && asRead->after != others.front())
+        if (asRead->after != asRead->before && asRead->after != others.front())
             others.push_back(asRead->after);
         if (thorough)
             for (const BYTE pattern : std::initializer_list<BYTE>{0x00, 0xFF, 0x55, 0xAA, 0x0F, 0xF0, 0x33, 0xCC})
@@ -479,6 +483,125 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
                 walked.size(), registers.size(), greyedTotal, movesTried);
     // Every fault on a line of its own: a full walk's list is longer than
     // the check below prints whole.
+    for (const std::string& fault : faults)
+        std::printf("fault: %s\n", fault.c_str());
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// A move that sets a register of the chip, with that register unknown:
+// the control waits, or its move sends exactly what it sends on a page that
+// read the chip, both when the chip holds already the byte the move leaves
+// there (the shadow another) and when the shadow's stale byte is that byte
+// (the chip another). An apply writes only what moved, so a move that sets
+// a whole register (a Default, a list entry, a full-byte slider) sends
+// nothing there when it finds its byte in place. In CI a few moves of each
+// chip class, drawn over its pages; LUMBRA_UNKNOWN_WALK=full takes every
+// move of every page and every register it sets.
+TEST_P(UnknownRegisterWalkTest, ALiveMoveSendsWhatItSendsWhereTheChipHoldsTheByteItLeaves)
+{
+    if (Figures())
+        GTEST_SKIP() << "figures only";
+    const CChipClassCase& chip = GetParam();
+    test.ui.AnswerTheRestByDefault();
+    test.clock.SetAutoStep(std::chrono::microseconds(10));
+    std::mt19937 sampling(Seed() ^ 0x1EAFu);
+    std::vector<std::string> faults;
+    // In CI: moves probed for a register they set, and those walked.
+    constexpr std::size_t kProbedMoves = 6;
+    constexpr std::size_t kWalkedMoves = 2;
+
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const DWORD pageCount = sheet->GetPageCount();
+    std::vector<std::pair<DWORD, CMove>> moves;
+    for (DWORD index = 0; index < pageCount; ++index) {
+        for (const auto& [id, move] : LiveMoves(Open(index)))
+            moves.emplace_back(index, move);
+        Close();
+    }
+    std::shuffle(moves.begin(), moves.end(), sampling);
+    if (!FullWalk() && moves.size() > kProbedMoves)
+        moves.resize(kProbedMoves);
+
+    // The chip's bytes at the registers of its direct bank the program
+    // reads and writes (a status the chip moves on its own is none of the
+    // move's).
+    const auto chipBytes = [&]() {
+        std::map<DWORD, BYTE> bytes;
+        CDataXfer* bank = sheet->GetPageByIndex(0)->GetDevice()->GetDataXfer();
+        for (DWORD reg = 0; reg < bank->GetRegisterCount() && reg < 0x100; ++reg)
+            if (bank->IsRegisterAccessible(reg, kRegReadable) && bank->IsRegisterAccessible(reg, kRegWritable))
+                if (const std::optional<BYTE> byte = CChipByte{board.SlaveAt(chip.address), static_cast<BYTE>(reg)}.Get())
+                    bytes[reg] = *byte;
+        return bytes;
+    };
+    // The move on a page whose register `r` the chip holds at `held` (as
+    // built: nothing), read or not known with `shadowByte` in the shadow:
+    // what it sent, or nothing when the control waits.
+    const auto sent = [&](DWORD index, const CMove& move, const CRegister& r, std::optional<BYTE> held,
+                          std::optional<std::optional<BYTE>> unknownAs, const std::string& what) {
+        Build();
+        if (held) {
+            CDataXfer* bank = sheet->GetPageByIndex(0)->GetDevice()->GetDataXfer();
+            CChipByte{board.SlaveAt(chip.address), static_cast<BYTE>(r.reg),
+                      !bank->IsRegisterAccessible(r.reg, kRegWritable)}
+                .Set(*held);
+        }
+        CMyPage& page = Open(index);
+        std::optional<std::string> result;
+        if (unknownAs)
+            MakeUnknown(page, r, what, faults, *unknownAs);
+        if (!unknownAs || LiveMoves(page).contains(move.id)) {
+            Make(page, move);
+            sheet->ClickButton(IDC_SHEET_APPLY);
+            result = sheet_bus_walk::SentByTheProgram(Events());
+        }
+        Close();
+        return result;
+    };
+
+    std::size_t walkedMoves = 0;
+    std::size_t trials = 0;
+    for (const auto& [index, move] : moves) {
+        if (!FullWalk() && walkedMoves == kWalkedMoves)
+            break;
+        // The registers the move sets on a page that read the chip.
+        ASSERT_NO_FATAL_FAILURE(Build());
+        const std::map<DWORD, BYTE> before = chipBytes();
+        CMyPage& page = Open(index);
+        const std::string caption = page.GetCaption();
+        Make(page, move);
+        sheet->ClickButton(IDC_SHEET_APPLY);
+        const std::string asRead = sheet_bus_walk::SentByTheProgram(Events());
+        const std::map<DWORD, BYTE> after = chipBytes();
+        Close();
+        std::vector<CRegister> set;
+        for (const auto& [reg, byte] : after)
+            if (before.contains(reg) && before.at(reg) != byte && Named({kBankDirect, reg}))
+                set.push_back({kBankDirect, reg});
+        if (set.empty())
+            continue;
+        ++walkedMoves;
+        if (!FullWalk())
+            set.resize(1);
+        for (const CRegister& r : set) {
+            const BYTE left = after.at(r.reg);
+            const std::string what = chip.name + std::string(", ") + NameOf(r) + " unknown, " + caption + ", control "
+                                     + std::to_string(move.id);
+            // The chip holds the byte the move leaves; the shadow another.
+            const std::optional<std::string> holding = sent(index, move, r, left, std::nullopt, what);
+            const std::optional<std::string> live = sent(index, move, r, left, std::optional<BYTE>{}, what);
+            if (live && holding && *live != *holding)
+                faults.push_back(what + " live, the chip holding " + std::to_string(left) + ": sent " + *live
+                                 + " where the page that read sent " + *holding);
+            // The shadow holds it; the chip another.
+            const std::optional<std::string> stale = sent(index, move, r, std::nullopt, std::optional<BYTE>{left}, what);
+            if (stale && *stale != asRead)
+                faults.push_back(what + " live, the shadow holding " + std::to_string(left) + ": sent " + *stale
+                                 + " where the page that read sent " + asRead);
+            trials += 2;
+        }
+    }
+    std::printf("%s: %zu moves that set a register, %zu trials\n", chip.name, walkedMoves, trials);
     for (const std::string& fault : faults)
         std::printf("fault: %s\n", fault.c_str());
     EXPECT_EQ(faults, std::vector<std::string>{});
