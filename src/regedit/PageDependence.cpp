@@ -310,10 +310,11 @@ CPageDependence::Shown CPageDependence::Load(Pass pass, int pattern, std::set<in
     for (const auto& [id, widget] : m_page.Controls().All())
         if (widget != nullptr) {
             shown[id] = m_page.ShownStateOf(id);
-            // The flips come after the moves' typings are chosen.
+            // The flips and the passes over what moves leave come after
+            // the moves' typings are chosen: every pass types the same.
             auto* edit = qobject_cast<QLineEdit*>(widget);
             double number = 0.0;
-            if (pass != Pass::Flip && edit != nullptr && !edit->isReadOnly()
+            if (pass != Pass::Flip && pass != Pass::Leaves && edit != nullptr && !edit->isReadOnly()
                 && ParseWholeNumber(edit->text().toStdString(), &number) && std::abs(number) < kDependenceTypedLimit)
                 m_boxNumbers[id].emplace(number, edit->text().trimmed().toStdString());
         }
