@@ -83,8 +83,8 @@ constexpr DWORD kDependenceMapEnd = 0xFFFFFFFF;
 // The numbers a box shows that a typing is tried from: finite, and whole
 // numbers near them fit a long long.
 constexpr double kDependenceTypedLimit = 1e15;
-// The typings a box is tried with at most: a box that asks at each of them
-// asks whatever is typed.
+// The typings a box is tried with at most, before its up-down's places: a
+// box that asks at each of them asks whatever is typed.
 constexpr std::size_t kDependenceTypings = 4;
 
 // What a move would send: per bank and register, the byte written or kept.
@@ -363,6 +363,19 @@ std::vector<std::string> CPageDependence::TypingsOf(int id, double shown) const
     for (const auto& [number, text] : shownByLoads)
         if (typings.size() < kDependenceTypings)
             typings.push_back(text);
+    // A box that shows its up-down's place as a value of its own (a level
+    // in dB) takes the place typed: last, the places beside the one shown.
+    const int position = m_page.PositionControlOf(id);
+    if (auto* upDown = position != 0 && m_page.Controls().Has(position)
+                           ? dynamic_cast<CUpDownCtrl*>(m_page.Controls().Find(position))
+                           : nullptr) {
+        const int low = std::min(upDown->GetLower(), upDown->GetUpper());
+        const int high = std::max(upDown->GetLower(), upDown->GetUpper());
+        for (const int place : {upDown->GetPos() - 1, upDown->GetPos() + 1})
+            if (place >= low && place <= high
+                && std::find(typings.begin(), typings.end(), std::to_string(place)) == typings.end())
+                typings.push_back(std::to_string(place));
+    }
     return typings;
 }
 

@@ -426,3 +426,53 @@ TEST_F(QMD8804PagesTest, ADragLeavesTheSweepsLiveOverAnotherPagesUnknownRegister
         EXPECT_EQ(sent.substr(0, sent.find('\n')), "S B8a 8Aa 4Da P");
     }
 }
+
+// The chroma threshold's box shows the up-down's place as a level in dB and
+// takes the place typed. With a register of the page the threshold does not
+// touch unknown, the pair stays live, and a step and a typing send what they
+// send on a page that read the chip; with the threshold's own register
+// unknown the pair waits.
+TEST_F(QMD8804PagesTest, TheThresholdPairWaitsOnlyForItsOwnRegister)
+{
+    constexpr BYTE kThresholdRegister = 0xC6;
+    constexpr BYTE kOtherRegister = 0xC4;
+    const auto run = [this](std::optional<BYTE> unknown, bool live) {
+        chip->SetRegister(kThresholdRegister, 20);
+        chip->SetRegister(kOtherRegister, 0x04);
+        CMyPage& page = Open(CQMD8804Sheet::kChroma);
+        if (unknown) {
+            CDataXfer& bank = Shadow();
+            bank.SetRegister(*unknown, static_cast<BYTE>(bank.GetRegister(*unknown) ^ 0x5A), CHWRegs::kSetQuiet);
+            bank.SetRegisterKnown(*unknown, false);
+            bank.MarkAllDirty();
+            page.LoadAllPages();
+            page.ShowShadow();
+            EXPECT_EQ(Events(), "");
+        }
+        EXPECT_EQ(page.IsDlgItemEnabled(1059), live);
+        EXPECT_EQ(page.IsDlgItemEnabled(1045), live);
+        std::string sent;
+        if (live) {
+            page.StepUpDown(1059, 1);
+            Apply();
+            sent = Events() + "\n";
+            page.TypeText(1045, "3");
+            Apply();
+            sent += Events();
+        }
+        EXPECT_TRUE(test.ui.ShownSoFar().empty());
+        Sheet().ClickButton(IDC_SHEET_CANCEL);
+        Events();
+        return sent;
+    };
+    const std::string read = run(std::nullopt, true);
+    ASSERT_NE(read.find("S B8a C6a"), std::string::npos);
+    {
+        SCOPED_TRACE("another register of the page unknown");
+        EXPECT_EQ(run(kOtherRegister, true), read);
+    }
+    {
+        SCOPED_TRACE("the threshold's register unknown");
+        EXPECT_EQ(run(kThresholdRegister, false), "");
+    }
+}
