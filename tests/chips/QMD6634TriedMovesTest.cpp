@@ -2,7 +2,7 @@
 // that stores it: a Default button, a lock, a pulse and a sweep are decided
 // by what their own handlers would send, and finding that sends nothing and
 // asks nothing, in the program's configuration (no watch on dry runs).
-#include "chips/QMD6634SheetFixture.h"
+#include "chips/QMD6634MovesFixture.h"
 #include "i2c/DryRunScope.h"
 #include "platform/ScriptedUiServices.h"
 #include "res/RegEditIds.h"
@@ -30,13 +30,8 @@ constexpr BYTE kPrGain = 0x10;
 constexpr BYTE kYGain = 0x11;
 constexpr BYTE kBrightnessRegister = 0x14;
 
-class QMD6634TriedMovesTest : public QMD6634SheetTest {
+class QMD6634TriedMovesTest : public QMD6634MovesTest {
 protected:
-    // The program installs no watch on dry runs: what the bus does inside
-    // one is what the program does.
-    QMD6634TriedMovesTest() : m_watch(CDryRunScope::SetWatch(nullptr)) {}
-    ~QMD6634TriedMovesTest() override { CDryRunScope::SetWatch(m_watch); }
-
     // The chip's gains and brightness as every case starts.
     void HoldGains()
     {
@@ -45,18 +40,6 @@ protected:
         decoder->Poke(0x12, 0xB2);
         decoder->Poke(0x14, 0x80); // brightness
     }
-    // The user's move, and the Apply a control without an apply of its
-    // own needs: what went on the bus.
-    std::string Move(CMyPage& page, int id)
-    {
-        const std::optional<CMove> move = MoveOf(page, id);
-        if (!move)
-            return "no move";
-        Make(page, *move);
-        Apply();
-        return Events();
-    }
-
     // The lock is the page's own setting, which the page keeps from one
     // opening to the next: off for the next case.
     void Unlock(CMyPage& page)
@@ -64,9 +47,6 @@ protected:
         if (page.IsDlgButtonChecked(kLock))
             page.ClickItem(kLock);
     }
-
-private:
-    CDryRunScope::Watch m_watch;
 };
 
 // Default puts the three gains to 128 and the lock copies Y to Pb and Pr:

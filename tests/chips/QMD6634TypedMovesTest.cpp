@@ -5,7 +5,7 @@
 // status request and arms the idle watch, whose reads are the chip's own, so
 // it waits for none of the gains. Live, each sends exactly what it sends on
 // a page that read the chip, telling nobody.
-#include "chips/QMD6634SheetFixture.h"
+#include "chips/QMD6634MovesFixture.h"
 #include "i2c/DryRunScope.h"
 #include "platform/ScriptedUiServices.h"
 #include "res/VidDecIds.h"
@@ -36,13 +36,8 @@ constexpr int kCvbsFineBox = 1742;
 constexpr int kCoringBox = 1020;
 constexpr int kCoringSpin = 1021;
 
-class QMD6634TypedMovesTest : public QMD6634SheetTest {
+class QMD6634TypedMovesTest : public QMD6634MovesTest {
 protected:
-    // The program installs no watch on dry runs: what the bus does inside
-    // one is what the program does.
-    QMD6634TypedMovesTest() : m_watch(CDryRunScope::SetWatch(nullptr)) {}
-    ~QMD6634TypedMovesTest() override { CDryRunScope::SetWatch(m_watch); }
-
     // Manual gains, the fine gains mid-range, CTI gain 5 with coring 8.
     void HoldChip()
     {
@@ -61,22 +56,6 @@ protected:
         sheet->SetActivePage(index);
         Events();
         return *sheet->GetPageByIndex(static_cast<DWORD>(index));
-    }
-    // The user's move (a box takes a number typed in its range, one its
-    // up-down shows) and the Apply a control without an apply of its own
-    // needs: what went on the bus.
-    std::string Move(CMyPage& page, int id, const char* typed)
-    {
-        if (qobject_cast<QLineEdit*>(page.GetDlgItem(id)) != nullptr) {
-            page.TypeText(id, typed);
-        } else {
-            const std::optional<CMove> move = MoveOf(page, id);
-            if (!move)
-                return "no move";
-            Make(page, *move);
-        }
-        Apply();
-        return Events();
     }
 
     struct CCase {
@@ -111,9 +90,6 @@ protected:
         Close();
         Events();
     }
-
-private:
-    CDryRunScope::Watch m_watch;
 };
 
 // The fine gain box shows 1.125 and takes 0.5 to 2: one below or above the

@@ -11,6 +11,7 @@
 #include "regedit/MySheet.h"
 #include "shell/LumbraView.h"
 #include "shell/MainFrame.h"
+#include "support/TraceMessages.h"
 #include "sim/SimFaults.h"
 #include "support/FifoReads.h"
 
@@ -239,18 +240,6 @@ TEST_F(FamVidDecTest, ReadsStoreAtMostCountBytes)
 
 }
 
-// The messages of a trace, each from its START to its STOP.
-std::vector<std::string> MessagesOf(const std::string& trace)
-{
-    std::vector<std::string> messages;
-    for (std::size_t start = 0; start < trace.size();) {
-        const std::size_t end = trace.find(" P", start) + 2;
-        messages.push_back(trace.substr(start, end - start));
-        start = end + 1;
-    }
-    return messages;
-}
-
 // Every message of a one-byte write (unlock, read of the word, write,
 // relock) and of a read refused in turn: one report whatever the message.
 // A refused unlock ends the access there (nothing goes to a port the chip
@@ -278,7 +267,7 @@ TEST_F(FamVidDecTest, TheUnlockRelockPairCompletesAroundARefusedAccessWithOneRep
         port.memory[0x210] = 0xABCD;
         Events();
         ASSERT_TRUE(way.access());
-        const std::vector<std::string> messages = MessagesOf(Events());
+        const std::vector<std::string> messages = TraceMessages(Events());
         const std::size_t relock = messages.size() - 4;
         for (std::size_t k = 0; k < messages.size(); ++k) {
             SCOPED_TRACE(messages[k]);

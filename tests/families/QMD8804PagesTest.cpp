@@ -30,6 +30,17 @@ class QMD8804PagesTest : public QMD8804Test {
 protected:
     void SetUp() override { Build(); }
     void Apply() { Sheet().ClickButton(IDC_SHEET_APPLY); }
+    // The register as a read refused for good leaves it: its shadow byte
+    // not the chip's, not known; the page shows the shadow again.
+    void MakeUnknown(CMyPage& page, BYTE sub)
+    {
+        CDataXfer& bank = Shadow();
+        bank.SetRegister(sub, static_cast<BYTE>(bank.GetRegister(sub) ^ 0x5A), CHWRegs::kSetQuiet);
+        bank.SetRegisterKnown(sub, false);
+        bank.MarkAllDirty();
+        page.LoadAllPages();
+        page.ShowShadow();
+    }
 };
 
 } // namespace
@@ -272,11 +283,7 @@ TEST_F(QMD8804PagesTest, AGreyedLockLeavesTheFirstChannelToItself)
     const DWORD own = std::stoul(first.substr(6, 2), nullptr, 16);
     const DWORD other = own == 0x89 ? 0x8A : 0x89;
 
-    Shadow().SetRegister(other, static_cast<BYTE>(Shadow().GetRegister(other) ^ 0x5A), CHWRegs::kSetQuiet);
-    Shadow().SetRegisterKnown(other, false);
-    Shadow().MarkAllDirty();
-    page.LoadAllPages();
-    page.ShowShadow();
+    MakeUnknown(page, static_cast<BYTE>(other));
     EXPECT_EQ(Events(), "");
     EXPECT_FALSE(page.IsDlgItemEnabled(IDC_QG_GAIN_LOCK));
     ASSERT_TRUE(page.IsDlgItemEnabled(IDC_QA_GAIN_SLIDER[0]));
@@ -386,12 +393,7 @@ TEST_F(QMD8804PagesTest, ADragLeavesTheSweepsLiveOverAnotherPagesUnknownRegister
         chip->SetRegister(0x86, 0x10);
         CMyPage& page = Open(CQMD8804Sheet::kAnalog);
         if (unknown) {
-            CDataXfer& bank = Shadow();
-            bank.SetRegister(*unknown, static_cast<BYTE>(bank.GetRegister(*unknown) ^ 0x5A), CHWRegs::kSetQuiet);
-            bank.SetRegisterKnown(*unknown, false);
-            bank.MarkAllDirty();
-            page.LoadAllPages();
-            page.ShowShadow();
+            MakeUnknown(page, *unknown);
             EXPECT_EQ(Events(), "");
         }
         EXPECT_TRUE(page.IsDlgItemEnabled(IDC_QA_GAIN_SLIDER[1]));
@@ -441,12 +443,7 @@ TEST_F(QMD8804PagesTest, TheThresholdPairWaitsOnlyForItsOwnRegister)
         chip->SetRegister(kOtherRegister, 0x04);
         CMyPage& page = Open(CQMD8804Sheet::kChroma);
         if (unknown) {
-            CDataXfer& bank = Shadow();
-            bank.SetRegister(*unknown, static_cast<BYTE>(bank.GetRegister(*unknown) ^ 0x5A), CHWRegs::kSetQuiet);
-            bank.SetRegisterKnown(*unknown, false);
-            bank.MarkAllDirty();
-            page.LoadAllPages();
-            page.ShowShadow();
+            MakeUnknown(page, *unknown);
             EXPECT_EQ(Events(), "");
         }
         EXPECT_EQ(page.IsDlgItemEnabled(1059), live);

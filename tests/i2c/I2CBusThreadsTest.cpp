@@ -1,6 +1,7 @@
 // The bus shared by the user-interface thread and the polling worker: one
 // transaction at a time on the wire, and the pause handshake.
 #include "support/BusFixture.h"
+#include "support/TraceMessages.h"
 
 #include "i2c/I2CReportRun.h"
 #include "platform/UserException.h"
@@ -10,30 +11,11 @@
 #include <atomic>
 #include <cstdio>
 #include <regex>
-#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// Splits the event trace into messages, each from S to P.
-std::vector<std::string> Messages(const std::string& events)
-{
-    std::vector<std::string> messages;
-    std::istringstream in(events);
-    std::string token, message;
-    while (in >> token) {
-        message += message.empty() ? token : " " + token;
-        if (token == "P") {
-            messages.push_back(message);
-            message.clear();
-        }
-    }
-    if (!message.empty())
-        messages.push_back(message);
-    return messages;
-}
 
 } // namespace
 
@@ -100,7 +82,7 @@ TEST_F(BusThreadsTest, TwoThreadsNeverInterleaveOnTheWire)
     const std::regex uiWrite("S 40a 11a [0-9A-F]{2}a P");
     const std::regex workerWrite("S 88a 20a 01a 02a 03a 04a P");
     int ui = 0, worker = 0;
-    for (const std::string& message : Messages(board.Events())) {
+    for (const std::string& message : TraceMessages(board.Events())) {
         if (std::regex_match(message, uiRead) || std::regex_match(message, uiWrite))
             ++ui;
         else if (std::regex_match(message, workerWrite))
@@ -143,7 +125,7 @@ TEST_F(BusThreadsTest, APauseAskedOnTheWorkerItselfDoesNothing)
     while (passes < 5)
         std::this_thread::yield();
     poller.StopWorker();
-    for (const std::string& message : Messages(board.Events()))
+    for (const std::string& message : TraceMessages(board.Events()))
         EXPECT_EQ(message, "S 88a 01a 02a P");
 }
 
@@ -236,7 +218,7 @@ TEST_F(BusThreadsTest, AFailingPassEndsTheWorkerAndTellsTheUser)
     while (poller.Worker().HasThread())
         std::this_thread::yield();
     EXPECT_FALSE(poller.IsRunning());
-    EXPECT_EQ(Messages(board.Events()).front(), "S 50n P");
+    EXPECT_EQ(TraceMessages(board.Events()).front(), "S 50n P");
 
     test.ui.AnswerMessage();
     EXPECT_EQ(test.ui.RunPosted(), 1);
@@ -293,7 +275,7 @@ TEST_F(BusThreadsTest, AClockStillHeldAtContinueShowsTheNoticeAgain)
     EXPECT_FALSE(bus.IsClockHeld());
     stuckBoard.TakeEvents();
     bus.WriteReg(0x40, 0x01, 0x02, false);
-    EXPECT_EQ(Messages(stuckBoard.Events()).back(), "S 40a 01a 02a P"); // after the clear's STOP
+    EXPECT_EQ(TraceMessages(stuckBoard.Events()).back(), "S 40a 01a 02a P"); // after the clear's STOP
 }
 
 // The rig of the held-clock tests: a module whose clock runs only with its
@@ -329,7 +311,7 @@ protected:
         char address[4];
         std::snprintf(address, sizeof address, "%02X", dev);
         std::vector<std::string> to;
-        for (const std::string& message : Messages(stuckBoard.Events()))
+        for (const std::string& message : TraceMessages(stuckBoard.Events()))
             if (message.compare(2, 2, address) == 0)
                 to.push_back(message);
         return to;
@@ -484,7 +466,7 @@ TEST_F(HeldClockThreadsTest, AWorkerInALongMessageIsWaitedFor)
     EXPECT_EQ(code, 0);
     EXPECT_GT(waited, CI2CBus::kPauseTimeout); // the worker's message took that long
     EXPECT_TRUE(test.ui.ShownSoFar().empty());
-    const std::vector<std::string> messages = Messages(stuckBoard.Events());
+    const std::vector<std::string> messages = TraceMessages(stuckBoard.Events());
     // The worker's sub-address, its read of every byte, then the window's.
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "S 88a 00a P");
@@ -515,7 +497,7 @@ TEST_F(BusThreadsTest, AGesturesTransactionsAndAWorkerPassNeverInterleave)
     while (passes < after + 2)
         std::this_thread::yield();
     poller.StopWorker();
-    const std::vector<std::string> messages = Messages(board.Events());
+    const std::vector<std::string> messages = TraceMessages(board.Events());
     const auto first = std::find(messages.begin(), messages.end(), "S 40a 10a 01a P");
     ASSERT_NE(first, messages.end());
     ASSERT_NE(first + 1, messages.end());

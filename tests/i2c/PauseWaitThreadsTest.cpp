@@ -3,13 +3,13 @@
 // (or in a stretch) meanwhile is never counted against it, and the sign of
 // life it gave meanwhile is never passed over.
 #include "support/BusFixture.h"
+#include "support/TraceMessages.h"
 
 #include "platform/UserException.h"
 #include "vbi/Poller.h"
 
 #include <atomic>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -58,21 +58,6 @@ private:
     std::function<void()> m_away;
     std::function<void()> m_later;
 };
-
-std::vector<std::string> Messages(const std::string& events)
-{
-    std::vector<std::string> messages;
-    std::istringstream in(events);
-    std::string token, message;
-    while (in >> token) {
-        message += message.empty() ? token : " " + token;
-        if (token == "P") {
-            messages.push_back(message);
-            message.clear();
-        }
-    }
-    return messages;
-}
 
 // What the worker does while the window's thread is away: more than the
 // pause's time-out of the module's clock, all of it live.
@@ -187,7 +172,7 @@ TEST_F(PauseWaitThreadsTest, TimeTheWaitingThreadWasAwayIsNotCountedAgainstALive
         EXPECT_EQ(code, 0);
         EXPECT_GT(test.clock.Now() - before, CI2CBus::kPauseTimeout); // the worker was away that long
         EXPECT_EQ(test.ui.TextsSoFar().size(), shownBefore) << ::testing::PrintToString(test.ui.TextsSoFar());
-        const std::vector<std::string> messages = Messages(board.Events());
+        const std::vector<std::string> messages = TraceMessages(board.Events());
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back(), "S 40a 10a 01a P");
         EXPECT_EQ(messages.size(), 3u) << board.Events().substr(0, 200); // the worker's two, then the window's
