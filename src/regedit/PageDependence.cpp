@@ -736,8 +736,15 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
         }
         // The move tried again over the pass loaded: whether it still sends
         // what it sends over the shadow.
-        const auto same = [&](int id, const CMoveBytes& before) {
-            const auto bytes = TryMove(id);
+        const auto same = [&](int id, const CMoveBytes& before, bool overLeaves) {
+            auto bytes = TryMove(id);
+            // Over the bytes a move leaves, a register whose fields the
+            // move sets to what it holds already is kept as it stands: the
+            // byte kept is the byte the move writes, so the keeping tells
+            // nothing (a register it keeps over the shadow waits already).
+            if (bytes && overLeaves)
+                for (CWrittenBytes& apply : bytes->applies)
+                    std::erase(apply, kDependenceKeepsUnknown);
             if (bytes && *bytes == before && !bytes->KeepsUnknown())
                 return true;
             // A move that goes beyond the shadow on one pass and not on
@@ -750,7 +757,7 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
         };
         for (int p = 0; p < 2 && !reference.empty(); ++p) {
             static_cast<void>(Load(Pass::Flip, p, candidates));
-            std::erase_if(reference, [&](const auto& entry) { return !same(entry.first, entry.second); });
+            std::erase_if(reference, [&](const auto& entry) { return !same(entry.first, entry.second, false); });
         }
         // A move that writes an unknown register, tried once more with the
         // chip holding already what the move leaves there: an apply then
@@ -766,7 +773,7 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
             m_leaves = left;
             static_cast<void>(Load(Pass::Leaves, 0, candidates));
             for (int id : ids)
-                if (!same(id, reference.at(id)))
+                if (!same(id, reference.at(id), true))
                     reference.erase(id);
         }
         m_leaves.clear();

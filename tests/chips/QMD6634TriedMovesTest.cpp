@@ -50,10 +50,10 @@ protected:
 };
 
 // Default puts the three gains to 128 and the lock copies Y to Pb and Pr:
-// an apply writes a gain only where it moves it, so a chip that holds the
-// byte already takes no write there, and each waits for a gain it sets
-// (the lock for Y too, whose byte it copies); with the brightness unknown
-// both stay live. The brightness is a register of its own.
+// the page writes its three gains together, also one the chip holds
+// already, so neither follows a gain it sets and both stay live over Pr
+// (Default over Y too); the lock waits for Y, whose byte it copies. The
+// brightness is a register of its own.
 // A sweep steps its sliders through their range, an apply and a wait at
 // each step: tried over the shadow its waits end at once and its applies
 // count, so the brightness sweep waits for no gain; the gains' sweep does
@@ -69,8 +69,8 @@ TEST_F(QMD6634TriedMovesTest, ADefaultALockAndASweepWaitOnlyForTheBytesTheyWrite
     // A gain's drag writes the three gains together, the others' as they
     // stand: it waits for any of them.
     const CCase cases[] = {
-        {kPrGain, kGainsDefault, false}, {kPrGain, kLock, false},           {kPrGain, kBrightness, true},
-        {kPrGain, kPrSlider, false},     {kPrGain, kYSlider, false},        {kYGain, kGainsDefault, false},
+        {kPrGain, kGainsDefault, true},  {kPrGain, kLock, true},            {kPrGain, kBrightness, true},
+        {kPrGain, kPrSlider, false},     {kPrGain, kYSlider, false},        {kYGain, kGainsDefault, true},
         {kYGain, kLock, false},          {kYGain, kYSlider, false},         {kPrGain, kBrightnessSweep, true},
         {kYGain, kBrightnessSweep, true}, {kPrGain, kGainsSweep, false},    {kYGain, kGainsSweep, false},
         {kBrightnessRegister, kGainsDefault, true}, {kBrightnessRegister, kLock, true},
