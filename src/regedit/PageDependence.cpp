@@ -735,21 +735,23 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
             }
         }
         // The move tried again over the pass loaded: whether it still sends
-        // what it sends over the shadow.
-        const auto same = [&](int id, const CMoveBytes& before, bool overLeaves) {
+        // what it sends over the shadow. What a move keeps is judged over
+        // the shadow as it stands, where a move that keeps bits of an
+        // unknown register waits already. Over another pass's bytes a
+        // register is kept only where the pass puts there the very byte the
+        // move sets (a sweep's step onto a flip's pattern, a Default over
+        // the byte it leaves): the byte kept is the byte written, and the
+        // keeping tells nothing.
+        const auto same = [&](int id, const CMoveBytes& before) {
             auto bytes = TryMove(id);
-            // Over the bytes a move leaves, a register whose fields the
-            // move sets to what it holds already is kept as it stands: the
-            // byte kept is the byte the move writes, so the keeping tells
-            // nothing (a register it keeps over the shadow waits already).
-            if (bytes && overLeaves)
+            if (bytes)
                 for (CWrittenBytes& apply : bytes->applies)
                     std::erase(apply, kDependenceKeepsUnknown);
-            if (bytes && *bytes == before && !bytes->KeepsUnknown())
+            if (bytes && *bytes == before)
                 return true;
             // A move that goes beyond the shadow on one pass and not on
             // another tells nothing by its bytes.
-            if (bytes && !bytes->KeepsUnknown() && (bytes->beyond || before.beyond) && bytes->beyond != before.beyond)
+            if (bytes && (bytes->beyond || before.beyond) && bytes->beyond != before.beyond)
                 beyond.insert(id);
             else
                 waiting.insert(id);
@@ -757,7 +759,7 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
         };
         for (int p = 0; p < 2 && !reference.empty(); ++p) {
             static_cast<void>(Load(Pass::Flip, p, candidates));
-            std::erase_if(reference, [&](const auto& entry) { return !same(entry.first, entry.second, false); });
+            std::erase_if(reference, [&](const auto& entry) { return !same(entry.first, entry.second); });
         }
         // A move that writes an unknown register, tried once more with the
         // chip holding already what the move leaves there: an apply then
@@ -773,7 +775,7 @@ std::set<int> CPageDependence::Run(std::set<int>& showing, std::set<int>& greyed
             m_leaves = left;
             static_cast<void>(Load(Pass::Leaves, 0, candidates));
             for (int id : ids)
-                if (!same(id, reference.at(id), true))
+                if (!same(id, reference.at(id)))
                     reference.erase(id);
         }
         m_leaves.clear();

@@ -56,9 +56,12 @@ protected:
 // brightness is a register of its own.
 // A sweep steps its sliders through their range, an apply and a wait at
 // each step: tried over the shadow its waits end at once and its applies
-// count, so the brightness sweep waits for no gain; the gains' sweep does
-// (its first step writes a gain only where it moves it). Live, each writes
-// what it writes on a page that read the chip.
+// count, so the brightness sweep waits for no gain. The gains' sweep sets
+// all three at each step: it waits only for a gain whose stale byte is one
+// of its steps (Pr's, 0x86 ^ 0x5A = 0xDC, four to a step), where the
+// apply finds that gain unmoved and keeps the chip's byte; over Y's stale
+// 0x43 it stays live. Live, each writes what it writes on a page that read
+// the chip.
 TEST_F(QMD6634TriedMovesTest, ADefaultALockAndASweepWaitOnlyForTheBytesTheyWrite)
 {
     struct CCase {
@@ -72,7 +75,7 @@ TEST_F(QMD6634TriedMovesTest, ADefaultALockAndASweepWaitOnlyForTheBytesTheyWrite
         {kPrGain, kGainsDefault, true},  {kPrGain, kLock, true},            {kPrGain, kBrightness, true},
         {kPrGain, kPrSlider, false},     {kPrGain, kYSlider, false},        {kYGain, kGainsDefault, true},
         {kYGain, kLock, false},          {kYGain, kYSlider, false},         {kPrGain, kBrightnessSweep, true},
-        {kYGain, kBrightnessSweep, true}, {kPrGain, kGainsSweep, false},    {kYGain, kGainsSweep, false},
+        {kYGain, kBrightnessSweep, true}, {kPrGain, kGainsSweep, false},    {kYGain, kGainsSweep, true},
         {kBrightnessRegister, kGainsDefault, true}, {kBrightnessRegister, kLock, true},
     };
     for (const CCase& c : cases) {
