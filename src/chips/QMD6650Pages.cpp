@@ -284,11 +284,12 @@ void CQMD6650::UpdateRegsFromPage(CDataXfer* xfer)
         if (index >= 0)
             xfer->SetField(kFieldStandard, StdIndexToField(index, GetInputKind(xfer)));
         // The access choice is the polling worker's: only an apply's write
-        // step hands it over, and only when the user moved it (a dry run
-        // notes that the move reaches beyond the shadow).
+        // step hands it over, and only when the user moved it (a tried move
+        // notes it; any other dry run leaves it).
         const int access = mode->Value(kAccess);
         if (CLumbraView* view = CLumbraView::Get();
-            view != nullptr && access >= 0 && access != m_shownAccess && !CDryRunScope::Refuses())
+            view != nullptr && access >= 0 && access != m_shownAccess
+            && !CDryRunScope::RecordsSetting(kAccess, static_cast<BYTE>(access)) && !CDryRunScope::Refuses())
             view->SetPollAccessMode(access);
         for (const CFieldControl& box : kAutoSwitchBoxes)
             set(box.field, mode->Value(box.id));

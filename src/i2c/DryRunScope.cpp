@@ -112,6 +112,15 @@ bool CDryRunScope::RecordsWatch(BYTE dev, DWORD sub)
     return true;
 }
 
+bool CDryRunScope::RecordsSetting(DWORD setting, BYTE value)
+{
+    CDryRunScope* scope = Recording(-1);
+    if (scope == nullptr)
+        return false;
+    scope->m_recorded.push_back({CTriedTransfer::Kind::Setting, 0, setting, false, {value}});
+    return true;
+}
+
 unsigned CDryRunScope::Attempts()
 {
     return t_dryRunAttempts;

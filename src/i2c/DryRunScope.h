@@ -26,7 +26,9 @@
 // Up to a cap: a move that goes on past it (a loop polling a status that
 // never changes) is refused there as any other. A watch the move would arm
 // for the idle steps (a chip operation whose end they read from the chip)
-// is noted with the transactions and left unarmed.
+// is noted with the transactions and left unarmed, and so is a choice of
+// the page an apply hands to the program outside the shadow (the polling
+// worker's access): the page's own, no byte of the chip's.
 #include "platform/WinTypes.h"
 
 #include <cstddef>
@@ -36,14 +38,15 @@
 // A transaction (or a wait, or a watch armed) a trial recorded in place of
 // the wire.
 struct CTriedTransfer {
-    enum class Kind { Write, Read, Wait, Watch };
+    enum class Kind { Write, Read, Wait, Watch, Setting };
     Kind kind = Kind::Write;
     BYTE dev = 0;
     DWORD sub = 0;
     // The sub-address steps from one byte to the next.
     bool stepsSub = true;
     // A write's bytes, a read's answer; a wait's length in milliseconds
-    // is its sub, a watch's register its sub.
+    // is its sub, a watch's register its sub, a setting's name its sub and
+    // its value its one byte.
     std::vector<BYTE> bytes;
     bool operator==(const CTriedTransfer&) const = default;
 };
@@ -93,6 +96,11 @@ public:
     // the shadow: true when the innermost scope is a trial of `dev` that
     // records, which has noted it; the caller then arms nothing.
     static bool RecordsWatch(BYTE dev, DWORD sub);
+    // Called by an apply's hook about to hand the page's choice `value` of
+    // `setting` to the program outside the shadow: true when the innermost
+    // scope is a trial that records, which has noted it; the caller then
+    // hands nothing over.
+    static bool RecordsSetting(DWORD setting, BYTE value);
     // Attempts beyond the shadow the calling thread made inside dry runs so
     // far: a trial compares the count before and after its move.
     static unsigned Attempts();

@@ -211,7 +211,21 @@ private:
         // What it sent its device on its own, in order, waits included.
         std::vector<CTriedTransfer> sent;
         bool beyond = false;
-        bool operator==(const CMoveBytes&) const = default;
+        // Two tries send alike when their applies, their own writes, waits
+        // and watches are the same and they read the same registers: what a
+        // read answered tells only by what the move did with it (a Default
+        // that reads a status it has no use for sends the same whatever
+        // the status holds).
+        bool operator==(const CMoveBytes& other) const
+        {
+            const auto alike = [](const CTriedTransfer& a, const CTriedTransfer& b) {
+                if (a.kind != CTriedTransfer::Kind::Read || b.kind != CTriedTransfer::Kind::Read)
+                    return a == b;
+                return a.dev == b.dev && a.sub == b.sub && a.stepsSub == b.stepsSub && a.bytes.size() == b.bytes.size();
+            };
+            return applies == other.applies && beyond == other.beyond
+                   && std::equal(sent.begin(), sent.end(), other.sent.begin(), other.sent.end(), alike);
+        }
         // Whether an apply of the move keeps bits of a register the shadow
         // does not know: then its bytes follow that register.
         bool KeepsUnknown() const

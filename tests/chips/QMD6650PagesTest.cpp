@@ -144,42 +144,66 @@ TEST_F(QMD6650PagesTest, ScartDelaysCountFromZeroWithAHalfStep)
 }
 
 // With a register the shadow does not know (as a read refused for good
-// leaves it), the SCART coring pair stays live over the fast-switch
-// control (its box is tried with a number its up-down shows) and the noise
-// Capture over the chroma processing register (its idle watch is noted,
-// not armed); each sends what it sends on a page that read the chip.
-TEST_F(QMD6650PagesTest, CoringAndCaptureStayLiveOverRegistersTheyDoNotWrite)
+// leaves it), controls that do not write it stay live and send what they
+// send on a page that read the chip: the SCART coring pair over the
+// fast-switch control (its box is tried with a number its up-down shows),
+// the noise Capture over the chroma processing register (its idle watch is
+// noted, not armed), the access choice over the standard and the
+// auto-switch registers (what it hands the polling worker is the page's
+// own choice), and the motion page's coring Defaults over the output
+// format, which they read and have no use for.
+TEST_F(QMD6650PagesTest, ControlsStayLiveOverRegistersTheyDoNotWrite)
 {
+    constexpr int kModePage = 0;
     constexpr int kScartPage = 12;
     constexpr int kNoisePage = 13;
+    constexpr int kMotionPage = 14;
     constexpr int kCoringSpin = 1021;
-    const auto move = [&](CMyPage& page, int id) {
-        if (id == kCoringSpin) {
+    enum class How { Step, Click, ClickAndApply };
+    const auto move = [&](CMyPage& page, int id, How how) {
+        if (how == How::Step)
             page.StepUpDown(id, 1);
-            Apply();
-        } else {
+        else
             page.ClickItem(id);
-        }
+        if (how != How::Click)
+            Apply();
         std::string sent = Events();
         view.RunIdleClient();
-        return sent + "| " + Events();
+        return sent + "| " + Events() + "| access " + std::to_string(view.GetPollAccessMode());
     };
     const struct {
         int page;
         BYTE unknown;
         int control;
-    } cases[] = {{kScartPage, 0x28, kCoringSpin}, {kNoisePage, 0x0D, IDC_VIDDEC_CAPTURE}};
+        How how;
+    } cases[] = {
+        {kScartPage, 0x28, kCoringSpin, How::Step},       {kNoisePage, 0x0D, IDC_VIDDEC_CAPTURE, How::Click},
+        {kModePage, 0x02, 2551, How::ClickAndApply},      {kModePage, 0x06, 2551, How::ClickAndApply},
+        {kMotionPage, 0x33, 2162, How::Click},            {kMotionPage, 0x33, 2237, How::Click},
+    };
+    // The bytes the moves set, as every opening finds them: coring 2, CTI
+    // gain 5, and the motion page's corings.
+    std::vector<std::pair<BYTE, BYTE>> held{{0x2E, 0x25}};
+    for (const BYTE sub : {0x84, 0x85, 0x86, 0x8A, 0x8B})
+        held.emplace_back(sub, decoder->Peek(sub));
+    const auto hold = [&] {
+        for (const auto& [sub, value] : held)
+            decoder->Poke(sub, value);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
-        decoder->Poke(0x2E, 0x25); // coring 2, CTI gain 5, as every opening finds them
+        SCOPED_TRACE(c.unknown);
+        hold();
+        view.SetPollAccessMode(0);
         CMyPage& read = OpenPage(c.page);
         ASSERT_TRUE(read.IsDlgItemVisible(c.control));
-        const std::string reference = move(read, c.control);
-        ASSERT_NE(reference.find("S B8a"), std::string::npos) << reference;
+        const std::string reference = move(read, c.control, c.how);
+        ASSERT_NE(reference, "| | access 0");
         Close();
         Events();
 
-        decoder->Poke(0x2E, 0x25);
+        hold();
+        view.SetPollAccessMode(0);
         CMyPage& page = OpenPage(c.page);
         CDataXfer* bank = device->GetDataXfer();
         bank->SetRegister(c.unknown, static_cast<BYTE>(bank->GetRegister(c.unknown) ^ 0x5A), CHWRegs::kSetQuiet);
@@ -189,8 +213,9 @@ TEST_F(QMD6650PagesTest, CoringAndCaptureStayLiveOverRegistersTheyDoNotWrite)
         page.ShowShadow();
         EXPECT_EQ(Events(), "");
         EXPECT_EQ(view.GetIdleClient(), nullptr);
+        EXPECT_EQ(view.GetPollAccessMode(), 0);
         EXPECT_TRUE(page.IsDlgItemEnabled(c.control));
-        EXPECT_EQ(move(page, c.control), reference);
+        EXPECT_EQ(move(page, c.control, c.how), reference);
         EXPECT_TRUE(test.ui.ShownSoFar().empty());
         Close();
         Events();

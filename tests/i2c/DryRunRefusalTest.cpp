@@ -149,6 +149,8 @@ TEST_F(DryRunRefusalTest, ATrialOfItsDeviceRecordsItsTransactionsAndSendsNothing
         EXPECT_EQ(test.clock.Now(), clockBefore);
         // A watch the move arms for the idle steps is noted, not armed.
         EXPECT_TRUE(CDryRunScope::RecordsWatch(0x88, 0x97));
+        // So is a choice an apply would hand the program outside the shadow.
+        EXPECT_TRUE(CDryRunScope::RecordsSetting(2550, 1));
         EXPECT_EQ(CDryRunScope::Attempts(), attemptsBefore);
         // Another device is beyond the trial, and so is a dry run inside it.
         EXPECT_THROW(bus.WriteReg(0x8A, 0x10, 0x5A, true), CDryRunRefusal);
@@ -158,6 +160,7 @@ TEST_F(DryRunRefusalTest, ATrialOfItsDeviceRecordsItsTransactionsAndSendsNothing
             EXPECT_THROW(bus.WriteReg(0x88, 0x10, 0x5A, true), CDryRunRefusal);
             EXPECT_THROW(WaitClockMs(1), CDryRunRefusal);
             EXPECT_FALSE(CDryRunScope::RecordsWatch(0x88, 0x97));
+            EXPECT_FALSE(CDryRunScope::RecordsSetting(2550, 1));
         }
         EXPECT_EQ(CDryRunScope::Attempts(), attemptsBefore + 3);
         recorded = trial.Recorded();
@@ -170,9 +173,11 @@ TEST_F(DryRunRefusalTest, ATrialOfItsDeviceRecordsItsTransactionsAndSendsNothing
         {Kind::Read, 0x88, 0x10, true, std::vector<BYTE>(3, CDryRunScope::kTrialReadAnswer)},
         {Kind::Wait, 0, 100, false, {}},
         {Kind::Watch, 0x88, 0x97, false, {}},
+        {Kind::Setting, 0, 2550, false, {1}},
     };
     EXPECT_EQ(recorded, expected);
     EXPECT_FALSE(CDryRunScope::RecordsWatch(0x88, 0x97));
+    EXPECT_FALSE(CDryRunScope::RecordsSetting(2550, 1));
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(listener.told, 0);
     EXPECT_EQ(CI2CBus::GetOthersWritesTo(0x88), writesBefore);
