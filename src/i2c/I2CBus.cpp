@@ -595,6 +595,12 @@ int CI2CBus::Transaction(bool pausePoller, Tried tried, Body body)
     if (CI2CReportRun::ThreadBusHeld() || m_heldNotices > 0)
         Refuse();
     t_refusedAtOnce = false;
+    // A run whose worker did not pause has ended as well: no second wait,
+    // and the message already shown is the report.
+    if (CI2CReportRun::ThreadPauseFailed()) {
+        t_pauseFailShown = true;
+        Fail(kPauseFailed);
+    }
     const unsigned heldBefore = m_heldClocks;
     // A gesture's transactions belong together: no worker pass comes
     // between them. Elsewhere the worker is held for this transaction when
@@ -866,6 +872,11 @@ bool CI2CBus::PausePoller()
     CDatasetPoller* poller = m_poller;
     if (!poller || !poller->IsRunning() || poller->IsOnWorkerThread())
         return false; // a worker never waits for itself
+    // Once in a run: the message shown is the report of the rest of it.
+    if (CI2CReportRun::ThreadPauseFailed()) {
+        t_pauseFailShown = true;
+        Fail(kPauseFailed);
+    }
     {
         // Held at every pause, not only the first: a gesture that owns the
         // bus may see the poller replaced (a new configuration) meanwhile.
@@ -907,6 +918,7 @@ bool CI2CBus::PausePoller()
             Ctx().Ui().MessageBox("CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms.",
                                   MsgIcon::Stop);
             t_pauseFailShown = true;
+            CI2CReportRun::NotePauseFailed();
             Fail(kPauseFailed);
         }
         std::this_thread::yield();

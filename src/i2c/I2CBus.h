@@ -132,9 +132,11 @@ public:
     // byte on the wire and each transaction the worker starts or ends count
     // as one, and the time is counted from a reading of the clock taken
     // after the last one the caller saw (time the caller was away is not
-    // the worker's). False when
-    // there was nothing to hold: no worker running, or the caller is the
-    // worker itself. Each true is matched by one ResumePoller.
+    // the worker's); the message then shown is the report of the rest of
+    // the caller's run, which fails at once (kPauseFailed) without waiting
+    // again. False when there was nothing to hold: no worker running, or
+    // the caller is the worker itself. Each true is matched by one
+    // ResumePoller.
     bool PausePoller();
     void ResumePoller();
     // The write messages of the polling worker's (CWorkerWrite) that the

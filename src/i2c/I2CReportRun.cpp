@@ -157,7 +157,8 @@ CI2CReportRun* Outermost(CI2CReportRun* run, CI2CReportRun* (*outer)(CI2CReportR
 CI2CReportRun::CI2CReportRun(Merge merge, bool shownBefore)
     : m_outer(t_run), m_merge(merge), m_shownBefore(shownBefore && merge == Merge::All),
       // A part of an action that has met a held bus goes no further either.
-      m_busHeld(m_outer != nullptr && m_outer->m_busHeld), m_shownAny(m_shownBefore), m_lineTold(m_shownBefore)
+      m_busHeld(m_outer != nullptr && m_outer->m_busHeld), m_pauseFailed(m_outer != nullptr && m_outer->m_pauseFailed),
+      m_shownAny(m_shownBefore), m_lineTold(m_shownBefore)
 {
     t_run = this;
 }
@@ -173,6 +174,7 @@ CI2CReportRun::CI2CReportRun(Activation) : m_outer(t_run), m_merge(m_outer != nu
 {
     if (m_outer != nullptr) {
         m_busHeld = m_outer->m_busHeld;
+        m_pauseFailed = m_outer->m_pauseFailed;
     } else {
         m_busHeld = t_heldAftermath;
         m_leavesAftermath = true;
@@ -353,6 +355,17 @@ void CI2CReportRun::NoteBusHeld()
 {
     for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer)
         run->m_busHeld = true;
+}
+
+void CI2CReportRun::NotePauseFailed()
+{
+    for (CI2CReportRun* run = t_run; run != nullptr; run = run->m_outer)
+        run->m_pauseFailed = true;
+}
+
+bool CI2CReportRun::ThreadPauseFailed()
+{
+    return t_run != nullptr && t_run->m_pauseFailed;
 }
 
 bool CI2CReportRun::ThreadBusHeld()

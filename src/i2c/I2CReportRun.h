@@ -69,6 +69,12 @@ public:
     // For the bus: a transaction of the calling thread's run (if any) met a
     // held bus (a clock time-out or a busy bus).
     static void NoteBusHeld();
+    // For the bus: the polling worker did not pause for a transaction of
+    // the calling thread's run, which was told: the rest of the run's
+    // action fails at once, off the wire, told by that message.
+    static void NotePauseFailed();
+    // Whether the calling thread's run met a worker that did not pause.
+    static bool ThreadPauseFailed();
 
     // A report queued by a thread stands for its device (or for the held
     // bus) until the user has answered it: the token is held meanwhile.
@@ -178,6 +184,7 @@ private:
     unsigned m_failures = 0;
     unsigned m_absorbed = 0;
     bool m_busHeld = false;
+    bool m_pauseFailed = false;
     bool m_chipGone = false;
     bool m_shownAny = false;
     // Let go when the run ends.

@@ -5,6 +5,8 @@
 #include "support/BusFixture.h"
 #include "support/TraceMessages.h"
 
+#include "i2c/I2CReportRun.h"
+#include "i2c/PollerHold.h"
 #include "platform/UserException.h"
 #include "vbi/Poller.h"
 
@@ -220,6 +222,59 @@ TEST_F(PauseWaitThreadsTest, AWorkerWithoutASignOfLifeIsGivenUpOnWithOneDialog)
         release = true;
         poller.StopWorker();
     }
+}
+
+// After a worker that did not pause, the rest of the action fails at once:
+// a second transaction, and an apply's hold on the worker, neither wait
+// again nor bring a second message, and send nothing. The next gesture is
+// an action of its own and waits for the worker again.
+TEST_F(PauseWaitThreadsTest, AfterAWorkerThatDidNotPauseTheRestOfTheActionFailsAtOnce)
+{
+    std::atomic<bool> inPass{false};
+    std::atomic<bool> release{false};
+    CDatasetPoller poller;
+    poller.Worker().StartPolling([&] {
+        inPass = true;
+        while (!release)
+            std::this_thread::yield();
+    });
+    while (!inPass)
+        std::this_thread::yield();
+    const auto failureOf = [&](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const CUserException& e) {
+            bus.ReportError(true, 0x40, 0x10, 0x01, e.GetCode());
+            return e.GetCode();
+        }
+        return 0;
+    };
+    const auto write = [&] { bus.WriteReg(0x40, 0x10, 0x01, true); };
+    const auto hold = [&] { const CPollerHold held(bus); };
+    const std::string message = "CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms.";
+    for (int gesture = 0; gesture < 2; ++gesture) {
+        SCOPED_TRACE(gesture);
+        const std::size_t shownBefore = test.ui.TextsSoFar().size();
+        const CI2CReportRun run{CI2CReportRun::Gesture{}};
+        // Each look at the clock finds a millisecond gone.
+        clock.Arm(0, false, {}, [&] { test.clock.Advance(1ms); });
+        test.ui.AnswerMessage();
+        EXPECT_EQ(failureOf(write), CI2CBus::kPauseFailed);
+        const auto givenUp = test.clock.Now();
+        EXPECT_EQ(failureOf(write), CI2CBus::kPauseFailed);
+        EXPECT_EQ(failureOf(hold), CI2CBus::kPauseFailed);
+        EXPECT_EQ(failureOf([&] { BYTE byte = 0; bus.ReadReg(0x40, 0x11, &byte, false, true); }),
+                  CI2CBus::kPauseFailed);
+        EXPECT_LT(test.clock.Now() - givenUp, 100ms);
+        clock.Arm(0, false, {}, {});
+        const std::vector<std::string> texts = test.ui.TextsSoFar();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shownBefore), texts.end()),
+                  std::vector<std::string>{message});
+        EXPECT_EQ(run.Failures(), 4u);
+        EXPECT_EQ(board.Events(), "");
+    }
+    release = true;
+    poller.StopWorker();
 }
 
 } // namespace pause_wait_threads_test
