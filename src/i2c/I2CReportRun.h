@@ -128,6 +128,9 @@ public:
     // Whether the run met a clock held past its time-out or a busy bus: the
     // action it serves goes no further onto the bus.
     bool BusHeld() const { return m_busHeld; }
+    // Whether the run met a polling worker that did not pause: the rest of
+    // its action fails at once, and a loop ends there.
+    bool PauseFailed() const { return m_pauseFailed; }
     // Whether a chip of the run did not answer its own address: gone from
     // the bus (or never on it). A loop over it ends there; its one report
     // has told it.

@@ -775,8 +775,9 @@ void CRegMapPropPage::WriteLooped(int reg)
             if (m_bank0->WriteBlock(static_cast<DWORD>(reg), 1, &value, I2CAddressForWrite()) >= 0)
                 arrived = true;
             // A held bus ends the loop: no pass after it is sent or counted.
-            // So does a chip that no longer answers: its one report told it.
-            if (reports.BusHeld() || reports.ChipGone())
+            // So does a chip that no longer answers, or a worker that did
+            // not pause: its one report told it.
+            if (reports.BusHeld() || reports.ChipGone() || reports.PauseFailed())
                 break;
             if (!progress.PassDone(++i, failures.FailedSinceAsked()))
                 break;
@@ -968,8 +969,9 @@ void CRegMapPropPage::ReadAll(bool refreshOnly)
             reports.SetWhere(LoopStopText(pass + 1, passes));
             ReadAllRegisters(repeatedStart, histogram.get(), mask, read);
             // A held bus ends the loop: no pass after it is sent or counted.
-            // So does a chip that no longer answers: its one report told it.
-            if (reports.BusHeld() || reports.ChipGone())
+            // So does a chip that no longer answers, or a worker that did
+            // not pause: its one report told it.
+            if (reports.BusHeld() || reports.ChipGone() || reports.PauseFailed())
                 break;
             if (!progress.PassDone(++pass, failures.FailedSinceAsked()))
                 break;

@@ -12,6 +12,8 @@
 #include "shell/MainFrame.h"
 #include "platform/QtUiServices.h"
 #include "sim/SimFaults.h"
+#include "vbi/Poller.h"
+#include "support/AwayClock.h"
 #include "support/PaintWatch.h"
 #include "support/ModalDriver.h"
 
@@ -34,12 +36,14 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 // A namespace of its own: the file compiles in a batch with others.
 namespace reg_map_prop_page_test {
@@ -919,6 +923,40 @@ TEST_F(RegMapTest, ALoopWithTheChipGoneReportsOnceAndEndsThere)
     page->ClickItem(IDC_READ_ALL);
     EXPECT_EQ(test.ui.TextsSoFar().back(), "1 of the next 3 passes failed too.");
     Events();
+}
+
+// A loop whose first pass met a polling worker that would not pause ends
+// there with that one message: no later pass waits for the worker again or
+// is sent, and no count of failed passes follows.
+TEST_F(RegMapTest, ALoopEndsAtAWorkerThatDidNotPause)
+{
+    Open();
+    CAwayClock clock{test.clock};
+    clock.Arm(0, false, {}, [&] { test.clock.Advance(std::chrono::milliseconds(1)); });
+    test.context.SetClock(&clock);
+    std::atomic<bool> inPass{false};
+    std::atomic<bool> release{false};
+    {
+        CDatasetPoller poller;
+        poller.Worker().StartPolling([&] {
+            inPass = true;
+            while (!release)
+                std::this_thread::yield();
+        });
+        while (!inPass)
+            std::this_thread::yield();
+        page->TypeText(IDC_REGMAP_LOOP_COUNT, "999");
+        Enter("02", "5A");
+        test.ui.AnswerMessage();
+        page->ClickItem(IDC_REGMAP_WRITE);
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(test.ui.TextsSoFar(),
+                  std::vector<std::string>{"CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms."});
+        EXPECT_EQ(List()->topLevelItem(2)->text(1), "-");
+        release = true;
+        poller.StopWorker();
+    }
+    test.context.SetClock(&test.clock);
 }
 
 // With the real dialogs and a window manager that activates the window
