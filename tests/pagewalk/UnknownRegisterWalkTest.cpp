@@ -336,6 +336,27 @@ protected:
         return false;
     }
 
+    // Whether the move, made as if live on the page where the register is
+    // unknown (its shadow byte stale, the chip answering), sends other than
+    // on a page that read the chip: then it waits whatever a page that read
+    // the chip does with the chip's byte (a field over two registers, one
+    // of them unknown, whose bits the apply would write from the stale
+    // byte).
+    bool SendsOtherwiseOverTheUnknownByte(DWORD index, const CMove& move, const CRegister& r)
+    {
+        const std::string reference = Reference(index, move);
+        Build();
+        CMyPage& page = Open(index);
+        std::vector<std::string> ignored;
+        MakeUnknown(page, r, {}, ignored);
+        page.GetDlgItem(move.id)->setEnabled(true);
+        Make(page, move);
+        sheet->ClickButton(IDC_SHEET_APPLY);
+        const std::string sent = sheet_bus_walk::SentByTheProgram(Events());
+        Close();
+        return sent != reference;
+    }
+
     CMainFrame frame;
     CLumbraView view{frame};
     const int pollAccessAtStart = view.GetPollAccessMode();
@@ -436,9 +457,11 @@ TEST_P(UnknownRegisterWalkTest, OnlyTheControlsThatDependOnAnUnknownRegisterWait
                 tried.resize(kSampledMoves);
             for (const CMove& move : tried) {
                 const bool waits = !live.contains(move.id);
-                const std::optional<bool> follows = Follows(index, move, r, waits);
+                std::optional<bool> follows = Follows(index, move, r, waits);
                 if (!follows)
                     continue;
+                if (waits && !*follows)
+                    follows = SendsOtherwiseOverTheUnknownByte(index, move, r);
                 if (*follows != waits)
                     faults.push_back(what + ", control " + std::to_string(move.id)
                                      + (waits ? ": greyed, though neither what it shows nor what its move sends "
