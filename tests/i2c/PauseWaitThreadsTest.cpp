@@ -4,6 +4,7 @@
 // life it gave meanwhile is never passed over.
 #include "support/AwayClock.h"
 #include "support/BusFixture.h"
+#include "support/StuckWorker.h"
 #include "support/TraceMessages.h"
 
 #include "i2c/I2CReportRun.h"
@@ -149,16 +150,7 @@ TEST_F(PauseWaitThreadsTest, AWorkerWithoutASignOfLifeIsGivenUpOnWithOneDialog)
     for (const bool afterReading : {false, true}) {
         SCOPED_TRACE(afterReading ? "away after a reading" : "away before a reading");
         const std::size_t shownBefore = test.ui.TextsSoFar().size();
-        std::atomic<bool> inPass{false};
-        std::atomic<bool> release{false};
-        CDatasetPoller poller;
-        poller.Worker().StartPolling([&] {
-            inPass = true;
-            while (!release)
-                std::this_thread::yield();
-        });
-        while (!inPass)
-            std::this_thread::yield();
+        CStuckWorker worker;
         // Away at the second reading, the clock running on meanwhile with
         // nothing of the worker's.
         clock.Arm(2, afterReading, [&] { test.clock.Advance(CI2CBus::kPauseTimeout / 2); },
@@ -177,8 +169,6 @@ TEST_F(PauseWaitThreadsTest, AWorkerWithoutASignOfLifeIsGivenUpOnWithOneDialog)
         EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shownBefore), texts.end()),
                   std::vector<std::string>{"CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms."});
         EXPECT_EQ(board.Events(), "");
-        release = true;
-        poller.StopWorker();
     }
 }
 
@@ -188,16 +178,7 @@ TEST_F(PauseWaitThreadsTest, AWorkerWithoutASignOfLifeIsGivenUpOnWithOneDialog)
 // an action of its own and waits for the worker again.
 TEST_F(PauseWaitThreadsTest, AfterAWorkerThatDidNotPauseTheRestOfTheActionFailsAtOnce)
 {
-    std::atomic<bool> inPass{false};
-    std::atomic<bool> release{false};
-    CDatasetPoller poller;
-    poller.Worker().StartPolling([&] {
-        inPass = true;
-        while (!release)
-            std::this_thread::yield();
-    });
-    while (!inPass)
-        std::this_thread::yield();
+    const CStuckWorker worker;
     const auto failureOf = [&](const std::function<void()>& step) {
         try {
             step();
@@ -231,8 +212,6 @@ TEST_F(PauseWaitThreadsTest, AfterAWorkerThatDidNotPauseTheRestOfTheActionFailsA
         EXPECT_EQ(run.Failures(), 4u);
         EXPECT_EQ(board.Events(), "");
     }
-    release = true;
-    poller.StopWorker();
 }
 
 } // namespace pause_wait_threads_test

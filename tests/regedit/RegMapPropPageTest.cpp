@@ -12,9 +12,9 @@
 #include "shell/MainFrame.h"
 #include "platform/QtUiServices.h"
 #include "sim/SimFaults.h"
-#include "vbi/Poller.h"
 #include "support/AwayClock.h"
 #include "support/PaintWatch.h"
+#include "support/StuckWorker.h"
 #include "support/ModalDriver.h"
 
 #include <QApplication>
@@ -36,14 +36,12 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 // A namespace of its own: the file compiles in a batch with others.
 namespace reg_map_prop_page_test {
@@ -934,17 +932,8 @@ TEST_F(RegMapTest, ALoopEndsAtAWorkerThatDidNotPause)
     CAwayClock clock{test.clock};
     clock.Arm(0, false, {}, [&] { test.clock.Advance(std::chrono::milliseconds(1)); });
     test.context.SetClock(&clock);
-    std::atomic<bool> inPass{false};
-    std::atomic<bool> release{false};
     {
-        CDatasetPoller poller;
-        poller.Worker().StartPolling([&] {
-            inPass = true;
-            while (!release)
-                std::this_thread::yield();
-        });
-        while (!inPass)
-            std::this_thread::yield();
+        const CStuckWorker worker;
         page->TypeText(IDC_REGMAP_LOOP_COUNT, "999");
         Enter("02", "5A");
         test.ui.AnswerMessage();
@@ -953,8 +942,6 @@ TEST_F(RegMapTest, ALoopEndsAtAWorkerThatDidNotPause)
         EXPECT_EQ(test.ui.TextsSoFar(),
                   std::vector<std::string>{"CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms."});
         EXPECT_EQ(List()->topLevelItem(2)->text(1), "-");
-        release = true;
-        poller.StopWorker();
     }
     test.context.SetClock(&test.clock);
 }
