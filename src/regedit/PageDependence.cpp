@@ -87,7 +87,7 @@ constexpr double kDependenceTypedLimit = 1e15;
 // box that asks at each of them asks whatever is typed.
 constexpr std::size_t kDependenceTypings = 4;
 
-// What a move would send: per bank and register, the byte written or kept.
+// What a move would send: per bank and register, the byte written.
 using CWrittenBytes = std::vector<std::tuple<DWORD, DWORD, BYTE>>;
 
 // The move tried on this thread: the bytes each apply its handler asked
@@ -461,7 +461,11 @@ CWrittenBytes CPageDependence::StoreDry(CMyPage& page)
             bank->MarkRegisterGroupsDirty();
         bool keepsUnknown = false;
         for (DWORD reg = 0; reg < bank->GetRegisterCount(); ++reg) {
-            if ((bank->IsRegisterDirty(reg) && bank->IsRegisterAccessible(reg, kRegWritable)) || keep[reg])
+            // What the apply sends: the registers whose byte changes (and
+            // the groups written whole), as an apply writes them. A register
+            // it keeps but leaves as it was is not sent (a move onto a chip
+            // that holds its bytes already sends nothing there).
+            if (bank->IsRegisterDirty(reg) && bank->IsRegisterAccessible(reg, kRegWritable))
                 written.emplace_back(bank->GetBank(), reg, bank->GetRegister(reg));
             keepsUnknown = keepsUnknown || (keep[reg] && !known[reg] && bank->IsRegisterAccessible(reg, kRegReadable));
             bank->SetRegister(reg, before[reg], CHWRegs::kSetQuiet);

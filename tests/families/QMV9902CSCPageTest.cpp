@@ -207,6 +207,33 @@ TEST_F(CscPageTest, PresetsByTheirKey)
     EXPECT_EQ(chip->GetRegister(0x0B), 629 & 0xFF); // 0.6142 x 1024 = 628.9
 }
 
+// The preset sets the coefficient registers whole, and an apply writes a
+// register only where its byte changes: with one of them unknown, what the
+// preset's Apply sends there follows the chip's byte (a chip that holds the
+// preset's byte already takes nothing there, as from a page that read it),
+// so the preset waits for the register, also where the chip holds that
+// byte. The cells it fills wait too; the rest of the page stays live.
+TEST_F(CscPageTest, ThePresetWaitsForACoefficientRegisterNobodyRead)
+{
+    constexpr BYTE kFirstCoefficient = 0x04;
+    Open(2);
+    for (const BYTE chipHolds : {BYTE{0x00}, BYTE{0x37}}) {
+        SCOPED_TRACE(chipHolds);
+        chip->SetRegister(kFirstCoefficient, chipHolds);
+        Page().ClickItem(IDC_READ_ALL);
+        Events();
+        Bank().SetRegister(kFirstCoefficient, static_cast<BYTE>(chipHolds ^ 0x5A), CHWRegs::kSetQuiet);
+        Bank().SetRegisterKnown(kFirstCoefficient, false);
+        Bank().MarkAllDirty();
+        Page().LoadAllPages();
+        Page().ShowShadow();
+        EXPECT_EQ(Events(), "");
+        EXPECT_FALSE(Page().IsDlgItemEnabled(IDC_CSC_LOAD_PRESET));
+        EXPECT_TRUE(Page().IsDlgItemEnabled(IDC_CSC_RGB_OUTPUT));
+        EXPECT_TRUE(test.ui.ShownSoFar().empty());
+    }
+}
+
 TEST_F(CscPageTest, TheLabelsFollowRgbOutputAndComeBackOnActivation)
 {
     Poke({{0x82, 0x40}}); // RGB output on in the chip
