@@ -595,12 +595,8 @@ int CI2CBus::Transaction(bool pausePoller, Tried tried, Body body)
     if (CI2CReportRun::ThreadBusHeld() || m_heldNotices > 0)
         Refuse();
     t_refusedAtOnce = false;
-    // A run whose worker did not pause has ended as well: no second wait,
-    // and the message already shown is the report.
-    if (CI2CReportRun::ThreadPauseFailed()) {
-        t_pauseFailShown = true;
-        Fail(kPauseFailed);
-    }
+    // A run whose worker did not pause has ended as well.
+    FailWhereTheWorkerDidNotPause();
     const unsigned heldBefore = m_heldClocks;
     // A gesture's transactions belong together: no worker pass comes
     // between them. Elsewhere the worker is held for this transaction when
@@ -867,16 +863,22 @@ int CI2CBus::ReadBlockCounted(BYTE dev, DWORD sub, BYTE* out, int count, bool bu
 
 // ------------------------------------------------------ pause handshake
 
+void CI2CBus::FailWhereTheWorkerDidNotPause()
+{
+    // No second wait: the message already shown is the report of the rest
+    // of the run.
+    if (CI2CReportRun::ThreadPauseFailed()) {
+        t_pauseFailShown = true;
+        Fail(kPauseFailed);
+    }
+}
+
 bool CI2CBus::PausePoller()
 {
     CDatasetPoller* poller = m_poller;
     if (!poller || !poller->IsRunning() || poller->IsOnWorkerThread())
         return false; // a worker never waits for itself
-    // Once in a run: the message shown is the report of the rest of it.
-    if (CI2CReportRun::ThreadPauseFailed()) {
-        t_pauseFailShown = true;
-        Fail(kPauseFailed);
-    }
+    FailWhereTheWorkerDidNotPause();
     {
         // Held at every pause, not only the first: a gesture that owns the
         // bus may see the poller replaced (a new configuration) meanwhile.

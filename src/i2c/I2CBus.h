@@ -227,6 +227,9 @@ private:
     // Fails the transaction at once, without the wire: the held bus's
     // notice is its report.
     [[noreturn]] void Refuse();
+    // Fails (kPauseFailed, already told) when the calling thread's run met
+    // a polling worker that did not pause.
+    void FailWhereTheWorkerDidNotPause();
     // The gesture (or pass) of the calling thread owns the bus from its
     // first transaction to its end: the polling worker is held meanwhile.
     void OwnForRun();

@@ -924,23 +924,30 @@ TEST_F(RegMapTest, ALoopWithTheChipGoneReportsOnceAndEndsThere)
 }
 
 // A loop whose first pass met a polling worker that would not pause ends
-// there with that one message: no later pass waits for the worker again or
-// is sent, and no count of failed passes follows.
+// there with that one message, Write and Read All alike: no later pass
+// waits for the worker again or is sent, and no count of failed passes
+// follows. Each click is a gesture of its own and waits again.
 TEST_F(RegMapTest, ALoopEndsAtAWorkerThatDidNotPause)
 {
     Open();
     CAwayClock clock{test.clock};
     clock.Arm(0, false, {}, [&] { test.clock.Advance(std::chrono::milliseconds(1)); });
     test.context.SetClock(&clock);
+    const std::string message = "CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms.";
     {
         const CStuckWorker worker;
-        page->TypeText(IDC_REGMAP_LOOP_COUNT, "999");
+        page->TypeText(IDC_REGMAP_LOOP_COUNT, "5");
         Enter("02", "5A");
         test.ui.AnswerMessage();
         page->ClickItem(IDC_REGMAP_WRITE);
         EXPECT_EQ(Events(), "");
-        EXPECT_EQ(test.ui.TextsSoFar(),
-                  std::vector<std::string>{"CI2CBus::PausePoller()->The polling worker did not pause within 3000 ms."});
+        EXPECT_EQ(test.ui.TextsSoFar(), std::vector<std::string>{message});
+        EXPECT_EQ(List()->topLevelItem(2)->text(1), "-");
+
+        test.ui.AnswerMessage();
+        page->ClickItem(IDC_READ_ALL);
+        EXPECT_EQ(Events(), "");
+        EXPECT_EQ(test.ui.TextsSoFar(), (std::vector<std::string>{message, message}));
         EXPECT_EQ(List()->topLevelItem(2)->text(1), "-");
     }
     test.context.SetClock(&test.clock);
