@@ -79,6 +79,7 @@ public:
     bool IsStarted() const { return m_started; }
     bool HasThread() const { return m_alive; }
     void SetHold(bool hold) { m_hold = hold; }
+    bool IsHeld() const { return m_hold; }
     bool IsIdle() const { return m_idle; }
     bool IsWorkerThread() const { return std::this_thread::get_id() == m_threadId.load(); }
 

@@ -257,16 +257,12 @@ public:
     {
         if (m_delaying)
             test.context.SetPort(m_delaying.get());
-        if (m_beside == Beside::ClockHeld) {
-            // The time-out passes in virtual time, and the line is free again
-            // soon after it: only the bus's own state keeps the gesture off it.
-            board.SetAccessCost(std::chrono::milliseconds(1));
-            board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(5));
-        }
+        if (m_beside == Beside::ClockHeld)
+            HoldTheNextClock(); // only the bus's own state keeps the gesture off the line
         if (m_beside == Beside::ChipsGone || m_beside == Beside::ClockHeld) {
             // The worker ends on the failure it handed to the user; its
             // report waits for the user's answer while the gesture runs.
-            m_workerMetTheFault = Eventually([this] { return !Worker().HasThread(); });
+            AwaitTheWorkerOnTheFault([this] { return !Worker().HasThread(); });
             m_wireBeforeGesture = board.Events().size();
         }
         // A worker the gesture starts is held at its wait point until the
@@ -340,6 +336,8 @@ public:
     // stopped once the gesture was done).
     bool StartedTheWorker() const { return m_startedTheWorker; }
     bool WorkerMetTheFault() const { return m_workerMetTheFault; }
+    // What the worker was doing when the wait for it gave up.
+    const std::string& WorkerState() const { return m_workerState; }
     // The bus events from the gesture's start (with the worker beside).
     const std::string& GestureWire() const { return m_gestureWire; }
     // The messages begun after the one the placed fault struck, by the time
@@ -385,25 +383,60 @@ private:
                 Dismiss(dialog, IDOK);
         });
     }
+    // The slave holds the clock after the address byte of the next message
+    // past its time-out (in virtual time), and the line is free again soon
+    // after. Placed under the module's lock, as every fault a polling worker
+    // may meet: a port access of the worker sees the fault whole or not at
+    // all. (One placed halfway through an access took the stretch at the
+    // time an access is given while no line depends on time: a stretch
+    // ended long ago, which the worker never met.)
+    void HoldTheNextClock()
+    {
+        board.SetAccessCost(std::chrono::milliseconds(1));
+        board.ChangeFaults([](CSimFaults& faults) {
+            faults.StretchAfterByte(0, CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(5));
+        });
+    }
+    // Waits for the worker to show it met the fault; where it never does,
+    // what it was doing goes with the failure.
+    template <typename Met>
+    void AwaitTheWorkerOnTheFault(Met met)
+    {
+        const std::size_t placedAt = board.Events().size();
+        m_workerMetTheFault = Eventually(met);
+        if (m_workerMetTheFault)
+            return;
+        const std::string since = board.Events().substr(std::min(placedAt, board.Events().size()));
+        std::ostringstream state;
+        state << "worker: thread " << (Worker().HasThread() ? "alive" : "ended") << ", "
+              << (Worker().IsIdle() ? "idle" : "in a pass") << (Worker().IsHeld() ? ", held" : "")
+              << "; unanswered reports: " << bus.HasUnansweredReports() << "; held clocks: " << bus.GetHeldClocks()
+              << "; " << since.size() << " bus event characters since the fault, the last: "
+              << since.substr(since.size() > 300 ? since.size() - 300 : 0);
+        m_workerState = state.str();
+    }
+
     // The worker the gesture started goes from its wait point, with the
     // fault placed then: what it meets is its first pass's.
     void LetTheStartedWorkerRun()
     {
-        if (m_started == Started::ChipsGone)
-            for (const BYTE address : board.Addresses()) {
-                board.Faults().NackAt(address, SimPhase::AddressWrite);
-                board.Faults().NackAt(address, SimPhase::AddressRead);
-            }
-        if (m_started == Started::ClockHeld) {
-            board.SetAccessCost(std::chrono::milliseconds(1));
-            board.Faults().StretchAfterByte(0, CI2CBus::kClockStretchTimeout + std::chrono::milliseconds(5));
+        if (m_started == Started::ChipsGone) {
+            const std::vector<BYTE> addresses = board.Addresses();
+            board.ChangeFaults([&addresses](CSimFaults& faults) {
+                for (const BYTE address : addresses) {
+                    faults.NackAt(address, SimPhase::AddressWrite);
+                    faults.NackAt(address, SimPhase::AddressRead);
+                }
+            });
         }
+        if (m_started == Started::ClockHeld)
+            HoldTheNextClock();
         const std::size_t before = board.Events().size();
         Worker().SetHold(false);
         if (m_started == Started::Polls)
-            m_workerMetTheFault = Eventually([&] { return board.Events().find('P', before) != std::string::npos; });
+            AwaitTheWorkerOnTheFault([&] { return board.Events().find('P', before) != std::string::npos; });
         else
-            m_workerMetTheFault = Eventually([this] { return !Worker().HasThread(); });
+            AwaitTheWorkerOnTheFault([this] { return !Worker().HasThread(); });
         Worker().SetHold(true);
         m_view->SetRealTimePolling(0);
         m_workerWire = board.Events().substr(before);
@@ -424,6 +457,7 @@ private:
     Started m_started;
     std::unique_ptr<CDelayingPort> m_delaying;
     bool m_workerMetTheFault = false;
+    std::string m_workerState;
     std::string m_workerWire;
     std::size_t m_wireBeforeGesture = 0;
     std::string m_gestureWire;
@@ -613,7 +647,7 @@ void SweepTheStartedWorker(const Gesture& gesture, Counts& counts)
     GestureCase clean(gesture, Beside::NoPolling, Started::Polls);
     clean.Perform(SweepFault{});
     clean.CloseWindows();
-    ASSERT_TRUE(clean.WorkerMetTheFault()) << "the polling worker never polled";
+    ASSERT_TRUE(clean.WorkerMetTheFault()) << "the polling worker never polled\n" << clean.WorkerState();
     EXPECT_EQ(clean.ReportsInRun(), 0) << ::testing::PrintToString(clean.test.ui.TextsSoFar());
     for (const Started started : {Started::ChipsGone, Started::ClockHeld}) {
         const bool held = started == Started::ClockHeld;
@@ -622,7 +656,8 @@ void SweepTheStartedWorker(const Gesture& gesture, Counts& counts)
         faulted.Perform(SweepFault{});
         faulted.CloseWindows();
         ++counts.faultedRuns;
-        ASSERT_TRUE(faulted.WorkerMetTheFault()) << "the polling worker did not end on the fault";
+        ASSERT_TRUE(faulted.WorkerMetTheFault())
+            << "the polling worker did not end on the fault\n" << faulted.WorkerState();
         const std::string bus = "\n  bus of the worker: " + faulted.WorkerWire().substr(0, 600);
         EXPECT_EQ(faulted.DialogsBeyond(clean), 1) << ::testing::PrintToString(faulted.test.ui.TextsSoFar()) << bus;
         if (held) {
@@ -737,7 +772,7 @@ void SweepGestureBesidePolling(const Gesture& gesture, Counts& counts)
                              : SweepFault{SweepFault::kEveryChipGone, SimMessageFault::NackAddress, 0});
         faulted.CloseWindows();
         ++counts.faultedRuns;
-        ASSERT_TRUE(faulted.WorkerMetTheFault()) << "the polling worker never met the fault";
+        ASSERT_TRUE(faulted.WorkerMetTheFault()) << "the polling worker never met the fault\n" << faulted.WorkerState();
         const std::string texts = ::testing::PrintToString(faulted.test.ui.TextsSoFar());
         const std::string bus = "\n  bus from the gesture on: " + faulted.GestureWire().substr(0, 600);
         if (held) {
@@ -1080,6 +1115,18 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     const auto sweep = [&](const Gesture& gesture) {
         if (only != nullptr && gesture.name.find(only) == std::string::npos)
             return false;
+        // LUMBRA_SWEEP_BESIDE_REPEATS=<n>: only the sweep with the worker
+        // beside, n times over each gesture on the bus (a rare failure of it
+        // looked into on a loaded machine).
+        if (const int besideRepeats = EnvNumber("LUMBRA_SWEEP_BESIDE_REPEATS", 0); besideRepeats > 0) {
+            GestureCase clean(gesture);
+            clean.Perform(SweepFault{});
+            if (!ReachedTheBus(clean))
+                return false;
+            for (int i = 0; i < besideRepeats; ++i)
+                SweepGestureBesidePolling(gesture, besideCounts);
+            return true;
+        }
         std::vector<int> shown;
         const bool onTheBus = SweepGesture(gesture, counts, &shown);
         if (onTheBus) {
@@ -1091,11 +1138,11 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
             modals.emplace_back(gesture, modal);
         return onTheBus;
     };
-    // LUMBRA_SWEEP_FREE_ONLY=1: the sweep with the worker free alone, the
-    // sample ThreadSanitizer runs: from every LUMBRA_FREE_WORKER_EVERY-th
-    // gesture of the walks (counted over every menu command in turn), the
-    // first that reaches the bus (a move a page keeps until Apply, with the
-    // Apply); modal dialogs are not walked.
+    // LUMBRA_SWEEP_FREE_ONLY=1: the sweeps with the worker beside and free
+    // alone, the sample ThreadSanitizer runs: from every
+    // LUMBRA_FREE_WORKER_EVERY-th gesture of the walks (counted over every
+    // menu command in turn), the first that reaches the bus (a move a page
+    // keeps until Apply, with the Apply); modal dialogs are not walked.
     if (EnvNumber("LUMBRA_SWEEP_FREE_ONLY", 0) != 0) {
         static int walkedInTheProgram = 0;
         static bool sampleDue = false;
@@ -1120,8 +1167,11 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
             if (!onTheBus)
                 continue;
             sampleDue = false;
+            SweepGestureBesidePolling(swept, besideCounts);
             SweepGestureWithTheWorkerFree(swept, freeCounts);
         }
+        std::printf("gesture sweep of %s with the polling worker beside: %d gestures, %d faulted runs\n",
+                    walk.gestures.front().name.c_str(), besideCounts.controls, besideCounts.faultedRuns);
         std::printf("gesture sweep of %s with the polling worker free alone (every %d. gesture): %d gestures, %d "
                     "placements, %d runs, %d struck (%d time-outs): %d choices lost, %d false displays, %d second "
                     "dialogs, %d messages after a time-out\n",
