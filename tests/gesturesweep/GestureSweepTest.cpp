@@ -677,6 +677,14 @@ bool ReachedTheBus(const GestureCase& clean)
     return clean.Found() && clean.ReportsInRun() == 0 && clean.RunEvents().size() > modalAt;
 }
 
+// The same, from a clean run made for the asking.
+bool ReachesTheBus(const Gesture& gesture)
+{
+    GestureCase clean(gesture);
+    clean.Perform(SweepFault{});
+    return ReachedTheBus(clean);
+}
+
 // Whether the gesture went onto the bus (and was swept) comes back.
 // The modal dialogs its clean run showed (answered with Cancel) go to
 // `modals`, for a gesture that answers none of its own.
@@ -1112,16 +1120,15 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
     // LUMBRA_SWEEP_ONLY=<text>: only the gestures whose name holds it (a
     // failure looked into again).
     const char* only = std::getenv("LUMBRA_SWEEP_ONLY");
+    // LUMBRA_SWEEP_BESIDE_REPEATS=<n>: only the sweep with the worker
+    // beside, n times over each gesture on the bus (a rare failure of it
+    // looked into on a loaded machine).
+    const int besideRepeats = EnvNumber("LUMBRA_SWEEP_BESIDE_REPEATS", 0);
     const auto sweep = [&](const Gesture& gesture) {
         if (only != nullptr && gesture.name.find(only) == std::string::npos)
             return false;
-        // LUMBRA_SWEEP_BESIDE_REPEATS=<n>: only the sweep with the worker
-        // beside, n times over each gesture on the bus (a rare failure of it
-        // looked into on a loaded machine).
-        if (const int besideRepeats = EnvNumber("LUMBRA_SWEEP_BESIDE_REPEATS", 0); besideRepeats > 0) {
-            GestureCase clean(gesture);
-            clean.Perform(SweepFault{});
-            if (!ReachedTheBus(clean))
+        if (besideRepeats > 0) {
+            if (!ReachesTheBus(gesture))
                 return false;
             for (int i = 0; i < besideRepeats; ++i)
                 SweepGestureBesidePolling(gesture, besideCounts);
@@ -1153,16 +1160,11 @@ TEST_P(GestureSweep, EveryGestureBringsOneDialogAndNothingAfterATimeOut)
             if (!sampleDue)
                 continue;
             Gesture swept = gesture;
-            const auto reaches = [](const Gesture& made) {
-                GestureCase clean(made);
-                clean.Perform(SweepFault{});
-                return ReachedTheBus(clean);
-            };
-            bool onTheBus = reaches(swept);
+            bool onTheBus = ReachesTheBus(swept);
             if (!onTheBus && gesture.onPage) {
                 swept.applied = true;
                 swept.name += ", then Apply";
-                onTheBus = reaches(swept);
+                onTheBus = ReachesTheBus(swept);
             }
             if (!onTheBus)
                 continue;
